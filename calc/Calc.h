@@ -1,0 +1,4 @@
+// The built-in calculator.
+#pragma once
+
+void RunCalculator();

@@ -1,0 +1,70 @@
+#include "Shell.h"
+
+#include <cstring>
+#include <iostream>
+
+#include "Desktop.h"
+#include "Dos.h"
+#include "Exit.h"
+#include "Input.h"
+#include "Links.h"
+#include "Screen.h"
+#include "Startup.h"
+
+namespace {
+
+const char* const ScratchPatterns[] = {"DATA\\TEMP\\*.DAT", "DATA\\TEMP\\*.TMP",
+                                       "DATA\\TEMP\\*.INT", "DATA\\TEMP\\*.BLU",
+                                       "DATA\\TEMP\\*.RED", "DATA\\TEMP\\*.GRN"};
+
+void FirstStart() {
+  const std::string ip = InstallPath();
+  if (ip.empty() || !FileExists(ip + "TARVO100.EXE")) {
+    ClearTextScreen();
+    PrintLine("The environment variable TARVO100, which contains the path to Tarvo, is either");
+    PrintLine("not set or contains an invalid path.");
+    PrintLine("");
+    PrintLine("Run SETUP.EXE to fix this issue.");
+    PrintLine("");
+    ExitProcess(1);
+  }
+  // Errors are ignored from here to the clean-up: the tree may exist already.
+  ChangeDrive(ip[0]);
+  ChangeDir(ip.substr(0, ip.size() - 1));
+  MakeDir("DATA");
+  if (ChangeDir("DATA")) {
+    for (const char* dir : {"TEMP", "CONFIG", "FONTS", "IMAGES", "THEMES"}) MakeDir(dir);
+    ChangeDir("..");
+  }
+  for (const char* pattern : ScratchPatterns) DeleteFiles(ip + pattern);
+
+  const std::string marker = ip + "DATA\\TEMP\\RUNSTAT.TMP";
+  if (!WriteFile(marker, "1\r\n")) {
+    std::cerr << "TARVO100.EXE: cannot write the run marker "
+              << HostPath(marker).value_or(marker) << ": " << std::strerror(errno) << '\n';
+    ExitProcess(1);
+  }
+  SetTextMode();
+  PrintLine("");
+  PrintLine("  The Tarvo Graphical Shell");
+  PrintLine(NoticeLine);
+  PrintLine("");
+  Pause(1.9f);
+}
+
+}  // namespace
+
+void ProgramEntry() {
+  LinkTable.assign(1, LinkRecord{});
+  if (CommandLine() == "/BOOT") FirstStart();
+  InitShell();
+  RunDesktop();
+}
+
+void ExitShell() {
+  const std::string ip = InstallPath();
+  if (CommandLine() != "/DEV") DeleteFiles(ip + ScratchPatterns[0]);
+  for (size_t i = 1; i < std::size(ScratchPatterns); ++i) DeleteFiles(ip + ScratchPatterns[i]);
+  SetTextMode();
+  ExitProcess(1);
+}

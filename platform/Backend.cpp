@@ -1,0 +1,29 @@
+#include "Backend.h"
+
+#include <stdexcept>
+
+namespace {
+std::unique_ptr<Backend>& Current() {
+  static std::unique_ptr<Backend> current;
+  return current;
+}
+}  // namespace
+
+Backend& CurrentBackend() {
+  if (!Current()) throw std::logic_error("no backend installed");
+  return *Current();
+}
+
+void InstallBackend(std::unique_ptr<Backend> backend) { Current() = std::move(backend); }
+
+bool HasBackend() { return Current() != nullptr; }
+
+namespace {
+void (*closeAction)() = nullptr;
+}
+
+void SetWindowCloseAction(void (*action)()) { closeAction = action; }
+
+void WindowClosed() {
+  if (closeAction) closeAction();
+}

@@ -1,0 +1,47 @@
+// The host behind the screen, the keyboard, the mouse and the clock.
+//
+// Exactly one backend is current in a process: the program's entry installs the
+// SDL window or the headless simulation, a test fixture installs a headless one.
+// The layers above call the free functions of Screen.h and Input.h, which call
+// into the current backend.
+#pragma once
+
+#include <memory>
+
+enum class QueryKind { Keyboard, Mouse };
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // The graphics screen was opened or closed (a window appears or goes away).
+  virtual void GraphicsOpened() = 0;
+  virtual void GraphicsClosed() = 0;
+  // Whether a pointing device is there; asked once, by the mouse presence test.
+  virtual bool PointerPresent() = 0;
+  // Called at every keyboard poll and every mouse query: lets host or scripted
+  // events arrive (keys into the key buffer, motion and buttons into the mouse
+  // driver), advances a simulated clock, presents a changed picture. May block
+  // for a moment when nothing is happening, so that idle loops do not spin.
+  virtual void Query(QueryKind kind) = 0;
+  // Seconds since local midnight in whole clock ticks of 3600/65536 s.
+  virtual double TimeOfDay() = 0;
+  // Returns once the time of day has moved on by at least one tick.
+  virtual void WaitTick() = 0;
+  // Waits for the next display refresh.
+  virtual void WaitRetrace() = 0;
+  // The mouse driver moved the pointer itself (its limits narrowed).
+  virtual void PointerWarped(int x, int y) = 0;
+  // The process is about to end with this exit code.
+  virtual void Ending(int code) = 0;
+};
+
+// The current backend. Installing replaces (and destroys) the previous one.
+Backend& CurrentBackend();
+void InstallBackend(std::unique_ptr<Backend> backend);
+bool HasBackend();
+
+// What closing the window does: the shell sets it to end the run as a confirmed
+// exit does. Backends call WindowClosed from within a query.
+void SetWindowCloseAction(void (*action)());
+void WindowClosed();

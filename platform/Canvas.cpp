@@ -1,0 +1,231 @@
+#include "Canvas.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Strokes.h"
+
+namespace {
+
+Canvas canvas;
+
+inline bool OnScreen(int x, int y) {
+  return x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight;
+}
+
+inline void Plot(int x, int y, uint8_t colour) {
+  if (OnScreen(x, y)) canvas.pixels[y * ScreenWidth + x] = colour;
+}
+
+inline uint8_t Colour(int c) { return static_cast<uint8_t>(c & 15); }
+
+// The 16-colour palette that the graphics mode loads.
+constexpr DacColor StandardPalette[16] = {
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+
+}  // namespace
+
+Canvas& TheCanvas() { return canvas; }
+
+void ResetCanvas() {
+  std::copy(std::begin(StandardPalette), std::end(StandardPalette), canvas.palette.begin());
+  canvas.pixels.fill(0);
+  ++canvas.generation;
+}
+
+void SetDacColor(int index, int red, int green, int blue) {
+  if (index < 0 || index > 15) return;
+  auto level = [](int v) { return static_cast<uint8_t>(std::clamp(v, 0, 63)); };
+  canvas.palette[index] = {level(red), level(green), level(blue)};
+  ++canvas.generation;
+}
+
+void DrawLine(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
+  const uint8_t c = Colour(colour);
+  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  int x = x1, y = y1;
+  uint16_t mask = style;
+  for (;;) {
+    if (mask & 0x8000) Plot(x, y, c);
+    mask = static_cast<uint16_t>((mask << 1) | (mask >> 15));
+    if (x == x2 && y == y2) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+  ++canvas.generation;
+}
+
+void FillBox(int x1, int y1, int x2, int y2, int colour) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, ScreenWidth - 1);
+  y2 = std::min(y2, ScreenHeight - 1);
+  if (x1 > x2 || y1 > y2) return;
+  const uint8_t c = Colour(colour);
+  for (int y = y1; y <= y2; ++y) {
+    std::memset(&canvas.pixels[y * ScreenWidth + x1], c, static_cast<size_t>(x2 - x1 + 1));
+  }
+  ++canvas.generation;
+}
+
+void DrawBox(int x1, int y1, int x2, int y2, int colour) {
+  FillBox(x1, y1, x2, y1, colour);
+  FillBox(x1, y2, x2, y2, colour);
+  FillBox(x1, y1, x1, y2, colour);
+  FillBox(x2, y1, x2, y2, colour);
+}
+
+void SetPixel(int x, int y, int colour) {
+  Plot(x, y, Colour(colour));
+  MovePen(x, y);
+  ++canvas.generation;
+}
+
+int GetPixel(int x, int y) { return OnScreen(x, y) ? canvas.pixels[y * ScreenWidth + x] : 0; }
+
+void MovePen(int x, int y) {
+  PenState& pen = ThePen();
+  pen.x256 = x * 256 + 128;
+  pen.y256 = y * 256 + 128;
+}
+
+void FloodFill(int x, int y, int colour, int border) {
+  if (!OnScreen(x, y)) return;
+  const uint8_t fill = Colour(colour);
+  const uint8_t stop = border < 0 ? fill : Colour(border);
+  auto& px = canvas.pixels;
+  if (px[y * ScreenWidth + x] == stop) return;
+  // Scan-line fill over pixels not of the border colour; a visited map keeps it
+  // finite when the fill colour differs from the border colour.
+  std::vector<uint8_t> seen(ScreenWidth * ScreenHeight, 0);
+  std::vector<std::pair<int, int>> todo;
+  todo.emplace_back(x, y);
+  auto open = [&](int cx, int cy) {
+    const int i = cy * ScreenWidth + cx;
+    return !seen[i] && px[i] != stop;
+  };
+  while (!todo.empty()) {
+    auto [sx, sy] = todo.back();
+    todo.pop_back();
+    if (!open(sx, sy)) continue;
+    int left = sx, right = sx;
+    while (left > 0 && open(left - 1, sy)) --left;
+    while (right < ScreenWidth - 1 && open(right + 1, sy)) ++right;
+    for (int i = left; i <= right; ++i) {
+      seen[sy * ScreenWidth + i] = 1;
+      px[sy * ScreenWidth + i] = fill;
+    }
+    for (int ny : {sy - 1, sy + 1}) {
+      if (ny < 0 || ny >= ScreenHeight) continue;
+      bool inRun = false;
+      for (int i = left; i <= right; ++i) {
+        const bool o = open(i, ny);
+        if (o && !inRun) todo.emplace_back(i, ny);
+        inRun = o;
+      }
+    }
+  }
+  ++canvas.generation;
+}
+
+void DrawCircle(int cx, int cy, int radius, int colour) {
+  const uint8_t c = Colour(colour);
+  if (radius <= 0) {
+    Plot(cx, cy, c);
+    ++canvas.generation;
+    return;
+  }
+  // Midpoint circle: eight symmetric octants.
+  int x = radius, y = 0, err = 1 - radius;
+  while (x >= y) {
+    Plot(cx + x, cy + y, c);
+    Plot(cx + y, cy + x, c);
+    Plot(cx - y, cy + x, c);
+    Plot(cx - x, cy + y, c);
+    Plot(cx - x, cy - y, c);
+    Plot(cx - y, cy - x, c);
+    Plot(cx + y, cy - x, c);
+    Plot(cx + x, cy - y, c);
+    ++y;
+    if (err < 0) {
+      err += 2 * y + 1;
+    } else {
+      --x;
+      err += 2 * (y - x) + 1;
+    }
+  }
+  ++canvas.generation;
+}
+
+ImageBuffer CaptureRect(int x1, int y1, int x2, int y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  ImageBuffer buffer;
+  buffer.width = x2 - x1 + 1;
+  buffer.height = y2 - y1 + 1;
+  buffer.pixels.assign(static_cast<size_t>(buffer.width) * buffer.height, 0);
+  const int cx1 = std::max(x1, 0), cx2 = std::min(x2, ScreenWidth - 1);
+  if (cx1 > cx2) return buffer;
+  for (int y = std::max(y1, 0); y <= std::min(y2, ScreenHeight - 1); ++y) {
+    std::memcpy(&buffer.pixels[static_cast<size_t>(y - y1) * buffer.width + (cx1 - x1)],
+                &canvas.pixels[y * ScreenWidth + cx1], static_cast<size_t>(cx2 - cx1 + 1));
+  }
+  return buffer;
+}
+
+void PasteRect(int x, int y, const ImageBuffer& buffer) {
+  const int cx1 = std::max(x, 0), cx2 = std::min(x + buffer.width - 1, ScreenWidth - 1);
+  if (cx1 > cx2) return;
+  for (int row = 0; row < buffer.height; ++row) {
+    const int sy = y + row;
+    if (sy < 0 || sy >= ScreenHeight) continue;
+    std::memcpy(&canvas.pixels[sy * ScreenWidth + cx1],
+                &buffer.pixels[static_cast<size_t>(row) * buffer.width + (cx1 - x)],
+                static_cast<size_t>(cx2 - cx1 + 1));
+  }
+  ++canvas.generation;
+}
+
+std::vector<uint8_t> ReadPlane(int plane) {
+  std::vector<uint8_t> out(PlaneBytes, 0);
+  if (plane < 0 || plane > 3) return out;
+  const uint8_t* p = canvas.pixels.data();
+  for (int i = 0; i < PlaneBytes; ++i, p += 8) {
+    uint8_t byte = 0;
+    for (int b = 0; b < 8; ++b) byte = static_cast<uint8_t>(byte << 1 | ((p[b] >> plane) & 1));
+    out[i] = byte;
+  }
+  return out;
+}
+
+void WritePlane(int plane, const uint8_t* bytes, size_t count) {
+  if (plane < 0 || plane > 3) return;
+  count = std::min<size_t>(count, PlaneBytes);
+  const uint8_t bit = static_cast<uint8_t>(1 << plane);
+  uint8_t* p = canvas.pixels.data();
+  for (size_t i = 0; i < count; ++i, p += 8) {
+    const uint8_t byte = bytes[i];
+    for (int b = 0; b < 8; ++b) {
+      p[b] = static_cast<uint8_t>((p[b] & ~bit) | (((byte >> (7 - b)) & 1) << plane));
+    }
+  }
+  ++canvas.generation;
+}
+
+void DrawStrokes(const std::string& strokes) {
+  ExecuteStrokes(ParseStrokes(strokes), ThePen());
+  ++canvas.generation;
+}

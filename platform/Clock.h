@@ -1,0 +1,13 @@
+// The time of day as the PC's clock gave it.
+#pragma once
+
+#include <cstdint>
+
+constexpr double SecondsPerTick = 3600.0 / 65536.0;
+constexpr int64_t TicksPerDay = 1573040;  // the clock wraps to 0 at midnight
+
+// Seconds since midnight, rounded down to a whole tick, for a count of
+// milliseconds since midnight (wrapping at a day).
+double TickTimeOfDay(int64_t millisecondsSinceMidnight);
+// Milliseconds since local midnight now.
+int64_t LocalMillisecondsSinceMidnight();

@@ -1,0 +1,89 @@
+#include "Devices.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "Backend.h"
+
+namespace {
+
+std::deque<std::string>& Keys() {
+  static std::deque<std::string> keys;
+  return keys;
+}
+
+MouseDriver driver;
+
+void Clamp() {
+  driver.x = std::clamp(driver.x, driver.minX, driver.maxX);
+  driver.y = std::clamp(driver.y, driver.minY, driver.maxY);
+}
+
+void SetLimits(int& low, int& high, int a, int b, int top) {
+  if (a > b) std::swap(a, b);
+  low = std::clamp(a, 0, top);
+  high = std::clamp(b, 0, top);
+  const int oldX = driver.x, oldY = driver.y;
+  Clamp();
+  if ((driver.x != oldX || driver.y != oldY) && HasBackend()) {
+    CurrentBackend().PointerWarped(driver.x, driver.y);
+  }
+}
+
+}  // namespace
+
+void PushKey(int ascii, int scan) {
+  std::string key;
+  if (ascii == 0) {
+    key.push_back('\0');
+    key.push_back(static_cast<char>(scan));
+  } else {
+    key.push_back(static_cast<char>(ascii));
+  }
+  Keys().push_back(key);
+}
+
+std::string PopKey() {
+  if (Keys().empty()) return "";
+  std::string key = Keys().front();
+  Keys().pop_front();
+  return key;
+}
+
+void ClearKeys() { Keys().clear(); }
+
+MouseDriver& TheMouseDriver() { return driver; }
+
+void ResetMouseDriver() { driver = MouseDriver{}; }
+
+void DriverMotion(int x, int y) {
+  driver.x = x;
+  driver.y = y;
+  Clamp();
+}
+
+void DriverButtons(int bits) { driver.buttons = bits & 3; }
+
+void DriverCall(int& ax, int& bx, int& cx, int& dx) {
+  switch (ax) {
+    case 1:
+      driver.visibility = std::min(driver.visibility + 1, 0);
+      break;
+    case 2:
+      --driver.visibility;
+      break;
+    case 3:
+      bx = driver.buttons;
+      cx = driver.x;
+      dx = driver.y;
+      break;
+    case 7:
+      SetLimits(driver.minX, driver.maxX, cx, dx, 639);
+      break;
+    case 8:
+      SetLimits(driver.minY, driver.maxY, cx, dx, 479);
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,37 @@
+// The keyboard buffer and the mouse driver, as the PC's BIOS and mouse driver
+// offered them. Backends feed them; the shell's input layer reads them.
+#pragma once
+
+#include <string>
+
+// Puts one key into the keyboard buffer: an ordinary key is its character
+// (ascii 1..255); an extended key is ascii 0 with its PC scan code.
+void PushKey(int ascii, int scan = 0);
+// Takes the oldest key from the buffer without asking the backend: "" when
+// empty, one character, or character 0 followed by the scan code.
+std::string PopKey();
+// Empties the buffer.
+void ClearKeys();
+
+// The state of the mouse driver. The visibility counter starts at -1 (hidden),
+// the limits at the whole screen.
+struct MouseDriver {
+  int x = 320;
+  int y = 240;
+  int buttons = 0;  // bit 0 left, bit 1 right
+  int visibility = -1;
+  int minX = 0, maxX = 639, minY = 0, maxY = 479;
+};
+MouseDriver& TheMouseDriver();
+void ResetMouseDriver();
+
+// Host side: the pointer moved to (x, y) (clamped to the limits) or the buttons
+// changed.
+void DriverMotion(int x, int y);
+void DriverButtons(int bits);
+
+// The driver's call interface: function 1 show, 2 hide, 3 position and buttons
+// (bx buttons, cx x, dx y), 7 horizontal limits (cx..dx), 8 vertical limits
+// (cx..dx). Narrowing the limits moves the pointer into them. Other functions
+// leave the registers as they are.
+void DriverCall(int& ax, int& bx, int& cx, int& dx);

@@ -1,0 +1,377 @@
+#include "Dos.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+struct DosState {
+  char drive = 'C';
+  std::map<char, std::string> dirs;  // current host directory of each drive visited
+};
+
+DosState& State() {
+  static DosState state;
+  return state;
+}
+
+std::string HostCwd() {
+  char buffer[4096];
+  if (getcwd(buffer, sizeof buffer)) return buffer;
+  return "/";
+}
+
+std::optional<std::string> DriveRoot(char letter) {
+  std::string value = GetEnv(std::string("TARVO_DRIVE_") + letter);
+  if (!value.empty()) return value;
+  if (letter == 'C') return std::string("/");
+  return std::nullopt;
+}
+
+std::vector<std::string> SplitComponents(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : path) {
+    if (c == '\\' || c == '/') {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+bool Exists(const std::string& host) {
+  struct stat st;
+  return lstat(host.c_str(), &st) == 0;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty() || dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+std::vector<std::string> SortedEntries(const std::string& hostDir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(hostDir.empty() ? "/" : hostDir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n != "." && n != "..") names.push_back(n);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Finds a component in a host directory: the exact name, else the first match
+// without regard to case, else the name as given.
+std::string MatchComponent(const std::string& hostDir, const std::string& name) {
+  if (Exists(Join(hostDir, name))) return name;
+  const std::string lower = ToLower(name);
+  for (const std::string& entry : SortedEntries(hostDir)) {
+    if (ToLower(entry) == lower) return entry;
+  }
+  return name;
+}
+
+// Splits a DOS pattern path into its directory (host) and its last component.
+bool SplitPattern(const std::string& dosPattern, std::string& hostDir, std::string& pattern) {
+  size_t cut = dosPattern.find_last_of("\\/");
+  std::string dirPart;
+  if (cut == std::string::npos) {
+    if (dosPattern.size() >= 2 && dosPattern[1] == ':') {
+      dirPart = dosPattern.substr(0, 2);
+      pattern = dosPattern.substr(2);
+    } else {
+      pattern = dosPattern;
+    }
+  } else {
+    dirPart = dosPattern.substr(0, cut + 1);
+    pattern = dosPattern.substr(cut + 1);
+  }
+  auto host = HostPath(dirPart.empty() ? std::string(".") : dirPart);
+  if (!host) return false;
+  hostDir = *host;
+  return true;
+}
+
+bool MatchPart(const std::string& p, size_t pi, const std::string& n, size_t ni) {
+  while (pi < p.size()) {
+    const char pc = p[pi];
+    if (pc == '*') {
+      for (size_t k = ni; k <= n.size(); ++k) {
+        if (MatchPart(p, pi + 1, n, k)) return true;
+      }
+      return false;
+    }
+    if (ni >= n.size()) return false;
+    if (pc != '?' && std::tolower(static_cast<unsigned char>(pc)) !=
+                         std::tolower(static_cast<unsigned char>(n[ni]))) {
+      return false;
+    }
+    ++pi;
+    ++ni;
+  }
+  return ni == n.size();
+}
+
+void SplitName(const std::string& name, std::string& base, std::string& ext) {
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos) {
+    base = name;
+    ext.clear();
+  } else {
+    base = name.substr(0, dot);
+    ext = name.substr(dot + 1);
+  }
+}
+
+bool IsRegularFile(const std::string& host) {
+  struct stat st;
+  return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+std::string GetEnv(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  return v ? v : "";
+}
+
+std::string ToUpper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+std::string ToLower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+void ResetDosState() { State() = DosState{}; }
+
+char CurrentDrive() { return State().drive; }
+
+std::string CurrentHostDir() {
+  DosState& s = State();
+  auto it = s.dirs.find(s.drive);
+  if (it != s.dirs.end()) return it->second;
+  if (s.drive == 'C' && GetEnv("TARVO_DRIVE_C").empty()) return HostCwd();
+  return DriveRoot(s.drive).value_or("/");
+}
+
+std::optional<std::string> HostPath(const std::string& dosPath) {
+  std::string rest = dosPath;
+  std::string base;
+  bool hasDrive = rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]));
+  if (hasDrive) {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+    auto root = DriveRoot(letter);
+    if (!root) return std::nullopt;
+    rest = rest.substr(2);
+    if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) {
+      base = *root;
+    } else {
+      auto it = State().dirs.find(letter);
+      base = it != State().dirs.end() ? it->second : *root;
+    }
+  } else if (!rest.empty() && rest[0] == '/') {
+    base = "/";
+  } else if (!rest.empty() && rest[0] == '\\') {
+    auto root = DriveRoot(State().drive);
+    if (!root) return std::nullopt;
+    base = *root;
+  } else {
+    base = CurrentHostDir();
+  }
+  std::string host = base.empty() ? "/" : base;
+  bool matching = true;
+  for (const std::string& part : SplitComponents(rest)) {
+    if (part == ".") continue;
+    if (part == "..") {
+      size_t cut = host.find_last_of('/');
+      host = cut == 0 || cut == std::string::npos ? "/" : host.substr(0, cut);
+      continue;
+    }
+    std::string name = matching ? MatchComponent(host, part) : part;
+    host = Join(host, name);
+    if (matching && !Exists(host)) matching = false;
+  }
+  return host;
+}
+
+bool ChangeDrive(char letter) {
+  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  if (letter < 'A' || letter > 'Z') return false;
+  auto root = DriveRoot(letter);
+  struct stat st;
+  if (!root || stat(root->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  State().drive = letter;
+  return true;
+}
+
+bool ChangeDir(const std::string& dosPath) {
+  auto host = HostPath(dosPath);
+  struct stat st;
+  if (!host || stat(host->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  char letter = State().drive;
+  if (dosPath.size() >= 2 && dosPath[1] == ':') {
+    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[0])));
+  }
+  State().dirs[letter] = *host;
+  return true;
+}
+
+bool MakeDir(const std::string& dosPath) {
+  auto host = HostPath(dosPath);
+  return host && mkdir(host->c_str(), 0777) == 0;
+}
+
+bool IsDirectory(const std::string& dosPath) {
+  auto host = HostPath(dosPath);
+  struct stat st;
+  return host && stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int64_t FileLength(const std::string& dosPath) {
+  auto host = HostPath(dosPath);
+  struct stat st;
+  if (!host || stat(host->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return st.st_size;
+}
+
+bool DeleteFile(const std::string& dosPath) {
+  auto host = HostPath(dosPath);
+  return host && IsRegularFile(*host) && unlink(host->c_str()) == 0;
+}
+
+int DeleteFiles(const std::string& dosPattern) {
+  std::string dir, pattern;
+  if (!SplitPattern(dosPattern, dir, pattern)) return 0;
+  int deleted = 0;
+  for (const std::string& name : SortedEntries(dir)) {
+    if (!WildcardMatch(pattern, name)) continue;
+    const std::string host = Join(dir, name);
+    if (IsRegularFile(host) && unlink(host.c_str()) == 0) ++deleted;
+  }
+  return deleted;
+}
+
+std::vector<std::string> ListFiles(const std::string& dosPattern) {
+  std::vector<std::string> names;
+  std::string dir, pattern;
+  if (!SplitPattern(dosPattern, dir, pattern)) return names;
+  for (const std::string& name : SortedEntries(dir)) {
+    if (WildcardMatch(pattern, name) && IsRegularFile(Join(dir, name))) names.push_back(name);
+  }
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return ToLower(a) < ToLower(b);
+  });
+  return names;
+}
+
+bool RenameFile(const std::string& dosPath, const std::string& newName) {
+  auto from = HostPath(dosPath);
+  if (!from) return false;
+  std::optional<std::string> to;
+  if (newName.find_first_of("\\/:") == std::string::npos) {
+    size_t cut = from->find_last_of('/');
+    const std::string dir = cut == std::string::npos ? "." : from->substr(0, cut + 1);
+    to = Join(dir, MatchComponent(dir, newName));
+  } else {
+    to = HostPath(newName);
+  }
+  return to && std::rename(from->c_str(), to->c_str()) == 0;
+}
+
+std::optional<std::string> ReadFile(const std::string& dosPath) {
+  auto host = HostPath(dosPath);
+  if (!host || !IsRegularFile(*host)) return std::nullopt;
+  std::ifstream in(*host, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+bool WriteFile(const std::string& dosPath, const std::string& bytes) {
+  auto host = HostPath(dosPath);
+  if (!host) return false;
+  std::ofstream out(*host, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return !out.fail();
+}
+
+bool ReplaceFile(const std::string& dosPath, const std::string& bytes) {
+  auto host = HostPath(dosPath);
+  if (!host) return false;
+  const std::string temp = *host + ".new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      unlink(temp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), host->c_str()) != 0) {
+    unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool WildcardMatch(const std::string& pattern, const std::string& name) {
+  std::string pb, pe, nb, ne;
+  SplitName(pattern, pb, pe);
+  SplitName(name, nb, ne);
+  if (pattern.find('.') == std::string::npos) {
+    // A pattern without an extension: "*" alone matches every name.
+    if (pattern == "*") return true;
+    return name.find('.') == std::string::npos && MatchPart(pb, 0, nb, 0);
+  }
+  return MatchPart(pb, 0, nb, 0) && MatchPart(pe, 0, ne, 0);
+}
+
+std::vector<std::string> SplitTextLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::string JoinTextLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}

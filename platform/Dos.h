@@ -1,0 +1,78 @@
+// DOS services on a Linux host.
+//
+// Inside the shell every path is a DOS path: "\" or "/" separate components,
+// empty components collapse, an optional drive "X:" comes first. A drive letter
+// maps to the directory named by TARVO_DRIVE_<LETTER>; C: defaults to "/"; an
+// unmapped drive does not exist. A path without a drive that starts with "/" is
+// a host path (so TARVO100=/home/me/tarvo works whatever C: maps to); one that
+// starts with "\" starts at the root of the current drive; any other path is
+// relative to the current directory of its drive.
+//
+// Names match without regard to ASCII letter case, component by component: an
+// exact name wins, else the first case-insensitive match in sorted order. A
+// created file or directory takes the case it was given unless an entry of
+// that name in another case exists.
+//
+// The current drive and the current directories are the shell's own state; the
+// host process's working directory is never changed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The value of an environment variable; "" when unset.
+std::string GetEnv(const std::string& name);
+
+// The host path a DOS path names; nothing when its drive is not mapped.
+std::optional<std::string> HostPath(const std::string& dosPath);
+
+// The current drive letter (upper case), initially C.
+char CurrentDrive();
+// Makes a mapped, existing drive current; false otherwise.
+bool ChangeDrive(char letter);
+// Changes the current directory of the path's drive (the current drive when it
+// names none), as DOS CD does; false when it is not an existing directory.
+bool ChangeDir(const std::string& dosPath);
+// The host directory that relative paths of the current drive start from.
+std::string CurrentHostDir();
+// Forgets drive and directory changes: drive C, the host working directory.
+void ResetDosState();
+
+// Creates one directory; false when it cannot (it exists, or its parent does not).
+bool MakeDir(const std::string& dosPath);
+// True for an existing directory.
+bool IsDirectory(const std::string& dosPath);
+// The length of an existing regular file, or -1.
+int64_t FileLength(const std::string& dosPath);
+// Deletes one file; false when it cannot.
+bool DeleteFile(const std::string& dosPath);
+// Deletes every file matching the wildcard pattern in the last component (for
+// example "C:\TARVO\DATA\TEMP\*.TMP"). Returns how many were deleted.
+int DeleteFiles(const std::string& dosPattern);
+// The names of the files matching the pattern, sorted by name without regard
+// to case.
+std::vector<std::string> ListFiles(const std::string& dosPattern);
+// Renames a file; newName is a name in the same directory or a full path.
+// An existing file of the new name is replaced.
+bool RenameFile(const std::string& dosPath, const std::string& newName);
+
+// The whole content of a file; nothing when it cannot be read.
+std::optional<std::string> ReadFile(const std::string& dosPath);
+// Creates or overwrites a file with these bytes.
+bool WriteFile(const std::string& dosPath, const std::string& bytes);
+// Writes the bytes beside the file and renames them over it, so that a crash
+// never leaves neither the old nor the new content.
+bool ReplaceFile(const std::string& dosPath, const std::string& bytes);
+
+// DOS wildcards: "*" and "?" in the base name and the extension separately,
+// without regard to case ("*.BIF" matches "logo.bif").
+bool WildcardMatch(const std::string& pattern, const std::string& name);
+// Splits text into lines at CR LF, LF or CR; a last line without an end counts.
+std::vector<std::string> SplitTextLines(const std::string& text);
+// Joins lines, each followed by CR LF.
+std::string JoinTextLines(const std::vector<std::string>& lines);
+// ASCII letter case changes (only A-Z and a-z change).
+std::string ToUpper(std::string text);
+std::string ToLower(std::string text);

@@ -1,0 +1,224 @@
+#include "Headless.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include "Clock.h"
+#include "Dos.h"
+#include "Exit.h"
+#include "Devices.h"
+#include "Png.h"
+
+namespace {
+
+constexpr int64_t KeyDelay = 50, MoveDelay = 10, PressDelay = 50, ReleaseDelay = 100,
+                  ShotDelay = 100, EndDelay = 200;
+
+bool KeyByName(const std::string& name, int& ascii, int& scan) {
+  static const std::map<std::string, std::pair<int, int>> names = {
+      {"enter", {13, 28}},  {"esc", {27, 1}},    {"tab", {9, 15}},    {"shifttab", {0, 15}},
+      {"backspace", {8, 14}}, {"space", {32, 57}}, {"up", {0, 72}},     {"down", {0, 80}},
+      {"left", {0, 75}},    {"right", {0, 77}},  {"pgup", {0, 73}},   {"pgdn", {0, 81}},
+      {"home", {0, 71}},    {"end", {0, 79}},    {"ins", {0, 82}},    {"del", {0, 83}},
+      {"f1", {0, 59}},      {"f2", {0, 60}},     {"f3", {0, 61}},     {"f4", {0, 62}},
+      {"f5", {0, 63}},      {"f6", {0, 64}},     {"f7", {0, 65}},     {"f8", {0, 66}},
+      {"f9", {0, 67}},      {"f10", {0, 68}}};
+  if (name.size() == 1 && name[0] >= 32 && name[0] <= 126) {
+    ascii = static_cast<unsigned char>(name[0]);
+    scan = 0;
+    return true;
+  }
+  auto it = names.find(ToLower(name));
+  if (it == names.end()) return false;
+  ascii = it->second.first;
+  scan = it->second.second;
+  return true;
+}
+
+bool ParseInt(const std::string& text, int& value) {
+  try {
+    size_t used = 0;
+    value = std::stoi(text, &used);
+    return used == text.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error) {
+  int64_t extra = 0;  // from "wait", added to the next event's delay
+  int lineNumber = 0;
+  auto add = [&](ScriptEvent e, int64_t delay) {
+    e.delayMs = delay + extra;
+    extra = 0;
+    events.push_back(e);
+  };
+  for (const std::string& raw : SplitTextLines(text)) {
+    ++lineNumber;
+    std::string line = raw;
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    line = line.substr(start);
+    const size_t space = line.find(' ');
+    const std::string verb = ToLower(line.substr(0, space));
+    const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+    std::istringstream words(rest);
+    std::vector<std::string> args;
+    for (std::string w; words >> w;) args.push_back(w);
+    auto fail = [&](const std::string& what) {
+      error = "line " + std::to_string(lineNumber) + ": " + what + ": " + raw;
+      return false;
+    };
+    if (verb == "key") {
+      int ascii, scan;
+      if (rest.empty() || !KeyByName(rest, ascii, scan)) return fail("unknown key");
+      add({ScriptEvent::Kind::Key, ascii, scan}, KeyDelay);
+    } else if (verb == "type") {
+      for (char c : rest) add({ScriptEvent::Kind::Key, static_cast<unsigned char>(c), 0}, KeyDelay);
+    } else if (verb == "move" || verb == "click" || verb == "rclick") {
+      int x, y;
+      if (args.size() != 2 || !ParseInt(args[0], x) || !ParseInt(args[1], y)) {
+        return fail("expected two numbers");
+      }
+      add({ScriptEvent::Kind::Move, x, y}, MoveDelay);
+      if (verb != "move") {
+        const int button = verb == "click" ? 1 : 2;
+        add({ScriptEvent::Kind::Down, button}, PressDelay);
+        add({ScriptEvent::Kind::Up, button}, ReleaseDelay);
+      }
+    } else if (verb == "down" || verb == "up") {
+      if (args.size() != 1 || (args[0] != "left" && args[0] != "right")) {
+        return fail("expected left or right");
+      }
+      const int button = args[0] == "left" ? 1 : 2;
+      if (verb == "down") {
+        add({ScriptEvent::Kind::Down, button}, PressDelay);
+      } else {
+        add({ScriptEvent::Kind::Up, button}, ReleaseDelay);
+      }
+    } else if (verb == "wait") {
+      try {
+        size_t used = 0;
+        const double seconds = std::stod(rest, &used);
+        if (used != rest.size() || seconds < 0) return fail("expected seconds");
+        extra += static_cast<int64_t>(seconds * 1000.0 + 0.5);
+      } catch (...) {
+        return fail("expected seconds");
+      }
+    } else if (verb == "shot") {
+      if (rest.empty()) return fail("expected a file name");
+      ScriptEvent e{ScriptEvent::Kind::Shot};
+      e.file = rest;
+      add(e, ShotDelay);
+    } else {
+      return fail("unknown command");
+    }
+  }
+  // A trailing wait delays the end of the script.
+  if (extra > 0) {
+    events.push_back({ScriptEvent::Kind::Move, -1, -1, "", extra});
+  }
+  return true;
+}
+
+HeadlessBackend::HeadlessBackend() : now_(12 * 3600 * 1000), lastApplied_(now_) {}
+
+void HeadlessBackend::SetEvents(std::vector<ScriptEvent> events, size_t start) {
+  events_ = std::move(events);
+  next_ = start;
+  lastApplied_ = now_;
+}
+
+void HeadlessBackend::AddScript(const std::string& text) {
+  std::vector<ScriptEvent> more;
+  std::string error;
+  if (!ParseScript(text, more, error)) throw std::invalid_argument(error);
+  if (next_ >= events_.size()) lastApplied_ = now_;
+  events_.insert(events_.end(), more.begin(), more.end());
+}
+
+void HeadlessBackend::LoadScriptFromEnvironment(bool boot) {
+  scriptPath_ = GetEnv("TARVO_SCRIPT");
+  if (scriptPath_.empty()) return;
+  std::ifstream in(scriptPath_, std::ios::binary);
+  if (!in) {
+    std::cerr << "cannot read the input script " << scriptPath_ << '\n';
+    ExitProcess(3);
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::vector<ScriptEvent> events;
+  std::string error;
+  if (!ParseScript(text.str(), events, error)) {
+    std::cerr << scriptPath_ << ": " << error << '\n';
+    ExitProcess(3);
+  }
+  size_t start = 0;
+  if (!boot) {
+    std::ifstream pos(scriptPath_ + ".pos");
+    size_t value;
+    if (pos >> value) start = std::min(value, events.size());
+  }
+  SetEvents(std::move(events), start);
+  waitForGraphics_ = true;
+}
+
+void HeadlessBackend::Query(QueryKind kind) {
+  ++now_;
+  if (waitForGraphics_) {
+    if (!graphics_) return;
+    waitForGraphics_ = false;
+    lastApplied_ = now_;
+  }
+  if (next_ < events_.size()) {
+    const ScriptEvent& e = events_[next_];
+    if (now_ >= lastApplied_ + e.delayMs &&
+        (e.kind != ScriptEvent::Kind::Shot || kind == QueryKind::Keyboard)) {
+      ++next_;
+      lastApplied_ = now_;
+      Apply(e);
+    }
+  } else if (now_ >= lastApplied_ + EndDelay) {
+    std::cerr << "script ended\n";
+    ExitProcess(3);
+  }
+}
+
+void HeadlessBackend::Apply(const ScriptEvent& e) {
+  MouseDriver& mouse = TheMouseDriver();
+  switch (e.kind) {
+    case ScriptEvent::Kind::Key: PushKey(e.a, e.b); break;
+    case ScriptEvent::Kind::Move:
+      if (e.a >= 0) DriverMotion(e.a, e.b);
+      break;
+    case ScriptEvent::Kind::Down: DriverButtons(mouse.buttons | e.a); break;
+    case ScriptEvent::Kind::Up: DriverButtons(mouse.buttons & ~e.a); break;
+    case ScriptEvent::Kind::Shot: WriteCanvasPng(e.file); break;
+  }
+}
+
+double HeadlessBackend::TimeOfDay() { return TickTimeOfDay(now_); }
+
+void HeadlessBackend::WaitTick() {
+  const int64_t tick = now_ * 65536 / 3600000 + 1;
+  now_ = (tick * 3600000 + 65535) / 65536;
+}
+
+void HeadlessBackend::WaitRetrace() {
+  const int64_t frame = now_ * 60 / 1000 + 1;
+  now_ = (frame * 1000 + 59) / 60;
+}
+
+void HeadlessBackend::Ending(int code) {
+  if (code == 2 && !scriptPath_.empty()) {
+    std::ofstream pos(scriptPath_ + ".pos", std::ios::trunc);
+    pos << next_ << '\n';
+  }
+}

@@ -1,0 +1,273 @@
+#include "SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "Canvas.h"
+#include "Clock.h"
+#include "Dos.h"
+#include "Devices.h"
+
+namespace {
+
+// The classic arrow pointer: '#' black outline, 'o' white body.
+constexpr const char* Arrow[] = {
+    "#          ", "##         ", "#o#        ", "#oo#       ", "#ooo#      ", "#oooo#     ",
+    "#ooooo#    ", "#oooooo#   ", "#ooooooo#  ", "#oooooooo# ", "#ooooo#####", "#oo#oo#    ",
+    "#o# #oo#   ", "##  #oo#   ", "#    #oo#  ", "     #oo#  ", "      ##   "};
+
+class SdlBackend : public Backend {
+ public:
+  bool Start(std::string& error) {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    return true;
+  }
+  ~SdlBackend() override {
+    GraphicsClosed();
+    SDL_Quit();
+  }
+
+  void GraphicsOpened() override {
+    if (window_) return;
+    int scale = std::atoi(GetEnv("TARVO_SCALE").c_str());
+    if (scale <= 0) {
+      SDL_Rect usable{0, 0, 640, 480};
+      SDL_GetDisplayUsableBounds(0, &usable);
+      scale = std::max(1, std::min((usable.w - 16) / ScreenWidth, (usable.h - 64) / ScreenHeight));
+    }
+    scale_ = scale;
+    window_ = SDL_CreateWindow("The Tarvo Graphical Shell", SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, ScreenWidth * scale, ScreenHeight * scale,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) return;
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RenderSetLogicalSize(renderer_, ScreenWidth, ScreenHeight);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 ScreenWidth, ScreenHeight);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    SDL_DisplayMode mode;
+    refreshMs_ = 1000.0 / 60;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
+      refreshMs_ = 1000.0 / mode.refresh_rate;
+    }
+    frame_.assign(ScreenWidth * ScreenHeight, 0);
+    presented_ = ~uint64_t{0};
+    Present(true);
+  }
+
+  void GraphicsClosed() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+
+  bool PointerPresent() override { return true; }
+
+  void Query(QueryKind) override {
+    bool any = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      Handle(event);
+      any = true;
+    }
+    if (any) {
+      idle_ = 0;
+    } else if (++idle_ > 32) {
+      // Nothing is happening: hand the processor back for a moment.
+      Present(false);
+      if (SDL_WaitEventTimeout(&event, 2)) {
+        Handle(event);
+        idle_ = 0;
+      }
+    }
+    Present(false);
+    if (closeRequested_) {
+      closeRequested_ = false;
+      WindowClosed();
+    }
+  }
+
+  double TimeOfDay() override { return TickTimeOfDay(LocalMillisecondsSinceMidnight()); }
+
+  void WaitTick() override {
+    const double start = TimeOfDay();
+    while (TimeOfDay() == start) {
+      Pump();
+      Present(false);
+      SDL_Delay(1);
+    }
+  }
+
+  void WaitRetrace() override {
+    const double now = SDL_GetTicks();
+    const double next = (static_cast<int64_t>(now / refreshMs_) + 1) * refreshMs_;
+    Pump();
+    Present(true);
+    const double left = next - SDL_GetTicks();
+    if (left > 0) SDL_Delay(static_cast<Uint32>(left + 0.5));
+  }
+
+  void PointerWarped(int x, int y) override {
+    if (!window_ || !renderer_) return;
+    int wx, wy;
+    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f,
+                              static_cast<float>(y) + 0.5f, &wx, &wy);
+    SDL_WarpMouseInWindow(window_, wx, wy);
+    // Drop the motion event the warp causes, so the driver keeps its position.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+  }
+
+  void Ending(int) override { Present(true); }
+
+ private:
+  void Pump() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event);
+  }
+
+  void Handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        closeRequested_ = true;
+        break;
+      case SDL_MOUSEMOTION:
+        DriverMotion(std::clamp(event.motion.x, 0, ScreenWidth - 1),
+                     std::clamp(event.motion.y, 0, ScreenHeight - 1));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        int bit = event.button.button == SDL_BUTTON_LEFT    ? 1
+                  : event.button.button == SDL_BUTTON_RIGHT ? 2
+                                                            : 0;
+        if (!bit) break;
+        int bits = TheMouseDriver().buttons;
+        bits = event.type == SDL_MOUSEBUTTONDOWN ? bits | bit : bits & ~bit;
+        DriverMotion(std::clamp(event.button.x, 0, ScreenWidth - 1),
+                     std::clamp(event.button.y, 0, ScreenHeight - 1));
+        DriverButtons(bits);
+        break;
+      }
+      case SDL_TEXTINPUT:
+        for (const char* p = event.text.text; *p; ++p) {
+          const unsigned char c = static_cast<unsigned char>(*p);
+          if (c >= 32 && c < 127) PushKey(c);
+        }
+        break;
+      case SDL_KEYDOWN:
+        Key(event.key.keysym);
+        break;
+      case SDL_WINDOWEVENT:
+        presented_ = ~uint64_t{0};
+        break;
+      default:
+        break;
+    }
+  }
+
+  void Key(const SDL_Keysym& key) {
+    const bool shift = key.mod & KMOD_SHIFT;
+    const bool alt = key.mod & KMOD_ALT;
+    switch (key.sym) {
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER:
+        if (alt) {
+          fullScreen_ = !fullScreen_;
+          SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+          presented_ = ~uint64_t{0};
+        } else {
+          PushKey(13);
+        }
+        return;
+      case SDLK_ESCAPE: PushKey(27); return;
+      case SDLK_BACKSPACE: PushKey(8); return;
+      case SDLK_TAB: shift ? PushKey(0, 15) : PushKey(9); return;
+      case SDLK_UP: PushKey(0, 72); return;
+      case SDLK_DOWN: PushKey(0, 80); return;
+      case SDLK_LEFT: PushKey(0, 75); return;
+      case SDLK_RIGHT: PushKey(0, 77); return;
+      case SDLK_HOME: PushKey(0, 71); return;
+      case SDLK_END: PushKey(0, 79); return;
+      case SDLK_PAGEUP: PushKey(0, 73); return;
+      case SDLK_PAGEDOWN: PushKey(0, 81); return;
+      case SDLK_INSERT: PushKey(0, 82); return;
+      case SDLK_DELETE: PushKey(0, 83); return;
+      default: break;
+    }
+    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) PushKey(0, 59 + (key.sym - SDLK_F1));
+  }
+
+  void Present(bool force) {
+    if (!renderer_) return;
+    const Canvas& canvas = TheCanvas();
+    const MouseDriver& mouse = TheMouseDriver();
+    const bool pointerShown = mouse.visibility == 0;
+    const bool changed = canvas.generation != presented_ || pointerShown != pointerShown_ ||
+                         (pointerShown && (mouse.x != pointerX_ || mouse.y != pointerY_));
+    if (!changed) return;
+    const Uint32 now = SDL_GetTicks();
+    if (!force && now - lastPresent_ < refreshMs_) return;
+    uint32_t colours[16];
+    for (int i = 0; i < 16; ++i) {
+      const DacColor& c = canvas.palette[i];
+      colours[i] = 0xFF000000u | (c.red * 255 / 63) << 16 | (c.green * 255 / 63) << 8 |
+                   (c.blue * 255 / 63);
+    }
+    for (size_t i = 0; i < frame_.size(); ++i) frame_[i] = colours[canvas.pixels[i] & 15];
+    if (pointerShown) {
+      for (int row = 0; row < static_cast<int>(std::size(Arrow)); ++row) {
+        for (int col = 0; Arrow[row][col]; ++col) {
+          const char c = Arrow[row][col];
+          const int x = mouse.x + col, y = mouse.y + row;
+          if (c == ' ' || x >= ScreenWidth || y >= ScreenHeight) continue;
+          frame_[y * ScreenWidth + x] = c == '#' ? 0xFF000000u : 0xFFFFFFFFu;
+        }
+      }
+    }
+    SDL_UpdateTexture(texture_, nullptr, frame_.data(), ScreenWidth * 4);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    presented_ = canvas.generation;
+    pointerShown_ = pointerShown;
+    pointerX_ = mouse.x;
+    pointerY_ = mouse.y;
+    lastPresent_ = now;
+  }
+
+  bool closeRequested_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<uint32_t> frame_;
+  int scale_ = 1;
+  double refreshMs_ = 1000.0 / 60;
+  uint64_t presented_ = 0;
+  bool pointerShown_ = false;
+  int pointerX_ = -1, pointerY_ = -1;
+  Uint32 lastPresent_ = 0;
+  int idle_ = 0;
+  bool fullScreen_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend(std::string& error) {
+  auto backend = std::make_unique<SdlBackend>();
+  if (!backend->Start(error)) return nullptr;
+  return backend;
+}

@@ -1,0 +1,4 @@
+#include "Images.h"
+
+// Placeholder until icons land.
+void DrawImage(ImageRecord& image) { image.width = image.height = 31; }

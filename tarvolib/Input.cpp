@@ -1,0 +1,99 @@
+#include "Input.h"
+
+#include "Backend.h"
+#include "Devices.h"
+
+namespace {
+
+struct DriverFlags {
+  bool tested = false;
+  bool present = false;
+};
+DriverFlags flags;
+
+}  // namespace
+
+void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
+  if (!flags.tested) {
+    // The presence test: on this host, whether a pointing device is there.
+    flags.tested = true;
+    flags.present = HasBackend() && CurrentBackend().PointerPresent();
+  }
+  if (!flags.present) return;
+  if (ax == 3) CurrentBackend().Query(QueryKind::Mouse);
+  int a = ax, b = bx, c = cx, d = dx;
+  DriverCall(a, b, c, d);
+  ax = static_cast<int16_t>(a);
+  bx = static_cast<int16_t>(b);
+  cx = static_cast<int16_t>(c);
+  dx = static_cast<int16_t>(d);
+}
+
+void MouseShow() {
+  int16_t ax = 1, bx = 0, cx = 0, dx = 0;
+  MouseCall(ax, bx, cx, dx);
+}
+
+void MouseHide() {
+  int16_t ax = 2, bx = 0, cx = 0, dx = 0;
+  MouseCall(ax, bx, cx, dx);
+}
+
+int16_t MouseButtons() {
+  int16_t ax = 3, bx = 0, cx = 0, dx = 0;
+  MouseCall(ax, bx, cx, dx);
+  const bool left = bx & 1, right = bx & 2;
+  if (left && right) return -3;
+  if (left) return -1;
+  if (right) return -2;
+  return 0;
+}
+
+int16_t MouseX() {
+  int16_t ax = 3, bx = 0, cx = 0, dx = 0;
+  MouseCall(ax, bx, cx, dx);
+  return cx;
+}
+
+int16_t MouseY() {
+  int16_t ax = 3, bx = 0, cx = 0, dx = 0;
+  MouseCall(ax, bx, cx, dx);
+  return dx;
+}
+
+int16_t MouseInRect(const RectRecord& rect) {
+  if (!(rect.x < MouseX())) return 0;
+  if (!(MouseX() < rect.x + rect.width)) return 0;
+  if (!(rect.y < MouseY())) return 0;
+  if (!(MouseY() < rect.y + rect.height)) return 0;
+  return -1;
+}
+
+void Pause(float seconds) {
+  Backend& backend = CurrentBackend();
+  const float start = static_cast<float>(backend.TimeOfDay());
+  const float end = start + seconds;
+  for (;;) {
+    backend.WaitTick();
+    const float now = static_cast<float>(backend.TimeOfDay());
+    if (!(now <= end && now >= start)) return;
+  }
+}
+
+std::string PollKey() {
+  if (HasBackend()) CurrentBackend().Query(QueryKind::Keyboard);
+  return PopKey();
+}
+
+void DiscardKeys() {
+  while (!PollKey().empty()) {
+  }
+}
+
+std::string LowerKey(const std::string& key) {
+  std::string out = key;
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}

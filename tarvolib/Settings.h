@@ -1,0 +1,32 @@
+// Settings files: lines of a "$"-key field, a comma and a quoted value, read
+// field by field with the usual delimited-field rules.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Reads the next field of a settings text from pos (advanced past the field and
+// its delimiter): blanks before a field are skipped; a field starting with a
+// double quote runs to the next double quote and the rest up to the next comma
+// or line end is discarded; any other field runs to the next comma or line end,
+// trailing blanks removed; CR LF counts as one line end. Returns false at the
+// end of the text.
+bool ReadField(const std::string& text, size_t& pos, std::string& field);
+
+// The value of key in file (relative to the install directory, or an absolute
+// path starting with it), or fallback. Keys match without regard to case; the
+// first entry wins; a key field with no value after it counts as absent.
+std::string ReadSetting(const std::string& file, const std::string& key,
+                        const std::string& fallback);
+// Sets every entry of key to value, appends it when absent, or removes every
+// entry when value is empty. The file is replaced by writing a temporary file
+// and renaming it over the old one.
+void WriteSetting(const std::string& file, const std::string& key, const std::string& value);
+
+// The decimal number a text starts with (leading blanks skipped, optional sign,
+// optional fraction); 0 when it starts with none.
+double NumericValue(const std::string& text);
+// Rounds to the nearest integer, halves to the even neighbour.
+long RoundHalfEven(double value);
+// True when the numeric value of the setting's text equals 1.
+bool SettingOn(const std::string& file, const std::string& key, const std::string& fallback);

@@ -1,0 +1,59 @@
+#include "Startup.h"
+
+#include "Dos.h"
+#include "Exit.h"
+#include "Screen.h"
+#include "Screens.h"
+#include "Text.h"
+#include "Theme.h"
+
+const char* const NoticeLine = "  A graphical shell for the 640x480, 16-colour screen. Free software.";
+
+namespace {
+std::string commandLine;
+}
+
+void SetCommandLine(const std::vector<std::string>& arguments) {
+  std::string line;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) line += ' ';
+    line += arguments[i];
+  }
+  const size_t start = line.find_first_not_of(' ');
+  commandLine = ToUpper(start == std::string::npos ? "" : line.substr(start));
+}
+
+const std::string& CommandLine() { return commandLine; }
+
+std::string InstallPath() {
+  std::string path = GetEnv("TARVO100");
+  if (!path.empty() && path.back() != '\\') path += '\\';
+  return path;
+}
+
+int16_t FileExists(const std::string& name) { return FileLength(name) > 0 ? -1 : 0; }
+
+void InitShell() {
+  const std::string& line = CommandLine();
+  if (line.find("/VER") != std::string::npos || line.find("/?") != std::string::npos) {
+    PrintLine("");
+    PrintLine("The Tarvo Graphical Shell");
+    PrintLine(NoticeLine);
+    PrintLine("");
+    PrintLine("Version 1.0.0");
+    PrintLine("");
+    ExitProcess(0);
+  }
+  if (!FileExists(InstallPath() + "DATA\\TEMP\\RUNSTAT.TMP")) {
+    ClearTextScreen();
+    PrintLine("This program is a part of The Tarvo Graphical Shell and should not be executed");
+    PrintLine("directly from the command prompt.");
+    PrintLine("");
+    PrintLine("To start Tarvo, run TARVO.BAT. If that file doesn't exist, run SETUP.EXE.");
+    PrintLine("");
+    ExitProcess(0);
+  }
+  LoadFonts();
+  LoadTheme();
+  OpenCanvas();
+}

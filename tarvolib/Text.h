@@ -1,0 +1,21 @@
+// The three stroke fonts and the text functions built on them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// Stroke strings by font (1..3) and character code (32..126); widths by font
+// (1..2). Index 0 of the font dimension is unused.
+extern std::array<std::array<std::string, 95>, 4> GlyphStrings;
+extern std::array<std::array<int16_t, 95>, 3> GlyphWidths;
+
+// Loads DATA\FONTS\HEADING.FNT, NORMAL.FNT and SYSTEM.FNT. When one is missing,
+// empty, short or has a width that is not a number: prints the four-line font
+// error on the text screen, waits for a key and ends with exit code 1.
+void LoadFonts();
+// The width in pixels: 0 for an empty text or a font other than 1 and 2; else
+// the sum of the glyph widths of codes 32..126 minus 2.
+int16_t TextWidth(const std::string& text, int font);
+// Draws text with its top-left at (x, y), baseline y + 11, in colour and font.
+void DrawText(const std::string& text, int x, int y, int colour, int font);

@@ -1,0 +1,35 @@
+// The thirteen theme colours that every drawing routine reads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct ThemeColorSet {
+  int16_t ClrDesktop = 3;
+  int16_t ClrDesktopText = 0;
+  int16_t ClrWindow = 7;
+  int16_t ClrWindowText = 0;
+  int16_t ClrButton = 7;
+  int16_t ClrTextbox = 15;
+  int16_t ClrTextboxText = 0;
+  int16_t Clr3DLight = 7;
+  int16_t Clr3DShadow = 8;
+  int16_t ClrTitlebar = 0;
+  int16_t ClrTitlebarText = 15;
+  int16_t ClrSelect = 1;
+  int16_t ClrSelectText = 15;
+};
+
+// The process-wide colours; written only by LoadTheme and the theme selector.
+extern ThemeColorSet ThemeColors;
+
+// Converts a theme value to a colour number: the decimal number the text
+// starts with, rounded half to even ("12abc" 12, "abc" 0, "7.5" 8, "6.5" 6),
+// then reduced to 0..15 by keeping its low four bits (as the 16-colour
+// hardware did with any colour number), so -1 becomes 15 and 16 becomes 0.
+int16_t ThemeNumber(const std::string& text);
+
+// Reads ThemeFile from DATA\CONFIG\TARVO.CFG (default "Default") and the
+// thirteen colour keys from DATA\THEMES\<name>.THM, one ReadSetting each, with
+// the start-up defaults.
+void LoadTheme();

@@ -1,0 +1,74 @@
+// The widget toolkit: windows, frames, push buttons, check boxes, text boxes.
+// Plain records drawn on demand; a dialog's loop asks each of them, once per
+// pass, whether it was clicked.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "Rect.h"
+
+// A fixed text field of N characters, blank-padded on the right.
+template <size_t N>
+struct FixedText {
+  std::array<char, N> bytes;
+  FixedText() { bytes.fill(' '); }
+  FixedText(const std::string& text) { Set(text); }  // NOLINT: plain assignment from text
+  void Set(const std::string& text) {
+    bytes.fill(' ');
+    for (size_t i = 0; i < N && i < text.size(); ++i) bytes[i] = text[i];
+  }
+  // The text without its trailing blanks.
+  std::string Trimmed() const {
+    size_t n = N;
+    while (n > 0 && bytes[n - 1] == ' ') --n;
+    return std::string(bytes.data(), n);
+  }
+};
+
+// Fills the head of a record; a value of -1 leaves that field unchanged.
+void SetRect(RectRecord& rect, int x, int y, int width, int height);
+
+struct WindowRecord : RectRecord {
+  FixedText<40> caption;
+};
+// A raised panel with a drop shadow and a sunken title bar with the centred
+// caption.
+void DrawWindow(WindowRecord& window);
+// An etched double outline: (x+1, y+1)-(x+w, y+h) in colour1, then
+// (x, y)-(x+w-1, y+h-1) in colour2.
+void DrawFrame(const RectRecord& rect, int colour1, int colour2);
+
+struct ButtonRecord : RectRecord {
+  FixedText<25> caption;
+  int16_t hotKey = 0;  // 1-based position of the underlined character; 0 none
+  int16_t noFace = 0;  // non-zero: the face is left as it is
+};
+// Draws the button raised (down = 0) or pressed; a width or height of 0 becomes
+// 92 or 22 in the record.
+void DrawButton(ButtonRecord& button, int16_t down);
+// -1 when the left button was pressed over the button and released over it;
+// tracks the press, drawing the button pressed while the pointer is over it.
+int16_t ButtonClicked(ButtonRecord& button);
+
+struct CheckBoxRecord : RectRecord {
+  int16_t checked = 0;  // -1 checked
+};
+// Draws the 16x16 box and, when checked is exactly -1, the mark; a width or
+// height of 0 becomes 14 in the record.
+void DrawCheckBox(CheckBoxRecord& box);
+// On a click inside the box, inverts checked bitwise and redraws it.
+void CheckBoxClicked(CheckBoxRecord& box);
+// -1 on a click inside the rectangle; draws nothing.
+int16_t RectClicked(const RectRecord& rect);
+
+struct TextBoxRecord : RectRecord {
+  int16_t maxLength = 0;  // 0 means 256
+};
+// Paints the box and the rightmost part of text that fits; showCursor -1 draws
+// the cursor after it. A height of 0 becomes 19 in the record.
+void DrawTextBox(TextBoxRecord& box, std::string text, int16_t showCursor);
+// Modal editing at the end of text: Enter (or a press outside the box) keeps
+// the edit, Escape restores the text of entry.
+void EditTextBox(TextBoxRecord& box, std::string& text);

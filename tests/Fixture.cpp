@@ -1,0 +1,165 @@
+#include "Fixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Backend.h"
+#include "Devices.h"
+#include "Dos.h"
+#include "Links.h"
+#include "Png.h"
+#include "Screen.h"
+#include "Screens.h"
+#include "Startup.h"
+#include "Strokes.h"
+#include "Text.h"
+#include "Theme.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::string ToHostRelative(std::string relative) {
+  for (char& c : relative) {
+    if (c == '\\') c = '/';
+  }
+  return relative;
+}
+
+}  // namespace
+
+std::string BinDir() { return TARVO_BIN_DIR; }
+std::string TemplateDir() { return TARVO_TEMPLATE_DIR; }
+
+void ShellTest::SetUp() {
+  char pattern[] = "/tmp/tarvo-test-XXXXXX";
+  tempRoot = mkdtemp(pattern);
+  root = tempRoot + "/C/TARVO";
+  fs::create_directories(root);
+  if (WithTemplate()) {
+    fs::copy(TemplateDir(), root, fs::copy_options::recursive);
+    fs::create_directories(root + "/DATA/TEMP");
+  }
+  setenv("TARVO_DRIVE_C", (tempRoot + "/C").c_str(), 1);
+  setenv("TARVO100", "C:\\TARVO", 1);
+  unsetenv("TARVO_SHOT");
+  unsetenv("TARVO_SCRIPT");
+  unsetenv("TARVO_VIDEO");
+  InstallBackend(std::make_unique<HeadlessBackend>());
+  ResetCanvas();
+  ClearKeys();
+  ResetMouseDriver();
+  ResetDosState();
+  ThePen() = PenState{};
+  ThemeColors = ThemeColorSet{};
+  SetCommandLine({});
+  LinkTable.assign(1, LinkRecord{});
+}
+
+void ShellTest::TearDown() {
+  if (GraphicsOpen()) SetTextMode();
+  InstallBackend(nullptr);
+  unsetenv("TARVO_DRIVE_C");
+  unsetenv("TARVO100");
+  std::error_code ignored;
+  fs::remove_all(tempRoot, ignored);
+}
+
+HeadlessBackend& ShellTest::Headless() { return static_cast<HeadlessBackend&>(CurrentBackend()); }
+
+void ShellTest::Script(const std::string& text) { Headless().AddScript(text); }
+
+std::string ShellTest::Host(const std::string& relative) const {
+  return root + "/" + ToHostRelative(relative);
+}
+
+void ShellTest::WriteText(const std::string& relative, const std::string& content) const {
+  const fs::path path = Host(relative);
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+std::string ShellTest::ReadText(const std::string& relative) const {
+  return Slurp(Host(relative));
+}
+
+bool ShellTest::Exists(const std::string& relative) const { return fs::exists(Host(relative)); }
+
+void ShellTest::OpenShell() {
+  WriteText("DATA\\TEMP\\RUNSTAT.TMP", "1\r\n");
+  LoadFonts();
+  LoadTheme();
+  OpenCanvas();
+}
+
+int ShellTest::Run(const std::function<void()>& routine) {
+  try {
+    routine();
+    return -1;
+  } catch (const ProcessExit& exit) {
+    return exit.code;
+  }
+}
+
+void ShellTest::ReviewShot(const std::string& name) const {
+  const fs::path dir = fs::path(TARVO_BIN_DIR).parent_path() / "shots";
+  fs::create_directories(dir);
+  WriteCanvasPng((dir / (name + ".png")).string());
+}
+
+std::vector<uint8_t> ShellTest::Pixels() const {
+  const auto& p = TheCanvas().pixels;
+  return std::vector<uint8_t>(p.begin(), p.end());
+}
+
+ChildResult RunChild(const std::vector<std::string>& argv,
+                     const std::map<std::string, std::string>& env, const std::string& cwd) {
+  char outName[] = "/tmp/tarvo-child-out-XXXXXX";
+  char errName[] = "/tmp/tarvo-child-err-XXXXXX";
+  const int outFd = mkstemp(outName);
+  const int errFd = mkstemp(errName);
+  ChildResult result;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (const auto& [name, value] : env) {
+      if (value.empty()) {
+        unsetenv(name.c_str());
+      } else {
+        setenv(name.c_str(), value.c_str(), 1);
+      }
+    }
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
+    FILE* in = std::fopen("/dev/null", "r");
+    if (in) dup2(fileno(in), 0);
+    dup2(outFd, 1);
+    dup2(errFd, 2);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  close(outFd);
+  close(errFd);
+  result.out = Slurp(outName);
+  result.err = Slurp(errName);
+  unlink(outName);
+  unlink(errName);
+  return result;
+}

@@ -1,0 +1,66 @@
+// The shell test fixture: a small install tree in a temporary directory per
+// test, a fresh headless backend with its simulated clock, and every
+// process-wide value of the shell reset.
+//
+// The tree lives at <tmp>/C/TARVO, drive C: maps to <tmp>/C and TARVO100 is
+// "C:\TARVO", so paths read as they would on the PC. With the template it holds
+// the built fonts, icons, themes and configuration files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "Exit.h"
+#include "Headless.h"
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Whether SetUp copies the built template into the tree (default true).
+  virtual bool WithTemplate() const { return true; }
+
+  HeadlessBackend& Headless();
+  // Appends input-script events (the script format of the headless backend).
+  void Script(const std::string& text);
+  // Host path of a file below the install directory ("DATA\CONFIG\TARVO.CFG").
+  std::string Host(const std::string& relative) const;
+  void WriteText(const std::string& relative, const std::string& content) const;
+  std::string ReadText(const std::string& relative) const;
+  bool Exists(const std::string& relative) const;
+  // Writes the run marker, loads fonts and theme and opens the graphics screen,
+  // as a restarted shell does.
+  void OpenShell();
+  // Runs a routine; returns -1 when it returned, else the exit code it ended
+  // the process with (3 when it ran out of script).
+  int Run(const std::function<void()>& routine);
+  // Writes the canvas to <build>/shots/<name>.png for review.
+  void ReviewShot(const std::string& name) const;
+  // The current canvas pixels.
+  std::vector<uint8_t> Pixels() const;
+
+  std::string tempRoot;  // <tmp>
+  std::string root;      // <tmp>/C/TARVO
+};
+
+// Result of running a built program.
+struct ChildResult {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+// Runs a program (argv[0] a host path) with extra environment variables (an
+// empty value unsets one) in a working directory; standard input is /dev/null.
+ChildResult RunChild(const std::vector<std::string>& argv,
+                     const std::map<std::string, std::string>& env, const std::string& cwd);
+
+// The directory of the built programs.
+std::string BinDir();
+// The built install-tree template.
+std::string TemplateDir();

@@ -1,0 +1,4 @@
+// The built-in tic-tac-toe game.
+#pragma once
+
+void RunTicTacToe();
