@@ -5,9 +5,10 @@
 #include <ctime>
 
 double TickTimeOfDay(int64_t millisecondsSinceMidnight) {
-  int64_t ticks = millisecondsSinceMidnight * 65536 / 3600000;
-  ticks %= TicksPerDay;
-  if (ticks < 0) ticks += TicksPerDay;
+  constexpr int64_t Day = 86400 * int64_t{1000};
+  int64_t ms = millisecondsSinceMidnight % Day;
+  if (ms < 0) ms += Day;
+  const int64_t ticks = ms * 65536 / 3600000;
   return static_cast<double>(static_cast<float>(ticks * SecondsPerTick));
 }
 

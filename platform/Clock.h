@@ -4,7 +4,6 @@
 #include <cstdint>
 
 constexpr double SecondsPerTick = 3600.0 / 65536.0;
-constexpr int64_t TicksPerDay = 1573040;  // the clock wraps to 0 at midnight
 
 // Seconds since midnight, rounded down to a whole tick, for a count of
 // milliseconds since midnight (wrapping at a day).

@@ -48,6 +48,9 @@ class HeadlessBackend : public Backend {
   // exists. A script that cannot be read or parsed is reported on standard
   // error and ends the process with exit code 3.
   void LoadScriptFromEnvironment(bool boot);
+  // Holds the script back until the first query after the graphics screen
+  // opens (the program's entry does this for TARVO_SCRIPT).
+  void WaitForGraphics() { waitForGraphics_ = true; }
 
   // Milliseconds since midnight on the simulated clock (not wrapped).
   int64_t Now() const { return now_; }

@@ -82,6 +82,8 @@ ParsedStrokes ParseStrokes(const std::string& text) {
           if (!n) return fail();
           cmd.a = *n;
         }
+        in.SkipBlanks();
+        if (in.pos < text.size() && text[in.pos] == ',') return fail();
         in.Semicolon();
         break;
       }

@@ -1,0 +1,97 @@
+// DOS paths, names and files on the host.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Dos.h"
+#include "Fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DosTest : public ShellTest {
+ protected:
+  bool WithTemplate() const override { return false; }
+};
+
+TEST_F(DosTest, PathsMapThroughDrivesAndMatchWithoutCase) {
+  WriteText("Data/Config/Tarvo.cfg", "x");
+  WriteText("data/config/tarvo.cfg", "y");  // a second spelling on a case-sensitive disk
+  WriteText("DATA2/file.TXT", "z");
+  setenv("TARVO_DRIVE_D", root.c_str(), 1);
+  struct Case {
+    std::string dos;
+    std::string host;
+  };
+  const Case cases[] = {
+      // Exact names win; else the first case-insensitive match in sorted order.
+      {"C:\\TARVO\\Data\\Config\\Tarvo.cfg", root + "/Data/Config/Tarvo.cfg"},
+      {"C:\\TARVO\\DATA\\CONFIG\\TARVO.CFG", root + "/Data/Config/Tarvo.cfg"},
+      {"c:/tarvo//data2\\FILE.txt", root + "/DATA2/file.TXT"},
+      {"D:\\DATA2\\FILE.TXT", root + "/DATA2/file.TXT"},
+      {"d:data2\\new.txt", root + "/DATA2/new.txt"},
+      {"C:\\TARVO\\NEW\\Dir\\X.TXT", root + "/NEW/Dir/X.TXT"},
+      {"C:\\TARVO\\DATA2\\..\\data2\\.\\file.txt", root + "/DATA2/file.TXT"},
+      {root + "/DATA2/FILE.TXT", root + "/DATA2/file.TXT"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HostPath(c.dos).value_or("?"), c.host) << c.dos;
+  EXPECT_FALSE(HostPath("Q:\\X").has_value());
+  unsetenv("TARVO_DRIVE_D");
+}
+
+TEST_F(DosTest, CurrentDriveAndDirectoryResolveRelativePaths) {
+  WriteText("GAMES/GAME.EXE", "x");
+  EXPECT_TRUE(ChangeDrive('c'));
+  EXPECT_FALSE(ChangeDrive('Q'));
+  EXPECT_TRUE(ChangeDir("C:\\tarvo\\games"));
+  EXPECT_EQ(CurrentHostDir(), root + "/GAMES");
+  EXPECT_EQ(FileLength("game.exe"), 1);
+  EXPECT_TRUE(ChangeDir(".."));
+  EXPECT_EQ(FileLength("GAMES\\GAME.EXE"), 1);
+  EXPECT_TRUE(ChangeDir("\\"));
+  EXPECT_EQ(CurrentHostDir(), tempRoot + "/C");
+  EXPECT_FALSE(ChangeDir("C:\\NOWHERE"));
+  EXPECT_EQ(CurrentHostDir(), tempRoot + "/C");
+}
+
+TEST_F(DosTest, WildcardsMatchBaseAndExtensionSeparately) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  };
+  const Case cases[] = {
+      {"*.BIF", "logo.bif", true},   {"*.BIF", "logo.bifx", false}, {"*.TMP", "RUNSTAT.TMP", true},
+      {"*.TMP", "TMP", false},       {"*.*", "README", true},       {"*", "a.b", true},
+      {"?.DAT", "A.DAT", true},      {"?.DAT", "AB.DAT", false},    {"DESK*.INT", "desktop.int", true},
+      {"*.TXT", "REPORT.2024.TXT", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST_F(DosTest, DeleteAndListByPattern) {
+  for (const char* f : {"b.bif", "A.BIF", "c.Bif", "d.txt"}) WriteText(std::string("IMG/") + f, "x");
+  fs::create_directories(Host("IMG/dir.bif"));
+  EXPECT_EQ(ListFiles("C:\\TARVO\\IMG\\*.BIF"), (std::vector<std::string>{"A.BIF", "b.bif", "c.Bif"}));
+  EXPECT_EQ(DeleteFiles("C:\\TARVO\\img\\*.bif"), 3);
+  EXPECT_EQ(ListFiles("C:\\TARVO\\IMG\\*.*"), std::vector<std::string>{"d.txt"});
+  EXPECT_TRUE(fs::is_directory(Host("IMG/dir.bif")));
+  EXPECT_EQ(DeleteFiles("C:\\TARVO\\NONE\\*.*"), 0);
+}
+
+TEST_F(DosTest, TextLinesAndReplacement) {
+  EXPECT_EQ(SplitTextLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(SplitTextLines("a\r\n\r\n"), (std::vector<std::string>{"a", ""}));
+  EXPECT_EQ(JoinTextLines({"a", ""}), "a\r\n\r\n");
+  WriteText("Keep.CFG", "old");
+  EXPECT_TRUE(ReplaceFile("C:\\TARVO\\KEEP.CFG", "new"));
+  EXPECT_EQ(ReadText("Keep.CFG"), "new");
+  EXPECT_FALSE(Exists("Keep.CFG.new"));
+  // A replacement that cannot be written leaves the old file as it was.
+  EXPECT_FALSE(ReplaceFile("C:\\TARVO\\NODIR\\X.CFG", "new"));
+  EXPECT_TRUE(RenameFile("C:\\TARVO\\KEEP.CFG", "OTHER.CFG"));
+  EXPECT_EQ(ReadText("OTHER.CFG"), "new");
+}
+
+}  // namespace

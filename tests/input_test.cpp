@@ -1,0 +1,123 @@
+// Mouse and keyboard as the loops see them, and the clock.
+#include <gtest/gtest.h>
+
+#include "Devices.h"
+#include "Fixture.h"
+#include "Input.h"
+
+namespace {
+
+class InputTest : public ShellTest {
+ protected:
+  bool WithTemplate() const override { return false; }
+  // Polls until the script has been applied completely.
+  void Drain() {
+    while (Headless().NextEvent() < Headless().EventCount()) MouseX();
+  }
+};
+
+TEST_F(InputTest, ButtonCodes) {
+  struct Step {
+    const char* event;
+    int16_t code;
+  };
+  const Step steps[] = {{"down left", -1},  {"down right", -3}, {"up right", -1},
+                        {"up left", 0},     {"down right", -2}, {"up right", 0}};
+  for (const Step& s : steps) {
+    Script(s.event);
+    Drain();
+    EXPECT_EQ(MouseButtons(), s.code) << s.event;
+  }
+}
+
+TEST_F(InputTest, MouseInRectIsStrictOnEveryEdge) {
+  const RectRecord rect{100, 50, 20, 10};
+  struct Case {
+    int x, y;
+    int16_t inside;
+  };
+  const Case cases[] = {{101, 51, -1}, {119, 59, -1}, {100, 55, 0}, {120, 55, 0},
+                        {110, 50, 0},  {110, 60, 0},  {99, 55, 0},  {110, 61, 0}};
+  for (const Case& c : cases) {
+    Script("move " + std::to_string(c.x) + " " + std::to_string(c.y));
+    Drain();
+    EXPECT_EQ(MouseInRect(rect), c.inside) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(InputTest, VisibilityCounterStartsHiddenAndNeverRisesAboveZero) {
+  EXPECT_EQ(TheMouseDriver().visibility, -1);
+  MouseShow();
+  MouseShow();
+  EXPECT_EQ(TheMouseDriver().visibility, 0);
+  MouseHide();
+  MouseHide();
+  MouseShow();
+  EXPECT_EQ(TheMouseDriver().visibility, -1);
+}
+
+TEST_F(InputTest, NarrowLimitsPlaceThePointer) {
+  int16_t ax = 7, bx = 0, cx = 200, dx = 200;
+  MouseCall(ax, bx, cx, dx);
+  ax = 7, cx = 0, dx = 640;
+  MouseCall(ax, bx, cx, dx);
+  ax = 8, cx = 300, dx = 300;
+  MouseCall(ax, bx, cx, dx);
+  ax = 8, cx = 0, dx = 479;
+  MouseCall(ax, bx, cx, dx);
+  EXPECT_EQ(MouseX(), 200);
+  EXPECT_EQ(MouseY(), 300);
+  Script("move 900 -5");
+  Drain();
+  EXPECT_EQ(MouseX(), 639);
+  EXPECT_EQ(MouseY(), 0);
+}
+
+TEST_F(InputTest, KeysArriveOneAtATimeAsTheBiosGaveThem) {
+  Script("type aB\nkey Up\nkey ShiftTab\nkey F10\nkey Enter");
+  std::vector<std::string> keys;
+  while (keys.size() < 6) {
+    std::string k = PollKey();
+    if (!k.empty()) keys.push_back(k);
+  }
+  EXPECT_EQ(keys[0], "a");
+  EXPECT_EQ(keys[1], "B");
+  EXPECT_EQ(LowerKey(keys[2]), Keys::Up);
+  EXPECT_EQ(keys[3], Keys::ShiftTab);
+  EXPECT_EQ(keys[4], std::string("\0D", 2));
+  EXPECT_EQ(LowerKey(keys[4]), std::string("\0d", 2));
+  EXPECT_EQ(keys[5], Keys::Enter);
+  EXPECT_EQ(PollKey(), "");
+}
+
+TEST_F(InputTest, PauseZeroEndsOnTheNextTick) {
+  Headless().SetNow(1000 * 1000);
+  const double before = Headless().TimeOfDay();
+  Pause(0);
+  EXPECT_GT(Headless().TimeOfDay(), before);
+  EXPECT_LT(Headless().TimeOfDay() - before, 0.06);
+}
+
+TEST_F(InputTest, PauseEndsAtMidnightAtTheLatest) {
+  Headless().SetNow(86399 * 1000LL);
+  Pause(5);
+  EXPECT_LT(Headless().TimeOfDay(), 1.0);
+  EXPECT_LE(Headless().Now(), 86400 * 1000LL + 100);
+}
+
+TEST_F(InputTest, PauseWaitsItsLength) {
+  const int64_t start = Headless().Now();
+  Pause(1.9f);
+  EXPECT_GE(Headless().Now() - start, 1900);
+  EXPECT_LT(Headless().Now() - start, 2000);
+}
+
+TEST_F(InputTest, RunningOutOfScriptEndsWithThree) {
+  Script("key a");
+  EXPECT_EQ(Run([] {
+              for (;;) PollKey();
+            }),
+            3);
+}
+
+}  // namespace
