@@ -1,9 +1,127 @@
+// The font files are plain text: for each code 32..126 a stroke string line,
+// followed in HEADING.FNT and NORMAL.FNT by a line with the advance width.
+// Lines after the last record are not read. A file that is missing, empty,
+// shorter than its records or has a width that is not a whole decimal number
+// gets the font error, and the tables stay as they were.
 #include "Text.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "Canvas.h"
+#include "Dos.h"
+#include "Exit.h"
+#include "Input.h"
+#include "Screen.h"
+#include "Startup.h"
 
 std::array<std::array<std::string, 95>, 4> GlyphStrings;
 std::array<std::array<int16_t, 95>, 3> GlyphWidths;
 
-// Placeholder until the font loader lands.
-void LoadFonts() {}
-int16_t TextWidth(const std::string&, int) { return 0; }
-void DrawText(const std::string&, int, int, int, int) {}
+namespace {
+
+constexpr int FirstCode = 32;
+constexpr int LastCode = 126;
+constexpr int GlyphCount = LastCode - FirstCode + 1;
+
+bool Printable(unsigned char c) {
+  return c >= FirstCode && c <= LastCode;
+}
+
+[[noreturn]] void FontError() {
+  ClearTextScreen();
+  PrintLine("One or more font files were not found.");
+  PrintLine("Make sure the font files are in " + InstallPath() + "DATA\\FONTS.");
+  PrintLine("");
+  PrintLine("Press any key to exit.");
+  WaitTextKey();
+  ExitProcess(1);
+}
+
+// A width field: the line up to its first comma, blanks around it ignored,
+// holding an optional sign and decimal digits within the 16-bit range.
+std::optional<int16_t> WidthField(const std::string& line) {
+  std::string field = line.substr(0, line.find(','));
+  const size_t first = field.find_first_not_of(' ');
+  if (first == std::string::npos) return std::nullopt;
+  field = field.substr(first, field.find_last_not_of(' ') - first + 1);
+  size_t pos = field[0] == '+' || field[0] == '-' ? 1 : 0;
+  if (pos == field.size()) return std::nullopt;
+  long value = 0;
+  for (; pos < field.size(); ++pos) {
+    if (field[pos] < '0' || field[pos] > '9') return std::nullopt;
+    value = value * 10 + (field[pos] - '0');
+    if (value > 32768) return std::nullopt;
+  }
+  if (field[0] == '-') value = -value;
+  if (value > 32767) return std::nullopt;
+  return static_cast<int16_t>(value);
+}
+
+// Reads one font file into glyphs (and widths when given); false when the file
+// cannot be read or does not hold all records.
+bool ReadFont(const std::string& path, std::array<std::string, GlyphCount>& glyphs,
+              std::array<int16_t, GlyphCount>* widths) {
+  const std::optional<std::string> text = ReadFile(path);
+  if (!text) return false;
+  const std::vector<std::string> lines = SplitTextLines(*text);
+  const size_t perGlyph = widths ? 2 : 1;
+  if (lines.size() < GlyphCount * perGlyph) return false;
+  for (int i = 0; i < GlyphCount; ++i) {
+    glyphs[i] = lines[i * perGlyph];
+    if (widths) {
+      const std::optional<int16_t> width = WidthField(lines[i * perGlyph + 1]);
+      if (!width) return false;
+      (*widths)[i] = *width;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void LoadFonts() {
+  const std::string dir = InstallPath() + "DATA\\FONTS\\";
+  const char* const files[] = {"HEADING.FNT", "NORMAL.FNT", "SYSTEM.FNT"};
+  bool present = true;
+  for (const char* file : files) {
+    if (!FileExists(dir + file)) present = false;
+  }
+  if (!present) FontError();
+
+  auto strings = GlyphStrings;
+  auto widths = GlyphWidths;
+  if (!ReadFont(dir + files[0], strings[1], &widths[1]) ||
+      !ReadFont(dir + files[1], strings[2], &widths[2]) ||
+      !ReadFont(dir + files[2], strings[3], nullptr)) {
+    FontError();
+  }
+  GlyphStrings = strings;
+  GlyphWidths = widths;
+}
+
+int16_t TextWidth(const std::string& text, int font) {
+  if (text.empty() || (font != 1 && font != 2)) return 0;
+  long sum = 0;
+  for (char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (Printable(c)) sum += GlyphWidths[font][c - FirstCode];
+  }
+  // Only strings of thousands of characters could leave the 16-bit range.
+  return static_cast<int16_t>(std::clamp<long>(sum - 2, INT16_MIN, INT16_MAX));
+}
+
+void DrawText(const std::string& text, int x, int y, int colour, int font) {
+  MovePen(x, y + 11);
+  DrawStrokes("C" + std::to_string(colour));
+  const size_t end = text.find_last_not_of(' ');
+  if (end == std::string::npos || font < 1 || font > 3) return;
+  MouseHide();
+  const auto& glyphs = GlyphStrings[font];
+  for (size_t i = 0; i <= end; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    // Unprintable codes draw as the blank, so that they advance like one.
+    DrawStrokes(glyphs[Printable(c) ? c - FirstCode : 0]);
+  }
+  MouseShow();
+}
