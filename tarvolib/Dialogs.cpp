@@ -1,8 +1,215 @@
+// The message box and the input box: centred modal windows that save the
+// screen before they draw and restore it when they close, so that the caller
+// never repaints anything.
 #include "Dialogs.h"
 
-// Placeholder until the dialogs land.
-int16_t MessageBox(const std::string&, const std::string&, int16_t) { return -1; }
-std::string InputBox(const std::string&, const std::string&, const std::string&,
-                     const std::string&) {
-  return "";
+#include <algorithm>
+
+#include "Canvas.h"
+#include "DialogLayout.h"
+#include "HiddenPointer.h"
+#include "Input.h"
+#include "Screens.h"
+#include "Settings.h"
+#include "Text.h"
+#include "Theme.h"
+
+namespace {
+
+struct MessageKind {
+  const char* title;
+  const char* icon;
+};
+constexpr MessageKind MessageKinds[] = {{"Information", "MSGINFO"},
+                                        {"Warning", "MSGWARN"},
+                                        {"Question", "MSGQUEST"},
+                                        {"Error", "MSGERROR"}};
+constexpr int16_t QuestionKind = 3;
+
+// The widest line in font 2.
+int WidestLine(const std::vector<std::string>& lines) {
+  int widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, int{TextWidth(line, 2)});
+  return widest;
+}
+
+// Rounds (screenSize - size) / 2 half to even: the start that centres size.
+int16_t CentreOnScreen(int screenSize, int size) {
+  return static_cast<int16_t>(RoundHalfEven((screenSize - size) / 2.0));
+}
+
+ButtonRecord MakeButton(const std::string& caption, int x, int y) {
+  ButtonRecord button;
+  SetRect(button, x, y, 80, 22);
+  button.caption.Set(caption);
+  button.hotKey = 1;
+  return button;
+}
+
+// Greys out everything behind a box when GreyOutOnMsgBox reads as the number 1.
+void GreyOutWhenAsked() {
+  if (SettingOn("DATA\\CONFIG\\TARVO.CFG", "GreyOutOnMsgBox", "0")) GreyOutScreen();
+}
+
+void DrawWindowText(const std::string& text, TextPlace place, int font) {
+  DrawText(text, place.x, place.y, ThemeColors.ClrWindowText, font);
+}
+
+}  // namespace
+
+std::vector<std::string> SplitMessageLines(const std::string& message) {
+  std::string rest = message;
+  if (!rest.empty() && rest.back() == '\r') rest.pop_back();
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    const size_t cut = rest.find('\r', start);
+    if (cut == std::string::npos) break;
+    lines.push_back(rest.substr(start, cut - start));
+    start = cut + 1;
+  }
+  lines.push_back(rest.substr(start));
+  return lines;
+}
+
+MessageBoxLayout LayoutMessageBox(const std::string& message, int16_t kind) {
+  MessageBoxLayout layout;
+  layout.kind = kind >= 1 && kind <= 4 ? kind : 1;
+  const bool question = layout.kind == QuestionKind;
+  layout.lines = SplitMessageLines(message);
+  const int n = static_cast<int>(layout.lines.size());
+  const int w = std::max(WidestLine(layout.lines) + 68, question ? 194 : 102);
+  const int h = 15 * n + 92;
+  const int x = CentreOnScreen(640, w), y = CentreOnScreen(480, h);
+  const MessageKind& named = MessageKinds[layout.kind - 1];
+
+  SetRect(layout.window, x, y, w, h);
+  layout.window.caption.Set(named.title);
+  SetRect(layout.icon, x + 13, y + 33, -1, -1);
+  layout.icon.name.Set(named.icon);
+  const int buttonY = y + 60 + 15 * n;
+  layout.first = question ? MakeButton("Yes", 234, buttonY) : MakeButton("OK", 280, buttonY);
+  layout.second = MakeButton("No", 326, buttonY);
+  layout.heading = {static_cast<int16_t>(x + 56), static_cast<int16_t>(y + 33)};
+  for (int k = 1; k <= n; ++k) {
+    layout.linePlaces.push_back(
+        {static_cast<int16_t>(x + 56), static_cast<int16_t>(y + 35 + 15 * k)});
+  }
+  return layout;
+}
+
+void DrawMessageBoxFace(MessageBoxLayout& layout, const std::string& heading) {
+  DrawWindow(layout.window);
+  DrawImage(layout.icon);
+  DrawButton(layout.first, 0);
+  if (layout.kind == QuestionKind) DrawButton(layout.second, 0);
+  DrawWindowText(heading, layout.heading, 1);
+  for (size_t k = 0; k < layout.lines.size(); ++k)
+    DrawWindowText(layout.lines[k], layout.linePlaces[k], 2);
+}
+
+std::optional<int16_t> MessageBoxAnswer(int16_t kind, const std::string& key) {
+  if (kind == QuestionKind) {
+    if (key == "y" || key == Keys::Enter) return -1;
+    if (key == "n" || key == Keys::Escape) return 0;
+    return std::nullopt;
+  }
+  if (key == Keys::Enter || key == Keys::Escape || key == Keys::Space || key == "o") return -1;
+  return std::nullopt;
+}
+
+int16_t MessageBox(const std::string& heading, const std::string& message, int16_t kind) {
+  MessageBoxLayout layout = LayoutMessageBox(message, kind);
+  SaveScreen("MSGBOX");
+  GreyOutWhenAsked();
+  DrawMessageBoxFace(layout, heading);
+
+  std::optional<int16_t> answer;
+  while (!answer) {
+    std::string key = LowerKey(PollKey());
+    if (ButtonClicked(layout.first)) key = Keys::Enter;
+    if (layout.kind == QuestionKind && ButtonClicked(layout.second)) key = Keys::Escape;
+    if (key.empty()) continue;
+    answer = MessageBoxAnswer(layout.kind, key);
+  }
+  RestoreScreen("MSGBOX");
+  return *answer;
+}
+
+InputBoxLayout LayoutInputBox(const std::string& message, const std::string& icon) {
+  InputBoxLayout layout;
+  layout.lines = SplitMessageLines(message);
+  layout.hasIcon = !icon.empty();
+  const int n = static_cast<int>(layout.lines.size());
+  const int w = std::max(WidestLine(layout.lines) + 76, 194);
+  const int h = 15 * n + 134;
+  const int wx = CentreOnScreen(640, w), wy = CentreOnScreen(480, h);
+
+  SetRect(layout.window, wx, wy, w, h);
+  layout.window.caption.Set("Input required");
+  SetRect(layout.icon, wx + 12, n > 1 ? wy + 38 : wy + 33, -1, -1);
+  layout.icon.name.Set(icon);
+  const int textX = wx + 12, textY = wy + 74 + 15 * n;
+  SetRect(layout.textBox, textX, textY, w - 24, 0);
+  layout.textBox.maxLength = 0;
+  layout.ok = MakeButton("OK", wx + w - 182, textY + 30);
+  layout.cancel = MakeButton("Cancel", wx + w - 92, textY + 30);
+  const int indented = wx + 53, plain = wx + 12;
+  layout.heading = {static_cast<int16_t>(layout.hasIcon ? indented : plain),
+                    static_cast<int16_t>(wy + 33)};
+  for (int i = 1; i <= n; ++i) {
+    const int x = layout.hasIcon && i <= 2 ? indented : plain;
+    layout.linePlaces.push_back({static_cast<int16_t>(x), static_cast<int16_t>(wy + 35 + 15 * i)});
+  }
+  layout.label = {static_cast<int16_t>(textX), static_cast<int16_t>(textY - 16)};
+  return layout;
+}
+
+void DrawInputBoxFace(InputBoxLayout& layout, const std::string& heading, const std::string& text) {
+  DrawWindow(layout.window);
+  DrawButton(layout.ok, 0);
+  DrawButton(layout.cancel, 0);
+  DrawTextBox(layout.textBox, text, 0);
+  if (layout.hasIcon) DrawImage(layout.icon);
+  DrawWindowText(heading, layout.heading, 1);
+  for (size_t i = 0; i < layout.lines.size(); ++i)
+    DrawWindowText(layout.lines[i], layout.linePlaces[i], 2);
+  // "Input:" with its hot key "n" marked
+  DrawWindowText("Input:", layout.label, 1);
+  const int tx = layout.textBox.x, ty = layout.textBox.y;
+  HiddenPointer hidden;
+  DrawLine(tx + 5, ty - 6, tx + 12, ty - 6, ThemeColors.ClrWindowText);
+}
+
+InputBoxStep InputBoxKeyStep(const std::string& key) {
+  if (key == "o" || key == Keys::Enter) return InputBoxStep::Confirm;
+  if (key == "c" || key == Keys::Escape) return InputBoxStep::Cancel;
+  if (key == "n") return InputBoxStep::Edit;
+  return InputBoxStep::None;
+}
+
+std::string InputBox(const std::string& heading, const std::string& message,
+                     const std::string& icon, const std::string& defaultText) {
+  InputBoxLayout layout = LayoutInputBox(message, icon);
+  SaveScreen("INPUTBOX");
+  GreyOutWhenAsked();
+  DrawInputBoxFace(layout, heading, defaultText);
+
+  std::string text = defaultText;
+  std::string result;
+  for (;;) {
+    const InputBoxStep step = InputBoxKeyStep(LowerKey(PollKey()));
+    if (step == InputBoxStep::Confirm || ButtonClicked(layout.ok)) {
+      result = text;
+      break;
+    }
+    if (step == InputBoxStep::Cancel || ButtonClicked(layout.cancel)) {
+      result.clear();
+      break;
+    }
+    if (step == InputBoxStep::Edit || RectClicked(layout.textBox))
+      EditTextBox(layout.textBox, text);
+  }
+  RestoreScreen("INPUTBOX");
+  return result;
 }

@@ -1,13 +1,169 @@
+// Windows, frames, push buttons, check boxes and the click rules.
 #include "Widgets.h"
 
-// Placeholder until the widget toolkit lands.
-void SetRect(RectRecord&, int, int, int, int) {}
-void DrawWindow(WindowRecord&) {}
-void DrawFrame(const RectRecord&, int, int) {}
-void DrawButton(ButtonRecord&, int16_t) {}
-int16_t ButtonClicked(ButtonRecord&) { return 0; }
-void DrawCheckBox(CheckBoxRecord&) {}
-void CheckBoxClicked(CheckBoxRecord&) {}
-int16_t RectClicked(const RectRecord&) { return 0; }
-void DrawTextBox(TextBoxRecord&, std::string, int16_t) {}
-void EditTextBox(TextBoxRecord&, std::string&) {}
+#include "Canvas.h"
+#include "HiddenPointer.h"
+#include "Input.h"
+#include "Settings.h"
+#include "Text.h"
+#include "Theme.h"
+
+namespace {
+
+// Start of an extent of the given size centred between low and high,
+// rounded half to even as a whole.
+int Centred(int low, int high, int size) {
+  return static_cast<int>(RoundHalfEven((high - low - size) / 2.0 + low));
+}
+
+// Waits until no mouse button is held; then -1 when the pointer is inside rect.
+int16_t ReleasedInside(const RectRecord& rect) {
+  while (MouseButtons() != 0) {
+  }
+  return MouseInRect(rect);
+}
+
+}  // namespace
+
+void SetRect(RectRecord& rect, int x, int y, int width, int height) {
+  if (x != -1) rect.x = static_cast<int16_t>(x);
+  if (y != -1) rect.y = static_cast<int16_t>(y);
+  if (width != -1) rect.width = static_cast<int16_t>(width);
+  if (height != -1) rect.height = static_cast<int16_t>(height);
+}
+
+void DrawWindow(WindowRecord& window) {
+  const int x = window.x, y = window.y;
+  const int x2 = x + window.width, y2 = y + window.height;
+  const ThemeColorSet& c = ThemeColors;
+  HiddenPointer hidden;
+  // Face
+  FillBox(x + 2, y + 2, x2 - 1, y2 - 1, c.ClrWindow);
+  // Inner light edge
+  DrawLine(x + 1, y + 1, x + 1, y2 - 1, 15);
+  DrawLine(x + 2, y + 1, x2 - 1, y + 1, 15);
+  // Drop shadow, one pixel outside
+  DrawLine(x2 + 1, y + 2, x2 + 1, y2 + 1, 0);
+  DrawLine(x + 1, y2 + 1, x2, y2 + 1, 0);
+  // Outer light edge
+  DrawLine(x, y, x2, y, c.Clr3DLight);
+  DrawLine(x, y, x, y2, c.Clr3DLight);
+  // Outer shadow edge
+  DrawLine(x + 1, y2, x2, y2, c.Clr3DShadow);
+  DrawLine(x2, y + 1, x2, y2 - 1, c.Clr3DShadow);
+  // Sunken title bar
+  DrawBox(x + 4, y + 4, x2 - 4, y + 22, c.Clr3DShadow);
+  FillBox(x + 5, y + 5, x2 - 5, y + 21, c.ClrTitlebar);
+  DrawLine(x + 4, y + 23, x2 - 4, y + 23, 15);
+  DrawLine(x2 - 3, y + 4, x2 - 3, y + 22, 15);
+  // Caption
+  const std::string caption = window.caption.Trimmed();
+  if (!caption.empty()) {
+    DrawText(caption, Centred(x, x2, TextWidth(caption, 1)), y + 9, c.ClrTitlebarText, 1);
+  }
+}
+
+void DrawFrame(const RectRecord& rect, int colour1, int colour2) {
+  HiddenPointer hidden;
+  DrawBox(rect.x + 1, rect.y + 1, rect.x + rect.width, rect.y + rect.height, colour1);
+  DrawBox(rect.x, rect.y, rect.x + rect.width - 1, rect.y + rect.height - 1, colour2);
+}
+
+void DrawButton(ButtonRecord& button, int16_t down) {
+  if (button.width == 0) button.width = 92;
+  if (button.height == 0) button.height = 22;
+  const int x = button.x, y = button.y;
+  const int x2 = x + button.width, y2 = y + button.height;
+  const ThemeColorSet& c = ThemeColors;
+  const bool pressed = down != 0;
+  const int outerTopLeft = pressed ? 0 : 15;
+  const int innerTopLeft = pressed ? c.Clr3DShadow : c.Clr3DLight;
+  const int innerBottomRight = pressed ? c.Clr3DLight : c.Clr3DShadow;
+  const int outerBottomRight = pressed ? 15 : 0;
+  HiddenPointer hidden;
+  // Face
+  if (button.noFace == 0) FillBox(x + 2, y + 2, x2 - 2, y2 - 2, c.ClrButton);
+  // Edges, outside in on the top and left, inside out on the bottom and right
+  DrawLine(x, y, x, y2, outerTopLeft);
+  DrawLine(x + 1, y, x2, y, outerTopLeft);
+  DrawLine(x + 1, y + 1, x + 1, y2 - 1, innerTopLeft);
+  DrawLine(x + 2, y + 1, x2 - 1, y + 1, innerTopLeft);
+  DrawLine(x + 2, y2 - 1, x2 - 1, y2 - 1, innerBottomRight);
+  DrawLine(x2 - 1, y + 2, x2 - 1, y2 - 2, innerBottomRight);
+  DrawLine(x + 1, y2, x2, y2, outerBottomRight);
+  DrawLine(x2, y + 1, x2, y2 - 1, outerBottomRight);
+  // Caption, one pixel down and right while held down
+  const std::string caption = button.caption.Trimmed();
+  if (caption.empty()) return;
+  int tx = Centred(x, x2, TextWidth(caption, 1));
+  int ty = Centred(y, y2, 9);
+  if (down == -1) {
+    ++tx;
+    ++ty;
+  }
+  DrawText(caption, tx, ty, c.ClrWindowText, 1);
+  // Hot-key mark under the character at position hotKey
+  const int k = button.hotKey;
+  if (k > 0 && static_cast<size_t>(k) <= caption.size()) {
+    const int from = tx + TextWidth(caption.substr(0, k - 1), 1) - 1;
+    const int to = tx + TextWidth(caption.substr(0, k), 1);
+    DrawLine(from, ty + 11, to, ty + 11, c.ClrWindowText);
+  }
+}
+
+int16_t ButtonClicked(ButtonRecord& button) {
+  if (MouseButtons() != -1 || !MouseInRect(button)) return 0;
+  DrawButton(button, -1);
+  bool drawnPressed = true;
+  while (MouseButtons() != 0) {
+    const bool inside = MouseInRect(button);
+    if (inside && !drawnPressed) {
+      DrawButton(button, -1);
+      drawnPressed = true;
+    } else if (!inside && drawnPressed) {
+      DrawButton(button, 0);
+      drawnPressed = false;
+    }
+  }
+  if (drawnPressed) DrawButton(button, 0);
+  return MouseInRect(button);
+}
+
+void DrawCheckBox(CheckBoxRecord& box) {
+  if (box.width == 0) box.width = 14;
+  if (box.height == 0) box.height = 14;
+  const int x = box.x, y = box.y;
+  const ThemeColorSet& c = ThemeColors;
+  HiddenPointer hidden;
+  // Well
+  FillBox(x + 2, y + 2, x + 13, y + 13, c.ClrTextbox);
+  // Sunken edges
+  DrawLine(x, y, x, y + 15, 0);
+  DrawLine(x + 1, y, x + 15, y, 0);
+  DrawLine(x + 1, y + 1, x + 1, y + 14, c.Clr3DShadow);
+  DrawLine(x + 2, y + 1, x + 14, y + 1, c.Clr3DShadow);
+  DrawLine(x + 2, y + 14, x + 14, y + 14, c.Clr3DLight);
+  DrawLine(x + 14, y + 2, x + 14, y + 13, c.Clr3DLight);
+  DrawLine(x + 1, y + 15, x + 15, y + 15, 15);
+  DrawLine(x + 15, y + 1, x + 15, y + 14, 15);
+  // Check mark: a short stroke down to the right, a longer one up to the right
+  if (box.checked == -1) {
+    for (int i = 0; i < 3; ++i)
+      DrawLine(x + 4 + i, y + 7 + i, x + 4 + i, y + 9 + i, c.ClrTextboxText);
+    for (int i = 0; i < 4; ++i) {
+      DrawLine(x + 7 + i, y + 8 - i, x + 7 + i, y + 10 - i, c.ClrTextboxText);
+    }
+  }
+}
+
+void CheckBoxClicked(CheckBoxRecord& box) {
+  if (MouseButtons() != -1 || !MouseInRect(box)) return;
+  if (!ReleasedInside(box)) return;
+  box.checked = static_cast<int16_t>(~box.checked);
+  DrawCheckBox(box);
+}
+
+int16_t RectClicked(const RectRecord& rect) {
+  if (MouseButtons() != -1 || !MouseInRect(rect)) return 0;
+  return ReleasedInside(rect);
+}

@@ -1,0 +1,69 @@
+// The geometry and the faces of the message box and the input box, apart from
+// their modal loops, so that layouts can be checked and faces drawn on their
+// own (the widget gallery does).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Images.h"
+#include "Widgets.h"
+
+// The lines of a message: one carriage return at the very end is dropped, the
+// rest cut at every carriage return. Always at least one (possibly empty) line.
+std::vector<std::string> SplitMessageLines(const std::string& message);
+
+// Where a line of text is drawn: its top-left corner.
+struct TextPlace {
+  int16_t x = 0;
+  int16_t y = 0;
+};
+
+struct MessageBoxLayout {
+  int16_t kind = 1;
+  std::vector<std::string> lines;
+  WindowRecord window;  // captioned with the kind's title
+  ImageRecord icon;     // the kind's icon
+  ButtonRecord first;   // "OK", or "Yes" for a question
+  ButtonRecord second;  // "No", used only by a question
+  TextPlace heading;
+  std::vector<TextPlace> linePlaces;
+};
+// The centred box for message (lines as SplitMessageLines) of kind 1
+// Information, 2 Warning, 3 Question, 4 Error; any other kind is laid out as 1.
+// Width: the widest font-2 line + 68, at least 194 for a question and 102
+// otherwise; height 15 per line + 92.
+MessageBoxLayout LayoutMessageBox(const std::string& message, int16_t kind);
+// Draws the window, the icon, the button(s) raised, the heading and the lines.
+void DrawMessageBoxFace(MessageBoxLayout& layout, const std::string& heading);
+// The answer a lower-cased key gives: a question takes "y" and Enter (-1), "n"
+// and Escape (0); the other kinds take Enter, Escape, Space and "o" (-1).
+// Nothing for every other key.
+std::optional<int16_t> MessageBoxAnswer(int16_t kind, const std::string& key);
+
+struct InputBoxLayout {
+  std::vector<std::string> lines;
+  bool hasIcon = false;
+  WindowRecord window;  // "Input required"
+  ImageRecord icon;     // drawn only when hasIcon
+  TextBoxRecord textBox;
+  ButtonRecord ok;
+  ButtonRecord cancel;
+  TextPlace heading;
+  std::vector<TextPlace> linePlaces;
+  TextPlace label;  // "Input:"
+};
+// The centred box for message and icon ("" for none; at most 8 characters
+// used). Width: the widest font-2 line + 76, at least 194; height 15 per line
+// + 134. With an icon the heading and the first two lines move right of it.
+InputBoxLayout LayoutInputBox(const std::string& message, const std::string& icon);
+// Draws the window, OK and Cancel raised, the text box with text and no cursor,
+// the icon, the heading, the lines, and the label with its hot-key mark.
+void DrawInputBoxFace(InputBoxLayout& layout, const std::string& heading, const std::string& text);
+
+// What a lower-cased key does in the input box while choosing.
+enum class InputBoxStep { None, Confirm, Cancel, Edit };
+// "o" and Enter confirm, "c" and Escape cancel, "n" starts editing.
+InputBoxStep InputBoxKeyStep(const std::string& key);
