@@ -1,4 +1,201 @@
+// The link editor: one record of the link table in a dialog, with the icon
+// chosen by stepping through the images of DATA\IMAGES.
+//
+// The dialog works on copies of the record's fields and writes them back only
+// when the user confirms; the image is written only when it was stepped, so a
+// record naming an icon that is not (or no longer) there keeps its name.
 #include "LinkEditor.h"
 
-// Placeholder until the link editor lands.
-void EditLink(int16_t, int16_t& result, int16_t) { result = 0; }
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "Dos.h"
+#include "ImageList.h"
+#include "Images.h"
+#include "Input.h"
+#include "LinkFields.h"
+#include "Links.h"
+#include "Startup.h"
+#include "Text.h"
+#include "Theme.h"
+#include "Widgets.h"
+
+namespace {
+
+// A label and the line under its hot-key letter.
+struct Label {
+  const char* text;
+  int16_t x, y;
+  int font;
+  int16_t lineX1, lineX2, lineY;
+};
+
+constexpr Label Labels[] = {{"Description (caption):", 222, 97, 1, 221, 228, 108},
+                            {"Program or DOS command:", 222, 213, 1, 221, 228, 224},
+                            {"Parameters:", 222, 262, 1, 236, 243, 273},
+                            {"Path (including drive):", 222, 311, 1, 237, 244, 322},
+                            {"Pause after execution", 242, 360, 2, 321, 327, 371}};
+
+// The icon well and the icon inside it.
+constexpr int16_t WellX1 = 298, WellY1 = 152, WellX2 = 342, WellY2 = 196;
+constexpr int16_t IconX = 304, IconY = 158;
+
+struct EditorDialog {
+  WindowRecord window;
+  TextBoxRecord captionBox, programBox, parametersBox, pathBox;
+  ButtonRecord previous, next, ok, cancel;
+  RectRecord well;
+  CheckBoxRecord pause;
+  ImageRecord icon;
+};
+
+void MakeTextBox(TextBoxRecord& box, int16_t y, int16_t maxLength) {
+  SetRect(box, 222, y, 196, 19);
+  box.maxLength = maxLength;
+}
+
+void MakeButton(ButtonRecord& button, int16_t x, int16_t y, int16_t width,
+                const std::string& caption, int16_t hotKey) {
+  SetRect(button, x, y, width, 22);
+  button.caption.Set(caption);
+  button.hotKey = hotKey;
+}
+
+void SetUp(EditorDialog& d, int16_t mode) {
+  SetRect(d.window, 210, 65, 220, 350);
+  d.window.caption.Set(mode == -1 ? "Add desktop link" : "Customize desktop link");
+  MakeTextBox(d.captionBox, 111, 25);
+  MakeButton(d.previous, 262, 163, 22, "<", 0);
+  SetRect(d.well, 296, 150, 48, 48);
+  MakeButton(d.next, 356, 163, 22, ">", 0);
+  MakeTextBox(d.programBox, 230, 50);
+  MakeTextBox(d.parametersBox, 276, 50);
+  MakeTextBox(d.pathBox, 325, 50);
+  SetRect(d.pause, 222, 357, 0, 0);
+  MakeButton(d.ok, 229, 384, 84, mode == -1 ? "Add link" : "Save", 1);
+  MakeButton(d.cancel, 326, 384, 84, "Cancel", 1);
+  SetRect(d.icon, IconX, IconY, -1, -1);
+}
+
+void ShowImage(EditorDialog& d, const std::string& name) {
+  MouseHide();
+  FillBox(WellX1, WellY1, WellX2, WellY2, ThemeColors.ClrDesktop);
+  MouseShow();
+  d.icon.name.Set(name);
+  SetRect(d.icon, IconX, IconY, -1, -1);
+  DrawImage(d.icon);
+}
+
+}  // namespace
+
+std::vector<std::string> ImageNames() {
+  std::vector<std::string> names;
+  for (std::string name : ListFiles(InstallPath() + "DATA\\IMAGES\\*.BIF")) {
+    name.erase(name.size() >= 4 ? name.size() - 4 : 0);
+    names.push_back(name);
+  }
+  if (names.empty()) names.push_back("UNKNOWN");
+  return names;
+}
+
+int ImageIndex(const std::vector<std::string>& names, const std::string& image) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == image) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+int StepImage(int index, int step, int count) {
+  index += step;
+  if (index < 0) return count - 1;
+  if (index > count - 1) return 0;
+  return index;
+}
+
+void EditLink(int16_t index, int16_t& result, int16_t mode) {
+  const std::vector<std::string> images = ImageNames();
+  LinkRecord& link = LinkTable[index];
+  int current = ImageIndex(images, FieldText(link.Image));
+  bool imageChanged = false;
+
+  EditorDialog d;
+  SetUp(d, mode);
+  std::string caption = FieldText(link.Description);
+  std::string program = FieldText(link.Program);
+  std::string parameters = FieldText(link.Parameters);
+  std::string path = FieldText(link.Path);
+  d.pause.checked = link.PauseAfter;
+
+  DrawWindow(d.window);
+  DrawTextBox(d.captionBox, caption, 0);
+  DrawButton(d.previous, 0);
+  DrawFrame(d.well, 15, ThemeColors.Clr3DShadow);
+  DrawButton(d.next, 0);
+  DrawTextBox(d.programBox, program, 0);
+  DrawTextBox(d.parametersBox, parameters, 0);
+  DrawTextBox(d.pathBox, path, 0);
+  DrawCheckBox(d.pause);
+  DrawButton(d.ok, 0);
+  DrawButton(d.cancel, 0);
+  for (const Label& label : Labels) {
+    DrawText(label.text, label.x, label.y, ThemeColors.ClrWindowText, label.font);
+  }
+  MouseHide();
+  for (const Label& label : Labels) {
+    DrawLine(label.lineX1, label.lineY, label.lineX2, label.lineY, ThemeColors.ClrWindowText);
+  }
+  FillBox(WellX1, WellY1, WellX2, WellY2, ThemeColors.ClrDesktop);
+  MouseShow();
+  d.icon.name.Set(FieldText(link.Image));
+  DrawImage(d.icon);
+
+  const std::string confirmKey = mode == -1 ? "a" : "s";
+  for (;;) {
+    std::string key = LowerKey(PollKey());
+    if (key == confirmKey) key = Keys::Enter;
+
+    if (key == Keys::Enter || ButtonClicked(d.ok)) {
+      caption = TrimRight(caption);
+      if (caption.empty()) caption = "Unnamed link";
+      SetField(link.Description, caption);
+      SetField(link.Program, TrimRight(program));
+      SetField(link.Path, TrimRight(path));
+      SetField(link.Parameters, TrimRight(parameters));
+      link.PauseAfter = d.pause.checked;
+      if (imageChanged) SetField(link.Image, images[current]);
+      SaveLinks();
+      result = -1;
+      return;
+    }
+    if (key == Keys::Escape || key == "c" || ButtonClicked(d.cancel)) {
+      result = 0;
+      return;
+    }
+    if (key == Keys::Left || ButtonClicked(d.previous)) {
+      imageChanged = true;
+      current = StepImage(current, -1, static_cast<int>(images.size()));
+      ShowImage(d, images[current]);
+    }
+    if (key == Keys::Right || ButtonClicked(d.next)) {
+      imageChanged = true;
+      current = StepImage(current, 1, static_cast<int>(images.size()));
+      ShowImage(d, images[current]);
+    }
+    if (key == "d" || RectClicked(d.captionBox)) EditTextBox(d.captionBox, caption);
+    if (key == "p" || RectClicked(d.programBox)) EditTextBox(d.programBox, program);
+    if (key == "r" || RectClicked(d.parametersBox)) EditTextBox(d.parametersBox, parameters);
+    if (key == "t" || RectClicked(d.pathBox)) {
+      EditTextBox(d.pathBox, path);
+      if (!path.empty() && path.back() != '\\') {
+        path += '\\';
+        DrawTextBox(d.pathBox, path, 0);
+      }
+    }
+    CheckBoxClicked(d.pause);
+    if (key == "x") {
+      d.pause.checked = static_cast<int16_t>(~d.pause.checked);
+      DrawCheckBox(d.pause);
+    }
+  }
+}

@@ -1,5 +1,347 @@
+// The pop-up menu of a desktop link and moving a link.
+//
+// The menu remembers two pictures of its rectangle: the desktop underneath
+// (pasted back when it closes) and the finished menu without a highlight
+// (pasted before every change of the highlight). Nothing else is redrawn while
+// it is open.
 #include "LinkMenu.h"
 
-// Placeholder until the link menu lands.
-void LinkMenu(int16_t, int16_t, int16_t) {}
-void MoveLink(int16_t) {}
+#include <algorithm>
+#include <string>
+
+#include "Canvas.h"
+#include "Desktop.h"
+#include "Dialogs.h"
+#include "Input.h"
+#include "Launch.h"
+#include "LinkEditor.h"
+#include "LinkFields.h"
+#include "Links.h"
+#include "MenuLayout.h"
+#include "Screen.h"
+#include "Screens.h"
+#include "Settings.h"
+#include "Text.h"
+#include "Theme.h"
+#include "Widgets.h"
+
+namespace {
+
+struct MenuItem {
+  const char* text;
+  char key;
+  int16_t textY;    // text row, from the menu's top
+  int16_t lineY;    // row of the hot-key line
+  int16_t bandTop;  // highlight band and hover rows
+  int16_t bandBottom;
+};
+
+constexpr MenuItem Items[4] = {{"Open/run", 'o', 6, 17, 3, 18},
+                               {"Customize..", 'c', 22, 33, 19, 34},
+                               {"Move", 'm', 38, 49, 35, 51},
+                               {"Remove", 'r', 54, 65, 52, 66}};
+
+// Columns of every item's band and hover area, from the menu's left.
+constexpr int16_t BandLeft = 2;
+constexpr int16_t BandRight = 92;
+
+// The opening animation pauses after this many steps, so that it takes a few
+// clock ticks whatever the machine's speed.
+constexpr int StepsPerPause = 25;
+
+const char* const TarvoCfg = "DATA\\CONFIG\\TARVO.CFG";
+const char* const DesktopCfg = "DATA\\CONFIG\\DESKTOP.CFG";
+
+void WaitNoButton() {
+  while (MouseButtons() != 0) {
+  }
+}
+
+// Sets the pointer limits of driver function 7 (horizontal) or 8 (vertical).
+void SetLimits(int16_t function, int16_t low, int16_t high) {
+  int16_t ax = function, bx = 0, cx = low, dx = high;
+  MouseCall(ax, bx, cx, dx);
+}
+
+bool IsBuiltIn(const LinkRecord& link) {
+  return link.Path[0] == '\r';
+}
+
+void DrawItem(const MenuPlace& place, const MenuItem& item, int colour) {
+  DrawText(item.text, place.left + 6, place.top + item.textY, colour, 1);
+  DrawLine(place.left + 5, place.top + item.lineY, place.left + 12, place.top + item.lineY, colour);
+}
+
+void PasteHidden(const MenuPlace& place, const ImageBuffer& image) {
+  MouseHide();
+  PasteRect(place.left, place.top, image);
+  MouseShow();
+}
+
+void DrawOpening(const MenuPlace& place) {
+  int steps = 0;
+  for (const OutlineBox& box : GrowingOutline(place)) {
+    DrawBox(box.x1, box.y1, box.x2, box.y2, ThemeColors.ClrWindow);
+    if (++steps % StepsPerPause == 0) Pause(0.01f);
+  }
+}
+
+void DrawPanel(const MenuPlace& place) {
+  ButtonRecord panel;
+  SetRect(panel, place.left, place.top, MenuWidth, MenuHeight);
+  DrawButton(panel, 0);
+  MouseHide();
+  FillBox(place.left + 2, place.top + 2, place.left + 92, place.top + 67, ThemeColors.ClrWindow);
+  for (const MenuItem& item : Items) DrawItem(place, item, ThemeColors.ClrWindowText);
+  MouseShow();
+}
+
+void DrawHighlight(const MenuPlace& place, const ImageBuffer& menu, int16_t highlight) {
+  PasteHidden(place, menu);
+  if (highlight == 0) return;
+  const MenuItem& item = Items[highlight - 1];
+  MouseHide();
+  FillBox(place.left + BandLeft, place.top + item.bandTop, place.left + BandRight,
+          place.top + item.bandBottom, ThemeColors.ClrSelect);
+  DrawItem(place, item, ThemeColors.ClrSelectText);
+  MouseShow();
+}
+
+// Fills the desktop below the hidden menu bar and draws the links afresh.
+void RepaintDesktop(int top) {
+  MouseHide();
+  FillBox(0, top, 639, 479, ThemeColors.ClrDesktop);
+  DrawLinks();
+  MouseShow();
+}
+
+void OpenLink(int16_t index) {
+  const LinkRecord& link = LinkTable[index];
+  std::string program = FieldText(link.Program);
+  std::string parameters = FieldText(link.Parameters);
+  std::string path = FieldText(link.Path);
+  int16_t pause = link.PauseAfter;
+  SaveScreen("DESKTOP");
+  LaunchProgram(program, parameters, path, pause);
+}
+
+void CustomizeLink(int16_t index) {
+  WaitNoButton();
+  if (IsBuiltIn(LinkTable[index])) {
+    MessageBox("This link cannot be customized",
+               "This link points to a built-in program and\rcannot be customized.", 1);
+    return;
+  }
+  SaveScreen("DESKTOP");
+  int16_t result = 0;
+  EditLink(index, result, 0);
+  if (result != 0) {
+    RepaintDesktop(29);
+  } else {
+    RestoreScreen("DESKTOP");
+  }
+}
+
+void StartMove(int16_t index) {
+  // Narrowing the limits to one value puts the pointer on the icon's centre;
+  // widening them again frees it.
+  const LinkRecord& link = LinkTable[index];
+  SetLimits(7, link.X + 16, link.X + 16);
+  SetLimits(7, 0, 640);
+  SetLimits(8, link.Y + 16, link.Y + 16);
+  SetLimits(8, 0, 479);
+  MouseShow();
+  MoveLink(index);
+  RepaintDesktop(2);
+}
+
+void RemoveLink(int16_t index, const MenuPlace& place, const ImageBuffer& under) {
+  if (IsBuiltIn(LinkTable[index])) {
+    PasteHidden(place, under);
+    MessageBox("This link cannot be removed",
+               "This link points to a built-in program and\rcannot be removed.", 1);
+    return;
+  }
+  int16_t answer = -1;
+  if (ReadSetting(DesktopCfg, "ConfirmLinkDelete", "1") == "1") {
+    PasteHidden(place, under);
+    answer = MessageBox("Remove desktop link",
+                        "This will permanently delete this\rdesktop link. Are you sure?", 3);
+  }
+  if (answer == 0) return;
+  SetField(LinkTable[index].Description, "");
+  SaveLinks();
+  LoadLinks();
+  RepaintDesktop(2);
+  WaitNoButton();
+}
+
+}  // namespace
+
+MenuPlace PlaceMenu(int16_t x, int16_t y) {
+  MenuPlace place;
+  place.opensLeft = x + MenuWidth > 639;
+  place.opensUp = y + MenuHeight > 479;
+  place.left = place.opensLeft ? static_cast<int16_t>(x - MenuWidth) : x;
+  place.top = place.opensUp ? static_cast<int16_t>(y - MenuHeight) : y;
+  return place;
+}
+
+int16_t MenuItemAt(const MenuPlace& place, int16_t mx, int16_t my) {
+  if (mx < place.left + BandLeft || mx > place.left + BandRight) return 0;
+  for (int16_t k = 0; k < 4; ++k) {
+    if (my >= place.top + Items[k].bandTop && my <= place.top + Items[k].bandBottom) return k + 1;
+  }
+  return 0;
+}
+
+std::vector<OutlineBox> GrowingOutline(const MenuPlace& place) {
+  const int16_t left = place.left, top = place.top;
+  const int16_t right = left + MenuWidth, bottom = top + MenuHeight;
+  OutlineBox box;
+  box.x1 = box.x2 = place.opensLeft ? right : left;
+  box.y1 = box.y2 = place.opensUp ? bottom : top;
+  std::vector<OutlineBox> boxes;
+  while (box.x1 != left || box.y1 != top || box.x2 != right || box.y2 != bottom) {
+    boxes.push_back(box);
+    if (box.x1 > left) --box.x1;
+    if (box.y1 > top) --box.y1;
+    if (box.x2 < right) ++box.x2;
+    if (box.y2 < bottom) ++box.y2;
+  }
+  return boxes;
+}
+
+int16_t ClampDragX(int x) {
+  return static_cast<int16_t>(std::clamp<int>(x, DragMinX, DragMaxX));
+}
+int16_t ClampDragY(int y) {
+  return static_cast<int16_t>(std::clamp<int>(y, DragMinY, DragMaxY));
+}
+
+void LinkMenu(int16_t index, int16_t x, int16_t y) {
+  const MenuPlace place = PlaceMenu(x, y);
+  const RectRecord area{place.left, place.top, MenuWidth, MenuHeight};
+
+  MouseHide();
+  const ImageBuffer under =
+      CaptureRect(place.left, place.top, place.left + MenuWidth, place.top + MenuHeight);
+  if (SettingOn(TarvoCfg, "Animations", "1")) DrawOpening(place);
+  MouseShow();
+  DrawPanel(place);
+
+  MouseHide();
+  const ImageBuffer menu =
+      CaptureRect(place.left, place.top, place.left + MenuWidth, place.top + MenuHeight);
+  MouseShow();
+  int16_t highlight = 0;
+
+  // A change of the highlight repaints the menu and then, as on opening, waits
+  // for the buttons to be released, so that a press held while the pointer
+  // travels onto an item never chooses it.
+  bool redraw = true;
+  for (;;) {
+    if (redraw) {
+      DrawHighlight(place, menu, highlight);
+      WaitNoButton();
+      redraw = false;
+    }
+    std::string key = LowerKey(PollKey());
+    if (key == Keys::Escape) {
+      PasteHidden(place, under);
+      return;
+    }
+    const int16_t hovered = MenuItemAt(place, MouseX(), MouseY());
+    if (hovered != 0 && hovered != highlight) {
+      highlight = hovered;
+      redraw = true;
+      continue;
+    }
+    if (!MouseInRect(area) && highlight != 0) {
+      highlight = 0;
+      redraw = true;
+      continue;
+    }
+    if (MouseButtons() != -1 && key.empty()) continue;
+
+    if (MouseInRect(area) || !key.empty()) {
+      if (MouseButtons() != 0 && highlight != 0) key = std::string(1, Items[highlight - 1].key);
+      if (key == "o") {
+        PasteHidden(place, under);
+        OpenLink(index);
+        return;
+      }
+      if (key == "c") {
+        PasteHidden(place, under);
+        CustomizeLink(index);
+        return;
+      }
+      if (key == "m") {
+        MouseHide();
+        PasteRect(place.left, place.top, under);
+        StartMove(index);
+        return;
+      }
+      if (key == "r") {
+        RemoveLink(index, place, under);
+        return;
+      }
+    } else if (MouseButtons() != 0) {
+      PasteHidden(place, under);
+      WaitNoButton();
+      return;
+    } else if (highlight != 0) {
+      highlight = 0;
+      redraw = true;
+    }
+  }
+}
+
+void MoveLink(int16_t index) {
+  WaitNoButton();
+  LinkRecord& link = LinkTable[index];
+  int16_t cx = link.X + 16, cy = link.Y + 16;
+  MouseHide();
+  const ImageBuffer icon = CaptureRect(cx - 16, cy - 16, cx + 15, cy + 15);
+  ImageBuffer background = icon;
+  MouseShow();
+  int16_t lastX = 0, lastY = 0;
+
+  for (;;) {
+    const std::string key = LowerKey(PollKey());
+    if (key == Keys::Escape) return;
+    if (key == Keys::Enter) break;
+    if (key == Keys::Left || key == Keys::Right) {
+      const int16_t nx = key == Keys::Left ? std::max<int16_t>(MouseX() - ArrowStep, DragMinX)
+                                           : std::min<int16_t>(MouseX() + ArrowStep, DragMaxX);
+      SetLimits(7, nx, nx);
+      SetLimits(7, 0, 639);
+    } else if (key == Keys::Up || key == Keys::Down) {
+      const int16_t ny = key == Keys::Up ? std::max<int16_t>(MouseY() - ArrowStep, DragMinY)
+                                         : std::min<int16_t>(MouseY() + ArrowStep, DragMaxY);
+      SetLimits(8, ny, ny);
+      SetLimits(8, 0, 479);
+    }
+    Pause(0.01f);
+    WaitRetrace();
+
+    const int16_t mx = MouseX(), my = MouseY();
+    if (mx != lastX || my != lastY) {
+      MouseHide();
+      PasteRect(cx - 16, cy - 16, background);
+      lastX = mx;
+      lastY = my;
+      cx = ClampDragX(mx);
+      cy = ClampDragY(my);
+      background = CaptureRect(cx - 16, cy - 16, cx + 15, cy + 15);
+      PasteRect(cx - 16, cy - 16, icon);
+      MouseShow();
+    }
+    if (MouseButtons() != 0) break;
+  }
+
+  link.X = cx - 16;
+  link.Y = cy - 16;
+  SaveLinks();
+  WaitNoButton();
+}

@@ -1,8 +1,97 @@
+// The About box, the Run dialog and the exit question of the desktop.
 #include "ShellDialogs.h"
 
-#include "Shell.h"
+#include <string>
 
-// Placeholder until the dialogs land.
-void ShowAbout() {}
-void RunCommand() {}
-void AskExit() { ExitShell(); }
+#include "Canvas.h"
+#include "Dialogs.h"
+#include "Images.h"
+#include "Input.h"
+#include "Launch.h"
+#include "Screens.h"
+#include "Settings.h"
+#include "Shell.h"
+#include "Text.h"
+#include "Theme.h"
+#include "Widgets.h"
+
+namespace {
+
+struct NoticeLine {
+  int16_t y;
+  const char* text;
+};
+
+// Four blocks on the white panel, each line in font 2 between x = 168 and the
+// panel's right edge: the rights notice, the font credit, the distribution
+// terms and an acknowledgement.
+constexpr NoticeLine Notice[] = {
+    {153, "Copyright (C) 2026 The Tarvo developers."},
+    {167, "All rights reserved where not granted below."},
+    {195, "Fonts drawn for this project by the Tarvo developers."},
+    {223, "This is free software: you may copy it, share it"},
+    {237, "and change it under the terms that come with it."},
+    {251, "It comes with no warranty of any kind."},
+    {279, "Thanks to everyone who keeps the 640x480,"},
+    {293, "16-colour desktop alive: the people who write"},
+    {307, "for it, mend the old machines and still start"},
+    {321, "their day at a DOS prompt."},
+};
+
+}  // namespace
+
+void ShowAbout() {
+  WindowRecord window;
+  SetRect(window, 156, 100, 328, 278);
+  ButtonRecord close;
+  SetRect(close, 274, 348, 92, 22);
+  close.caption.Set("Close");
+  close.hotKey = 1;
+  const RectRecord frame{160, 104, 321, 236};
+  ImageRecord logo;
+  SetRect(logo, 168, 111, -1, -1);
+  logo.name.Set("LOGO");
+
+  DrawWindow(window);
+  DrawButton(close, 0);
+  DrawFrame(frame, 15, 8);
+  MouseHide();
+  FillBox(162, 106, 479, 338, 15);
+  MouseShow();
+  DrawImage(logo);
+  DrawText("The Tarvo Graphical Shell", 210, 117, 0, 1);
+  DrawText("Version 1.0.0", 210, 131, 0, 2);
+  for (const NoticeLine& line : Notice) DrawText(line.text, 168, line.y, 0, 2);
+
+  while (MouseButtons() != 0) {
+  }
+  for (;;) {
+    const std::string key = LowerKey(PollKey());
+    const bool clicked = ButtonClicked(close) != 0;
+    if (key == Keys::Enter || key == Keys::Escape || key == "c" || clicked) return;
+  }
+}
+
+void RunCommand() {
+  std::string answer = InputBox(
+      "Execute program or command",
+      "You can also use this dialog to open any file\rassociated with a program (like README.TXT).",
+      "RUNPROG", "C:\\");
+  if (answer == "C:\\" || answer.empty()) return;
+  SaveScreen("DESKTOP");
+  std::string parameters, path;
+  int16_t pause = -1;
+  LaunchProgram(answer, parameters, path, pause);
+}
+
+void AskExit() {
+  int16_t answer = -1;
+  if (ReadSetting("DATA\\CONFIG\\TARVO.CFG", "ConfirmExit", "1") == "1") {
+    answer = MessageBox("Exit The Tarvo Graphical Shell",
+                        "This will exit Tarvo and return you to the DOS\rprompt. Are you sure?", 3);
+  }
+  if (answer != -1) return;
+  MouseHide();
+  Pause(0.8f);
+  ExitShell();
+}

@@ -1,0 +1,46 @@
+// The decisions of the link menu and of moving a link, kept apart from the
+// drawing so that they can be checked on their own.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The menu is the rectangle (left, top)-(left + 94, top + 69).
+constexpr int16_t MenuWidth = 94;
+constexpr int16_t MenuHeight = 69;
+
+struct MenuPlace {
+  int16_t left = 0;
+  int16_t top = 0;
+  bool opensLeft = false;  // the point is the menu's right edge
+  bool opensUp = false;    // the point is the menu's bottom edge
+};
+
+// Where the menu opened at (x, y) lies: to the right of and below the point
+// while it fits on the 640x480 screen, else to the left of it or above it.
+MenuPlace PlaceMenu(int16_t x, int16_t y);
+
+// The item (1 "Open/run" to 4 "Remove") whose highlight band holds the point,
+// or 0 for none.
+int16_t MenuItemAt(const MenuPlace& place, int16_t mx, int16_t my);
+
+struct OutlineBox {
+  int16_t x1, y1, x2, y2;
+};
+// The outlines of the opening animation in drawing order: a point at the
+// corner nearest the opening point, every side that has not reached the
+// menu's edge moving one pixel outwards per step. The full menu is never one
+// of them (the panel is drawn over it straight after).
+std::vector<OutlineBox> GrowingOutline(const MenuPlace& place);
+
+// The limits of the icon centre while a link is moved, so that the 32x32 icon
+// stays on the screen and below the menu bar (top-left 0..608 x 30..448).
+constexpr int16_t DragMinX = 16;
+constexpr int16_t DragMaxX = 624;
+constexpr int16_t DragMinY = 46;
+constexpr int16_t DragMaxY = 464;
+// How far one arrow key moves the pointer.
+constexpr int16_t ArrowStep = 15;
+
+int16_t ClampDragX(int x);
+int16_t ClampDragY(int y);
