@@ -75,8 +75,13 @@ void FillBox(int x1, int y1, int x2, int y2, int colour) {
   y2 = std::min(y2, ScreenHeight - 1);
   if (x1 > x2 || y1 > y2) return;
   const uint8_t c = Colour(colour);
-  for (int y = y1; y <= y2; ++y) {
-    std::memset(&canvas.pixels[y * ScreenWidth + x1], c, static_cast<size_t>(x2 - x1 + 1));
+  if (x1 == 0 && x2 == ScreenWidth - 1) {
+    // Whole rows lie end to end: one block.
+    std::memset(&canvas.pixels[y1 * ScreenWidth], c, static_cast<size_t>(y2 - y1 + 1) * ScreenWidth);
+  } else {
+    for (int y = y1; y <= y2; ++y) {
+      std::memset(&canvas.pixels[y * ScreenWidth + x1], c, static_cast<size_t>(x2 - x1 + 1));
+    }
   }
   ++canvas.generation;
 }
@@ -199,14 +204,40 @@ void PasteRect(int x, int y, const ImageBuffer& buffer) {
   ++canvas.generation;
 }
 
+namespace {
+
+// Eight pixels at a time: a pixel is one byte, so a 64-bit word holds eight of
+// them, the leftmost in its lowest byte.
+constexpr uint64_t LowBits = 0x0101010101010101ull;
+
+// For each byte value, the eight pixel bytes with bit 0 set where the plane
+// byte has a 1 (most significant bit = leftmost pixel).
+struct SpreadTable {
+  uint64_t words[256];
+  constexpr SpreadTable() : words() {
+    for (int v = 0; v < 256; ++v) {
+      uint64_t w = 0;
+      for (int b = 0; b < 8; ++b) {
+        if (v & (0x80 >> b)) w |= uint64_t{1} << (8 * b);
+      }
+      words[v] = w;
+    }
+  }
+};
+constexpr SpreadTable Spread;
+
+}  // namespace
+
 std::vector<uint8_t> ReadPlane(int plane) {
   std::vector<uint8_t> out(PlaneBytes, 0);
   if (plane < 0 || plane > 3) return out;
   const uint8_t* p = canvas.pixels.data();
   for (int i = 0; i < PlaneBytes; ++i, p += 8) {
-    uint8_t byte = 0;
-    for (int b = 0; b < 8; ++b) byte = static_cast<uint8_t>(byte << 1 | ((p[b] >> plane) & 1));
-    out[i] = byte;
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    w = (w >> plane) & LowBits;
+    // Gather bit 0 of each byte into one byte, the lowest byte's bit on top.
+    out[i] = static_cast<uint8_t>((w * 0x8040201008040201ull) >> 56);
   }
   return out;
 }
@@ -214,13 +245,13 @@ std::vector<uint8_t> ReadPlane(int plane) {
 void WritePlane(int plane, const uint8_t* bytes, size_t count) {
   if (plane < 0 || plane > 3) return;
   count = std::min<size_t>(count, PlaneBytes);
-  const uint8_t bit = static_cast<uint8_t>(1 << plane);
+  const uint64_t keep = ~(LowBits << plane);
   uint8_t* p = canvas.pixels.data();
   for (size_t i = 0; i < count; ++i, p += 8) {
-    const uint8_t byte = bytes[i];
-    for (int b = 0; b < 8; ++b) {
-      p[b] = static_cast<uint8_t>((p[b] & ~bit) | (((byte >> (7 - b)) & 1) << plane));
-    }
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    w = (w & keep) | (Spread.words[bytes[i]] << plane);
+    std::memcpy(p, &w, 8);
   }
   ++canvas.generation;
 }

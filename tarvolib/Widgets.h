@@ -15,6 +15,7 @@ struct FixedText {
   std::array<char, N> bytes;
   FixedText() { bytes.fill(' '); }
   FixedText(const std::string& text) { Set(text); }  // NOLINT: plain assignment from text
+  FixedText(const char* text) { Set(text); }         // NOLINT: plain assignment from text
   void Set(const std::string& text) {
     bytes.fill(' ');
     for (size_t i = 0; i < N && i < text.size(); ++i) bytes[i] = text[i];
