@@ -1,8 +1,95 @@
+// The link store: DATA\CONFIG\DESKLINK.DAT holds a signed 16-bit count and
+// that many 189-byte records, sorted by position.
+//
+// A damaged file never stops the desktop: a count that is negative or larger
+// than the records present loads the whole records that are there, a partial
+// record at the end is dropped, and bytes beyond the count are ignored.
 #include "Links.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "Dos.h"
+#include "Startup.h"
 
 std::vector<LinkRecord> LinkTable(1);
 
-// Placeholder until the link store lands.
-void LoadLinks() {}
-void SaveLinks() {}
-bool IsLive(const LinkRecord&) { return false; }
+namespace {
+
+const char* const LinkFile = "DATA\\CONFIG\\DESKLINK.DAT";
+
+std::string LinkPath() {
+  return InstallPath() + LinkFile;
+}
+
+}  // namespace
+
+bool IsLive(const LinkRecord& record) {
+  static const char zeros[sizeof record.Description] = {};
+  size_t n = sizeof record.Description;
+  while (n > 0 && record.Description[n - 1] == ' ') --n;
+  if (n == 0) return false;
+  return std::memcmp(record.Description, zeros, sizeof zeros) != 0;
+}
+
+void LoadLinks() {
+  const std::string path = LinkPath();
+  std::optional<std::string> bytes = ReadFile(path);
+  if (!bytes) {
+    // A missing file means no links; it is created empty, as opening it did.
+    if (FileLength(path) < 0) WriteFile(path, "");
+    bytes = std::string();
+  }
+  int16_t count = 0;
+  if (bytes->size() >= 2) std::memcpy(&count, bytes->data(), 2);
+  const size_t present = bytes->size() >= 2 ? (bytes->size() - 2) / sizeof(LinkRecord) : 0;
+  size_t n = count < 0 ? present : std::min<size_t>(static_cast<size_t>(count), present);
+  if (n == 0) {
+    LinkTable.assign(1, LinkRecord{});
+    return;
+  }
+  LinkTable.assign(n, LinkRecord{});
+  std::memcpy(LinkTable.data(), bytes->data() + 2, n * sizeof(LinkRecord));
+}
+
+void SortLinks(std::vector<LinkRecord>& links) {
+  // Selection sort: each output place takes the smallest position not yet
+  // taken, the lowest index among equal ones. Taken records are flagged apart
+  // rather than moved to a far position, so that positions of any size from
+  // the file sort correctly.
+  std::vector<LinkRecord> sorted;
+  sorted.reserve(links.size());
+  std::vector<bool> taken(links.size(), false);
+  for (size_t j = 0; j < links.size(); ++j) {
+    size_t best = links.size();
+    for (size_t i = 0; i < links.size(); ++i) {
+      if (taken[i]) continue;
+      if (best == links.size() || links[i].X < links[best].X ||
+          (links[i].X == links[best].X && links[i].Y < links[best].Y)) {
+        best = i;
+      }
+    }
+    taken[best] = true;
+    sorted.push_back(links[best]);
+  }
+  links = std::move(sorted);
+}
+
+void SaveLinks() {
+  if (LinkTable.size() > 1) SortLinks(LinkTable);
+  std::string bytes(2, '\0');
+  int live = 0;
+  for (const LinkRecord& record : LinkTable) {
+    if (!IsLive(record)) continue;
+    bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
+    ++live;
+  }
+  // The count field is signed 16 bits wide, as the file format has it.
+  const int16_t count = static_cast<int16_t>(live);
+  std::memcpy(bytes.data(), &count, 2);
+  // Written beside the old file and renamed over it, so that the links survive
+  // a failure half-way.
+  ReplaceFile(LinkPath(), bytes);
+}

@@ -28,6 +28,8 @@ void LoadLinks();
 // Sorts the table by X, then Y (stable) and rewrites the link file with the
 // live records.
 void SaveLinks();
+// Orders links by X, then Y; links at equal positions keep their order.
+void SortLinks(std::vector<LinkRecord>& links);
 // True when the record's Description, trailing blanks removed, is not empty
 // and not 25 bytes of code 0.
 bool IsLive(const LinkRecord& record);

@@ -1,0 +1,188 @@
+// The link store: sorting, the live/dead rule, the file layout and damaged
+// files.
+#include "Links.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Fixture.h"
+#include "LinkFields.h"
+
+namespace {
+
+const char* const LinkFile = "DATA\\CONFIG\\DESKLINK.DAT";
+
+LinkRecord Link(const std::string& description, int16_t x, int16_t y) {
+  LinkRecord link{};
+  SetField(link.Description, description);
+  SetField(link.Program, "PROG.EXE");
+  SetField(link.Path, "C:\\");
+  SetField(link.Parameters, "");
+  SetField(link.Image, "PROGRAM");
+  link.PauseAfter = 0;
+  link.X = x;
+  link.Y = y;
+  return link;
+}
+
+// The bytes of a link file: a count and the records.
+std::string FileBytes(int16_t count, const std::vector<LinkRecord>& records) {
+  std::string bytes(reinterpret_cast<const char*>(&count), 2);
+  for (const LinkRecord& r : records) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
+  return bytes;
+}
+
+std::vector<std::string> Descriptions(const std::vector<LinkRecord>& links) {
+  std::vector<std::string> out;
+  for (const LinkRecord& link : links) out.push_back(FieldText(link.Description));
+  return out;
+}
+
+bool IsEmptyTable() {
+  static const LinkRecord zero{};
+  return LinkTable.size() == 1 && std::memcmp(&LinkTable[0], &zero, sizeof zero) == 0;
+}
+
+class LinkStoreTest : public ShellTest {
+ protected:
+  std::string FileContent() const { return ReadText(LinkFile); }
+  // The records of the link file, as the file holds them.
+  std::vector<LinkRecord> FileRecords() const {
+    const std::string bytes = FileContent();
+    std::vector<LinkRecord> records((bytes.size() - 2) / sizeof(LinkRecord));
+    std::memcpy(records.data(), bytes.data() + 2, records.size() * sizeof(LinkRecord));
+    return records;
+  }
+  int16_t FileCount() const {
+    int16_t count = 0;
+    std::memcpy(&count, FileContent().data(), 2);
+    return count;
+  }
+};
+
+TEST_F(LinkStoreTest, OnlyDeadRecordsWriteACountOfZero) {
+  // The empty table's all-zero record, a removed link and an all-blank caption.
+  LinkTable = {LinkRecord{}, Link("", 10, 40), Link("  ", 20, 40)};
+  SaveLinks();
+  EXPECT_EQ(FileContent(), std::string(2, '\0'));
+  LoadLinks();
+  EXPECT_TRUE(IsEmptyTable());
+}
+
+TEST_F(LinkStoreTest, SortsByXThenY) {
+  LinkTable = {Link("A", 100, 50), Link("B", 40, 200), Link("C", 40, 60)};
+  SaveLinks();
+  EXPECT_EQ(Descriptions(FileRecords()), (std::vector<std::string>{"C", "B", "A"}));
+  EXPECT_EQ(Descriptions(LinkTable), (std::vector<std::string>{"C", "B", "A"}));
+  EXPECT_EQ(FileCount(), 3);
+}
+
+TEST_F(LinkStoreTest, EqualPositionsKeepTheirOrder) {
+  LinkTable = {Link("first", 40, 60), Link("other", 10, 10), Link("second", 40, 60),
+               Link("third", 40, 60)};
+  SaveLinks();
+  EXPECT_EQ(Descriptions(FileRecords()),
+            (std::vector<std::string>{"other", "first", "second", "third"}));
+}
+
+TEST_F(LinkStoreTest, PositionsBeyondTheScreenSortWithoutLosingLinks) {
+  // Positions from a file are used as they are, however large.
+  LinkTable = {Link("far", 1000, 40), Link("near", 5, 5), Link("corner", 999, 999),
+               Link("below", 999, 1200), Link("left", -20, 300)};
+  SaveLinks();
+  EXPECT_EQ(Descriptions(FileRecords()),
+            (std::vector<std::string>{"left", "near", "corner", "below", "far"}));
+}
+
+TEST_F(LinkStoreTest, DeadLinksAreDroppedByTheSaveAndGoneAfterTheReload) {
+  LinkTable = {Link("keep", 10, 40), Link("removed", 20, 40), Link("  ", 30, 40),
+               Link("also kept", 40, 40)};
+  SetField(LinkTable[1].Description, "");
+  SaveLinks();
+  EXPECT_EQ(FileCount(), 2);
+  LoadLinks();
+  EXPECT_EQ(Descriptions(LinkTable), (std::vector<std::string>{"keep", "also kept"}));
+}
+
+TEST_F(LinkStoreTest, AnUnchangedSortedFileRoundTripsByteForByte) {
+  LinkRecord builtIn = Link("Calculator", 20, 40);
+  SetField(builtIn.Path, "\rCALC");
+  SetField(builtIn.Program, "");
+  LinkRecord paused = Link("Game", 20, 104);
+  paused.PauseAfter = -1;
+  SetField(paused.Parameters, "/NOSOUND");
+  const std::string original = FileBytes(3, {builtIn, paused, Link("Edit", 300, 40)});
+  WriteText(LinkFile, original);
+  LoadLinks();
+  SaveLinks();
+  EXPECT_EQ(FileContent(), original);
+}
+
+TEST_F(LinkStoreTest, AMissingFileIsCreatedEmptyAndMeansNoLinks) {
+  std::filesystem::remove(Host(LinkFile));
+  LinkTable = {Link("stale", 1, 1)};
+  LoadLinks();
+  EXPECT_TRUE(IsEmptyTable());
+  ASSERT_TRUE(Exists(LinkFile));
+  EXPECT_EQ(FileContent(), "");
+}
+
+TEST_F(LinkStoreTest, DamagedFilesLoadTheWholeRecordsThatAreThere) {
+  const LinkRecord a = Link("A", 10, 40), b = Link("B", 20, 40), c = Link("C", 30, 40);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> loaded;  // empty: the empty table
+  } cases[] = {
+      {"empty file", "", {}},
+      {"one byte", std::string(1, '\x03'), {}},
+      {"count zero, records follow", FileBytes(0, {a, b}), {}},
+      {"negative count", FileBytes(-1, {a, b}), {"A", "B"}},
+      {"most negative count", FileBytes(-32768, {a}), {"A"}},
+      {"count larger than the records", FileBytes(5, {a, b}), {"A", "B"}},
+      {"count larger, a partial record at the end",
+       FileBytes(3, {a, b}) + std::string(100, 'x'),
+       {"A", "B"}},
+      {"count larger, no whole record", FileBytes(2, {}) + std::string(188, 'x'), {}},
+      {"bytes beyond the count", FileBytes(1, {a, b, c}) + "trailing", {"A"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    WriteText(LinkFile, test.bytes);
+    LinkTable = {Link("stale", 1, 1), Link("stale", 2, 2)};
+    LoadLinks();
+    if (test.loaded.empty()) {
+      EXPECT_TRUE(IsEmptyTable());
+    } else {
+      EXPECT_EQ(Descriptions(LinkTable), test.loaded);
+    }
+  }
+}
+
+TEST_F(LinkStoreTest, AFailedSaveKeepsTheOldLinks) {
+  const std::string original = FileBytes(1, {Link("A", 10, 40)});
+  WriteText(LinkFile, original);
+  // Nothing can be written where the new file would go beside the old one.
+  std::filesystem::create_directory(Host(LinkFile) + ".new");
+  LinkTable = {Link("B", 10, 40)};
+  SaveLinks();
+  EXPECT_EQ(FileContent(), original);
+}
+
+TEST(LinkLiveness, DescriptionDecides) {
+  LinkRecord link{};
+  EXPECT_FALSE(IsLive(link));  // 25 bytes of code 0
+  SetField(link.Description, "");
+  EXPECT_FALSE(IsLive(link));
+  SetField(link.Description, "   ");
+  EXPECT_FALSE(IsLive(link));
+  SetField(link.Description, " x");
+  EXPECT_TRUE(IsLive(link));
+  std::memset(link.Description, 0, sizeof link.Description);
+  link.Description[3] = 'x';
+  EXPECT_TRUE(IsLive(link));
+}
+
+}  // namespace
