@@ -1,0 +1,434 @@
+// The message box and the input box: layout, keys, clicks, the grey-out and
+// the exact restore of the screen.
+#include "Dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Backend.h"
+#include "Devices.h"
+#include "DialogLayout.h"
+#include "Images.h"
+#include "WidgetSupport.h"
+
+namespace {
+
+class DialogTest : public WidgetTest {
+ protected:
+  void SetUp() override {
+    WidgetTest::SetUp();
+    PaintBusyScreen();
+    before = Pixels();
+  }
+
+  // Something on every part of the screen, so that any pixel left behind by a
+  // dialog shows.
+  static void PaintBusyScreen() {
+    for (int y = 0; y < ScreenHeight; y += 4) {
+      DrawLine(0, y, ScreenWidth - 1, (y * 7) % ScreenHeight, y / 4 % 16);
+    }
+    WindowRecord window;
+    SetRect(window, 150, 120, 300, 200);
+    window.caption.Set("Behind");
+    DrawWindow(window);
+  }
+
+  void UseGreyOut(const std::string& value) {
+    WriteText("DATA\\CONFIG\\TARVO.CFG",
+              "$ThemeFile,\"Default\"\r\n$GreyOutOnMsgBox,\"" + value + "\"\r\n");
+  }
+
+  // Runs the message box with the script; the answer, or nothing when the
+  // script ran out with the box still open.
+  std::optional<int16_t> RunMessageBox(const std::string& script, int16_t kind,
+                                       const std::string& message = "Saved.") {
+    InstallBackend(std::make_unique<HeadlessBackend>());
+    ResetMouseDriver();
+    Script(script);
+    int16_t answer = 1;
+    const int code = Run([&] { answer = MessageBox("Heading", message, kind); });
+    if (code == 3) return std::nullopt;
+    EXPECT_EQ(code, -1);
+    return answer;
+  }
+
+  // Runs the input box; its result, or nothing when the script ran out.
+  std::optional<std::string> RunInputBox(const std::string& script,
+                                         const std::string& defaultText = "C:\\",
+                                         const std::string& icon = "RUNPROG") {
+    InstallBackend(std::make_unique<HeadlessBackend>());
+    ResetMouseDriver();
+    Script(script);
+    std::string result = "unset";
+    const int code =
+        Run([&] { result = InputBox("Run a program", "Program to start:", icon, defaultText); });
+    if (code == 3) return std::nullopt;
+    EXPECT_EQ(code, -1);
+    return result;
+  }
+
+  // Pixels (x, y) of the screen with x + y even that show Clr3DShadow in a
+  // band outside the middle of the screen, over the number of such pixels.
+  static double GreyShare() {
+    int grey = 0, all = 0;
+    for (int y = 0; y < 60; ++y) {
+      for (int x = 0; x < ScreenWidth; x += 3) {
+        if ((x + y) % 2 != 0) continue;
+        ++all;
+        grey += GetPixel(x, y) == ThemeColors.Clr3DShadow;
+      }
+    }
+    return static_cast<double>(grey) / all;
+  }
+
+  std::vector<uint8_t> before;
+};
+
+TEST(SplitMessageLines, OneTrailingReturnDropped) {
+  struct Case {
+    std::string message;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {""}},           {"\r", {""}},         {"A", {"A"}},       {"A\rB\r", {"A", "B"}},
+      {"A\rB", {"A", "B"}}, {"A\r\r", {"A", ""}}, {"\rA", {"", "A"}}, {"A\r\rB", {"A", "", "B"}},
+      {"A\nB", {"A\nB"}},
+  };
+  for (const Case& e : cases) EXPECT_EQ(SplitMessageLines(e.message), e.lines);
+}
+
+// x = (640 - w) / 2 and y = (480 - h) / 2, halves to the even neighbour.
+TEST_F(DialogTest, MessageBoxGeometry) {
+  const std::string w50 = LineOfWidth(50, 2), w20 = LineOfWidth(20, 2);
+  const std::string w35 = LineOfWidth(35, 2), w200 = LineOfWidth(200, 2);
+  ASSERT_EQ(TextWidth(w50, 2), 50);
+  ASSERT_EQ(TextWidth(w20, 2), 20);
+  ASSERT_EQ(TextWidth(w35, 2), 35);
+  ASSERT_EQ(TextWidth(w200, 2), 200);
+  struct Case {
+    std::string message;
+    int16_t kind;
+    int width, height, x, y;
+  };
+  const Case cases[] = {
+      {w50, 3, 194, 107, 223, 186},
+      {w50, 1, 118, 107, 261, 186},
+      {w20, 1, 102, 107, 269, 186},
+      {w20, 4, 102, 107, 269, 186},
+      {w35, 2, 103, 107, 268, 186},
+      {w200, 3, 268, 107, 186, 186},
+      {"", 1, 102, 107, 269, 186},
+      {w20 + "\r" + w50 + "\r", 1, 118, 122, 261, 179},
+      {w20 + "\r\r" + w50, 2, 118, 137, 261, 172},
+  };
+  for (const Case& e : cases) {
+    const MessageBoxLayout layout = LayoutMessageBox(e.message, e.kind);
+    const int n = static_cast<int>(layout.lines.size());
+    EXPECT_EQ(layout.window.width, e.width) << e.message;
+    EXPECT_EQ(layout.window.height, e.height) << e.message;
+    EXPECT_EQ(layout.window.x, e.x) << e.message;
+    EXPECT_EQ(layout.window.y, e.y) << e.message;
+    EXPECT_EQ(layout.icon.x, e.x + 13);
+    EXPECT_EQ(layout.icon.y, e.y + 33);
+    EXPECT_EQ(layout.first.x, e.kind == 3 ? 234 : 280);
+    EXPECT_EQ(layout.first.y, e.y + 60 + 15 * n);
+    EXPECT_EQ(layout.first.width, 80);
+    EXPECT_EQ(layout.first.height, 22);
+    EXPECT_EQ(layout.first.caption.Trimmed(), e.kind == 3 ? "Yes" : "OK");
+    EXPECT_EQ(layout.first.hotKey, 1);
+    EXPECT_EQ(layout.second.x, 326);
+    EXPECT_EQ(layout.second.y, layout.first.y);
+    EXPECT_EQ(layout.second.caption.Trimmed(), "No");
+    EXPECT_EQ(layout.heading.x, e.x + 56);
+    EXPECT_EQ(layout.heading.y, e.y + 33);
+    ASSERT_EQ(layout.linePlaces.size(), layout.lines.size());
+    for (int k = 1; k <= n; ++k) {
+      EXPECT_EQ(layout.linePlaces[k - 1].x, e.x + 56);
+      EXPECT_EQ(layout.linePlaces[k - 1].y, e.y + 35 + 15 * k);
+    }
+  }
+  // The empty message: one empty line, the OK button at y + 75.
+  const MessageBoxLayout empty = LayoutMessageBox("", 1);
+  EXPECT_EQ(empty.lines, std::vector<std::string>{""});
+  EXPECT_EQ(empty.first.y, empty.window.y + 75);
+}
+
+TEST_F(DialogTest, MessageBoxKindsNameTheirTitleAndIcon) {
+  struct Case {
+    int16_t kind;
+    const char* title;
+    const char* icon;
+  };
+  const Case cases[] = {{1, "Information", "MSGINFO"},
+                        {2, "Warning", "MSGWARN"},
+                        {3, "Question", "MSGQUEST"},
+                        {4, "Error", "MSGERROR"}};
+  for (const Case& e : cases) {
+    const MessageBoxLayout layout = LayoutMessageBox("x", e.kind);
+    EXPECT_EQ(layout.window.caption.Trimmed(), e.title);
+    EXPECT_EQ(layout.icon.name.Trimmed(), e.icon);
+  }
+}
+
+// The open box as the user sees it: the window, icon, buttons and text where
+// the layout puts them, over the unchanged screen.
+TEST_F(DialogTest, MessageBoxFaceOverTheScreen) {
+  const std::string message = "The link was saved.\rIt shows on the desktop.";
+  EXPECT_EQ(RunMessageBox("", 3, message), std::nullopt);
+  const std::vector<uint8_t> open = Pixels();
+
+  std::copy(before.begin(), before.end(), TheCanvas().pixels.begin());
+  const MessageBoxLayout layout = LayoutMessageBox(message, 3);
+  const int x = layout.window.x, y = layout.window.y;
+  WindowRecord window = layout.window;
+  DrawWindow(window);
+  ImageRecord icon = layout.icon;
+  DrawImage(icon);
+  ButtonRecord yes = layout.first, no = layout.second;
+  DrawButton(yes, 0);
+  DrawButton(no, 0);
+  const int ink = ThemeColors.ClrWindowText;
+  DrawText("Heading", x + 56, y + 33, ink, 1);
+  DrawText("The link was saved.", x + 56, y + 50, ink, 2);
+  DrawText("It shows on the desktop.", x + 56, y + 65, ink, 2);
+  EXPECT_EQ(ScreenDiff(open, Pixels()), "");
+  EXPECT_TRUE(Exists("DATA\\TEMP\\MSGBOX.BLU"));
+  EXPECT_TRUE(Exists("DATA\\TEMP\\MSGBOX.INT"));
+}
+
+struct KeyCase {
+  int16_t kind;
+  std::string script;
+  std::optional<int16_t> answer;  // nothing: ignored, the box stays open
+};
+
+TEST_F(DialogTest, MessageBoxKeysOfEachKind) {
+  const std::optional<int16_t> ignored;
+  const KeyCase cases[] = {
+      {3, "key y", -1},        {3, "key Y", -1},          {3, "key Enter", -1},
+      {3, "key n", 0},         {3, "key N", 0},           {3, "key Esc", 0},
+      {3, "key o", ignored},   {3, "key Space", ignored}, {3, "key x", ignored},
+      {3, "key Up", ignored},  {3, "key Tab", ignored},   {1, "key Enter", -1},
+      {1, "key Esc", -1},      {1, "key Space", -1},      {1, "key o", -1},
+      {1, "key O", -1},        {1, "key y", ignored},     {1, "key n", ignored},
+      {1, "key End", ignored}, {2, "key Esc", -1},        {2, "key y", ignored},
+      {4, "key Space", -1},    {4, "key n", ignored},
+  };
+  for (const KeyCase& e : cases) {
+    EXPECT_EQ(RunMessageBox(e.script, e.kind), e.answer) << "kind " << e.kind << " " << e.script;
+  }
+}
+
+TEST_F(DialogTest, MessageBoxButtons) {
+  const MessageBoxLayout question = LayoutMessageBox("Saved.", 3);
+  const MessageBoxLayout info = LayoutMessageBox("Saved.", 1);
+  auto centre = [](const ButtonRecord& b) {
+    return std::to_string(b.x + 40) + " " + std::to_string(b.y + 11);
+  };
+  const std::optional<int16_t> open;
+  const KeyCase cases[] = {
+      {3, "click " + centre(question.first), -1},
+      {3, "click " + centre(question.second), 0},
+      {3, "rclick " + centre(question.first), open},
+      {3, "click 20 20", open},
+      {1, "click " + centre(info.first), -1},
+      // No is not there for the other kinds.
+      {1, "click " + centre(question.second), open},
+  };
+  for (const KeyCase& e : cases) {
+    EXPECT_EQ(RunMessageBox(e.script, e.kind), e.answer) << "kind " << e.kind << " " << e.script;
+  }
+}
+
+TEST_F(DialogTest, GreyOutOnlyForTheValueOne) {
+  struct Case {
+    const char* value;  // nullptr: no such setting
+    bool grey;
+  };
+  const Case cases[] = {{nullptr, false}, {"0", false}, {"1", true},
+                        {"1.0", true},    {"2", false}, {"yes", false}};
+  for (const Case& e : cases) {
+    if (e.value) {
+      UseGreyOut(e.value);
+    } else {
+      WriteText("DATA\\CONFIG\\TARVO.CFG", "$ThemeFile,\"Default\"\r\n");
+    }
+    std::copy(before.begin(), before.end(), TheCanvas().pixels.begin());
+    EXPECT_EQ(RunMessageBox("", 1), std::nullopt);
+    const double share = GreyShare();
+    if (e.grey) {
+      EXPECT_EQ(share, 1.0) << (e.value ? e.value : "missing");
+    } else {
+      EXPECT_LT(share, 0.2) << (e.value ? e.value : "missing");
+    }
+    std::copy(before.begin(), before.end(), TheCanvas().pixels.begin());
+    EXPECT_EQ(RunInputBox(""), std::nullopt);
+    EXPECT_EQ(GreyShare(), e.grey ? 1.0 : share) << (e.value ? e.value : "missing");
+  }
+}
+
+// The done-when of the toolkit: scripts open a message box and an input box,
+// type, confirm and cancel, and the screen is as before, pixel for pixel.
+TEST_F(DialogTest, ScreenRestoredExactly) {
+  for (const char* grey : {"0", "1"}) {
+    UseGreyOut(grey);
+    EXPECT_EQ(RunMessageBox("key Enter", 1), -1);
+    EXPECT_EQ(ScreenDiff(Pixels(), before), "") << grey;
+    EXPECT_EQ(RunMessageBox("key n", 3, "Delete the link?\r"), 0);
+    EXPECT_EQ(ScreenDiff(Pixels(), before), "") << grey;
+    EXPECT_EQ(RunInputBox("key n\ntype EDIT.EXE\nkey Enter\nkey o"), "C:\\EDIT.EXE");
+    EXPECT_EQ(ScreenDiff(Pixels(), before), "") << grey;
+    EXPECT_EQ(RunInputBox("key n\ntype EDIT.EXE\nkey Esc\nkey Esc"), "");
+    EXPECT_EQ(ScreenDiff(Pixels(), before), "") << grey;
+    EXPECT_EQ(RunInputBox("key n\ntype a long command line that scrolls\nkey Enter\nkey c"), "");
+    EXPECT_EQ(ScreenDiff(Pixels(), before), "") << grey;
+    EXPECT_TRUE(Exists("DATA\\TEMP\\INPUTBOX.RED"));
+  }
+}
+
+struct InputLayoutCase {
+  std::string message;
+  std::string icon;
+  int width, height, x, y;
+};
+
+TEST_F(DialogTest, InputBoxLayout) {
+  const std::string w100 = LineOfWidth(100, 2), w200 = LineOfWidth(200, 2);
+  const std::string w119 = LineOfWidth(119, 2);
+  ASSERT_EQ(TextWidth(w100, 2), 100);
+  ASSERT_EQ(TextWidth(w200, 2), 200);
+  ASSERT_EQ(TextWidth(w119, 2), 119);
+  const InputLayoutCase cases[] = {
+      {"A\rB\r", "", 194, 164, 223, 158},
+      {"A\rB\r", "35disk", 194, 164, 223, 158},
+      {"Open which file?", "35disk", 194, 149, 223, 166},
+      {w100, "", 194, 149, 223, 166},
+      {w119, "RUNPROG", 195, 149, 222, 166},
+      {w200 + "\r" + w100 + "\rthird", "RUNPROG", 276, 179, 182, 150},
+      {"", "", 194, 149, 223, 166},
+  };
+  for (const InputLayoutCase& e : cases) {
+    const InputBoxLayout l = LayoutInputBox(e.message, e.icon);
+    const int n = static_cast<int>(l.lines.size());
+    const int wx = l.window.x, wy = l.window.y;
+    const bool icon = !e.icon.empty();
+    const std::string what = e.message + " / " + e.icon;
+    EXPECT_EQ(l.window.width, e.width) << what;
+    EXPECT_EQ(l.window.height, e.height) << what;
+    EXPECT_EQ(wx, e.x) << what;
+    EXPECT_EQ(wy, e.y) << what;
+    EXPECT_EQ(l.window.caption.Trimmed(), "Input required");
+    EXPECT_EQ(l.hasIcon, icon);
+    EXPECT_EQ(l.icon.name.Trimmed(), e.icon);
+    EXPECT_EQ(l.icon.x, wx + 12);
+    EXPECT_EQ(l.icon.y, n > 1 ? wy + 38 : wy + 33) << what;
+    EXPECT_EQ(l.heading.x, icon ? wx + 53 : wx + 12) << what;
+    EXPECT_EQ(l.heading.y, wy + 33);
+    for (int i = 1; i <= n; ++i) {
+      EXPECT_EQ(l.linePlaces[i - 1].x, icon && i <= 2 ? wx + 53 : wx + 12) << what << " " << i;
+      EXPECT_EQ(l.linePlaces[i - 1].y, wy + 35 + 15 * i);
+    }
+    const TextBoxRecord& t = l.textBox;
+    EXPECT_EQ(t.x, wx + 12);
+    EXPECT_EQ(t.y, wy + 74 + 15 * n);
+    EXPECT_EQ(t.width, e.width - 24);
+    EXPECT_EQ(t.height, 0);
+    EXPECT_EQ(t.maxLength, 0);
+    EXPECT_EQ(l.label.x, t.x);
+    EXPECT_EQ(l.label.y, t.y - 16);
+    EXPECT_EQ(l.ok.x, wx + e.width - 182);
+    EXPECT_EQ(l.cancel.x, wx + e.width - 92);
+    EXPECT_EQ(l.ok.y, t.y + 30);
+    EXPECT_EQ(l.cancel.y, t.y + 30);
+    EXPECT_EQ(l.ok.caption.Trimmed(), "OK");
+    EXPECT_EQ(l.cancel.caption.Trimmed(), "Cancel");
+    EXPECT_EQ(l.ok.hotKey, 1);
+    EXPECT_EQ(l.cancel.hotKey, 1);
+    // Cancel and the text box end 12 pixels inside the right edge, the
+    // buttons 10 apart and 8 above the bottom.
+    EXPECT_EQ(l.cancel.x + l.cancel.width, wx + e.width - 12);
+    EXPECT_EQ(t.x + t.width, wx + e.width - 12);
+    EXPECT_EQ(l.cancel.x - (l.ok.x + l.ok.width), 10);
+    EXPECT_EQ(wy + e.height - (l.ok.y + l.ok.height), 8);
+  }
+  EXPECT_EQ(LayoutInputBox("x", "LONGNAME9").icon.name.Trimmed(), "LONGNAME");
+}
+
+// The open input box: the parts where the layout puts them, the text box
+// 19 high with the default and no cursor, and the label's mark.
+TEST_F(DialogTest, InputBoxFaceOverTheScreen) {
+  for (const std::string icon : {"RUNPROG", ""}) {
+    std::copy(before.begin(), before.end(), TheCanvas().pixels.begin());
+    EXPECT_EQ(RunInputBox("", "C:\\GAMES", icon), std::nullopt);
+    const std::vector<uint8_t> open = Pixels();
+
+    std::copy(before.begin(), before.end(), TheCanvas().pixels.begin());
+    InputBoxLayout l = LayoutInputBox("Program to start:", icon);
+    DrawWindow(l.window);
+    DrawButton(l.ok, 0);
+    DrawButton(l.cancel, 0);
+    DrawTextBox(l.textBox, "C:\\GAMES", 0);
+    EXPECT_EQ(l.textBox.height, 19);
+    if (!icon.empty()) DrawImage(l.icon);
+    const int ink = ThemeColors.ClrWindowText;
+    DrawText("Run a program", l.heading.x, l.heading.y, ink, 1);
+    DrawText("Program to start:", l.linePlaces[0].x, l.linePlaces[0].y, ink, 2);
+    DrawText("Input:", l.textBox.x, l.textBox.y - 16, ink, 1);
+    const int markRow = l.textBox.y - 6;
+    for (int x = l.textBox.x + 5; x <= l.textBox.x + 12; ++x) SetPixel(x, markRow, ink);
+    EXPECT_EQ(ScreenDiff(open, Pixels()), "") << icon;
+  }
+}
+
+struct InputCase {
+  const char* name;
+  std::string script;
+  std::optional<std::string> result;  // nothing: still open when the script ended
+};
+
+TEST_F(DialogTest, InputBoxChoosingAndEditing) {
+  const InputBoxLayout l = LayoutInputBox("Program to start:", "RUNPROG");
+  auto at = [](const RectRecord& r, int dx, int dy) {
+    return std::to_string(r.x + dx) + " " + std::to_string(r.y + dy);
+  };
+  const std::string ok = at(l.ok, 40, 11), cancel = at(l.cancel, 40, 11);
+  const std::string inBox = at(l.textBox, 30, 9), outside = "10 10";
+  const std::optional<std::string> open;
+  const InputCase cases[] = {
+      {"o confirms", "key o", "C:\\"},
+      {"O confirms", "key O", "C:\\"},
+      {"Enter confirms", "key Enter", "C:\\"},
+      {"c cancels", "key c", ""},
+      {"Escape cancels", "key Esc", ""},
+      {"other keys do nothing", "key x\nkey Space\nkey Down\nkey Tab", open},
+      {"o and c are typed while editing", "key n\ntype oc\nkey Enter\nkey o", "C:\\oc"},
+      {"N starts editing too", "key N\ntype x\nkey Enter\nkey Enter", "C:\\x"},
+      {"Enter ends editing only", "key n\ntype x\nkey Enter", open},
+      {"Escape restores the text", "key n\ntype xyz\nkey Esc\nkey o", "C:\\"},
+      {"Escape twice cancels", "key n\ntype xyz\nkey Esc\nkey Esc", ""},
+      {"edit again", "key n\ntype a\nkey Enter\nkey n\ntype b\nkey Enter\nkey o", "C:\\ab"},
+      {"Backspace", "key n\nkey Backspace\nkey Backspace\nkey Backspace\ntype D:\nkey Enter\nkey o",
+       "D:"},
+      {"click OK", "click " + ok, "C:\\"},
+      {"click Cancel", "click " + cancel, ""},
+      {"click into the box", "click " + inBox + "\ntype z\nkey Enter\nkey o", "C:\\z"},
+      {"click OK while editing", "key n\ntype ab\nclick " + ok, "C:\\ab"},
+      {"click Cancel while editing", "key n\ntype ab\nclick " + cancel, ""},
+      {"click outside while editing", "key n\ntype ab\nclick " + outside + "\nkey o", "C:\\ab"},
+      {"right click on OK", "rclick " + ok, open},
+  };
+  for (const InputCase& e : cases) EXPECT_EQ(RunInputBox(e.script), e.result) << e.name;
+}
+
+TEST_F(DialogTest, InputBoxWithoutIconAndWithAMissingOne) {
+  EXPECT_EQ(RunInputBox("key n\ntype x\nkey Enter\nkey Enter", "", ""), "x");
+  EXPECT_EQ(ScreenDiff(Pixels(), before), "");
+  EXPECT_EQ(RunInputBox("key Enter", "", "NOSUCH"), "");
+  EXPECT_EQ(ScreenDiff(Pixels(), before), "");
+}
+
+}  // namespace
