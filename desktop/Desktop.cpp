@@ -1,14 +1,316 @@
+// The desktop: the links on the desktop colour under a menu bar of four
+// buttons, and the loop that turns clicks and keys into commands.
+//
+// Settings are read at the moment they are needed, never kept, so a change
+// made in the configuration accessory shows at the next use. The loop polls
+// without waiting; the backend hands the processor back while nothing happens.
 #include "Desktop.h"
 
-#include "Input.h"
-#include "Shell.h"
+#include <array>
+#include <string>
 
-// Placeholder until the desktop lands: the empty desktop waits for Escape.
-void RunDesktop() {
-  for (;;) {
-    if (PollKey() == Keys::Escape) ExitShell();
+#include "Canvas.h"
+#include "DesktopRules.h"
+#include "Dos.h"
+#include "Images.h"
+#include "Input.h"
+#include "Launch.h"
+#include "LinkEditor.h"
+#include "LinkFields.h"
+#include "LinkMenu.h"
+#include "Links.h"
+#include "Screens.h"
+#include "Settings.h"
+#include "ShellDialogs.h"
+#include "Text.h"
+#include "Theme.h"
+#include "Widgets.h"
+
+namespace {
+
+const char* const ShellSettings = "DATA\\CONFIG\\TARVO.CFG";
+const char* const DesktopSettings = "DATA\\CONFIG\\DESKTOP.CFG";
+
+bool Animated() {
+  return SettingOn(ShellSettings, "Animations", "1");
+}
+
+template <size_t N>
+bool AllZero(const char (&field)[N]) {
+  for (char c : field) {
+    if (c != '\0') return false;
+  }
+  return true;
+}
+
+ImageRecord IconOf(const LinkRecord& link) {
+  ImageRecord icon;
+  icon.x = link.X;
+  icon.y = link.Y;
+  icon.name = FixedText<8>(std::string(link.Image, sizeof link.Image));
+  return icon;
+}
+
+// The selection frame: a raised button face around the icon, the icon on it.
+void DrawSelectionFrame(ImageRecord& icon) {
+  MouseHide();
+  ButtonRecord frame;
+  frame.x = static_cast<int16_t>(icon.x - 3);
+  frame.y = static_cast<int16_t>(icon.y - 3);
+  frame.width = 38;
+  frame.height = 38;
+  frame.caption.Set("");
+  DrawButton(frame, 0);
+  DrawImage(icon);
+  MouseShow();
+}
+
+void EraseSelectionFrame(ImageRecord& icon) {
+  MouseHide();
+  FillBox(icon.x - 3, icon.y - 3, icon.x + 35, icon.y + 35, ThemeColors.ClrDesktop);
+  DrawImage(icon);
+  MouseShow();
+}
+
+ButtonRecord MenuButton(int x, const char* caption, int hotKey) {
+  ButtonRecord button;
+  button.x = static_cast<int16_t>(x);
+  button.y = 2;
+  button.width = 92;
+  button.height = 22;
+  button.caption.Set(caption);
+  button.hotKey = static_cast<int16_t>(hotKey);
+  return button;
+}
+
+// The menu bar's buttons with the key each stands for, in polling order.
+struct MenuCommand {
+  ButtonRecord button;
+  const char* key;
+};
+std::array<MenuCommand, 4> MenuCommands() {
+  return {{{MenuButton(3, "Add link", 5), "l"},
+           {MenuButton(102, "Execute", 2), "x"},
+           {MenuButton(446, "About...", 1), "a"},
+           {MenuButton(545, "Exit", 1), "e"}}};
+}
+
+void WaitForNoButton() {
+  while (MouseButtons() != 0) {
   }
 }
-void DrawLinks() {}
-void ShowMenuBar() {}
-void HideMenuBar() {}
+
+// Starts a link as the desktop does: the screen saved as DESKTOP first.
+void StartLink(const LinkRecord& link) {
+  std::string program = FieldText(link.Program);
+  std::string parameters = FieldText(link.Parameters);
+  std::string path = FieldText(link.Path);
+  int16_t pause = link.PauseAfter;
+  SaveScreen("DESKTOP");
+  LaunchProgram(program, parameters, path, pause);
+}
+
+void RedrawLinkArea() {
+  MouseHide();
+  FillBox(0, 29, 639, 479, ThemeColors.ClrDesktop);
+  DrawLinks();
+  MouseShow();
+}
+
+}  // namespace
+
+int HitLink(const std::vector<LinkRecord>& links, int mx, int my) {
+  if (links.empty() || FieldText(links[0].Description).empty()) return -1;
+  for (int i = static_cast<int>(links.size()) - 1; i >= 0; --i) {
+    const LinkRecord& link = links[static_cast<size_t>(i)];
+    if (link.X <= mx && mx <= link.X + 31 && link.Y <= my && my <= link.Y + 31) return i;
+  }
+  return -1;
+}
+
+int StepSelection(int selected, int count, bool backwards) {
+  if (count <= 0) return -1;
+  int next = backwards ? selected - 1 : selected + 1;
+  if (next > count - 1) next = 0;
+  if (next < 0) next = count - 1;
+  return next;
+}
+
+int CentredCaptionX(int x, int width) {
+  return static_cast<int>(RoundHalfEven(x + 16 - width / 2.0));
+}
+
+void DrawLinks() {
+  const LinkRecord& first = LinkTable.front();
+  if (FieldText(first.Image).empty() || AllZero(first.Description)) return;
+  for (const LinkRecord& link : LinkTable) {
+    ImageRecord icon = IconOf(link);
+    DrawImage(icon);
+    if (!SettingOn(DesktopSettings, "ShowLinkDescriptions", "1")) continue;
+    const std::string caption = FieldText(link.Description);
+    if (SettingOn(DesktopSettings, "ShowLinkTargetFiles", "1")) {
+      DrawText(caption, link.X + 38, link.Y + 4, ThemeColors.ClrDesktopText, 1);
+      const std::string target =
+          link.Path[0] == '\r' ? "Built-in" : ToLower(FieldText(link.Program));
+      DrawText(target, link.X + 38, link.Y + 18, ThemeColors.ClrDesktopText, 2);
+    } else {
+      const int x = CentredCaptionX(link.X, TextWidth(caption, 2));
+      DrawText(caption, x, link.Y + 38, ThemeColors.ClrDesktopText, 2);
+    }
+  }
+}
+
+void ShowMenuBar() {
+  MouseHide();
+  if (Animated()) {
+    int steps = 0;
+    for (int y = 0; y <= 26; y += 2) {
+      FillBox(0, 0, 639, y, ThemeColors.ClrWindow);
+      DrawLine(0, y + 1, 639, y + 1, ThemeColors.Clr3DShadow);
+      DrawLine(0, y + 2, 639, y + 2, 0);
+      if (++steps == 4) {
+        Pause(0.01f);
+        steps = 0;
+      }
+    }
+  } else {
+    FillBox(0, 0, 639, 26, ThemeColors.ClrWindow);
+    DrawLine(0, 27, 639, 27, ThemeColors.Clr3DShadow);
+    DrawLine(0, 28, 639, 28, 0);
+  }
+  MouseShow();
+  for (MenuCommand& command : MenuCommands()) DrawButton(command.button, 0);
+}
+
+void HideMenuBar() {
+  MouseHide();
+  if (Animated()) {
+    int steps = 0;
+    FillBox(0, 0, 639, 28, ThemeColors.ClrWindow);
+    for (int y = 25; y >= 1; y -= 2) {
+      DrawLine(0, y, 639, y, ThemeColors.Clr3DShadow);
+      DrawLine(0, y + 1, 639, y + 1, 0);
+      FillBox(0, y + 2, 639, y + 3, ThemeColors.ClrDesktop);
+      if (++steps == 4) {
+        Pause(0.01f);
+        steps = 0;
+      }
+    }
+  } else {
+    FillBox(0, 3, 639, 28, ThemeColors.ClrDesktop);
+    DrawLine(0, 0, 639, 0, ThemeColors.ClrWindow);
+    DrawLine(0, 1, 639, 1, ThemeColors.Clr3DShadow);
+    DrawLine(0, 2, 639, 2, 0);
+  }
+  MouseShow();
+}
+
+void RunDesktop() {
+  std::array<MenuCommand, 4> menu = MenuCommands();
+
+  MouseHide();
+  FillBox(0, 2, 639, 479, ThemeColors.ClrDesktop);
+  LoadLinks();
+  DrawLinks();
+  MouseShow();
+
+  int selected = -1;
+  ImageRecord selectedIcon;
+  ShowMenuBar();
+  MouseShow();
+  WaitForNoButton();
+  DiscardKeys();
+
+  auto clearSelection = [&] {
+    if (selected != -1) EraseSelectionFrame(selectedIcon);
+    selected = -1;
+  };
+
+  for (;;) {
+    std::string key = LowerKey(PollKey());
+    for (MenuCommand& command : menu) {
+      if (ButtonClicked(command.button)) key = command.key;
+    }
+
+    // Links: a press below the top 33 rows, tested against the icons.
+    if (MouseY() > 32 && MouseButtons() != 0) {
+      const int buttons = MouseButtons();
+      const int mx = MouseX();
+      const int my = MouseY();
+      const int hit = HitLink(LinkTable, mx, my);
+      if (hit >= 0) {
+        HideMenuBar();
+        if (buttons == -2 || SettingOn(DesktopSettings, "LinkMenuOnLeftClick", "1")) {
+          clearSelection();
+          LinkMenu(static_cast<int16_t>(hit), static_cast<int16_t>(mx), static_cast<int16_t>(my));
+        } else {
+          StartLink(LinkTable[static_cast<size_t>(hit)]);
+        }
+        ShowMenuBar();
+        continue;
+      }
+    }
+
+    if (key.empty()) continue;
+    if (key == "l") {
+      // A new link starts at the default place; the editor saves it or not.
+      LinkRecord added{};
+      SetField(added.Description, "Unnamed link");
+      SetField(added.Program, "");
+      SetField(added.Path, "");
+      SetField(added.Parameters, "");
+      SetField(added.Image, "PROGRAM");
+      added.PauseAfter = 0;
+      added.X = 25;
+      added.Y = 53;
+      LinkTable.push_back(added);
+      HideMenuBar();
+      SaveScreen("DESKTOP");
+      int16_t result = 0;
+      EditLink(static_cast<int16_t>(LinkTable.size() - 1), result, -1);
+      if (result != 0) {
+        selected = -1;
+        LoadLinks();
+        RedrawLinkArea();
+      } else {
+        LinkTable.pop_back();
+        RestoreScreen("DESKTOP");
+      }
+      ShowMenuBar();
+    } else if (key == "x") {
+      HideMenuBar();
+      RunCommand();
+      ShowMenuBar();
+    } else if (key == "a") {
+      HideMenuBar();
+      SaveScreen("DESKTOP");
+      ShowAbout();
+      RestoreScreen("DESKTOP");
+      ShowMenuBar();
+    } else if (key == "e" || key == Keys::Escape) {
+      HideMenuBar();
+      AskExit();
+      ShowMenuBar();
+    } else if (key == Keys::Tab || key == Keys::ShiftTab) {
+      if (selected > -1) EraseSelectionFrame(selectedIcon);
+      selected = StepSelection(selected, static_cast<int>(LinkTable.size()), key == Keys::ShiftTab);
+      const LinkRecord& link = LinkTable[static_cast<size_t>(selected)];
+      if (AllZero(link.Image)) {
+        selected = -1;
+      } else {
+        selectedIcon = IconOf(link);
+        DrawSelectionFrame(selectedIcon);
+      }
+    } else if ((key == Keys::Enter || key == Keys::Space) && selected > -1) {
+      EraseSelectionFrame(selectedIcon);
+      if (key == Keys::Enter && static_cast<size_t>(selected) < LinkTable.size()) {
+        const LinkRecord& link = LinkTable[static_cast<size_t>(selected)];
+        HideMenuBar();
+        LinkMenu(static_cast<int16_t>(selected), static_cast<int16_t>(link.X + 15),
+                 static_cast<int16_t>(link.Y + 15));
+        ShowMenuBar();
+      }
+      selected = -1;
+    }
+  }
+}

@@ -1,0 +1,28 @@
+// The decisions of LaunchProgram that need no files and no screen: the link
+// drive, the install-path token and the lines of the hand-off batch file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The drive of a path ("C:" for "C:\GAMES"): its first two characters when its
+// 2nd and 3rd characters are ":\", else "".
+std::string LinkDrive(const std::string& path);
+
+// Removes one final "\" from a path longer than one character.
+void DropFinalBackslash(std::string& path);
+
+// Replaces the first "%TARVO100%" (in any letter case) with the install path
+// and then drops one final "\"; a path without the token is returned as it is.
+std::string ExpandInstallToken(const std::string& path, const std::string& installPath);
+
+// The lines of DATA\TEMP\RUN.BAT, without line ends: "@ECHO OFF", the link
+// drive (when not empty), "CD\" and "CD path" (when path is not empty), the
+// command, "PAUSE" (when pause is -1), the install drive (when the install
+// path has ":\" as its 2nd and 3rd characters) and "CD" with the install path
+// without its last character. A carriage return or line feed inside any of
+// them becomes a blank, so that no field can add a line of its own.
+std::vector<std::string> RunBatchLines(const std::string& linkDrive, const std::string& path,
+                                       const std::string& command, int16_t pause,
+                                       const std::string& installPath);
