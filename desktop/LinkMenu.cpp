@@ -251,7 +251,9 @@ void LinkMenu(int16_t index, int16_t x, int16_t y) {
       PasteHidden(place, under);
       return;
     }
-    const int16_t hovered = MenuItemAt(place, MouseX(), MouseY());
+    const int16_t mx = MouseX();
+    const int16_t my = MouseY();
+    const int16_t hovered = MenuItemAt(place, mx, my);
     if (hovered != 0 && hovered != highlight) {
       highlight = hovered;
       redraw = true;

@@ -1,0 +1,163 @@
+// Helpers for the tests of the link menu, the link editor and the desktop
+// dialogs: link-file fixtures, and a headless backend that keeps a copy of the
+// canvas whenever a marked "shot" event of the script is taken, so that a test
+// can look at the screen of a modal loop while it is waiting.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Backend.h"
+#include "Canvas.h"
+#include "Desktop.h"
+#include "Devices.h"
+#include "Fixture.h"
+#include "Headless.h"
+#include "Input.h"
+#include "Links.h"
+#include "Settings.h"
+#include "Theme.h"
+
+// A headless backend that copies the canvas when one of the marked events (the
+// "shot" lines added by DeskTest::Snap) is applied, and notes the simulated
+// time of the first keyboard poll.
+class SnappingBackend : public HeadlessBackend {
+ public:
+  void Query(QueryKind kind) override {
+    if (kind == QueryKind::Keyboard && firstKeyPoll < 0) firstKeyPoll = Now();
+    const size_t before = NextEvent();
+    HeadlessBackend::Query(kind);
+    if (NextEvent() > before && marks.count(before)) {
+      const auto& p = TheCanvas().pixels;
+      snaps[before] = std::vector<uint8_t>(p.begin(), p.end());
+    }
+  }
+  std::set<size_t> marks;
+  std::map<size_t, std::vector<uint8_t>> snaps;
+  int64_t firstKeyPoll = -1;
+};
+
+inline LinkRecord MakeLink(const std::string& description, int16_t x, int16_t y,
+                           const std::string& program = "", const std::string& path = "",
+                           const std::string& image = "PROGRAM") {
+  LinkRecord link;
+  std::memset(&link, ' ', sizeof link);
+  auto put = [](char* field, size_t size, const std::string& text) {
+    std::memcpy(field, text.data(), std::min(size, text.size()));
+  };
+  put(link.Description, sizeof link.Description, description);
+  put(link.Program, sizeof link.Program, program);
+  put(link.Path, sizeof link.Path, path);
+  put(link.Image, sizeof link.Image, image);
+  link.PauseAfter = 0;
+  link.X = x;
+  link.Y = y;
+  return link;
+}
+
+// A text field without its trailing blanks.
+template <size_t N>
+std::string Field(const char (&field)[N]) {
+  size_t n = N;
+  while (n > 0 && field[n - 1] == ' ') --n;
+  return std::string(field, n);
+}
+
+// A shell tree with the graphics screen open, a desktop of links drawn as the
+// desktop shows it with the menu bar hidden, and a SnappingBackend.
+class DeskTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    InstallBackend(std::make_unique<SnappingBackend>());
+    OpenShell();
+    SetSetting("TARVO.CFG", "Animations", "0");
+  }
+
+  SnappingBackend& Snapper() { return static_cast<SnappingBackend&>(CurrentBackend()); }
+
+  // Adds a "shot" event that writes <build>/shots/<name>.png for review and
+  // keeps the canvas of that moment; returns the key for Snapped.
+  size_t Snap(const std::string& name) {
+    const size_t index = Headless().EventCount();
+    Script("shot " + ShotPath(name));
+    Snapper().marks.insert(index);
+    return index;
+  }
+  // The canvas kept for a Snap; empty when the shot was never taken.
+  std::vector<uint8_t> Snapped(size_t key) {
+    auto it = Snapper().snaps.find(key);
+    return it == Snapper().snaps.end() ? std::vector<uint8_t>{} : it->second;
+  }
+  static std::string ShotPath(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::path(BinDir()).parent_path() / "shots";
+    std::filesystem::create_directories(dir);
+    return (dir / (name + ".png")).string();
+  }
+
+  void SetSetting(const std::string& file, const std::string& key, const std::string& value) {
+    WriteSetting("DATA\\CONFIG\\" + file, key, value);
+  }
+
+  std::string LinkFileBytes() const { return ReadText("DATA\\CONFIG\\DESKLINK.DAT"); }
+  void WriteLinkFile(const std::vector<LinkRecord>& links) const {
+    std::string bytes(2, '\0');
+    const int16_t n = static_cast<int16_t>(links.size());
+    std::memcpy(bytes.data(), &n, 2);
+    for (const LinkRecord& link : links) {
+      bytes.append(reinterpret_cast<const char*>(&link), sizeof link);
+    }
+    WriteText("DATA\\CONFIG\\DESKLINK.DAT", bytes);
+  }
+  std::vector<LinkRecord> ReadLinkFile() const {
+    const std::string bytes = LinkFileBytes();
+    std::vector<LinkRecord> links;
+    for (size_t at = 2; at + sizeof(LinkRecord) <= bytes.size(); at += sizeof(LinkRecord)) {
+      LinkRecord link;
+      std::memcpy(&link, bytes.data() + at, sizeof link);
+      links.push_back(link);
+    }
+    return links;
+  }
+  // Writes the links, loads them and paints the desktop under a hidden menu
+  // bar, as the desktop's screen is when it opens the link menu.
+  void ShowDesktop(const std::vector<LinkRecord>& links) {
+    WriteLinkFile(links);
+    LoadLinks();
+    MouseHide();
+    FillBox(0, 0, 639, 479, ThemeColors.ClrDesktop);
+    DrawLinks();
+    MouseShow();
+    HideMenuBar();
+  }
+
+  static int Pixel(const std::vector<uint8_t>& pixels, int x, int y) {
+    return pixels.at(static_cast<size_t>(y) * ScreenWidth + x);
+  }
+  // How many pixels of the box (corners included) have colour.
+  static int CountColour(const std::vector<uint8_t>& pixels, int x1, int y1, int x2, int y2,
+                         int colour) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y) {
+      for (int x = x1; x <= x2; ++x) n += Pixel(pixels, x, y) == colour;
+    }
+    return n;
+  }
+  // True when the two pictures agree everywhere outside the box.
+  static bool SameOutside(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x1,
+                          int y1, int x2, int y2) {
+    for (int y = 0; y < ScreenHeight; ++y) {
+      for (int x = 0; x < ScreenWidth; ++x) {
+        if (x >= x1 && x <= x2 && y >= y1 && y <= y2) continue;
+        if (Pixel(a, x, y) != Pixel(b, x, y)) return false;
+      }
+    }
+    return true;
+  }
+};
