@@ -81,7 +81,9 @@ class WindowTest : public ShellTest {
     }
     ShellTest::TearDown();
   }
-  ChildResult X(const std::vector<std::string>& argv) {
+  // Runs an X client found on the PATH against the test's server.
+  ChildResult X(std::vector<std::string> argv) {
+    argv.insert(argv.begin(), "/usr/bin/env");
     return RunChild(argv, {{"DISPLAY", display}}, tempRoot);
   }
   std::string display;
@@ -95,15 +97,16 @@ TEST_F(WindowTest, ShellOpensItsWindowReactsToKeysAndExits) {
                              {"SDL_AUDIODRIVER", "dummy"}},
                             tempRoot + "/shell.log");
   const ChildResult found =
-      X({"/usr/bin/timeout", "20", "xdotool", "search", "--sync", "--name", "The Tarvo Graphical Shell"});
+      X({"timeout", "20", "xdotool", "search", "--sync", "--name", "The Tarvo Graphical Shell"});
   ASSERT_EQ(found.code, 0) << "no window appeared";
   const std::string window = found.out.substr(0, found.out.find('\n'));
   X({"xdotool", "windowfocus", "--sync", window});
   // Let the first picture arrive, then see the desktop colour on the screen.
   std::this_thread::sleep_for(300ms);
-  ASSERT_EQ(X({"import", "-window", "root", tempRoot + "/before.png"}).code, 0);
+  const ChildResult before = X({"import", "-window", "root", tempRoot + "/before.png"});
+  ASSERT_EQ(before.code, 0) << before.err;
   KeepShot(tempRoot + "/before.png", "window_desktop");
-  const ChildResult pixel = X({"convert", tempRoot + "/before.png", "-crop", "1x1+400+300",
+  const ChildResult pixel = X({"convert", tempRoot + "/before.png", "-crop", "1x1+600+500",
                                "-format", "%[pixel:p{0,0}]", "info:-"});
   X({"xdotool", "key", "Escape"});
   // Escape asks whether to leave (or leaves at once where no question is
