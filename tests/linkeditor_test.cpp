@@ -1,0 +1,340 @@
+// The link editor: its layout, the image list and stepping through it, the
+// text fields and the pause box, and the keys that confirm or cancel in the
+// two modes.
+#include "LinkEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "DeskKit.h"
+#include "ImageList.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ImageListTest, StepsWrapAroundAtBothEnds) {
+  struct Case {
+    int index, step, count, result;
+  };
+  const Case cases[] = {{0, -1, 3, 2}, {2, 1, 3, 0},  {1, 1, 3, 2},
+                        {1, -1, 3, 0}, {0, -1, 1, 0}, {0, 1, 1, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(StepImage(c.index, c.step, c.count), c.result)
+        << c.index << " " << c.step << " of " << c.count;
+  }
+}
+
+TEST(ImageListTest, IndexOfTheFirstExactNameElseZero) {
+  const std::vector<std::string> names{"alpha", "Beta", "GAMMA", "Beta"};
+  EXPECT_EQ(ImageIndex(names, "Beta"), 1);
+  EXPECT_EQ(ImageIndex(names, "GAMMA"), 2);
+  EXPECT_EQ(ImageIndex(names, "beta"), 0) << "letter case counts";
+  EXPECT_EQ(ImageIndex(names, "NOSUCH"), 0);
+  EXPECT_EQ(ImageIndex(names, ""), 0);
+}
+
+// A tree whose images directory holds the files the test puts there.
+class ImageNamesTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    fs::remove_all(Host("DATA\\IMAGES"));
+    fs::create_directories(Host("DATA\\IMAGES"));
+  }
+};
+
+TEST_F(ImageNamesTest, ListingOrderWithoutTheExtension) {
+  for (const char* name : {"GAMMA.BIF", "alpha.bif", "Beta.BIF", "notes.txt", "DELTA.BIFF"}) {
+    WriteText(std::string("DATA\\IMAGES\\") + name, "x");
+  }
+  fs::create_directories(Host("DATA\\IMAGES\\FOLDER.BIF"));
+  EXPECT_EQ(ImageNames(), (std::vector<std::string>{"alpha", "Beta", "GAMMA"}));
+}
+
+TEST_F(ImageNamesTest, NoImagesGivesUnknown) {
+  EXPECT_EQ(ImageNames(), std::vector<std::string>{"UNKNOWN"});
+  fs::remove_all(Host("DATA\\IMAGES"));
+  EXPECT_EQ(ImageNames(), std::vector<std::string>{"UNKNOWN"});
+}
+
+// The editor on a desktop whose images are ALPHA, BETA and GAMMA (copies of
+// three different shipped icons) and whose one link "Editor" shows BETA.
+class LinkEditorTest : public DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    const std::string images = Host("DATA\\IMAGES");
+    const std::string kept = tempRoot + "/images";
+    fs::rename(images, kept);
+    fs::create_directories(images);
+    fs::copy_file(kept + "/EDITOR.BIF", images + "/ALPHA.BIF");
+    fs::copy_file(kept + "/PROGRAM.BIF", images + "/BETA.BIF");
+    fs::copy_file(kept + "/CALC.BIF", images + "/GAMMA.BIF");
+    ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "BETA")});
+    fileBefore = LinkFileBytes();
+  }
+  // Runs the editor on record 0; returns its result (or 100 + the exit code
+  // when it ended the process).
+  int16_t Edit(int16_t mode, int16_t index = 0) {
+    int16_t result = 99;
+    const int code = Run([&] { EditLink(index, result, mode); });
+    return code == -1 ? result : static_cast<int16_t>(100 + code);
+  }
+  void SetImage(const std::string& image) {
+    LinkTable[0] = MakeLink("Editor", 40, 60, "EDIT.EXE", "", image);
+  }
+  // The add-mode start: the desktop appends the new-link defaults.
+  void AppendNewLink() { LinkTable.push_back(MakeLink("Unnamed link", 25, 53, "", "", "PROGRAM")); }
+  std::string fileBefore;
+};
+
+TEST_F(LinkEditorTest, LayoutOfBothModes) {
+  for (int16_t mode : {int16_t{-1}, int16_t{0}}) {
+    // Add mode edits the new record the desktop appended; customize mode an
+    // existing link with the pause on.
+    if (mode == -1) AppendNewLink();
+    LinkTable[0].PauseAfter = -1;
+    const size_t shown = Snap(mode == -1 ? "linkeditor-add" : "linkeditor-customize");
+    Script("key Esc");
+    ASSERT_EQ(Edit(mode, mode == -1 ? 1 : 0), 0);
+    const std::vector<uint8_t> s = Snapped(shown);
+    ASSERT_FALSE(s.empty());
+    const ThemeColorSet& c = ThemeColors;
+    EXPECT_EQ(Pixel(s, 210, 65), c.Clr3DLight) << "window corner";
+    EXPECT_EQ(Pixel(s, 431, 100), 0) << "window drop shadow";
+    EXPECT_EQ(Pixel(s, 222, 111), 0) << "caption box";
+    EXPECT_EQ(Pixel(s, 222, 325), 0) << "path box";
+    EXPECT_EQ(Pixel(s, 262, 163), 15) << "< button";
+    EXPECT_EQ(Pixel(s, 356, 163), 15) << "> button";
+    EXPECT_EQ(Pixel(s, 229, 384), 15) << "OK button";
+    EXPECT_EQ(Pixel(s, 326, 384), 15) << "Cancel button";
+    EXPECT_EQ(Pixel(s, 297, 151), 15) << "well frame";
+    EXPECT_EQ(Pixel(s, 298, 152), c.ClrDesktop) << "well";
+    EXPECT_EQ(Pixel(s, 222, 357), 0) << "check box";
+    // The hot-key lines under D, P, r, t and x.
+    struct Line {
+      int x1, x2, y;
+    };
+    for (const Line& l : {Line{221, 228, 108}, Line{221, 228, 224}, Line{236, 243, 273},
+                          Line{237, 244, 322}, Line{321, 327, 371}}) {
+      EXPECT_EQ(CountColour(s, l.x1, l.y, l.x2, l.y, c.ClrWindowText), l.x2 - l.x1 + 1) << l.y;
+    }
+    // The mark of the pause box only when pause is -1.
+    EXPECT_EQ(Pixel(s, 226, 365) == c.ClrTextboxText, mode == 0);
+  }
+}
+
+TEST_F(LinkEditorTest, BlankCaptionBecomesUnnamedLink) {
+  for (const char* typed : {"", "   "}) {
+    ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "BETA")});
+    Script("key d");
+    for (int i = 0; i < 6; ++i) Script("key Backspace");
+    if (*typed) Script(std::string("type ") + typed);
+    Script("key Enter\nkey Enter");
+    ASSERT_EQ(Edit(0), -1);
+    EXPECT_EQ(Field(LinkTable[0].Description), "Unnamed link") << '"' << typed << '"';
+    ASSERT_EQ(ReadLinkFile().size(), 1u);
+    EXPECT_EQ(Field(ReadLinkFile()[0].Description), "Unnamed link");
+  }
+}
+
+TEST_F(LinkEditorTest, PathGetsItsBackslashWhenTheBoxIsLeft) {
+  const std::string fifty(50, 'A');
+  struct Case {
+    std::string typed, saved;
+  };
+  const Case cases[] = {{"C:\\GAMES", "C:\\GAMES\\"},
+                        {"C:\\GAMES\\", "C:\\GAMES\\"},
+                        {"", ""},
+                        {"C:", "C:\\"},
+                        {fifty, fifty}};  // the field holds 50: the added "\" is cut
+  for (const Case& c : cases) {
+    ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "BETA")});
+    Script("key t");
+    if (!c.typed.empty()) Script("type " + c.typed);
+    Script("key Enter");
+    const size_t left = Snap("scratch-linkeditor-path");
+    Script("key Enter");
+    ASSERT_EQ(Edit(0), -1) << c.typed;
+    EXPECT_EQ(Field(LinkTable[0].Path), c.saved) << c.typed;
+    EXPECT_EQ(Field(ReadLinkFile()[0].Path), c.saved) << c.typed;
+    // The box shows the "\" before the dialog is confirmed: it differs from a
+    // box showing the typed text alone exactly when one was appended.
+    if (c.typed == "C:\\GAMES") {
+      ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "C:\\GAMES\\", "BETA")});
+      const size_t plain = Snap("scratch-linkeditor-path-plain");
+      Script("key Esc");
+      ASSERT_EQ(Edit(0), 0);
+      EXPECT_EQ(Snapped(left), Snapped(plain));
+    }
+  }
+}
+
+TEST_F(LinkEditorTest, StepsThroughTheImagesWithWrapAround) {
+  struct Case {
+    const char* start;
+    const char* script;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"ALPHA", "key Left", "GAMMA"},
+      {"GAMMA", "key Right", "ALPHA"},
+      {"BETA", "key Right\nkey Right", "ALPHA"},
+      {"BETA", "key Left\nkey Right\nkey Right", "GAMMA"},
+      {"NOSUCH", "key Right", "BETA"},  // an unknown image starts at the first one
+      {"NOSUCH", "key Left", "GAMMA"},
+      {"beta", "key Right", "BETA"},  // only an exact name counts
+      {"BETA", "click 273 174", "ALPHA"},
+      {"BETA", "click 367 174\nclick 367 174", "ALPHA"},
+  };
+  for (const Case& c : cases) {
+    SetImage(c.start);
+    Script(std::string(c.script) + "\nkey Enter");
+    ASSERT_EQ(Edit(0), -1) << c.start << ": " << c.script;
+    EXPECT_EQ(Field(LinkTable[0].Image), c.saved) << c.start << ": " << c.script;
+  }
+}
+
+TEST_F(LinkEditorTest, TheWellShowsTheSteppedImage) {
+  SetImage("ALPHA");
+  Script("key Right");
+  const size_t stepped = Snap("linkeditor-stepped");
+  Script("key Esc");
+  ASSERT_EQ(Edit(0), 0);
+  SetImage("BETA");
+  const size_t direct = Snap("scratch-linkeditor-direct");
+  Script("key Esc");
+  ASSERT_EQ(Edit(0), 0);
+  const std::vector<uint8_t> a = Snapped(stepped), b = Snapped(direct);
+  ASSERT_FALSE(a.empty());
+  ASSERT_FALSE(b.empty());
+  for (int y = 150; y <= 198; ++y) {
+    for (int x = 296; x <= 344; ++x) ASSERT_EQ(Pixel(a, x, y), Pixel(b, x, y)) << x << "," << y;
+  }
+}
+
+TEST_F(LinkEditorTest, ImageIsWrittenOnlyWhenStepped) {
+  // Cancelling after steps keeps the old image and the file as it was.
+  SetImage("NOSUCH");
+  SaveLinks();
+  const std::string saved = LinkFileBytes();
+  Script("key Right\nkey Right\nkey Esc");
+  ASSERT_EQ(Edit(0), 0);
+  EXPECT_EQ(Field(LinkTable[0].Image), "NOSUCH");
+  EXPECT_EQ(LinkFileBytes(), saved);
+  // Confirming without a step keeps a name that is in no list.
+  Script("key p\nkey Backspace\ntype T\nkey Enter\nkey Enter");
+  ASSERT_EQ(Edit(0), -1);
+  EXPECT_EQ(Field(LinkTable[0].Image), "NOSUCH");
+  EXPECT_EQ(Field(LinkTable[0].Program), "EDIT.EXT");
+}
+
+TEST_F(LinkEditorTest, CancelWaysChangeNothing) {
+  for (const char* way : {"key Esc", "key c", "key C", "click 368 395"}) {
+    Script(std::string("key d\ntype zz\nkey Enter\nkey x\nkey Right\n") + way);
+    ASSERT_EQ(Edit(0), 0) << way;
+    EXPECT_EQ(Field(LinkTable[0].Description), "Editor") << way;
+    EXPECT_EQ(Field(LinkTable[0].Image), "BETA") << way;
+    EXPECT_EQ(LinkTable[0].PauseAfter, 0) << way;
+    EXPECT_EQ(LinkFileBytes(), fileBefore) << way;
+  }
+}
+
+TEST_F(LinkEditorTest, ConfirmKeysDependOnTheMode) {
+  struct Case {
+    int16_t mode;
+    const char* script;
+    int16_t result;
+  };
+  const Case cases[] = {
+      {-1, "key s\nkey Esc", 0}, {-1, "key a", -1},     {-1, "key A", -1},
+      {-1, "key c", 0},          {-1, "key Enter", -1}, {-1, "click 271 395", -1},
+      {0, "key a\nkey Esc", 0},  {0, "key s", -1},      {0, "key S", -1},
+      {0, "key c", 0},           {0, "key Enter", -1},  {0, "click 271 395", -1},
+  };
+  for (const Case& c : cases) {
+    ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "BETA")});
+    if (c.mode == -1) AppendNewLink();
+    const int16_t index = static_cast<int16_t>(LinkTable.size() - 1);
+    int16_t result = 99;
+    ASSERT_EQ(Run([&] {
+                Script(c.script);
+                EditLink(index, result, c.mode);
+              }),
+              -1)
+        << c.script;
+    EXPECT_EQ(result, c.result) << c.mode << ": " << c.script;
+    EXPECT_EQ(Headless().NextEvent(), Headless().EventCount()) << c.script;
+    const size_t links = c.mode == -1 && c.result == -1 ? 2 : 1;
+    EXPECT_EQ(ReadLinkFile().size(), links) << c.mode << ": " << c.script;
+  }
+}
+
+TEST_F(LinkEditorTest, AddModeSavesTheNewLinkWithItsDefaults) {
+  AppendNewLink();
+  int16_t result = 99;
+  Script("key a");
+  ASSERT_EQ(Run([&] { EditLink(1, result, -1); }), -1);
+  ASSERT_EQ(result, -1);
+  const std::vector<LinkRecord> file = ReadLinkFile();
+  ASSERT_EQ(file.size(), 2u);
+  // Sorted by position: (25, 53) comes before (40, 60).
+  EXPECT_EQ(Field(file[0].Description), "Unnamed link");
+  EXPECT_EQ(Field(file[0].Image), "PROGRAM");
+  EXPECT_EQ(file[0].X, 25);
+  EXPECT_EQ(file[0].Y, 53);
+  EXPECT_EQ(Field(LinkTable[0].Description), "Unnamed link") << "the table is re-sorted";
+}
+
+TEST_F(LinkEditorTest, PauseBoxFollowsXAndClicks) {
+  struct Case {
+    int16_t start;
+    const char* script;
+    int16_t saved;
+  };
+  const Case cases[] = {{0, "key x", -1}, {0, "key x\nkey x", 0},   {0, "key X", -1},
+                        {-1, "key x", 0}, {0, "click 229 364", -1}, {-1, "click 229 364", 0},
+                        {0, "", 0}};
+  for (const Case& c : cases) {
+    LinkTable[0].PauseAfter = c.start;
+    Script(std::string(c.script) + "\nkey Enter");
+    ASSERT_EQ(Edit(0), -1) << c.script;
+    EXPECT_EQ(LinkTable[0].PauseAfter, c.saved) << c.start << ": " << c.script;
+  }
+}
+
+TEST_F(LinkEditorTest, HotKeysAndClicksEditTheirFieldsUpToTheirLengths) {
+  const std::string thirty = "abcdefghijklmnopqrstuvwxyz0123";
+  const std::string sixty = thirty + thirty;
+  struct Case {
+    const char* open;  // the key or click that starts editing
+    std::string typed;
+    std::string description, program, parameters, path;
+  };
+  const Case cases[] = {
+      {"key d", "X", "EditorX", "EDIT.EXE", "", ""},
+      {"key D", thirty, ("Editor" + thirty).substr(0, 25), "EDIT.EXE", "", ""},
+      {"key p", sixty, "Editor", ("EDIT.EXE" + sixty).substr(0, 50), "", ""},
+      {"key r", "/NOSOUND", "Editor", "EDIT.EXE", "/NOSOUND", ""},
+      {"key r", sixty, "Editor", "EDIT.EXE", sixty.substr(0, 50), ""},
+      {"key t", "D:\\X", "Editor", "EDIT.EXE", "", "D:\\X\\"},
+      {"click 300 120", "Y", "EditorY", "EDIT.EXE", "", ""},
+      {"click 300 240", "Z", "Editor", "EDIT.EXEZ", "", ""},
+      {"click 300 285", "-q", "Editor", "EDIT.EXE", "-q", ""},
+      {"click 300 334", "E:", "Editor", "EDIT.EXE", "", "E:\\"},
+  };
+  for (const Case& c : cases) {
+    ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "BETA")});
+    Script(std::string(c.open) + "\ntype " + c.typed + "\nkey Enter\nkey Enter");
+    ASSERT_EQ(Edit(0), -1) << c.open;
+    const LinkRecord& link = LinkTable[0];
+    EXPECT_EQ(Field(link.Description), c.description) << c.open;
+    EXPECT_EQ(Field(link.Program), c.program) << c.open;
+    EXPECT_EQ(Field(link.Parameters), c.parameters) << c.open;
+    EXPECT_EQ(Field(link.Path), c.path) << c.open;
+  }
+}
+
+}  // namespace
