@@ -206,8 +206,8 @@ TEST_F(DesktopTest, TheSelectionFrameMovesWithTabAndSpaceClearsIt) {
     EXPECT_EQ(RunDesktopWith(c.keys), 3);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(framed(links[i]), i == c.framedIndex) << "link " << i;
     EXPECT_FALSE(Exists(RunBatch));
+    if (c.framedIndex == 1) ReviewShot("desktop_selection");
   }
-  ReviewShot("desktop_selection");
 }
 
 TEST_F(DesktopTest, WithoutLinksTabSelectsNothingAndEnterDoesNothing) {

@@ -1,0 +1,59 @@
+// The outer loop "tarvo": it plays the part of the batch file that ran the
+// shell on the PC. It finds the install directory, starts the shell with
+// "/BOOT", and while the shell ends with exit code 2 it runs the hand-off
+// batch file DATA\TEMP\RUN.BAT and starts the shell again with an empty
+// command line, from the install directory. Any other exit code ends it with
+// that code.
+//
+// The install directory is TARVO100 when that is set. Otherwise it is a tree
+// of the user's own, $XDG_DATA_HOME/tarvo (~/.local/share/tarvo by default),
+// copied from the shipped template on first use and given a TARVO100.EXE that
+// links to the shell program, so that the shell's install check passes.
+//
+// The batch file is run line by line with the DOS meaning of the lines the
+// shell writes, matched as it writes them: "@ECHO OFF" does nothing; a drive
+// "X:" makes that drive current (through the TARVO_DRIVE_<L> map); "CD\" and
+// "CD " followed by a path change the directory, names matched without regard
+// to case; "PAUSE" prints "Press any key to continue . . ." and reads one key
+// (no wait without a terminal). Every other line is a command run through
+// /bin/sh -c in the current directory with the terminal attached. A failing
+// drive or directory change is reported and ignored, as DOS did, and the
+// command still runs.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+// Runs one batch line; problems are reported on report. Returns the command's
+// exit status (0 for the other lines).
+int RunBatchLine(const std::string& line, std::ostream& report);
+// Runs the lines of a batch file's text in order.
+void RunBatchText(const std::string& text, std::ostream& report);
+
+// The per-user tree: $XDG_DATA_HOME/tarvo when that is an absolute path, else
+// $HOME/.local/share/tarvo; "" when neither is known.
+std::string UserTreeDir();
+
+// The shipped template for a tarvo program in programDir: the installed one
+// (installedRelative, from the binary directory to the template, such as
+// "../share/tarvo/template") or, for a program run from the build tree, the
+// build's "../template". "" when neither holds the data tree.
+std::string FindTemplate(const std::string& programDir, const std::string& installedRelative);
+
+// Makes the per-user tree usable: on first use a copy of the template (made
+// beside it and renamed into place, so that an interrupted copy is never taken
+// for a tree); then TARVO100.EXE as a link to shellProgram unless it is a file
+// of the user's own. false, with a reason in error, when that fails.
+bool PrepareUserTree(const std::string& tree, const std::string& templateDir,
+                     const std::string& shellProgram, std::string& error);
+
+// Runs program with an optional single argument in the host directory dir,
+// with the terminal attached; returns its exit code (128 + the signal when a
+// signal ended it, 127 when it could not be started).
+int RunProgram(const std::string& program, const std::string& argument, const std::string& dir);
+
+// The loop itself, with the shell program and the install directory (a host
+// path or a DOS path, also set as TARVO100 for the shell). Returns the code
+// tarvo ends with.
+int RunOuterLoop(const std::string& shellProgram, const std::string& installDir,
+                 std::ostream& report);

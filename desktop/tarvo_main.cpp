@@ -1,0 +1,82 @@
+// tarvo: starts The Tarvo Graphical Shell and runs the programs it hands over,
+// as the batch file that started the shell did on the PC (see OuterLoop.h).
+//
+// The shell program is the TARVO100.EXE beside this program. The template for
+// a new per-user tree is looked up from this program's directory: first the
+// installed place (TARVO_TEMPLATE_RELATIVE, normally ../share/tarvo/template),
+// then the build tree's ../template, so that tarvo also runs from a build.
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "Dos.h"
+#include "OuterLoop.h"
+
+#ifndef TARVO_TEMPLATE_RELATIVE
+#define TARVO_TEMPLATE_RELATIVE "../share/tarvo/template"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void PrintUsage(std::ostream& out) {
+  out << "Usage: tarvo [--help]\n"
+         "\n"
+         "Starts The Tarvo Graphical Shell. When a link or the Execute dialog starts\n"
+         "an external program, the shell window closes, the program runs in this\n"
+         "terminal, and the desktop comes back when it ends.\n"
+         "\n"
+         "Environment:\n"
+         "  TARVO100         the install directory (a host path such as /home/me/tarvo,\n"
+         "                   or a DOS path on a mapped drive). When it is not set,\n"
+         "                   tarvo uses $XDG_DATA_HOME/tarvo (~/.local/share/tarvo),\n"
+         "                   made from the shipped template on first use.\n"
+         "  TARVO_DRIVE_<L>  the host directory that drive L: stands for (C: is /).\n"
+         "  TARVO_SCALE      a whole-number window scale.\n"
+         "  TARVO_VIDEO      \"headless\" runs without a window (with TARVO_SCRIPT).\n"
+         "\n"
+         "tarvo ends with the shell's exit code: 1 after a normal exit, 0 when the\n"
+         "shell only printed its version or refused to run.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      PrintUsage(std::cout);
+      return 0;
+    }
+    std::cerr << "tarvo: unknown argument " << arg << "\n\n";
+    PrintUsage(std::cerr);
+    return 2;
+  }
+  try {
+    const fs::path programDir = fs::canonical("/proc/self/exe").parent_path();
+    const std::string shell = (programDir / "TARVO100.EXE").string();
+    if (!fs::exists(shell)) {
+      std::cerr << "tarvo: the shell program " << shell << " is missing\n";
+      return 1;
+    }
+    std::string installDir = GetEnv("TARVO100");
+    if (installDir.empty()) {
+      installDir = UserTreeDir();
+      if (installDir.empty()) {
+        std::cerr << "tarvo: neither TARVO100 nor HOME is set: no place for the shell's data\n";
+        return 1;
+      }
+      std::string error;
+      const std::string templateDir = FindTemplate(programDir.string(), TARVO_TEMPLATE_RELATIVE);
+      if (!PrepareUserTree(installDir, templateDir, shell, error)) {
+        std::cerr << "tarvo: " << error << '\n';
+        return 1;
+      }
+    }
+    return RunOuterLoop(shell, installDir, std::cerr);
+  } catch (const std::exception& e) {
+    std::cerr << "tarvo: " << e.what() << '\n';
+    return 1;
+  }
+}

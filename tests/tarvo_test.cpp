@@ -1,0 +1,221 @@
+// The outer loop "tarvo": the RUN.BAT interpreter in this process, and the
+// built programs end to end with input scripts across hand-offs.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Dos.h"
+#include "Fixture.h"
+#include "LinkFields.h"
+#include "Links.h"
+#include "OuterLoop.h"
+#include "Settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class BatchTest : public ShellTest {};
+
+TEST_F(BatchTest, LinesHaveTheirDosMeaning) {
+  fs::create_directories(Host("work/Sub"));
+  struct Case {
+    const char* what;
+    std::string batch;
+    const char* made;     // the file the command made, below the install directory
+    const char* report;   // "" for no report
+    const char* current;  // the current directory afterwards, below the install directory
+  } cases[] = {
+      {"the shell's lines", "@ECHO OFF\r\nC:\r\nCD\\\r\nCD C:\\TARVO\\WORK\r\necho x > A.TXT\r\n",
+       "work/A.TXT", "", "work"},
+      {"names in any case", "CD C:\\tarvo\\Work\\sub\r\necho x > B.TXT\r\nCD ..\r\n",
+       "work/Sub/B.TXT", "", "work"},
+      {"a failing CD is reported and the command still runs",
+       "CD C:\\TARVO\r\nCD C:\\TARVO\\NOWHERE\r\necho x > C.TXT\r\n", "C.TXT",
+       "Invalid directory: C:\\TARVO\\NOWHERE", ""},
+      {"an unmapped drive is reported", "CD C:\\TARVO\r\nQ:\r\necho x > D.TXT\r\n", "D.TXT",
+       "Invalid drive specification: Q:", ""},
+      {"lines in small letters are commands", "CD C:\\TARVO\r\ncd work && echo x > E.TXT\r\n",
+       "work/E.TXT", "", ""},
+      {"LF line ends and no last line end", "CD C:\\TARVO\\WORK\necho x > F.TXT", "work/F.TXT", "",
+       "work"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetDosState();
+    std::ostringstream report;
+    RunBatchText(c.batch, report);
+    EXPECT_TRUE(fs::exists(Host(c.made))) << c.made;
+    if (*c.report) {
+      EXPECT_NE(report.str().find(c.report), std::string::npos) << report.str();
+    } else {
+      EXPECT_EQ(report.str(), "");
+    }
+    const std::string current = *c.current ? Host(c.current) : root;
+    EXPECT_EQ(fs::path(CurrentHostDir()), fs::path(current));
+  }
+}
+
+TEST_F(BatchTest, ACommandGivesItsExitStatus) {
+  std::ostringstream report;
+  EXPECT_EQ(RunBatchLine("exit 7", report), 7);
+  EXPECT_EQ(RunBatchLine("true", report), 0);
+  EXPECT_EQ(RunBatchLine("@ECHO OFF", report), 0);
+}
+
+// The built programs with a tree of their own and headless input scripts.
+class TarvoTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
+    WriteSetting("DATA\\CONFIG\\TARVO.CFG", "ConfirmExit", "0");
+  }
+  void WriteLinks(const std::vector<LinkRecord>& links) {
+    int16_t count = static_cast<int16_t>(links.size());
+    std::string bytes(reinterpret_cast<const char*>(&count), 2);
+    for (const LinkRecord& r : links) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
+    WriteText("DATA\\CONFIG\\DESKLINK.DAT", bytes);
+  }
+  ChildResult Tarvo(const std::string& script, std::map<std::string, std::string> env = {}) {
+    const std::string file = tempRoot + "/script.txt";
+    std::ofstream(file) << script;
+    env["TARVO_VIDEO"] = "headless";
+    env["TARVO_SCRIPT"] = file;
+    return RunChild({BinDir() + "/tarvo"}, env, tempRoot);
+  }
+  std::string Shot(const std::string& name) const { return tempRoot + "/" + name + ".png"; }
+};
+
+TEST_F(TarvoTest, AClickedLinkRunsAndTheRestartedShellGoesOn) {
+  fs::create_directories(Host("work"));
+  LinkRecord link{};
+  SetField(link.Description, "Writer");
+  SetField(link.Program, "echo ran > RAN.TXT");
+  SetField(link.Path, "C:\\TARVO\\WORK\\");
+  SetField(link.Parameters, "");
+  SetField(link.Image, "PROMPT");
+  link.PauseAfter = -1;
+  link.X = 20;
+  link.Y = 40;
+  WriteLinks({link});
+  // The link's menu opens on the click; "o" starts it; after the hand-off the
+  // same script goes on in the restarted shell.
+  const ChildResult result = Tarvo("shot " + Shot("before") + "\nclick 30 50\nkey o\nshot " +
+                                   Shot("after") + "\nkey Esc\n");
+  EXPECT_EQ(result.code, 1) << result.err;
+  EXPECT_EQ(Slurp(Host("work/RAN.TXT")), "ran\n");
+  EXPECT_NE(result.out.find("Press any key to continue . . ."), std::string::npos) << result.out;
+  // Only the first start showed the banner; the restart went straight to the
+  // saved desktop and rebuilt the same picture.
+  EXPECT_EQ(Count(result.out, "  The Tarvo Graphical Shell"), 1u) << result.out;
+  ASSERT_TRUE(fs::exists(Shot("before")));
+  ASSERT_TRUE(fs::exists(Shot("after")));
+  EXPECT_EQ(Slurp(Shot("before")), Slurp(Shot("after")));
+  // The exit ended the shell run.
+  EXPECT_FALSE(Exists("DATA\\TEMP\\RUNSTAT.TMP"));
+}
+
+TEST_F(TarvoTest, AnEmptyLinkStillHandsOverAndComesBack) {
+  // An empty program and path still hand over: the batch file's command line
+  // is empty.
+  LinkRecord link{};
+  SetField(link.Description, "Nothing");
+  SetField(link.Program, "");
+  SetField(link.Path, "");
+  SetField(link.Parameters, "");
+  SetField(link.Image, "PROGRAM");
+  link.X = 20;
+  link.Y = 40;
+  WriteLinks({link});
+  WriteSetting("DATA\\CONFIG\\DESKTOP.CFG", "LinkMenuOnLeftClick", "0");
+  const ChildResult result = Tarvo("click 30 50\nwait 0.5\nclick 30 50\nwait 0.5\nkey e\n");
+  EXPECT_EQ(result.code, 1) << result.err;
+  EXPECT_EQ(Count(result.out, "  The Tarvo Graphical Shell"), 1u) << result.out;
+}
+
+TEST_F(TarvoTest, ExitCodesOtherThanTheHandOffEndTheLoop) {
+  // The end of the script ends the shell with code 3, which tarvo passes on.
+  const ChildResult ended = Tarvo("");
+  EXPECT_EQ(ended.code, 3) << ended.err;
+  // A failed install check (no TARVO100.EXE) ends it with code 1.
+  fs::remove(Host("TARVO100.EXE"));
+  const ChildResult refused = Tarvo("");
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_NE(refused.out.find("The environment variable TARVO100"), std::string::npos);
+}
+
+TEST_F(TarvoTest, WithoutTarvo100AUserTreeIsMadeFromTheTemplate) {
+  const std::string data = tempRoot + "/xdg";
+  const ChildResult first =
+      Tarvo("shot " + Shot("shipped") + "\n", {{"TARVO100", ""}, {"XDG_DATA_HOME", data}});
+  EXPECT_EQ(first.code, 3) << first.err;
+  const fs::path tree = data + "/tarvo";
+  EXPECT_EQ(Slurp(tree / "DATA/CONFIG/DESKLINK.DAT"),
+            Slurp(TemplateDir() + "/DATA/CONFIG/DESKLINK.DAT"));
+  EXPECT_TRUE(fs::exists(tree / "DATA/IMAGES/PROMPT.BIF"));
+  ASSERT_TRUE(fs::is_symlink(tree / "TARVO100.EXE"));
+  EXPECT_EQ(fs::canonical(tree / "TARVO100.EXE"), fs::canonical(BinDir() + "/TARVO100.EXE"));
+  ASSERT_TRUE(fs::exists(Shot("shipped")));
+  fs::create_directories(fs::path(BinDir()).parent_path() / "shots");
+  fs::copy_file(Shot("shipped"), fs::path(BinDir()).parent_path() / "shots/tarvo_shipped.png",
+                fs::copy_options::overwrite_existing);
+
+  // A later start keeps what the user changed and mends a broken link.
+  std::ofstream(tree / "DATA/CONFIG/DESKTOP.CFG", std::ios::app) << "$Mine,\"1\"\r\n";
+  fs::remove(tree / "TARVO100.EXE");
+  fs::create_symlink("/nonexistent/TARVO100.EXE", tree / "TARVO100.EXE");
+  const ChildResult again = Tarvo("", {{"TARVO100", ""}, {"XDG_DATA_HOME", data}});
+  EXPECT_EQ(again.code, 3) << again.err;
+  EXPECT_NE(Slurp(tree / "DATA/CONFIG/DESKTOP.CFG").find("$Mine"), std::string::npos);
+  EXPECT_EQ(fs::canonical(tree / "TARVO100.EXE"), fs::canonical(BinDir() + "/TARVO100.EXE"));
+}
+
+TEST_F(TarvoTest, TheUserTreeFallsBackToHome) {
+  const std::string home = tempRoot + "/home";
+  for (const char* xdg : {"", "relative/data"}) {
+    SCOPED_TRACE(xdg);
+    const ChildResult result =
+        Tarvo("", {{"TARVO100", ""}, {"XDG_DATA_HOME", xdg}, {"HOME", home}});
+    EXPECT_EQ(result.code, 3) << result.err;
+    EXPECT_TRUE(fs::exists(home + "/.local/share/tarvo/DATA/CONFIG/DESKLINK.DAT"));
+  }
+}
+
+TEST_F(TarvoTest, HelpAndUnknownArguments) {
+  const ChildResult help = RunChild({BinDir() + "/tarvo", "--help"}, {}, tempRoot);
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("Usage: tarvo"), std::string::npos);
+  EXPECT_NE(help.out.find("TARVO100"), std::string::npos);
+  const ChildResult wrong = RunChild({BinDir() + "/tarvo", "--frobnicate"}, {}, tempRoot);
+  EXPECT_EQ(wrong.code, 2);
+  EXPECT_NE(wrong.err.find("unknown argument --frobnicate"), std::string::npos);
+}
+
+TEST_F(TarvoTest, TheShippedReadMeOpensInTheTextViewer) {
+  // The shipped links, the shipped association: "Read me" is the first link.
+  fs::copy_file(TemplateDir() + "/DATA/CONFIG/DESKLINK.DAT", Host("DATA/CONFIG/DESKLINK.DAT"),
+                fs::copy_options::overwrite_existing);
+  const ChildResult result = Tarvo("click 30 50\nkey o\nshot " + Shot("readme") + "\n");
+  EXPECT_EQ(result.code, 3) << result.err;
+  EXPECT_FALSE(Exists("DATA\\TEMP\\RUN.BAT")) << "the read-me was handed over instead";
+  ASSERT_TRUE(fs::exists(Shot("readme")));
+  fs::copy_file(Shot("readme"), fs::path(BinDir()).parent_path() / "shots/tarvo_readme.png",
+                fs::copy_options::overwrite_existing);
+}
+
+}  // namespace
