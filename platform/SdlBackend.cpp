@@ -86,9 +86,10 @@ class SdlBackend : public Backend {
     if (any) {
       idle_ = 0;
     } else if (++idle_ > 32) {
-      // Nothing is happening: hand the processor back for a moment.
-      Present(false);
-      if (SDL_WaitEventTimeout(&event, 2)) {
+      // Nothing is happening: show the picture as it is and sleep until the
+      // next host event (which ends the wait at once) or for a short while.
+      Present(true);
+      if (SDL_WaitEventTimeout(&event, 10)) {
         Handle(event);
         idle_ = 0;
       }
