@@ -1,0 +1,228 @@
+// fontsheet: draws every glyph of the shell's three fonts and sample text at
+// the sizes the dialogs use into one 640x480 PNG, so that the fonts can be
+// reviewed by eye, and lists the glyphs that leave their text line or do not
+// end where their advance says.
+//
+//   fontsheet [install directory] [output.png]
+//
+// The install directory defaults to TARVO100, the output to fontsheet.png.
+// The samples use the install tree's theme. Exit code 0 when the sheet was
+// written (problems are listed on standard output), 1 when the fonts could not
+// be loaded or the PNG not written.
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "Canvas.h"
+#include "Exit.h"
+#include "Png.h"
+#include "Strokes.h"
+#include "Text.h"
+#include "Theme.h"
+#include "Widgets.h"
+
+namespace {
+
+constexpr int LineHeight = 15;  // rows y .. y+14 of a text line
+constexpr int Baseline = 11;    // the baseline row below the line's top
+constexpr int MonoAdvance = 7;  // font 3
+const char* const FontNames[] = {"", "HEADING.FNT", "NORMAL.FNT", "SYSTEM.FNT"};
+
+int Advance(int font, int code) {
+  return font == 3 ? MonoAdvance : GlyphWidths[font][code - 32];
+}
+
+std::string Describe(int font, int code) {
+  return std::string(FontNames[font]) + " '" + static_cast<char>(code) + "' (code " +
+         std::to_string(code) + ")";
+}
+
+// Draws each glyph alone and reports ink outside its line, a pen that does not
+// end on the baseline at the advance, and scale or angle left changed. Returns
+// the number of problems.
+int CheckGlyphs() {
+  constexpr int x = 100, y = 100;
+  int problems = 0;
+  for (int font = 1; font <= 3; ++font) {
+    for (int code = 32; code <= 126; ++code) {
+      ResetCanvas();
+      ThePen() = PenState{};
+      DrawText(std::string(1, static_cast<char>(code)), x, y, 15, font);
+      const PenState& pen = ThePen();
+      const int endX = pen.x256 >> 8, endY = pen.y256 >> 8;
+      // Text of one blank draws nothing and leaves the pen at its start.
+      const int advance = code == 32 ? 0 : Advance(font, code);
+      if (endX != x + advance || endY != y + Baseline) {
+        std::cout << Describe(font, code) << ": the pen ends at (" << endX - x << ", "
+                  << endY - y - Baseline << ") from the origin, the advance is " << advance << "\n";
+        ++problems;
+      }
+      if (pen.scale != 0 || pen.angle != 0) {
+        std::cout << Describe(font, code) << ": leaves scale " << pen.scale << " and angle "
+                  << pen.angle << " for the next glyph\n";
+        ++problems;
+      }
+      int top = ScreenHeight, bottom = -1, left = ScreenWidth, right = -1;
+      for (int py = 0; py < ScreenHeight; ++py) {
+        for (int px = 0; px < ScreenWidth; ++px) {
+          if (GetPixel(px, py) == 0) continue;
+          top = std::min(top, py);
+          bottom = std::max(bottom, py);
+          left = std::min(left, px);
+          right = std::max(right, px);
+        }
+      }
+      if (bottom < 0) {
+        if (code != 32) {
+          std::cout << Describe(font, code) << ": draws nothing\n";
+          ++problems;
+        }
+        continue;
+      }
+      if (top < y || bottom > y + LineHeight - 1) {
+        std::cout << Describe(font, code) << ": ink on rows " << top - y - Baseline << ".."
+                  << bottom - y - Baseline << " from the baseline (allowed -11..3)\n";
+        ++problems;
+      }
+      if (left < x - 2 || right > x + advance + 1) {
+        std::cout << Describe(font, code) << ": ink on columns " << left - x << ".." << right - x
+                  << " for an advance of " << advance << "\n";
+        ++problems;
+      }
+    }
+  }
+  return problems;
+}
+
+// The shell's palette: the graphics mode's, with its five own shades.
+void ShellPalette() {
+  SetDacColor(6, 31, 31, 0);
+  SetDacColor(9, 0, 0, 63);
+  SetDacColor(10, 0, 63, 0);
+  SetDacColor(12, 63, 0, 0);
+  SetDacColor(14, 63, 63, 0);
+}
+
+// One font's glyphs in four rows of 24 cells below a heading. Returns the y
+// below the block.
+int DrawGlyphGrid(int font, int top, const std::string& heading) {
+  constexpr int columns = 24, cell = 25, rowHeight = 20, left = 28;
+  DrawText(heading, 4, top, 0, 2);
+  top += 17;
+  for (int row = 0; row * columns < 95; ++row) {
+    const int y = top + row * rowHeight;
+    const int first = 32 + row * columns;
+    DrawText(std::to_string(first), 2, y, 8, 3);
+    // Faint guides: the baseline, and the start of every cell.
+    DrawLine(left, y + Baseline, left + columns * cell - 1, y + Baseline, 7, 0x8888);
+    for (int column = 0; column < columns && first + column <= 126; ++column) {
+      const int code = first + column;
+      const int x = left + column * cell + 4;
+      DrawLine(x - 4, y, x - 4, y + LineHeight - 1, 7, 0xAAAA);
+      DrawText(std::string(1, static_cast<char>(code)), x, y, 0, font);
+      // The advance under the glyph, in blue.
+      if (Advance(font, code) > 0) DrawLine(x, y + 16, x + Advance(font, code) - 1, y + 16, 9);
+    }
+  }
+  return top + 4 * rowHeight + 2;
+}
+
+ButtonRecord Button(int x, int y, const std::string& caption, int hotKey) {
+  ButtonRecord button;
+  SetRect(button, x, y, 0, 0);
+  button.caption = caption;
+  button.hotKey = static_cast<int16_t>(hotKey);
+  return button;
+}
+
+// Text at the sizes the dialogs use: a window with its title, a label, a text
+// box and buttons; a menu; message lines; an 80-column line of font 3.
+void DrawSamples(int top) {
+  WindowRecord window;
+  SetRect(window, 4, top, 250, 112);
+  window.caption = "Add link";
+  DrawWindow(window);
+  DrawText("Path (including drive):", 14, top + 32, ThemeColors.ClrWindowText, 1);
+  TextBoxRecord box;
+  SetRect(box, 14, top + 50, 230, 0);
+  DrawTextBox(box, "C:\\TARVO\\DATA", 0);
+  ButtonRecord ok = Button(30, top + 80, "OK", 1);
+  ButtonRecord cancel = Button(136, top + 80, "Cancel", 1);
+  DrawButton(ok, 0);
+  DrawButton(cancel, -1);
+
+  // A menu with one item highlighted.
+  const int mx = 264, my = top;
+  FillBox(mx, my, mx + 110, my + 64, ThemeColors.ClrWindow);
+  DrawBox(mx, my, mx + 110, my + 64, 0);
+  const char* const items[] = {"About...", "Customize..", "Run...", "Exit"};
+  for (int i = 0; i < 4; ++i) {
+    const int iy = my + 3 + i * 15;
+    int colour = ThemeColors.ClrWindowText;
+    if (i == 1) {
+      FillBox(mx + 2, iy, mx + 108, iy + 14, ThemeColors.ClrSelect);
+      colour = ThemeColors.ClrSelectText;
+    }
+    DrawText(items[i], mx + 8, iy + 1, colour, 1);
+  }
+
+  // A message: heading in font 1, lines in font 2.
+  const int bx = 384;
+  FillBox(bx, top, 635, top + 64, ThemeColors.ClrWindow);
+  DrawBox(bx, top, 635, top + 64, 0);
+  DrawText("Exit Tarvo", bx + 8, top + 4, ThemeColors.ClrWindowText, 1);
+  DrawText("Do you really want to leave the shell?", bx + 8, top + 24, ThemeColors.ClrWindowText,
+           2);
+  DrawText("Unsaved links are kept (0123456789).", bx + 8, top + 42, ThemeColors.ClrWindowText, 2);
+
+  // Body text, and the 80-column line of the text viewer with a mark every
+  // ten columns.
+  DrawText("The quick brown fox jumps over the lazy dog.", 264, top + 70, 0, 2);
+  DrawText("PACK MY BOX WITH FIVE DOZEN JUGS", 264, top + 86, 0, 1);
+  DrawText("gjpqy Qu @#$%&*()[]{} 1/2 \"x\" 'y'", 264, top + 102, 0, 1);
+  const int vy = top + 122;
+  FillBox(0, vy - 2, 639, vy + LineHeight + 1, ThemeColors.ClrTextbox);
+  std::string eighty =
+      "Font 3, 80 columns: The quick brown fox jumps over the lazy dog. 0123456789 ";
+  for (char c = '!'; eighty.size() < 79; ++c) eighty += c;
+  eighty += '|';
+  DrawText(eighty, 0, vy, ThemeColors.ClrTextboxText, 3);
+  for (int column = 0; column <= 80; column += 10) {
+    DrawLine(column * MonoAdvance, vy + LineHeight + 2, column * MonoAdvance, vy + LineHeight + 4,
+             12);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) setenv("TARVO100", argv[1], 1);
+  const std::string output = argc > 2 ? argv[2] : "fontsheet.png";
+  try {
+    LoadFonts();
+    LoadTheme();
+  } catch (const ProcessExit& exit) {
+    return exit.code;
+  }
+
+  const int problems = CheckGlyphs();
+
+  ResetCanvas();
+  ShellPalette();
+  ThePen() = PenState{};
+  FillBox(0, 0, 639, 479, 15);
+  int y = 2;
+  y = DrawGlyphGrid(1, y, "Font 1, HEADING.FNT: titles, captions, labels, text boxes");
+  y = DrawGlyphGrid(2, y, "Font 2, NORMAL.FNT: body text of dialogs and messages");
+  y = DrawGlyphGrid(3, y, "Font 3, SYSTEM.FNT: the text viewer, 7 pixels a character");
+  DrawSamples(y + 2);
+
+  if (!WriteCanvasPng(output)) {
+    std::cerr << "fontsheet: cannot write " << output << "\n";
+    return 1;
+  }
+  std::cout << output << ": 3 x 95 glyphs, " << problems << " problem" << (problems == 1 ? "" : "s")
+            << "\n";
+  return 0;
+}
