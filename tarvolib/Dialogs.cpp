@@ -207,8 +207,9 @@ std::string InputBox(const std::string& heading, const std::string& message,
       result.clear();
       break;
     }
-    if (step == InputBoxStep::Edit || RectClicked(layout.textBox))
+    if (step == InputBoxStep::Edit || RectClicked(layout.textBox)) {
       EditTextBox(layout.textBox, text);
+    }
   }
   RestoreScreen("INPUTBOX");
   return result;

@@ -1,0 +1,208 @@
+// The review screens: widget states with labels naming them, the dialogs laid
+// side by side, and the icons on the desktop and on a window face.
+#include "Gallery.h"
+
+#include <algorithm>
+
+#include "Canvas.h"
+#include "DialogLayout.h"
+#include "Dos.h"
+#include "Images.h"
+#include "Startup.h"
+#include "Text.h"
+#include "Theme.h"
+#include "Widgets.h"
+
+namespace {
+
+void ClearToDesktop() {
+  FillBox(0, 0, ScreenWidth - 1, ScreenHeight - 1, ThemeColors.ClrDesktop);
+}
+
+// The standard palette with the five entries the shell's screen changes.
+void ShellPalette() {
+  ResetCanvas();
+  SetDacColor(6, 31, 31, 0);
+  SetDacColor(9, 0, 0, 63);
+  SetDacColor(10, 0, 63, 0);
+  SetDacColor(12, 63, 0, 0);
+  SetDacColor(14, 63, 63, 0);
+}
+
+WindowRecord Window(int x, int y, int width, int height, const std::string& caption) {
+  WindowRecord window;
+  SetRect(window, x, y, width, height);
+  window.caption.Set(caption);
+  DrawWindow(window);
+  return window;
+}
+
+void Label(const std::string& text, int x, int y) {
+  DrawText(text, x, y, ThemeColors.ClrWindowText, 2);
+}
+
+void Button(int x, int y, int width, int height, const std::string& caption, int16_t hotKey,
+            int16_t down) {
+  ButtonRecord button;
+  SetRect(button, x, y, width, height);
+  button.caption.Set(caption);
+  button.hotKey = hotKey;
+  DrawButton(button, down);
+}
+
+void CheckBox(int x, int y, int16_t checked, const std::string& label) {
+  CheckBoxRecord box;
+  SetRect(box, x, y, 0, 0);
+  box.checked = checked;
+  DrawCheckBox(box);
+  Label(label, x + 24, y + 1);
+}
+
+void TextBox(int x, int y, int width, const std::string& text, int16_t cursor,
+             const std::string& label) {
+  TextBoxRecord box;
+  SetRect(box, x, y, width, 0);
+  DrawTextBox(box, text, cursor);
+  Label(label, x + width + 12, y + 3);
+}
+
+void Icon(int x, int y, const std::string& name) {
+  ImageRecord image;
+  SetRect(image, x, y, 0, 0);
+  image.name.Set(name);
+  DrawImage(image);
+}
+
+void DrawWidgets() {
+  // Buttons
+  Window(8, 8, 308, 196, "Buttons");
+  Button(24, 44, 80, 22, "OK", 1, 0);
+  Button(120, 44, 80, 22, "OK", 1, -1);
+  Button(216, 44, 80, 22, "OK", 1, 1);
+  Label("raised", 24, 70);
+  Label("pressed", 120, 70);
+  Label("down 1", 216, 70);
+  Button(24, 96, 80, 22, "Yes", 1, 0);
+  Button(120, 96, 80, 22, "Cancel", 3, 0);
+  Label("hot key 1", 24, 122);
+  Label("hot key 3", 120, 122);
+  ButtonRecord faceless;
+  SetRect(faceless, 232, 92, 41, 41);
+  faceless.noFace = 1;
+  FillBox(234, 94, 271, 131, ThemeColors.ClrWindow);
+  Icon(237, 97, "PROGRAM");
+  DrawButton(faceless, 0);
+  Label("no face", 228, 138);
+  Button(24, 150, 0, 0, "Browse...", 1, 0);
+  Label("default 92 x 22", 124, 156);
+
+  // Check boxes in a group frame
+  Window(324, 8, 308, 196, "Check boxes");
+  RectRecord group{336, 38, 284, 148};
+  DrawFrame(group, 15, ThemeColors.Clr3DShadow);
+  CheckBox(352, 54, 0, "not checked (0)");
+  CheckBox(352, 84, -1, "checked (-1)");
+  CheckBox(352, 114, 1, "1: no mark");
+  CheckBox(352, 144, -2, "-2: no mark");
+
+  // Text boxes
+  Window(8, 212, 624, 260, "Text boxes");
+  TextBox(24, 248, 220, "", 0, "empty");
+  TextBox(24, 276, 220, "", -1, "empty, cursor at x + 7");
+  TextBox(24, 304, 220, "C:\\GAMES", 0, "text");
+  TextBox(24, 332, 220, "C:\\GAMES", -1, "text and cursor");
+  const std::string longPath = "C:\\TARVO\\DATA\\IMAGES\\PROGRAM.BIF";
+  TextBox(24, 360, 220, longPath, 0, "scrolled: the tail of a long text");
+  TextBox(24, 388, 220, longPath, -1, "scrolled, cursor");
+  TextBox(24, 416, 80, "12345.678", 0, "narrow read-only display");
+
+  // A window whose caption is blank
+  Window(448, 248, 168, 100, "");
+  Label("blank caption", 490, 300);
+}
+
+// Draws a dialog face centred on a clean desktop and returns the pixels of
+// its window with the drop shadow.
+template <typename Layout, typename Draw>
+ImageBuffer CaptureFace(Layout& layout, Draw draw) {
+  ClearToDesktop();
+  draw(layout);
+  const RectRecord& w = layout.window;
+  return CaptureRect(w.x, w.y, w.x + w.width + 1, w.y + w.height + 1);
+}
+
+ImageBuffer MessageFace(const std::string& heading, const std::string& message, int16_t kind) {
+  MessageBoxLayout layout = LayoutMessageBox(message, kind);
+  return CaptureFace(layout, [&](MessageBoxLayout& l) { DrawMessageBoxFace(l, heading); });
+}
+
+ImageBuffer InputFace(const std::string& heading, const std::string& message,
+                      const std::string& icon, const std::string& text) {
+  InputBoxLayout layout = LayoutInputBox(message, icon);
+  return CaptureFace(layout, [&](InputBoxLayout& l) { DrawInputBoxFace(l, heading, text); });
+}
+
+void DrawDialogs() {
+  const ImageBuffer faces[] = {
+      MessageFace("Links saved", "The desktop links\rwere saved.", 1),
+      MessageFace("Disk full", "Drive C: is\ralmost full.", 2),
+      MessageFace("Delete link?", "Remove this link\rfrom the desktop?", 3),
+      MessageFace("Not found", "The file was\rnot found.", 4),
+      InputFace("Run a program", "Command to run:", "RUNPROG", "C:\\"),
+      InputFace("Open text file", "Name of the file\rto show:", "", "C:\\TARVO\\README.TXT"),
+  };
+  ClearToDesktop();
+  // Three columns, two rows, each face centred in its cell.
+  constexpr int cellWidth = ScreenWidth / 3, cellHeight = ScreenHeight / 2;
+  for (int i = 0; i < 6; ++i) {
+    const int column = i % 3, row = i / 3;
+    const ImageBuffer& face = faces[i];
+    const int x = column * cellWidth + std::max(0, (cellWidth - face.width) / 2);
+    const int y = row * cellHeight + std::max(0, (cellHeight - face.height) / 2);
+    PasteRect(x, y, face);
+  }
+}
+
+void DrawIcons() {
+  std::vector<std::string> names;
+  for (const std::string& file : ListFiles(InstallPath() + "DATA\\IMAGES\\*.BIF")) {
+    names.push_back(file.substr(0, file.size() - 4));
+  }
+  names.push_back("(none)");  // no such file: the placeholder
+
+  // On the desktop, as links show them, with their names
+  constexpr int columns = 8, cellWidth = 80, cellHeight = 58;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const int x = static_cast<int>(i % columns) * cellWidth;
+    const int y = 6 + static_cast<int>(i / columns) * cellHeight;
+    Icon(x + 24, y, names[i]);
+    const int w = TextWidth(names[i], 2);
+    DrawText(names[i], x + (cellWidth - w) / 2, y + 36, ThemeColors.ClrDesktopText, 2);
+  }
+
+  // On a window face, as dialogs show them
+  const int top = 6 + static_cast<int>((names.size() + columns - 1) / columns) * cellHeight + 4;
+  constexpr int pitch = 40;
+  constexpr int perRow = 600 / pitch;
+  const int rows = static_cast<int>((names.size() + perRow - 1) / perRow);
+  Window(8, top, 624, 34 + rows * pitch + 4, "Icons on a window");
+  for (size_t i = 0; i < names.size(); ++i) {
+    const int x = 24 + static_cast<int>(i % perRow) * pitch;
+    const int y = top + 34 + static_cast<int>(i / perRow) * pitch;
+    Icon(x, y, names[i]);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> GalleryScreenNames() {
+  return {"widgets", "dialogs", "icons"};
+}
+
+void DrawGalleryScreen(const std::string& name) {
+  ShellPalette();
+  ClearToDesktop();
+  if (name == "widgets") DrawWidgets();
+  if (name == "dialogs") DrawDialogs();
+  if (name == "icons") DrawIcons();
+}
