@@ -172,6 +172,10 @@ int RunOuterLoop(const std::string& shellProgram, const std::string& installDir,
   std::error_code ignored;
   if (!fs::is_directory(hostDir, ignored)) hostDir.clear();
   const std::string batch = installPath + "DATA\\TEMP\\RUN.BAT";
+  // The loop starts in the install directory, as the shell's first start
+  // leaves it on the PC: a command of a link without a path runs there.
+  if (installPath.size() >= 2 && installPath[1] == ':') ChangeDrive(installPath[0]);
+  ChangeDir(installPath.size() > 1 ? installPath.substr(0, installPath.size() - 1) : installPath);
 
   int code = RunProgram(shellProgram, "/BOOT", hostDir);
   while (code == 2) {

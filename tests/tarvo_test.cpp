@@ -148,6 +148,32 @@ TEST_F(TarvoTest, AnEmptyLinkStillHandsOverAndComesBack) {
   EXPECT_EQ(Count(result.out, "  The Tarvo Graphical Shell"), 1u) << result.out;
 }
 
+TEST_F(TarvoTest, ALinkWithoutAPathRunsInTheInstallDirectory) {
+  LinkRecord link{};
+  SetField(link.Description, "Where");
+  SetField(link.Program, "pwd > WHERE.TXT");
+  SetField(link.Path, "");
+  SetField(link.Parameters, "");
+  SetField(link.Image, "PROGRAM");
+  link.X = 20;
+  link.Y = 40;
+  WriteLinks({link});
+  WriteSetting("DATA\\CONFIG\\DESKTOP.CFG", "LinkMenuOnLeftClick", "0");
+  for (const char* installDir : {"C:\\TARVO", "C:\\TARVO\\"}) {
+    SCOPED_TRACE(installDir);
+    fs::remove(Host("WHERE.TXT"));
+    // tarvo itself is started elsewhere, in the temporary directory.
+    const ChildResult result = Tarvo("click 30 50\n", {{"TARVO100", installDir}});
+    EXPECT_EQ(result.code, 3) << result.err;
+    EXPECT_EQ(Slurp(Host("WHERE.TXT")), fs::canonical(root).string() + "\n");
+  }
+  // The same with the install directory given as a host path.
+  fs::remove(Host("WHERE.TXT"));
+  const ChildResult host = Tarvo("click 30 50\n", {{"TARVO100", root}});
+  EXPECT_EQ(host.code, 3) << host.err;
+  EXPECT_EQ(Slurp(Host("WHERE.TXT")), fs::canonical(root).string() + "\n");
+}
+
 TEST_F(TarvoTest, ExitCodesOtherThanTheHandOffEndTheLoop) {
   // The end of the script ends the shell with code 3, which tarvo passes on.
   const ChildResult ended = Tarvo("");
