@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -429,6 +430,56 @@ TEST_F(DialogTest, InputBoxWithoutIconAndWithAMissingOne) {
   EXPECT_EQ(ScreenDiff(Pixels(), before), "");
   EXPECT_EQ(RunInputBox("key Enter", "", "NOSUCH"), "");
   EXPECT_EQ(ScreenDiff(Pixels(), before), "");
+}
+
+// Every drawing routine hides the pointer and shows it again: after each of
+// them, and after the modal ones, the pointer is visible as before.
+TEST_F(DialogTest, PointerVisibleAgainAfterEveryRoutine) {
+  ASSERT_EQ(TheMouseDriver().visibility, 0);
+  struct Case {
+    const char* name;
+    std::string script;
+    size_t applyFirst;  // events to apply before the routine starts
+    std::function<void()> routine;
+  };
+  WindowRecord window;
+  SetRect(window, 10, 10, 200, 100);
+  window.caption.Set("Window");
+  ButtonRecord button;
+  SetRect(button, 300, 300, 80, 22);
+  button.caption.Set("OK");
+  CheckBoxRecord box;
+  SetRect(box, 400, 400, 0, 0);
+  TextBoxRecord text;
+  SetRect(text, 20, 200, 100, 0);
+  std::string value = "abc";
+  ImageRecord found, missing;
+  found.name.Set("MSGINFO");
+  missing.name.Set("NOSUCH");
+  const Case cases[] = {
+      {"window", "", 0, [&] { DrawWindow(window); }},
+      {"frame", "", 0, [&] { DrawFrame(window, 15, 8); }},
+      {"button", "", 0, [&] { DrawButton(button, -1); }},
+      {"button click", "click 340 310", 2, [&] { ButtonClicked(button); }},
+      {"check box", "", 0, [&] { DrawCheckBox(box); }},
+      {"check box click", "click 405 405", 2, [&] { CheckBoxClicked(box); }},
+      {"text box", "", 0, [&] { DrawTextBox(text, "a long text that scrolls", -1); }},
+      {"editing", "type de\nkey Backspace\ntype a long tail\nkey Enter", 0,
+       [&] { EditTextBox(text, value); }},
+      {"icon", "", 0, [&] { DrawImage(found); }},
+      {"placeholder", "", 0, [&] { DrawImage(missing); }},
+      {"message box", "key Enter", 0, [&] { MessageBox("Heading", "Message", 3); }},
+      {"input box", "key n\ntype x\nkey Esc\nkey o", 0,
+       [&] { InputBox("Heading", "Message", "RUNPROG", "C:\\"); }},
+  };
+  for (const Case& e : cases) {
+    const size_t start = Headless().NextEvent();
+    Script(e.script);
+    ApplyEvents(start + e.applyFirst);
+    EXPECT_EQ(Run(e.routine), -1) << e.name;
+    EXPECT_EQ(Headless().NextEvent(), Headless().EventCount()) << e.name << ": script used up";
+    EXPECT_EQ(TheMouseDriver().visibility, 0) << e.name;
+  }
 }
 
 }  // namespace

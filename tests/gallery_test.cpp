@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Canvas.h"
+#include "Dialogs.h"
 #include "Fixture.h"
 
 namespace {
@@ -20,6 +21,21 @@ TEST_F(GalleryTest, WritesEveryScreen) {
     EXPECT_LT(desktop, ScreenWidth * ScreenHeight * 3 / 4) << name;
     ReviewShot("gallery-" + name);
   }
+}
+
+// The modal boxes as they open over a screen, stopped where the script ends:
+// the question over the grey-out, and the input box while editing a long text.
+TEST_F(GalleryTest, OpenDialogsOverAScreen) {
+  OpenShell();
+  WriteText("DATA\\CONFIG\\TARVO.CFG", "$ThemeFile,\"Default\"\r\n$GreyOutOnMsgBox,\"1\"\r\n");
+  DrawGalleryScreen("icons");
+  EXPECT_EQ(Run([] { MessageBox("Delete link?", "Remove this link\rfrom the desktop?", 3); }), 3);
+  ReviewShot("dialog-question-greyed");
+
+  DrawGalleryScreen("icons");
+  Script("key n\ntype EDIT.EXE C:\\TARVO\\README.TXT");
+  EXPECT_EQ(Run([] { InputBox("Run a program", "Command to run:", "RUNPROG", "C:\\"); }), 3);
+  ReviewShot("dialog-input-editing");
 }
 
 }  // namespace
