@@ -27,10 +27,10 @@ struct NoticeLine {
 // terms and an acknowledgement.
 constexpr NoticeLine Notice[] = {
     {153, "Copyright (C) 2026 The Tarvo developers."},
-    {167, "All rights reserved where not granted below."},
+    {167, "Released under the MIT licence; see LICENSE."},
     {195, "Fonts drawn for this project by the Tarvo developers."},
-    {223, "This is free software: you may copy it, share it"},
-    {237, "and change it under the terms that come with it."},
+    {223, "This is free software: you may use, copy, change"},
+    {237, "and share it on the terms of the LICENSE file."},
     {251, "It comes with no warranty of any kind."},
     {279, "Thanks to everyone who keeps the 640x480,"},
     {293, "16-colour desktop alive: the people who write"},

@@ -1,0 +1,196 @@
+// Two walks through a whole shell run with the built programs, one with the
+// keyboard alone and one with the mouse alone: add a link, customize it, move
+// it, start it through the hand-off, come back, remove it and leave the shell.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Dos.h"
+#include "Fixture.h"
+#include "Links.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::vector<LinkRecord> ParseLinks(const std::string& bytes) {
+  std::vector<LinkRecord> links;
+  for (size_t at = 2; at + sizeof(LinkRecord) <= bytes.size(); at += sizeof(LinkRecord)) {
+    LinkRecord link;
+    std::memcpy(&link, bytes.data() + at, sizeof link);
+    links.push_back(link);
+  }
+  return links;
+}
+
+template <size_t N>
+std::string Field(const char (&field)[N]) {
+  size_t n = N;
+  while (n > 0 && field[n - 1] == ' ') --n;
+  return std::string(field, n);
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The image after PROGRAM in the editor's list: the shipped images in the
+// order of the directory listing.
+std::string ImageAfterProgram() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(TemplateDir() + "/DATA/IMAGES")) {
+    const std::string name = entry.path().filename().string();
+    if (WildcardMatch("*.BIF", name)) names.push_back(name.substr(0, name.size() - 4));
+  }
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return ToLower(a) < ToLower(b); });
+  const auto it = std::find(names.begin(), names.end(), "PROGRAM");
+  return it + 1 == names.end() ? names.front() : *(it + 1);
+}
+
+// A tree copied from the shipped template with its links and settings, and a
+// TARVO100.EXE beside it; tarvo runs with a headless screen and a script.
+class WalkTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
+    shots = fs::path(BinDir()).parent_path() / "shots";
+    fs::create_directories(shots);
+  }
+  ChildResult Tarvo(const std::string& script) {
+    const std::string file = tempRoot + "/walk.txt";
+    std::ofstream(file) << script;
+    return RunChild({BinDir() + "/tarvo"}, {{"TARVO_VIDEO", "headless"}, {"TARVO_SCRIPT", file}},
+                    tempRoot);
+  }
+  // A script line that writes the review shot <build>/shots/<name>.png.
+  std::string Shot(const std::string& name) const {
+    return "shot " + (shots / (name + ".png")).string() + "\n";
+  }
+  bool HasShot(const std::string& name) const { return fs::exists(shots / (name + ".png")); }
+  // Removes the shots a walk writes, so that the test sees this run's.
+  void ClearShots(const std::string& prefix) const {
+    for (const auto& entry : fs::directory_iterator(shots)) {
+      if (entry.path().filename().string().rfind(prefix, 0) == 0) fs::remove(entry.path());
+    }
+  }
+  static std::string Keys(const std::string& key, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += "key " + key + "\n";
+    return out;
+  }
+  fs::path shots;
+};
+
+TEST_F(WalkTest, KeyboardAlone) {
+  ClearShots("walk-keys-");
+  const std::string shippedLinks = ReadText("DATA\\CONFIG\\DESKLINK.DAT");
+  // The new link lies at (25, 53), right of every shipped link at x = 20, so
+  // it is the last in the order and Shift+Tab selects it. Its command copies
+  // the link file, which shows what the add, the customizing and the move
+  // saved before the hand-off.
+  const std::string script =
+      "wait 0.5\n" + Shot("walk-keys-desktop") +
+      // Add: caption, program and path (the path gets its "\").
+      "key l\nwait 0.5\n" + Shot("walk-keys-add") + "key d\n" + Keys("Backspace", 12) +
+      "type Marker\nkey Enter\nkey p\ntype cp DATA/CONFIG/DESKLINK.DAT RAN.DAT\nkey Enter\n"
+      "key t\ntype C:\\TARVO\nkey Enter\n" +
+      Shot("walk-keys-add-filled") + "key a\nwait 0.5\n" + Shot("walk-keys-added") +
+      // Customize: a new caption, the next image, the pause on.
+      "key ShiftTab\n" + Shot("walk-keys-selected") + "key Enter\nwait 0.3\n" +
+      Shot("walk-keys-menu") + "key c\nwait 0.3\nkey d\n" + Keys("Backspace", 6) +
+      "type Walker\nkey Enter\nkey Right\nkey x\n" + Shot("walk-keys-customize") +
+      "key s\nwait 0.5\n" +
+      // Move: two steps right, one down.
+      "key ShiftTab\nkey Enter\nwait 0.3\nkey m\nwait 0.3\nkey Right\nkey Right\nkey Down\n"
+      "wait 0.3\n" +
+      Shot("walk-keys-move") + "key Enter\nwait 0.5\n" + Shot("walk-keys-moved") +
+      // Start it: the hand-off, the command, the restart.
+      "key ShiftTab\nkey Enter\nwait 0.3\nkey o\nwait 0.5\n" + Shot("walk-keys-back") +
+      // Remove it and leave.
+      "key ShiftTab\nkey Enter\nwait 0.3\nkey r\nwait 0.3\n" + Shot("walk-keys-remove") +
+      "key y\nwait 0.5\n" + Shot("walk-keys-removed") + "key e\nwait 0.3\n" +
+      Shot("walk-keys-exit") + "key y\n";
+  const ChildResult result = Tarvo(script);
+  EXPECT_EQ(result.code, 1) << result.err;
+
+  // The link as it was saved when it started.
+  ASSERT_TRUE(Exists("RAN.DAT")) << "the link's command ran\n" << result.out << result.err;
+  const std::vector<LinkRecord> ran = ParseLinks(ReadText("RAN.DAT"));
+  ASSERT_EQ(ran.size(), ParseLinks(shippedLinks).size() + 1);
+  const LinkRecord& walker = ran.back();
+  EXPECT_EQ(Field(walker.Description), "Walker");
+  EXPECT_EQ(Field(walker.Program), "cp DATA/CONFIG/DESKLINK.DAT RAN.DAT");
+  EXPECT_EQ(Field(walker.Path), "C:\\TARVO\\");
+  EXPECT_EQ(Field(walker.Parameters), "");
+  EXPECT_EQ(Field(walker.Image), ImageAfterProgram());
+  EXPECT_EQ(walker.PauseAfter, -1);
+  EXPECT_EQ(walker.X, 55);
+  EXPECT_EQ(walker.Y, 68);
+  EXPECT_NE(result.out.find("Press any key to continue . . ."), std::string::npos);
+
+  // One shell run: the banner once, the restart straight to the desktop.
+  EXPECT_EQ(Count(result.out, "  The Tarvo Graphical Shell"), 1u) << result.out;
+  // Removed again: the shipped links as they were, byte for byte.
+  EXPECT_EQ(ReadText("DATA\\CONFIG\\DESKLINK.DAT"), shippedLinks);
+  EXPECT_FALSE(Exists("DATA\\TEMP\\RUNSTAT.TMP"));
+  for (const char* shot : {"desktop", "add", "add-filled", "added", "selected", "menu", "customize",
+                           "move", "moved", "back", "remove", "removed", "exit"}) {
+    EXPECT_TRUE(HasShot(std::string("walk-keys-") + shot)) << shot;
+  }
+}
+
+TEST_F(WalkTest, MouseAlone) {
+  ClearShots("walk-mouse-");
+  const std::string shippedLinks = ReadText("DATA\\CONFIG\\DESKLINK.DAT");
+  // Without a keyboard nothing can be typed: the new link keeps its empty
+  // command, so the hand-off runs an empty command line; the pause, ticked
+  // with the mouse, shows that the batch file ran. The new link at (25, 53)
+  // lies over "Read me" and, later in the order, wins the click.
+  const std::string script =
+      "wait 0.5\n" + Shot("walk-mouse-desktop") +
+      // Add: the next image, the pause box, "Add link".
+      "click 49 13\nwait 0.5\n" + Shot("walk-mouse-add") +
+      "click 367 174\nclick 229 364\nclick 271 395\nwait 0.5\n" + Shot("walk-mouse-added") +
+      // Customize: one more image, "Save".
+      "click 41 69\nwait 0.3\nmove 81 95\n" + Shot("walk-mouse-menu") + "click 81 95\nwait 0.3\n" +
+      Shot("walk-mouse-customize") + "click 367 174\nclick 271 395\nwait 0.5\n" +
+      // Move: drag the icon to (184, 184) and click to drop it.
+      "click 41 69\nwait 0.3\nclick 81 112\nwait 0.3\nmove 120 120\nmove 200 200\nwait 0.3\n" +
+      Shot("walk-mouse-move") + "click 200 200\nwait 0.5\n" + Shot("walk-mouse-moved") +
+      // Start it through the menu's "Open/run".
+      "click 200 200\nwait 0.3\nclick 240 210\nwait 0.5\n" + Shot("walk-mouse-back") +
+      // Remove it ("Yes"), then "Exit" and "Yes".
+      "click 200 200\nwait 0.3\nclick 240 259\nwait 0.3\n" + Shot("walk-mouse-remove") +
+      "click 274 280\nwait 0.5\n" + Shot("walk-mouse-removed") + "click 591 13\nwait 0.3\n" +
+      Shot("walk-mouse-exit") + "click 274 280\n";
+  const ChildResult result = Tarvo(script);
+  EXPECT_EQ(result.code, 1) << result.err;
+
+  // The hand-off of the empty command with its pause.
+  EXPECT_EQ(ReadText("DATA\\TEMP\\RUN.BAT"), "@ECHO OFF\r\n\r\nPAUSE\r\nC:\r\nCD C:\\TARVO\r\n");
+  EXPECT_NE(result.out.find("Press any key to continue . . ."), std::string::npos) << result.out;
+  EXPECT_EQ(Count(result.out, "  The Tarvo Graphical Shell"), 1u) << result.out;
+  EXPECT_EQ(ReadText("DATA\\CONFIG\\DESKLINK.DAT"), shippedLinks);
+  EXPECT_FALSE(Exists("DATA\\TEMP\\RUNSTAT.TMP"));
+  for (const char* shot : {"desktop", "add", "added", "menu", "customize", "move", "moved", "back",
+                           "remove", "removed", "exit"}) {
+    EXPECT_TRUE(HasShot(std::string("walk-mouse-") + shot)) << shot;
+  }
+}
+
+}  // namespace
