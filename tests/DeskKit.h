@@ -90,7 +90,14 @@ class DeskTest : public ShellTest {
     Snapper().marks.insert(index);
     return index;
   }
-  // The canvas kept for a Snap; empty when the shot was never taken.
+  // The same without a review shot: the picture only goes to the test's tree.
+  size_t Mark() {
+    const size_t index = Headless().EventCount();
+    Script("shot " + tempRoot + "/mark.png");
+    Snapper().marks.insert(index);
+    return index;
+  }
+  // The canvas kept for a Snap or Mark; empty when the shot was never taken.
   std::vector<uint8_t> Snapped(size_t key) {
     auto it = Snapper().snaps.find(key);
     return it == Snapper().snaps.end() ? std::vector<uint8_t>{} : it->second;

@@ -155,7 +155,7 @@ TEST_F(LinkEditorTest, PathGetsItsBackslashWhenTheBoxIsLeft) {
     Script("key t");
     if (!c.typed.empty()) Script("type " + c.typed);
     Script("key Enter");
-    const size_t left = Snap("scratch-linkeditor-path");
+    const size_t left = Mark();
     Script("key Enter");
     ASSERT_EQ(Edit(0), -1) << c.typed;
     EXPECT_EQ(Field(LinkTable[0].Path), c.saved) << c.typed;
@@ -164,7 +164,7 @@ TEST_F(LinkEditorTest, PathGetsItsBackslashWhenTheBoxIsLeft) {
     // box showing the typed text alone exactly when one was appended.
     if (c.typed == "C:\\GAMES") {
       ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "C:\\GAMES\\", "BETA")});
-      const size_t plain = Snap("scratch-linkeditor-path-plain");
+      const size_t plain = Mark();
       Script("key Esc");
       ASSERT_EQ(Edit(0), 0);
       EXPECT_EQ(Snapped(left), Snapped(plain));
@@ -204,7 +204,7 @@ TEST_F(LinkEditorTest, TheWellShowsTheSteppedImage) {
   Script("key Esc");
   ASSERT_EQ(Edit(0), 0);
   SetImage("BETA");
-  const size_t direct = Snap("scratch-linkeditor-direct");
+  const size_t direct = Mark();
   Script("key Esc");
   ASSERT_EQ(Edit(0), 0);
   const std::vector<uint8_t> a = Snapped(stepped), b = Snapped(direct);

@@ -205,11 +205,11 @@ TEST_F(LinkMenuTest, PressesOnTheBorderOrOnNoItemAndOtherKeysDoNothing) {
   for (const auto& [x, y] : points) {
     // From outside the menu, so that no item is highlighted on the way.
     Script("move 300 300\nclick " + std::to_string(x) + " " + std::to_string(y));
-    after.push_back(Snap("scratch-linkmenu-border"));
+    after.push_back(Mark());
   }
   for (const char* key : {"x", "Enter", "Space", "Down", "1"}) {
     Script(std::string("key ") + key);
-    after.push_back(Snap("scratch-linkmenu-key"));
+    after.push_back(Mark());
   }
   Script("key Esc");
   ASSERT_EQ(OpenEditorMenu(), -1);
@@ -221,9 +221,9 @@ TEST_F(LinkMenuTest, PressesOnTheBorderOrOnNoItemAndOtherKeysDoNothing) {
 }
 
 TEST_F(LinkMenuTest, LeftClickOutsideClosesRightClickDoesNot) {
-  const size_t plain = Snap("scratch-linkmenu");
+  const size_t plain = Mark();
   Script("rclick 400 300");
-  const size_t afterRight = Snap("scratch-linkmenu-rclick");
+  const size_t afterRight = Mark();
   Script("click 400 300");
   ASSERT_EQ(OpenEditorMenu(), -1);
   EXPECT_EQ(Snapped(afterRight), Snapped(plain));
@@ -242,7 +242,7 @@ TEST_F(LinkMenuTest, RemoveWithThePointerAnywhereAsksOnlyForExactlyOne) {
     ShowDesktop(Links());
     SetSetting("DESKTOP.CFG", "ConfirmLinkDelete", c.setting);
     Script("move 600 300\nkey r");
-    const size_t question = Snap(c.asks ? "linkmenu-remove-question" : "scratch-linkmenu-remove");
+    const size_t question = c.asks ? Snap("linkmenu-remove-question") : Mark();
     Script("key y");
     ASSERT_EQ(Run([] { LinkMenu(1, 56, 216); }), -1) << c.setting;
     EXPECT_EQ(!Snapped(question).empty(), c.asks) << c.setting;
@@ -268,7 +268,7 @@ TEST_F(LinkMenuTest, PressingTheButtonOverAnItemChoosesIt) {
   SetSetting("DESKTOP.CFG", "ConfirmLinkDelete", "0");
   // A right press over "Remove" does nothing; the left one chooses it.
   Script("rclick " + std::to_string(L + 40) + " " + std::to_string(T + 60));
-  const size_t still = Snap("scratch-linkmenu-rclick-item");
+  const size_t still = Mark();
   Script("click " + std::to_string(L + 40) + " " + std::to_string(T + 60));
   ASSERT_EQ(OpenEditorMenu(), -1);
   EXPECT_FALSE(Snapped(still).empty());
