@@ -1,0 +1,306 @@
+// The desktop's costs, each beside its floor:
+// - DrawLinks of 50 links, every icon read from its file and the caption
+//   settings read per link, against drawing the same icons and captions from
+//   memory;
+// - LoadLinks plus SaveLinks of 1,000 links against reading and replacing the
+//   same bytes;
+// - a restart of the shell (TARVO100.EXE without "/BOOT", with a saved desktop)
+//   to its first picture: headless (to the end of an empty script) against
+//   the same program printing its version, and in a window under an X server
+//   of its own against a bare SDL2 program that opens a window of the same
+//   size and presents once. The window runs are skipped without Xvfb.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Backend.h"
+#include "Canvas.h"
+#include "Desktop.h"
+#include "Dos.h"
+#include "Headless.h"
+#include "LinkFields.h"
+#include "Links.h"
+#include "Screens.h"
+#include "Startup.h"
+#include "Text.h"
+#include "Theme.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A copy of the template with a run marker, as a restarted shell finds it.
+struct Tree {
+  fs::path root;
+  Tree() {
+    root = fs::temp_directory_path() / ("tarvo-desktop-bench-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::copy(TARVO_TEMPLATE_DIR, root, fs::copy_options::recursive);
+    fs::create_directories(root / "DATA/TEMP");
+    std::ofstream(root / "DATA/TEMP/RUNSTAT.TMP") << "1\r\n";
+    setenv("TARVO100", root.c_str(), 1);
+    if (!HasBackend()) InstallBackend(std::make_unique<HeadlessBackend>());
+    LoadFonts();
+    LoadTheme();
+  }
+  ~Tree() { fs::remove_all(root); }
+};
+
+Tree& TheTree() {
+  static Tree tree;
+  return tree;
+}
+
+std::vector<std::string> IconNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(TheTree().root / "DATA/IMAGES")) {
+    names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<LinkRecord> FiftyLinks() {
+  const std::vector<std::string> icons = IconNames();
+  std::vector<LinkRecord> links;
+  for (int i = 0; i < 50; ++i) {
+    LinkRecord link{};
+    SetField(link.Description, "Link number " + std::to_string(i));
+    SetField(link.Program, "C:\\APPS\\PROGRAM" + std::to_string(i) + ".EXE");
+    SetField(link.Path, "C:\\APPS");
+    SetField(link.Parameters, "");
+    SetField(link.Image, icons[static_cast<size_t>(i) % icons.size()]);
+    link.X = static_cast<int16_t>(4 + (i % 5) * 126);
+    link.Y = static_cast<int16_t>(34 + (i / 5) * 44);
+    links.push_back(link);
+  }
+  return links;
+}
+
+void BM_DrawLinks50IconsFromFiles(benchmark::State& state) {
+  TheTree();
+  LinkTable = FiftyLinks();
+  for (auto _ : state) {
+    DrawLinks();
+    benchmark::DoNotOptimize(TheCanvas().pixels.data());
+  }
+}
+BENCHMARK(BM_DrawLinks50IconsFromFiles)->Unit(benchmark::kMicrosecond);
+
+void BM_BaselineDraw50IconsFromMemory(benchmark::State& state) {
+  TheTree();
+  const std::vector<LinkRecord> links = FiftyLinks();
+  // The icons' pixels, read once.
+  std::map<std::string, std::vector<int16_t>> icons;
+  for (const LinkRecord& link : links) {
+    const std::string name = FieldText(link.Image);
+    std::ifstream in(TheTree().root / "DATA/IMAGES" / (name + ".BIF"), std::ios::binary);
+    std::vector<int16_t> pixels(1024);
+    in.seekg(9);
+    in.read(reinterpret_cast<char*>(pixels.data()), 2048);
+    icons[name] = pixels;
+  }
+  for (auto _ : state) {
+    for (const LinkRecord& link : links) {
+      const std::vector<int16_t>& pixels = icons[FieldText(link.Image)];
+      for (int i = 0; i < 32; ++i) {
+        for (int j = 0; j < 32; ++j) {
+          const int16_t v = pixels[static_cast<size_t>(32 * j + i)];
+          if (v >= 0) SetPixel(link.X + i, link.Y + j, v);
+        }
+      }
+      DrawText(FieldText(link.Description), link.X + 38, link.Y + 4, ThemeColors.ClrDesktopText, 1);
+      DrawText(ToLower(FieldText(link.Program)), link.X + 38, link.Y + 18,
+               ThemeColors.ClrDesktopText, 2);
+    }
+    benchmark::DoNotOptimize(TheCanvas().pixels.data());
+  }
+}
+BENCHMARK(BM_BaselineDraw50IconsFromMemory)->Unit(benchmark::kMicrosecond);
+
+void WriteThousandLinks() {
+  std::vector<LinkRecord> links;
+  for (int i = 0; i < 1000; ++i) {
+    LinkRecord link{};
+    SetField(link.Description, "Link " + std::to_string(i));
+    SetField(link.Program, "PROGRAM.EXE");
+    SetField(link.Path, "C:\\");
+    SetField(link.Parameters, "");
+    SetField(link.Image, "PROGRAM");
+    link.X = static_cast<int16_t>((i * 7919) % 609);
+    link.Y = static_cast<int16_t>(30 + (i * 104729) % 419);
+    links.push_back(link);
+  }
+  LinkTable = links;
+  SaveLinks();
+}
+
+void BM_LoadAndSave1000Links(benchmark::State& state) {
+  TheTree();
+  WriteThousandLinks();
+  for (auto _ : state) {
+    LoadLinks();
+    SaveLinks();
+  }
+  state.counters["links"] = static_cast<double>(LinkTable.size());
+}
+BENCHMARK(BM_LoadAndSave1000Links)->Unit(benchmark::kMicrosecond);
+
+void BM_BaselineReadAndReplace1000LinkBytes(benchmark::State& state) {
+  TheTree();
+  WriteThousandLinks();
+  const std::string file = InstallPath() + "DATA\\CONFIG\\DESKLINK.DAT";
+  for (auto _ : state) {
+    std::optional<std::string> bytes = ReadFile(file);
+    ReplaceFile(file, *bytes);
+  }
+}
+BENCHMARK(BM_BaselineReadAndReplace1000LinkBytes)->Unit(benchmark::kMicrosecond);
+
+// Runs a program with extra environment variables, output discarded; returns
+// its exit code.
+int RunQuietly(const std::vector<std::string>& argv,
+               const std::map<std::string, std::string>& env) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+    FILE* null = std::fopen("/dev/null", "r+");
+    if (null) {
+      dup2(fileno(null), 0);
+      dup2(fileno(null), 1);
+      dup2(fileno(null), 2);
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The desktop picture a hand-off leaves for the restart.
+void SaveDesktopPicture() {
+  TheTree();
+  LinkTable = FiftyLinks();
+  FillBox(0, 0, 639, 479, ThemeColors.ClrDesktop);
+  DrawLinks();
+  SaveScreen("DESKTOP");
+  LinkTable.resize(6);
+  SaveLinks();
+}
+
+const std::string Shell = std::string(TARVO_BIN_DIR) + "/TARVO100.EXE";
+
+void TimeRuns(benchmark::State& state, const std::vector<std::string>& argv,
+              const std::map<std::string, std::string>& env, int expectedCode) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const int code = RunQuietly(argv, env);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count());
+    if (code != expectedCode) {
+      state.SkipWithError(("exit code " + std::to_string(code)).c_str());
+      return;
+    }
+  }
+}
+
+void BM_RestartHeadlessToScriptEnd(benchmark::State& state) {
+  SaveDesktopPicture();
+  const std::string script = (TheTree().root / "empty.script").string();
+  std::ofstream(script) << "# nothing to do\n";
+  TimeRuns(state, {Shell}, {{"TARVO_VIDEO", "headless"}, {"TARVO_SCRIPT", script}}, 3);
+}
+BENCHMARK(BM_RestartHeadlessToScriptEnd)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_BaselineShellPrintsItsVersion(benchmark::State& state) {
+  TheTree();
+  TimeRuns(state, {Shell, "/VER"}, {{"TARVO_VIDEO", "headless"}}, 0);
+}
+BENCHMARK(BM_BaselineShellPrintsItsVersion)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// An X server of this process's own for the window runs.
+struct XServer {
+  pid_t pid = -1;
+  std::string display;
+  XServer() {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
+    display = ":" + std::to_string(500 + getpid() % 100);
+    pid = fork();
+    if (pid == 0) {
+      FILE* null = std::fopen("/dev/null", "w");
+      if (null) {
+        dup2(fileno(null), 1);
+        dup2(fileno(null), 2);
+      }
+      execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
+    for (int i = 0; i < 500 && !fs::exists(socket); ++i) std::this_thread::sleep_for(10ms);
+    if (!fs::exists(socket)) display.clear();
+  }
+  ~XServer() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+XServer& TheXServer() {
+  static XServer server;
+  return server;
+}
+
+std::map<std::string, std::string> WindowEnvironment() {
+  return {{"DISPLAY", TheXServer().display},
+          {"TARVO_SCALE", "1"},
+          {"SDL_AUDIODRIVER", "dummy"},
+          {"LD_PRELOAD", std::string(TARVO_BIN_DIR) + "/present_probe.so"}};
+}
+
+void BM_RestartInWindowToFirstPicture(benchmark::State& state) {
+  if (TheXServer().display.empty()) {
+    state.SkipWithError("Xvfb is not installed or did not start");
+    return;
+  }
+  SaveDesktopPicture();
+  TimeRuns(state, {Shell}, WindowEnvironment(), 42);
+}
+BENCHMARK(BM_RestartInWindowToFirstPicture)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_BaselineBareSdlWindowToFirstPicture(benchmark::State& state) {
+  if (TheXServer().display.empty()) {
+    state.SkipWithError("Xvfb is not installed or did not start");
+    return;
+  }
+  TimeRuns(state, {std::string(TARVO_BIN_DIR) + "/bare_sdl"}, WindowEnvironment(), 42);
+}
+BENCHMARK(BM_BaselineBareSdlWindowToFirstPicture)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
