@@ -104,8 +104,9 @@ void DrawMessageBoxFace(MessageBoxLayout& layout, const std::string& heading) {
   DrawButton(layout.first, 0);
   if (layout.kind == QuestionKind) DrawButton(layout.second, 0);
   DrawWindowText(heading, layout.heading, 1);
-  for (size_t k = 0; k < layout.lines.size(); ++k)
+  for (size_t k = 0; k < layout.lines.size(); ++k) {
     DrawWindowText(layout.lines[k], layout.linePlaces[k], 2);
+  }
 }
 
 std::optional<int16_t> MessageBoxAnswer(int16_t kind, const std::string& key) {
@@ -172,8 +173,9 @@ void DrawInputBoxFace(InputBoxLayout& layout, const std::string& heading, const 
   DrawTextBox(layout.textBox, text, 0);
   if (layout.hasIcon) DrawImage(layout.icon);
   DrawWindowText(heading, layout.heading, 1);
-  for (size_t i = 0; i < layout.lines.size(); ++i)
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
     DrawWindowText(layout.lines[i], layout.linePlaces[i], 2);
+  }
   // "Input:" with its hot key "n" marked
   DrawWindowText("Input:", layout.label, 1);
   const int tx = layout.textBox.x, ty = layout.textBox.y;

@@ -148,8 +148,9 @@ void DrawCheckBox(CheckBoxRecord& box) {
   DrawLine(x + 15, y + 1, x + 15, y + 14, 15);
   // Check mark: a short stroke down to the right, a longer one up to the right
   if (box.checked == -1) {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
       DrawLine(x + 4 + i, y + 7 + i, x + 4 + i, y + 9 + i, c.ClrTextboxText);
+    }
     for (int i = 0; i < 4; ++i) {
       DrawLine(x + 7 + i, y + 8 - i, x + 7 + i, y + 10 - i, c.ClrTextboxText);
     }
