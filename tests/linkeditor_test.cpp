@@ -237,7 +237,7 @@ TEST_F(LinkEditorTest, CancelWaysChangeNothing) {
     ASSERT_EQ(Edit(0), 0) << way;
     EXPECT_EQ(Field(LinkTable[0].Description), "Editor") << way;
     EXPECT_EQ(Field(LinkTable[0].Image), "BETA") << way;
-    EXPECT_EQ(LinkTable[0].PauseAfter, 0) << way;
+    EXPECT_EQ(int{LinkTable[0].PauseAfter}, 0) << way;
     EXPECT_EQ(LinkFileBytes(), fileBefore) << way;
   }
 }
@@ -283,8 +283,8 @@ TEST_F(LinkEditorTest, AddModeSavesTheNewLinkWithItsDefaults) {
   // Sorted by position: (25, 53) comes before (40, 60).
   EXPECT_EQ(Field(file[0].Description), "Unnamed link");
   EXPECT_EQ(Field(file[0].Image), "PROGRAM");
-  EXPECT_EQ(file[0].X, 25);
-  EXPECT_EQ(file[0].Y, 53);
+  EXPECT_EQ(int{file[0].X}, 25);
+  EXPECT_EQ(int{file[0].Y}, 53);
   EXPECT_EQ(Field(LinkTable[0].Description), "Unnamed link") << "the table is re-sorted";
 }
 
@@ -301,7 +301,7 @@ TEST_F(LinkEditorTest, PauseBoxFollowsXAndClicks) {
     LinkTable[0].PauseAfter = c.start;
     Script(std::string(c.script) + "\nkey Enter");
     ASSERT_EQ(Edit(0), -1) << c.script;
-    EXPECT_EQ(LinkTable[0].PauseAfter, c.saved) << c.start << ": " << c.script;
+    EXPECT_EQ(int{LinkTable[0].PauseAfter}, c.saved) << c.start << ": " << c.script;
   }
 }
 

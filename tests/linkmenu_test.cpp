@@ -336,8 +336,8 @@ TEST_F(LinkMenuTest, MovePutsThePointerOnTheIconCentreAndFreesItAgain) {
   EXPECT_EQ(d.maxX, 639);
   EXPECT_EQ(d.minY, 0);
   EXPECT_EQ(d.maxY, 479);
-  EXPECT_EQ(Named("Editor").X, 40);
-  EXPECT_EQ(Named("Editor").Y, 60);
+  EXPECT_EQ(int{Named("Editor").X}, 40);
+  EXPECT_EQ(int{Named("Editor").Y}, 60);
 }
 
 TEST_F(LinkMenuTest, ArrowKeysMoveFifteenPixelsWithinTheLimits) {
@@ -362,11 +362,11 @@ TEST_F(LinkMenuTest, ArrowKeysMoveFifteenPixelsWithinTheLimits) {
     }
     Script("key Enter");
     ASSERT_EQ(Run([&] { LinkMenu(0, c.x + 16, c.y + 16); }), -1) << c.keys;
-    EXPECT_EQ(LinkTable[0].X, c.endX) << c.keys;
-    EXPECT_EQ(LinkTable[0].Y, c.endY) << c.keys;
+    EXPECT_EQ(int{LinkTable[0].X}, c.endX) << c.keys;
+    EXPECT_EQ(int{LinkTable[0].Y}, c.endY) << c.keys;
     ASSERT_EQ(ReadLinkFile().size(), 1u);
-    EXPECT_EQ(ReadLinkFile()[0].X, c.endX) << c.keys;
-    EXPECT_EQ(ReadLinkFile()[0].Y, c.endY) << c.keys;
+    EXPECT_EQ(int{ReadLinkFile()[0].X}, c.endX) << c.keys;
+    EXPECT_EQ(int{ReadLinkFile()[0].Y}, c.endY) << c.keys;
   }
 }
 
@@ -381,8 +381,8 @@ TEST_F(LinkMenuTest, DragsStopAtTheTopRowAndTheRightColumn) {
     ShowDesktop(Links());
     Script("key m\nwait 0.1\nclick " + std::to_string(c.px) + " " + std::to_string(c.py));
     ASSERT_EQ(OpenEditorMenu(), -1);
-    EXPECT_EQ(Named("Editor").X, c.endX) << c.px << "," << c.py;
-    EXPECT_EQ(Named("Editor").Y, c.endY) << c.px << "," << c.py;
+    EXPECT_EQ(int{Named("Editor").X}, c.endX) << c.px << "," << c.py;
+    EXPECT_EQ(int{Named("Editor").Y}, c.endY) << c.px << "," << c.py;
     EXPECT_EQ(TheMouseDriver().buttons, 0);
   }
 }
@@ -393,8 +393,8 @@ TEST_F(LinkMenuTest, EscapeDuringAMoveLeavesTheLinkAndTheFile) {
   Script("key Esc");
   ASSERT_EQ(OpenEditorMenu(), -1);
   EXPECT_EQ(LinkFileBytes(), fileBefore);
-  EXPECT_EQ(Named("Editor").X, 40);
-  EXPECT_EQ(Named("Editor").Y, 60);
+  EXPECT_EQ(int{Named("Editor").X}, 40);
+  EXPECT_EQ(int{Named("Editor").Y}, 60);
 
   // While dragging, the icon stays at its old place and a copy follows the
   // pointer; afterwards the desktop is drawn from the table again.
@@ -418,8 +418,8 @@ TEST_F(LinkMenuTest, AfterAMoveTableAndFileAreInPositionOrder) {
   const std::vector<std::string> order{"Calculator", "Editor", "Games"};
   EXPECT_EQ(Captions(LinkTable), order);
   EXPECT_EQ(Captions(ReadLinkFile()), order);
-  EXPECT_EQ(LinkTable[0].X, 4);
-  EXPECT_EQ(LinkTable[0].Y, 84);
+  EXPECT_EQ(int{LinkTable[0].X}, 4);
+  EXPECT_EQ(int{LinkTable[0].Y}, 84);
 
   // Editor (40, 60) dropped on Games (40, 200) with a lower Y goes after it.
   Script("key m\nwait 0.1\nclick 56 217");

@@ -138,9 +138,9 @@ TEST_F(WalkTest, KeyboardAlone) {
   EXPECT_EQ(Field(walker.Path), "C:\\TARVO\\");
   EXPECT_EQ(Field(walker.Parameters), "");
   EXPECT_EQ(Field(walker.Image), ImageAfterProgram());
-  EXPECT_EQ(walker.PauseAfter, -1);
-  EXPECT_EQ(walker.X, 55);
-  EXPECT_EQ(walker.Y, 68);
+  EXPECT_EQ(int{walker.PauseAfter}, -1);
+  EXPECT_EQ(int{walker.X}, 55);
+  EXPECT_EQ(int{walker.Y}, 68);
   EXPECT_NE(result.out.find("Press any key to continue . . ."), std::string::npos);
 
   // One shell run: the banner once, the restart straight to the desktop.
