@@ -250,9 +250,9 @@ TEST_F(DesktopTest, AddLinkConfirmedSavesTheDefaultLink) {
     EXPECT_EQ(FieldText(link.Description), "Unnamed link");
     EXPECT_EQ(FieldText(link.Image), "PROGRAM");
     EXPECT_EQ(FieldText(link.Program), "");
-    EXPECT_EQ(link.X, 25);
-    EXPECT_EQ(link.Y, 53);
-    EXPECT_EQ(link.PauseAfter, 0);
+    EXPECT_EQ(int{link.X}, 25);
+    EXPECT_EQ(int{link.Y}, 53);
+    EXPECT_EQ(int{link.PauseAfter}, 0);
     EXPECT_EQ(ReadText(LinkFile).size(), 2 + sizeof(LinkRecord));
     // The new link is drawn on the desktop.
     EXPECT_GT(NonDesktopPixels(25, 53, 56, 84), 0);
