@@ -5,17 +5,18 @@
 //
 // The source holds the 95 glyphs of codes 32..126, each a header line "[c] W"
 // (the character and its advance width) followed by exactly 15 grid rows of
-// "#" (ink) and "." (background); the background of row 12, the baseline, may
-// be written "_". Lines starting with "//" are comments, blank lines are
+// "#" (ink) and "." (background); the background of row 11, the baseline (the
+// bottom row of capitals, one above the pen's line), may be written "_". Lines starting with "//" are comments, blank lines are
 // ignored. With --mono N every grid must be N columns wide and the advance is
 // N (a header may omit it).
 //
 // The output is plain text with CR LF line ends: for each code in order, the
 // glyph's stroke string and, unless --mono, its advance width on the next
-// line. A stroke string starts at the glyph's origin (left edge, on the
-// baseline) and ends there plus the advance. It only uses blank relative moves
-// and horizontal or vertical drawing runs, so it draws the grid pixel for
-// pixel whatever the pen's fraction, and changes no persistent pen state.
+// line. A stroke string starts at the glyph's origin (left edge, on the pen's
+// line y+11, the row under the baseline) and ends there plus the advance. It
+// only uses blank relative moves and horizontal or vertical drawing runs, so
+// it draws the grid pixel for pixel whatever the pen's fraction, and changes
+// no persistent pen state.
 
 #include <algorithm>
 #include <array>
@@ -33,7 +34,8 @@ constexpr int FirstCode = 32;
 constexpr int LastCode = 126;
 constexpr int GlyphCount = LastCode - FirstCode + 1;
 constexpr int GridRows = 15;     // y+0 .. y+14 of the text line
-constexpr int BaselineRow = 11;  // y+11, zero-based
+constexpr int PenRow = 11;       // y+11, zero-based: where each glyph starts and ends
+constexpr int BaselineRow = 10;  // y+10: capitals stand on it, underlines go below
 constexpr int MaxAdvance = 64;
 
 struct Glyph {
@@ -193,7 +195,7 @@ class SourceReader {
 };
 
 // A horizontal or vertical run of ink pixels, in glyph coordinates (x right
-// from the origin, y down from the baseline).
+// from the origin, y down from the pen's line).
 struct Run {
   int x1, y1, x2, y2;
 };
@@ -246,8 +248,8 @@ std::vector<Run> CoverInk(const std::vector<std::string>& rows) {
     chosen.push_back(r);
   }
   for (Run& r : chosen) {
-    r.y1 -= BaselineRow;
-    r.y2 -= BaselineRow;
+    r.y1 -= PenRow;
+    r.y2 -= PenRow;
   }
   return chosen;
 }
