@@ -85,13 +85,16 @@ int RunBatchLine(const std::string& line, std::ostream& report) {
     std::cout << std::endl;
     return 0;
   }
+  // "--" keeps a command that starts with "-" from being read as options of
+  // the shell.
+  const std::vector<std::string> command = {"/bin/sh", "-c", "--", line};
   const std::string dir = CurrentHostDir();
   std::error_code error;
   if (!fs::is_directory(dir, error)) {
     report << "Invalid directory: " << dir << '\n';
-    return Spawn({"/bin/sh", "-c", line}, "");
+    return Spawn(command, "");
   }
-  return Spawn({"/bin/sh", "-c", line}, dir);
+  return Spawn(command, dir);
 }
 
 void RunBatchText(const std::string& text, std::ostream& report) {

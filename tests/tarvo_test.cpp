@@ -51,6 +51,8 @@ TEST_F(BatchTest, LinesHaveTheirDosMeaning) {
        "Invalid drive specification: Q:", ""},
       {"lines in small letters are commands", "CD C:\\TARVO\r\ncd work && echo x > E.TXT\r\n",
        "work/E.TXT", "", ""},
+      {"a command that starts with a dash", "CD C:\\TARVO\r\n-x; echo x > G.TXT\r\n", "G.TXT", "",
+       ""},
       {"LF line ends and no last line end", "CD C:\\TARVO\\WORK\necho x > F.TXT", "work/F.TXT", "",
        "work"},
   };
