@@ -2,18 +2,25 @@
 // keyboard alone and one with the mouse alone: add a link, customize it, move
 // it, start it through the hand-off, come back, remove it and leave the shell.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "Dos.h"
 #include "Fixture.h"
 #include "Links.h"
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -191,6 +198,186 @@ TEST_F(WalkTest, MouseAlone) {
                            "remove", "removed", "exit"}) {
     EXPECT_TRUE(HasShot(std::string("walk-mouse-") + shot)) << shot;
   }
+}
+
+// ---- The mouse walk in a real window ---------------------------------------
+
+bool OnPath(const std::string& program) {
+  return RunChild({"/bin/sh", "-c", "command -v " + program}, {}, "/").code == 0;
+}
+
+// Starts a program with extra environment variables and its output in log.
+pid_t Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+            const std::string& log) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    FILE* out = std::fopen(log.c_str(), "w");
+    FILE* in = std::fopen("/dev/null", "r");
+    if (out) {
+      dup2(fileno(out), 1);
+      dup2(fileno(out), 2);
+    }
+    if (in) dup2(fileno(in), 0);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// True once done() holds, false when it still does not after the deadline.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
+// tarvo and the shell in an X server of their own, driven by xdotool as a
+// person would: pointer moves and clicks held for a moment.
+class WindowWalkTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) {
+      GTEST_SKIP() << "Xvfb or xdotool is not installed: no real-window walk";
+    }
+    display = ":" + std::to_string(400 + getpid() % 200);
+    xvfb = Spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
+                 tempRoot + "/xvfb.log");
+    const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(socket); }, 5000ms)) << "Xvfb did not start";
+    fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
+  }
+  void TearDown() override {
+    for (pid_t pid : {tarvo, xvfb}) {
+      if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+    ShellTest::TearDown();
+  }
+  ChildResult X(std::vector<std::string> argv) {
+    argv.insert(argv.begin(), "/usr/bin/env");
+    return RunChild(argv, {{"DISPLAY", display}}, tempRoot);
+  }
+  // The shell's window (a new one after every restart).
+  bool FindWindow() {
+    const ChildResult found =
+        X({"timeout", "20", "xdotool", "search", "--sync", "--name", "The Tarvo Graphical Shell"});
+    window = found.out.substr(0, found.out.find('\n'));
+    return found.code == 0 && !window.empty();
+  }
+  void Move(int x, int y) {
+    X({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+    std::this_thread::sleep_for(300ms);
+  }
+  void Click(int x, int y) {
+    Move(x, y);
+    X({"xdotool", "mousedown", "1"});
+    std::this_thread::sleep_for(150ms);
+    X({"xdotool", "mouseup", "1"});
+    std::this_thread::sleep_for(500ms);
+  }
+  void KeepShot(const std::string& name) {
+    if (!OnPath("import")) return;
+    const fs::path dir = fs::path(BinDir()).parent_path() / "shots";
+    X({"import", "-window", window, (dir / (name + ".png")).string()});
+  }
+  std::vector<LinkRecord> Links() const {
+    return ParseLinks(ReadText("DATA\\CONFIG\\DESKLINK.DAT"));
+  }
+  // The link file once it holds a link at (x, y), else nothing.
+  bool LinkAt(int16_t x, int16_t y, LinkRecord& found) const {
+    for (const LinkRecord& link : Links()) {
+      if (link.X == x && link.Y == y && Field(link.Description) == "Unnamed link") {
+        found = link;
+        return true;
+      }
+    }
+    return false;
+  }
+  std::string display, window;
+  pid_t xvfb = -1, tarvo = -1;
+};
+
+TEST_F(WindowWalkTest, MouseAlone) {
+  const std::string shipped = ReadText("DATA\\CONFIG\\DESKLINK.DAT");
+  const std::string log = tempRoot + "/tarvo.log";
+  tarvo = Spawn({BinDir() + "/tarvo"},
+                {{"DISPLAY", display}, {"TARVO_SCALE", "1"}, {"SDL_AUDIODRIVER", "dummy"}}, log);
+  ASSERT_TRUE(FindWindow()) << "no window appeared";
+  std::this_thread::sleep_for(2500ms);  // the banner's pause and the first picture
+
+  // Add: the next image, the pause box, "Add link".
+  Click(49, 13);
+  Click(367, 174);
+  Click(229, 364);
+  KeepShot("window_walk_add");
+  Click(271, 395);
+  LinkRecord link;
+  ASSERT_TRUE(WaitUntil([&] { return LinkAt(25, 53, link); }, 5000ms)) << "no link was added";
+  EXPECT_EQ(Field(link.Image), ImageAfterProgram());
+  EXPECT_EQ(int{link.PauseAfter}, -1);
+  const std::string added = Field(link.Image);
+
+  // Customize: one image further, "Save".
+  Click(41, 69);
+  Move(81, 95);
+  KeepShot("window_walk_menu");
+  Click(81, 95);
+  Click(367, 174);
+  Click(271, 395);
+  ASSERT_TRUE(WaitUntil([&] { return LinkAt(25, 53, link) && Field(link.Image) != added; }, 5000ms))
+      << "the link was not customized";
+
+  // Move: drag the icon's copy to (200, 200) and drop it there.
+  Click(41, 69);
+  Move(81, 112);
+  Click(81, 112);
+  Move(120, 120);
+  Move(200, 200);
+  KeepShot("window_walk_move");
+  Click(200, 200);
+  ASSERT_TRUE(WaitUntil([&] { return LinkAt(184, 184, link); }, 5000ms)) << "not moved";
+
+  // Open/run: the hand-off runs the empty command with its pause, and the
+  // shell starts again in a new window.
+  Click(200, 200);
+  Move(240, 210);
+  Click(240, 210);
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Slurp(log).find("Press any key to continue . . .") != std::string::npos; },
+      10000ms))
+      << Slurp(log);
+  ASSERT_TRUE(FindWindow()) << "the shell did not come back";
+  std::this_thread::sleep_for(1500ms);
+  KeepShot("window_walk_back");
+
+  // Remove it ("Yes"), then "Exit" and "Yes".
+  Click(200, 200);
+  Move(240, 259);
+  Click(240, 259);
+  KeepShot("window_walk_remove");
+  Click(274, 280);
+  EXPECT_TRUE(WaitUntil([&] { return ReadText("DATA\\CONFIG\\DESKLINK.DAT") == shipped; }, 5000ms))
+      << "the link was not removed";
+  Click(591, 13);
+  KeepShot("window_walk_exit");
+  Click(274, 280);
+  int status = 0;
+  const bool ended = WaitUntil([&] { return waitpid(tarvo, &status, WNOHANG) == tarvo; }, 10000ms);
+  ASSERT_TRUE(ended) << Slurp(log);
+  tarvo = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << Slurp(log);
+  EXPECT_EQ(Count(Slurp(log), "  The Tarvo Graphical Shell"), 1u) << Slurp(log);
+  EXPECT_FALSE(Exists("DATA\\TEMP\\RUNSTAT.TMP"));
 }
 
 }  // namespace
