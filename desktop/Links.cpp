@@ -58,20 +58,27 @@ void SortLinks(std::vector<LinkRecord>& links) {
   // Selection sort: each output place takes the smallest position not yet
   // taken, the lowest index among equal ones. Taken records are flagged apart
   // rather than moved to a far position, so that positions of any size from
-  // the file sort correctly.
+  // the file sort correctly. The scans run over the positions alone.
+  struct Place {
+    int16_t x, y;
+    bool taken;
+  };
+  std::vector<Place> places;
+  places.reserve(links.size());
+  for (const LinkRecord& link : links) places.push_back({link.X, link.Y, false});
   std::vector<LinkRecord> sorted;
   sorted.reserve(links.size());
-  std::vector<bool> taken(links.size(), false);
   for (size_t j = 0; j < links.size(); ++j) {
-    size_t best = links.size();
-    for (size_t i = 0; i < links.size(); ++i) {
-      if (taken[i]) continue;
-      if (best == links.size() || links[i].X < links[best].X ||
-          (links[i].X == links[best].X && links[i].Y < links[best].Y)) {
+    size_t best = places.size();
+    for (size_t i = 0; i < places.size(); ++i) {
+      const Place& p = places[i];
+      if (p.taken) continue;
+      if (best == places.size() || p.x < places[best].x ||
+          (p.x == places[best].x && p.y < places[best].y)) {
         best = i;
       }
     }
-    taken[best] = true;
+    places[best].taken = true;
     sorted.push_back(links[best]);
   }
   links = std::move(sorted);
