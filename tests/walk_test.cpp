@@ -310,8 +310,15 @@ class WindowWalkTest : public ShellTest {
 TEST_F(WindowWalkTest, MouseAlone) {
   const std::string shipped = ReadText("DATA\\CONFIG\\DESKLINK.DAT");
   const std::string log = tempRoot + "/tarvo.log";
+  // In a sanitized build the window's system libraries (the desktop bus behind
+  // SDL) leave allocations that are not the shell's; a leak report would turn
+  // the hand-off's exit code into the sanitizer's.
   tarvo = Spawn({BinDir() + "/tarvo"},
-                {{"DISPLAY", display}, {"TARVO_SCALE", "1"}, {"SDL_AUDIODRIVER", "dummy"}}, log);
+                {{"DISPLAY", display},
+                 {"TARVO_SCALE", "1"},
+                 {"SDL_AUDIODRIVER", "dummy"},
+                 {"ASAN_OPTIONS", "detect_leaks=0"}},
+                log);
   ASSERT_TRUE(FindWindow()) << "no window appeared";
   std::this_thread::sleep_for(2500ms);  // the banner's pause and the first picture
 
