@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+std::string GetEnvOr(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
 
 bool Installed(const std::string& program) {
   return RunChild({"/bin/sh", "-c", "command -v " + program}, {}, "/").code == 0;
@@ -128,6 +134,20 @@ class TarvoWindowTest : public ShellTest {
               "-format", "%[pixel:p{0,0}]", "info:-"})
         .out;
   }
+  // Waits until the desktop is up and polling: the menu bar's buttons, drawn
+  // last before the loop starts, are on the screen (the "Exit" button's white
+  // top-left edge) over the desktop colour. Keeps the last screenshot.
+  bool DesktopShown(const std::string& window, const std::string& name) {
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < end) {
+      if (WindowPixel(window, 545, 2, name).find("255,255,255") != std::string::npos &&
+          WindowPixel(window, 400, 300, name).find("0,170,170") != std::string::npos) {
+        return true;
+      }
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  }
   std::string display;
   pid_t xvfb = -1;
   pid_t tarvo = -1;
@@ -143,14 +163,15 @@ TEST_F(TarvoWindowTest, TheCommandPromptLinkHandsOverAndTheDesktopComesBack) {
                  {"TARVO100", root},
                  {"TARVO_SCALE", "1"},
                  {"SDL_AUDIODRIVER", "dummy"},
-                 {"SHELL", "/bin/sh"}},
+                 {"SHELL", "/bin/sh"},
+                 // In a sanitizer build the display libraries' own leaks at
+                 // exit would turn the hand-off's exit code into a failure.
+                 {"ASAN_OPTIONS", GetEnvOr("ASAN_OPTIONS") + ":detect_leaks=0"}},
                 input, log);
 
   std::string window = Window();
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << Log(log);
-  std::this_thread::sleep_for(500ms);
-  const std::string desktop = WindowPixel(window, 400, 300, "tarvo_window_desktop");
-  EXPECT_NE(desktop.find("0,170,170"), std::string::npos) << desktop;
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_desktop")) << Log(log);
   // A press held as a hand holds it, on the "Command prompt" icon; then
   // "Open/run" from its menu.
   X({"xdotool", "mousemove", "--window", window, "36", "120"});
@@ -163,9 +184,7 @@ TEST_F(TarvoWindowTest, TheCommandPromptLinkHandsOverAndTheDesktopComesBack) {
   ASSERT_TRUE(Appears(Host("PROMPT.TXT"), 20s)) << "the prompt did not run\n" << Log(log);
   window = Window();
   ASSERT_FALSE(window.empty()) << "the desktop did not come back\n" << Log(log);
-  std::this_thread::sleep_for(500ms);
-  const std::string back = WindowPixel(window, 400, 300, "tarvo_window_back");
-  EXPECT_NE(back.find("0,170,170"), std::string::npos) << back;
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_back")) << Log(log);
 
   X({"xdotool", "key", "Escape"});
   std::this_thread::sleep_for(500ms);
