@@ -71,7 +71,7 @@ bool IsTree(const fs::path& dir) {
 int RunBatchLine(const std::string& line, std::ostream& report) {
   if (line.empty() || line == "@ECHO OFF") return 0;
   if (IsDriveLine(line)) {
-    if (!ChangeDrive(line[0])) report << "Invalid drive specification: " << line << '\n';
+    if (!ChangeDrive(line[0])) report << "Invalid drive: " << line << '\n';
     return 0;
   }
   if (line == "CD\\" || line.rfind("CD ", 0) == 0) {

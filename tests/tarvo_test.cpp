@@ -48,7 +48,7 @@ TEST_F(BatchTest, LinesHaveTheirDosMeaning) {
        "CD C:\\TARVO\r\nCD C:\\TARVO\\NOWHERE\r\necho x > C.TXT\r\n", "C.TXT",
        "Invalid directory: C:\\TARVO\\NOWHERE", ""},
       {"an unmapped drive is reported", "CD C:\\TARVO\r\nQ:\r\necho x > D.TXT\r\n", "D.TXT",
-       "Invalid drive specification: Q:", ""},
+       "Invalid drive: Q:", ""},
       {"lines in small letters are commands", "CD C:\\TARVO\r\ncd work && echo x > E.TXT\r\n",
        "work/E.TXT", "", ""},
       {"a command that starts with a dash", "CD C:\\TARVO\r\n-x; echo x > G.TXT\r\n", "G.TXT", "",
