@@ -28,7 +28,7 @@ struct NoticeLine {
 constexpr NoticeLine Notice[] = {
     {153, "Copyright (C) 2026 The Tarvo developers."},
     {167, "Released under the MIT licence; see LICENSE."},
-    {195, "Fonts drawn for this project by the Tarvo developers."},
+    {195, "Fonts: our own; system font glyphs from misc-fixed."},
     {223, "This is free software: you may use, copy, change"},
     {237, "and share it on the terms of the LICENSE file."},
     {251, "It comes with no warranty of any kind."},

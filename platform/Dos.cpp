@@ -200,14 +200,27 @@ std::optional<std::string> HostPath(const std::string& dosPath) {
     base = CurrentHostDir();
   }
   std::string host = base.empty() ? "/" : base;
-  bool matching = true;
+  // "." and ".." are taken by name, before any matching.
+  std::vector<std::string> parts;
   for (const std::string& part : SplitComponents(rest)) {
     if (part == ".") continue;
     if (part == "..") {
-      size_t cut = host.find_last_of('/');
-      host = cut == 0 || cut == std::string::npos ? "/" : host.substr(0, cut);
+      if (!parts.empty()) {
+        parts.pop_back();
+      } else {
+        const size_t cut = host.find_last_of('/');
+        host = cut == 0 || cut == std::string::npos ? "/" : host.substr(0, cut);
+      }
       continue;
     }
+    parts.push_back(part);
+  }
+  // The common case first: the path exists exactly as written.
+  std::string exact = host;
+  for (const std::string& part : parts) exact = Join(exact, part);
+  if (Exists(exact)) return exact;
+  bool matching = true;
+  for (const std::string& part : parts) {
     std::string name = matching ? MatchComponent(host, part) : part;
     host = Join(host, name);
     if (matching && !Exists(host)) matching = false;
@@ -302,11 +315,15 @@ bool RenameFile(const std::string& dosPath, const std::string& newName) {
 std::optional<std::string> ReadFile(const std::string& dosPath) {
   auto host = HostPath(dosPath);
   if (!host || !IsRegularFile(*host)) return std::nullopt;
-  std::ifstream in(*host, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  FILE* file = std::fopen(host->c_str(), "rb");
+  if (!file) return std::nullopt;
+  std::string bytes;
+  char buffer[65536];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+  const bool failed = std::ferror(file);
+  std::fclose(file);
+  if (failed) return std::nullopt;
+  return bytes;
 }
 
 bool WriteFile(const std::string& dosPath, const std::string& bytes) {

@@ -23,6 +23,9 @@ class SdlBackend : public Backend {
  public:
   bool Start(std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Interrupt and termination signals end the process as for any program
+    // (SDL would otherwise turn them into window-close events).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       error = SDL_GetError();
       return false;
@@ -45,7 +48,7 @@ class SdlBackend : public Backend {
     scale_ = scale;
     window_ = SDL_CreateWindow("The Tarvo Graphical Shell", SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, ScreenWidth * scale, ScreenHeight * scale,
-                               SDL_WINDOW_RESIZABLE);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) return;
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -62,7 +65,7 @@ class SdlBackend : public Backend {
     }
     frame_.assign(ScreenWidth * ScreenHeight, 0);
     presented_ = ~uint64_t{0};
-    Present(true);
+    shown_ = false;
   }
 
   void GraphicsClosed() override {
@@ -77,18 +80,13 @@ class SdlBackend : public Backend {
   bool PointerPresent() override { return true; }
 
   void Query(QueryKind) override {
-    bool any = false;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      Handle(event);
-      any = true;
-    }
-    if (any) {
+    if (TakeEvents()) {
       idle_ = 0;
     } else if (++idle_ > 32) {
       // Nothing is happening: show the picture as it is and sleep until the
       // next host event (which ends the wait at once) or for a short while.
       Present(true);
+      SDL_Event event;
       if (SDL_WaitEventTimeout(&event, 10)) {
         Handle(event);
         idle_ = 0;
@@ -135,12 +133,39 @@ class SdlBackend : public Backend {
   void Ending(int) override { Present(true); }
 
  private:
-  void Pump() {
+  void Pump() { TakeEvents(); }
+
+  // Takes host events up to the first that changes the mouse buttons, so that
+  // the polling loops see every press; true when anything happened. A release
+  // that follows its press too quickly (a tap) waits until the press has
+  // lasted MinPressMs, as a person's press lasts long enough for every loop
+  // pass to see it.
+  bool TakeEvents() {
+    if (held_) {
+      if (SDL_GetTicks() - pressedAt_ < MinPressMs) return true;
+      held_ = false;
+      ApplyButton(heldRelease_);
+      return true;
+    }
+    bool any = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) Handle(event);
+    while (SDL_PollEvent(&event)) {
+      any = true;
+      if (Handle(event)) break;
+    }
+    return any;
   }
 
-  void Handle(const SDL_Event& event) {
+  void ApplyButton(const SDL_MouseButtonEvent& button) {
+    const int bit = button.button == SDL_BUTTON_LEFT ? 1 : 2;
+    int bits = TheMouseDriver().buttons;
+    bits = button.type == SDL_MOUSEBUTTONDOWN ? bits | bit : bits & ~bit;
+    DriverMotion(std::clamp(button.x, 0, ScreenWidth - 1), std::clamp(button.y, 0, ScreenHeight - 1));
+    DriverButtons(bits);
+  }
+
+  // Takes one host event; true when it changed the mouse buttons.
+  bool Handle(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
         closeRequested_ = true;
@@ -150,18 +175,19 @@ class SdlBackend : public Backend {
                      std::clamp(event.motion.y, 0, ScreenHeight - 1));
         break;
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        int bit = event.button.button == SDL_BUTTON_LEFT    ? 1
-                  : event.button.button == SDL_BUTTON_RIGHT ? 2
-                                                            : 0;
-        if (!bit) break;
-        int bits = TheMouseDriver().buttons;
-        bits = event.type == SDL_MOUSEBUTTONDOWN ? bits | bit : bits & ~bit;
-        DriverMotion(std::clamp(event.button.x, 0, ScreenWidth - 1),
-                     std::clamp(event.button.y, 0, ScreenHeight - 1));
-        DriverButtons(bits);
-        break;
-      }
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) {
+          break;
+        }
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+          pressedAt_ = SDL_GetTicks();
+        } else if (SDL_GetTicks() - pressedAt_ < MinPressMs) {
+          held_ = true;
+          heldRelease_ = event.button;
+          return true;
+        }
+        ApplyButton(event.button);
+        return true;
       case SDL_TEXTINPUT:
         for (const char* p = event.text.text; *p; ++p) {
           const unsigned char c = static_cast<unsigned char>(*p);
@@ -177,6 +203,7 @@ class SdlBackend : public Backend {
       default:
         break;
     }
+    return false;
   }
 
   void Key(const SDL_Keysym& key) {
@@ -239,6 +266,11 @@ class SdlBackend : public Backend {
       }
     }
     SDL_UpdateTexture(texture_, nullptr, frame_.data(), ScreenWidth * 4);
+    if (!shown_) {
+      // The window appears with its first picture, not with an empty frame.
+      SDL_ShowWindow(window_);
+      shown_ = true;
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -263,6 +295,11 @@ class SdlBackend : public Backend {
   Uint32 lastPresent_ = 0;
   int idle_ = 0;
   bool fullScreen_ = false;
+  static constexpr Uint32 MinPressMs = 60;
+  Uint32 pressedAt_ = 0;
+  bool held_ = false;
+  bool shown_ = false;
+  SDL_MouseButtonEvent heldRelease_{};
 };
 
 }  // namespace

@@ -108,6 +108,17 @@ TEST_F(WindowTest, ShellOpensItsWindowReactsToKeysAndExits) {
   KeepShot(tempRoot + "/before.png", "window_desktop");
   const ChildResult pixel = X({"convert", tempRoot + "/before.png", "-crop", "1x1+600+500",
                                "-format", "%[pixel:p{0,0}]", "info:-"});
+  // A quick click, press and release in one go, on "About..." opens the box;
+  // its white panel covers the middle of the screen.
+  X({"xdotool", "mousemove", "--window", window, "490", "12", "click", "1"});
+  std::this_thread::sleep_for(500ms);
+  X({"import", "-window", "root", tempRoot + "/about.png"});
+  KeepShot(tempRoot + "/about.png", "window_about");
+  const ChildResult panel = X({"convert", tempRoot + "/about.png", "-crop", "1x1+400+250",
+                               "-format", "%[pixel:p{0,0}]", "info:-"});
+  EXPECT_NE(panel.out.find("255,255,255"), std::string::npos) << "About panel pixel " << panel.out;
+  X({"xdotool", "key", "Escape"});
+  std::this_thread::sleep_for(300ms);
   X({"xdotool", "key", "Escape"});
   // Escape asks whether to leave (or leaves at once where no question is
   // asked); "y" answers it.
