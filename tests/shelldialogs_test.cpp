@@ -150,7 +150,9 @@ TEST_F(ShellDialogsTest, ExitAsksOnlyWhenConfirmExitIsExactlyOne) {
       EXPECT_FALSE(GraphicsOpen());
       EXPECT_FALSE(Exists("DATA\\TEMP\\SCRATCH.TMP")) << "the scratch files are deleted";
       EXPECT_LT(TheMouseDriver().visibility, 0) << "the pointer is hidden";
-      if (!*c.script) EXPECT_GE(Headless().Now() - start, 800) << "the 0.8 s pause";
+      if (!*c.script) {
+        EXPECT_GE(Headless().Now() - start, 800) << "the 0.8 s pause";
+      }
     } else {
       EXPECT_EQ(Pixels(), before) << c.script;
       EXPECT_TRUE(Exists("DATA\\TEMP\\SCRATCH.TMP"));
