@@ -174,7 +174,7 @@ TEST_F(TarvoWindowTest, TheCommandPromptLinkHandsOverAndTheDesktopComesBack) {
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_desktop")) << Log(log);
   // A press held as a hand holds it, on the "Command prompt" icon; then
   // "Open/run" from its menu.
-  X({"xdotool", "mousemove", "--window", window, "36", "120"});
+  X({"xdotool", "mousemove", "--window", window, "36", "184"});
   X({"xdotool", "mousedown", "1"});
   std::this_thread::sleep_for(150ms);
   X({"xdotool", "mouseup", "1"});
