@@ -2,9 +2,6 @@
 // keyboard alone and one with the mouse alone: add a link, customize it, move
 // it, start it through the hand-off, come back, remove it and leave the shell.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +15,7 @@
 #include "Dos.h"
 #include "Fixture.h"
 #include "Links.h"
+#include "XServer.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -202,94 +200,30 @@ TEST_F(WalkTest, MouseAlone) {
 
 // ---- The mouse walk in a real window ---------------------------------------
 
-bool OnPath(const std::string& program) {
-  return RunChild({"/bin/sh", "-c", "command -v " + program}, {}, "/").code == 0;
-}
-
-// Starts a program with extra environment variables and its output in log.
-pid_t Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-            const std::string& log) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-    FILE* out = std::fopen(log.c_str(), "w");
-    FILE* in = std::fopen("/dev/null", "r");
-    if (out) {
-      dup2(fileno(out), 1);
-      dup2(fileno(out), 2);
-    }
-    if (in) dup2(fileno(in), 0);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-// True once done() holds, false when it still does not after the deadline.
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(50ms);
-  }
-  return true;
-}
-
 // tarvo and the shell in an X server of their own, driven by xdotool as a
 // person would: pointer moves and clicks held for a moment.
-class WindowWalkTest : public ShellTest {
+class WindowWalkTest : public XServerTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    if (!OnPath("Xvfb") || !OnPath("xdotool")) {
-      GTEST_SKIP() << "Xvfb or xdotool is not installed: no real-window walk";
-    }
-    display = ":" + std::to_string(400 + getpid() % 200);
-    xvfb = Spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
-                 tempRoot + "/xvfb.log");
-    const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists(socket); }, 5000ms)) << "Xvfb did not start";
+    XServerTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
   }
-  void TearDown() override {
-    for (pid_t pid : {tarvo, xvfb}) {
-      if (pid > 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-      }
-    }
-    ShellTest::TearDown();
-  }
-  ChildResult X(std::vector<std::string> argv) {
-    argv.insert(argv.begin(), "/usr/bin/env");
-    return RunChild(argv, {{"DISPLAY", display}}, tempRoot);
-  }
   // The shell's window (a new one after every restart).
-  bool FindWindow() {
-    const ChildResult found =
-        X({"timeout", "20", "xdotool", "search", "--sync", "--name", "The Tarvo Graphical Shell"});
-    window = found.out.substr(0, found.out.find('\n'));
-    return found.code == 0 && !window.empty();
+  bool FindShellWindow() {
+    window = FindWindow();
+    return !window.empty();
   }
   void Move(int x, int y) {
-    X({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+    MoveTo(window, x, y);
     std::this_thread::sleep_for(300ms);
   }
   void Click(int x, int y) {
     Move(x, y);
-    X({"xdotool", "mousedown", "1"});
-    std::this_thread::sleep_for(150ms);
-    X({"xdotool", "mouseup", "1"});
+    HeldClick();
     std::this_thread::sleep_for(500ms);
   }
-  void KeepShot(const std::string& name) {
-    if (!OnPath("import")) return;
-    const fs::path dir = fs::path(BinDir()).parent_path() / "shots";
-    X({"import", "-window", window, (dir / (name + ".png")).string()});
-  }
+  void KeepShot(const std::string& name) { Screenshot(window, name); }
   std::vector<LinkRecord> Links() const {
     return ParseLinks(ReadText("DATA\\CONFIG\\DESKLINK.DAT"));
   }
@@ -303,8 +237,7 @@ class WindowWalkTest : public ShellTest {
     }
     return false;
   }
-  std::string display, window;
-  pid_t xvfb = -1, tarvo = -1;
+  std::string window;
 };
 
 TEST_F(WindowWalkTest, MouseAlone) {
@@ -313,13 +246,14 @@ TEST_F(WindowWalkTest, MouseAlone) {
   // In a sanitized build the window's system libraries (the desktop bus behind
   // SDL) leave allocations that are not the shell's; a leak report would turn
   // the hand-off's exit code into the sanitizer's.
-  tarvo = Spawn({BinDir() + "/tarvo"},
-                {{"DISPLAY", display},
-                 {"TARVO_SCALE", "1"},
-                 {"SDL_AUDIODRIVER", "dummy"},
-                 {"ASAN_OPTIONS", "detect_leaks=0"}},
-                log);
-  ASSERT_TRUE(FindWindow()) << "no window appeared";
+  const pid_t tarvo = SpawnProcess({BinDir() + "/tarvo"},
+                                   {{"DISPLAY", display},
+                                    {"TARVO_SCALE", "1"},
+                                    {"SDL_AUDIODRIVER", "dummy"},
+                                    {"ASAN_OPTIONS", "detect_leaks=0"}},
+                                   "/dev/null", log);
+  Own(tarvo);
+  ASSERT_TRUE(FindShellWindow()) << "no window appeared";
   std::this_thread::sleep_for(2500ms);  // the banner's pause and the first picture
 
   // Add: the next image, the pause box, "Add link".
@@ -363,7 +297,7 @@ TEST_F(WindowWalkTest, MouseAlone) {
       [&] { return Slurp(log).find("Press any key to continue . . .") != std::string::npos; },
       10000ms))
       << Slurp(log);
-  ASSERT_TRUE(FindWindow()) << "the shell did not come back";
+  ASSERT_TRUE(FindShellWindow()) << "the shell did not come back";
   std::this_thread::sleep_for(1500ms);
   KeepShot("window_walk_back");
 
@@ -378,11 +312,7 @@ TEST_F(WindowWalkTest, MouseAlone) {
   Click(591, 13);
   KeepShot("window_walk_exit");
   Click(274, 280);
-  int status = 0;
-  const bool ended = WaitUntil([&] { return waitpid(tarvo, &status, WNOHANG) == tarvo; }, 10000ms);
-  ASSERT_TRUE(ended) << Slurp(log);
-  tarvo = -1;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << Slurp(log);
+  EXPECT_EQ(WaitForExit(tarvo, 10000ms), 1) << Slurp(log);
   EXPECT_EQ(Count(Slurp(log), "  The Tarvo Graphical Shell"), 1u) << Slurp(log);
   EXPECT_FALSE(Exists("DATA\\TEMP\\RUNSTAT.TMP"));
 }

@@ -1,0 +1,153 @@
+#include "XServer.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool OnPath(const std::string& program) {
+  return RunChild({"/bin/sh", "-c", "command -v " + program}, {}, "/").code == 0;
+}
+
+pid_t SpawnProcess(const std::vector<std::string>& argv,
+                   const std::map<std::string, std::string>& env, const std::string& input,
+                   const std::string& log) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    FILE* in = std::fopen(input.c_str(), "r");
+    FILE* out = std::fopen(log.c_str(), "w");
+    if (in) dup2(fileno(in), 0);
+    if (out) {
+      dup2(fileno(out), 1);
+      dup2(fileno(out), 2);
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+int WaitForExit(pid_t pid, std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  for (;;) {
+    int status;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    if (std::chrono::steady_clock::now() >= end) return -1;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void XServerTest::SetUp() {
+  ShellTest::SetUp();
+  if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("import")) {
+    GTEST_SKIP() << "Xvfb, xdotool or ImageMagick's import is not installed: no real-window check";
+  }
+  // Xvfb picks a free display itself and writes its number into the pipe.
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  xvfb = fork();
+  if (xvfb == 0) {
+    close(pipeFds[0]);
+    setpgid(0, 0);
+    FILE* log = std::fopen((tempRoot + "/xvfb.log").c_str(), "w");
+    if (log) {
+      dup2(fileno(log), 1);
+      dup2(fileno(log), 2);
+    }
+    const std::string fd = std::to_string(pipeFds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten",
+           "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  std::string number;
+  char c;
+  while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(pipeFds[0]);
+  ASSERT_FALSE(number.empty()) << "Xvfb did not start: " << FileText(tempRoot + "/xvfb.log");
+  display = ":" + number;
+}
+
+void XServerTest::TearDown() {
+  for (pid_t pid : owned) {
+    if (WaitForExit(pid, 0ms) < 0) {
+      kill(-pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  if (xvfb > 0) {
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+  }
+  ShellTest::TearDown();
+}
+
+ChildResult XServerTest::X(std::vector<std::string> argv) {
+  argv.insert(argv.begin(), "/usr/bin/env");
+  return RunChild(argv, {{"DISPLAY", display}}, tempRoot);
+}
+
+std::string XServerTest::FindWindow() {
+  const ChildResult found = X({"timeout", "20", "xdotool", "search", "--sync", "--onlyvisible",
+                               "--name", "The Tarvo Graphical Shell"});
+  if (found.code != 0) return "";
+  const std::string window = found.out.substr(0, found.out.find('\n'));
+  X({"xdotool", "windowfocus", "--sync", window});
+  return window;
+}
+
+void XServerTest::MoveTo(const std::string& window, int x, int y) {
+  X({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+}
+
+void XServerTest::HeldClick() {
+  X({"xdotool", "mousedown", "1"});
+  std::this_thread::sleep_for(150ms);
+  X({"xdotool", "mouseup", "1"});
+}
+
+std::string XServerTest::Screenshot(const std::string& window, const std::string& name) {
+  const std::string shot = tempRoot + "/" + name + ".png";
+  X({"import", "-window", window, shot});
+  const fs::path shots = fs::path(BinDir()).parent_path() / "shots";
+  fs::create_directories(shots);
+  std::error_code ignored;
+  fs::copy_file(shot, shots / (name + ".png"), fs::copy_options::overwrite_existing, ignored);
+  return shot;
+}
+
+std::string XServerTest::PixelOf(const std::string& png, int x, int y) {
+  return X({"convert", png, "-crop", "1x1+" + std::to_string(x) + "+" + std::to_string(y),
+            "-format", "%[pixel:p{0,0}]", "info:-"})
+      .out;
+}

@@ -1,0 +1,58 @@
+// Real-window tests: an X server of the test's own (Xvfb on a display it picks
+// itself), programs started in the background, X clients (xdotool, ImageMagick)
+// run against it. A test of this kind is skipped, with a message, only where
+// those programs are not installed.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Fixture.h"
+
+// True when a program of that name is on the PATH.
+bool OnPath(const std::string& program);
+
+// Starts a program (looked up on the PATH) in a process group of its own, with
+// extra environment variables, standard input from a file and its output into
+// a log file.
+pid_t SpawnProcess(const std::vector<std::string>& argv,
+                   const std::map<std::string, std::string>& env, const std::string& input,
+                   const std::string& log);
+// The exit code of a child once it ends within the deadline; -1 while it runs.
+int WaitForExit(pid_t pid, std::chrono::milliseconds deadline);
+// True once done() holds; false when it still does not after the deadline.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline);
+// The whole content of a text file ("" when there is none).
+std::string FileText(const std::string& path);
+
+class XServerTest : public ShellTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs an X client found on the PATH against the test's server.
+  ChildResult X(std::vector<std::string> argv);
+  // The shell's window once it is there (within 20 s), focused; "" otherwise.
+  std::string FindWindow();
+  // Moves the pointer to (x, y) of the window.
+  void MoveTo(const std::string& window, int x, int y);
+  // Presses and releases the left button, held as a hand holds it.
+  void HeldClick();
+  // A screenshot of the window (or of the whole screen for "root"), kept in
+  // <build>/shots/<name>.png; returns its path in the test tree.
+  std::string Screenshot(const std::string& window, const std::string& name);
+  // The colour of one pixel of a screenshot, as ImageMagick writes it
+  // ("srgb(0,170,170)").
+  std::string PixelOf(const std::string& png, int x, int y);
+  // A process to kill (with its group) when the test ends.
+  void Own(pid_t pid) { owned.push_back(pid); }
+
+  std::string display;
+  pid_t xvfb = -1;
+  std::vector<pid_t> owned;
+};
