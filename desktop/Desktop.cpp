@@ -95,12 +95,8 @@ std::array<MenuCommand, 4> MenuCommands() {
            {MenuButton(545, "Exit", 1), "e"}}};
 }
 
-void WaitForNoButton() {
-  while (MouseButtons() != 0) {
-  }
-}
+}  // namespace
 
-// Starts a link as the desktop does: the screen saved as DESKTOP first.
 void StartLink(const LinkRecord& link) {
   std::string program = FieldText(link.Program);
   std::string parameters = FieldText(link.Parameters);
@@ -110,14 +106,12 @@ void StartLink(const LinkRecord& link) {
   LaunchProgram(program, parameters, path, pause);
 }
 
-void RedrawLinkArea() {
+void RepaintDesktop(int top) {
   MouseHide();
-  FillBox(0, 29, 639, 479, ThemeColors.ClrDesktop);
+  FillBox(0, top, 639, 479, ThemeColors.ClrDesktop);
   DrawLinks();
   MouseShow();
 }
-
-}  // namespace
 
 int HitLink(const std::vector<LinkRecord>& links, int mx, int my) {
   if (links.empty() || FieldText(links[0].Description).empty()) return -1;
@@ -218,7 +212,7 @@ void RunDesktop() {
   ImageRecord selectedIcon;
   ShowMenuBar();
   MouseShow();
-  WaitForNoButton();
+  WaitNoButton();
   DiscardKeys();
 
   auto clearSelection = [&] {
@@ -271,7 +265,7 @@ void RunDesktop() {
       if (result != 0) {
         selected = -1;
         LoadLinks();
-        RedrawLinkArea();
+        RepaintDesktop(29);
       } else {
         LinkTable.pop_back();
         RestoreScreen("DESKTOP");

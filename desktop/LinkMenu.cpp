@@ -52,11 +52,6 @@ constexpr int StepsPerPause = 25;
 const char* const TarvoCfg = "DATA\\CONFIG\\TARVO.CFG";
 const char* const DesktopCfg = "DATA\\CONFIG\\DESKTOP.CFG";
 
-void WaitNoButton() {
-  while (MouseButtons() != 0) {
-  }
-}
-
 // Sets the pointer limits of driver function 7 (horizontal) or 8 (vertical).
 void SetLimits(int16_t function, int16_t low, int16_t high) {
   int16_t ax = function, bx = 0, cx = low, dx = high;
@@ -105,24 +100,6 @@ void DrawHighlight(const MenuPlace& place, const ImageBuffer& menu, int16_t high
           place.top + item.bandBottom, ThemeColors.ClrSelect);
   DrawItem(place, item, ThemeColors.ClrSelectText);
   MouseShow();
-}
-
-// Fills the desktop below the hidden menu bar and draws the links afresh.
-void RepaintDesktop(int top) {
-  MouseHide();
-  FillBox(0, top, 639, 479, ThemeColors.ClrDesktop);
-  DrawLinks();
-  MouseShow();
-}
-
-void OpenLink(int16_t index) {
-  const LinkRecord& link = LinkTable[index];
-  std::string program = FieldText(link.Program);
-  std::string parameters = FieldText(link.Parameters);
-  std::string path = FieldText(link.Path);
-  int16_t pause = link.PauseAfter;
-  SaveScreen("DESKTOP");
-  LaunchProgram(program, parameters, path, pause);
 }
 
 void CustomizeLink(int16_t index) {
@@ -270,7 +247,7 @@ void LinkMenu(int16_t index, int16_t x, int16_t y) {
       if (MouseButtons() != 0 && highlight != 0) key = std::string(1, Items[highlight - 1].key);
       if (key == "o") {
         PasteHidden(place, under);
-        OpenLink(index);
+        StartLink(LinkTable[index]);
         return;
       }
       if (key == "c") {

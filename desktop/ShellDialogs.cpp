@@ -63,8 +63,7 @@ void ShowAbout() {
   DrawText("Version 1.0.0", 210, 131, 0, 2);
   for (const NoticeLine& line : Notice) DrawText(line.text, 168, line.y, 0, 2);
 
-  while (MouseButtons() != 0) {
-  }
+  WaitNoButton();
   for (;;) {
     const std::string key = LowerKey(PollKey());
     const bool clicked = ButtonClicked(close) != 0;

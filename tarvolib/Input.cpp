@@ -90,6 +90,11 @@ void DiscardKeys() {
   }
 }
 
+void WaitNoButton() {
+  while (MouseButtons() != 0) {
+  }
+}
+
 std::string LowerKey(const std::string& key) {
   std::string out = key;
   for (char& c : out) {

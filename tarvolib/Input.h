@@ -32,6 +32,8 @@ void Pause(float seconds);
 std::string PollKey();
 // PollKey until it returns "".
 void DiscardKeys();
+// Waits until no mouse button is down.
+void WaitNoButton();
 // A key text with the letters A-Z lower-cased.
 std::string LowerKey(const std::string& key);
 

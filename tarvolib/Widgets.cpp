@@ -18,8 +18,7 @@ int Centred(int low, int high, int size) {
 
 // Waits until no mouse button is held; then -1 when the pointer is inside rect.
 int16_t ReleasedInside(const RectRecord& rect) {
-  while (MouseButtons() != 0) {
-  }
+  WaitNoButton();
   return MouseInRect(rect);
 }
 
