@@ -82,8 +82,7 @@ void BM_IdleShellWindow(benchmark::State& state) {
   setenv("TARVO100", tree.c_str(), 1);
   setenv("TARVO_SCALE", "1", 1);
   for (auto _ : state) {
-    state.counters["shell_cpu_percent"] =
-        IdlePercent({(tree / "TARVO100.EXE").string()}, 2s, 4s);
+    state.counters["shell_cpu_percent"] = IdlePercent({(tree / "TARVO100.EXE").string()}, 2s, 4s);
     state.counters["baseline_sleep_cpu_percent"] = IdlePercent({"sleep", "60"}, 0s, 4s);
   }
   kill(xvfb, SIGTERM);

@@ -40,8 +40,8 @@ void FirstStart() {
 
   const std::string marker = ip + "DATA\\TEMP\\RUNSTAT.TMP";
   if (!WriteFile(marker, "1\r\n")) {
-    std::cerr << "TARVO100.EXE: cannot write the run marker "
-              << HostPath(marker).value_or(marker) << ": " << std::strerror(errno) << '\n';
+    std::cerr << "TARVO100.EXE: cannot write the run marker " << HostPath(marker).value_or(marker)
+              << ": " << std::strerror(errno) << '\n';
     ExitProcess(1);
   }
   SetTextMode();

@@ -14,15 +14,21 @@ Backend& CurrentBackend() {
   return *Current();
 }
 
-void InstallBackend(std::unique_ptr<Backend> backend) { Current() = std::move(backend); }
+void InstallBackend(std::unique_ptr<Backend> backend) {
+  Current() = std::move(backend);
+}
 
-bool HasBackend() { return Current() != nullptr; }
+bool HasBackend() {
+  return Current() != nullptr;
+}
 
 namespace {
 void (*closeAction)() = nullptr;
 }
 
-void SetWindowCloseAction(void (*action)()) { closeAction = action; }
+void SetWindowCloseAction(void (*action)()) {
+  closeAction = action;
+}
 
 void WindowClosed() {
   if (closeAction) closeAction();

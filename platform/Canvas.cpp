@@ -17,17 +17,21 @@ inline void Plot(int x, int y, uint8_t colour) {
   if (OnScreen(x, y)) canvas.pixels[y * ScreenWidth + x] = colour;
 }
 
-inline uint8_t Colour(int c) { return static_cast<uint8_t>(c & 15); }
+inline uint8_t Colour(int c) {
+  return static_cast<uint8_t>(c & 15);
+}
 
 // The 16-colour palette that the graphics mode loads.
-constexpr DacColor StandardPalette[16] = {
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+constexpr DacColor StandardPalette[16] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                                          {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                                          {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                          {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
 
 }  // namespace
 
-Canvas& TheCanvas() { return canvas; }
+Canvas& TheCanvas() {
+  return canvas;
+}
 
 void ResetCanvas() {
   std::copy(std::begin(StandardPalette), std::end(StandardPalette), canvas.palette.begin());
@@ -77,7 +81,8 @@ void FillBox(int x1, int y1, int x2, int y2, int colour) {
   const uint8_t c = Colour(colour);
   if (x1 == 0 && x2 == ScreenWidth - 1) {
     // Whole rows lie end to end: one block.
-    std::memset(&canvas.pixels[y1 * ScreenWidth], c, static_cast<size_t>(y2 - y1 + 1) * ScreenWidth);
+    std::memset(&canvas.pixels[y1 * ScreenWidth], c,
+                static_cast<size_t>(y2 - y1 + 1) * ScreenWidth);
   } else {
     for (int y = y1; y <= y2; ++y) {
       std::memset(&canvas.pixels[y * ScreenWidth + x1], c, static_cast<size_t>(x2 - x1 + 1));
@@ -99,7 +104,9 @@ void SetPixel(int x, int y, int colour) {
   ++canvas.generation;
 }
 
-int GetPixel(int x, int y) { return OnScreen(x, y) ? canvas.pixels[y * ScreenWidth + x] : 0; }
+int GetPixel(int x, int y) {
+  return OnScreen(x, y) ? canvas.pixels[y * ScreenWidth + x] : 0;
+}
 
 void MovePen(int x, int y) {
   PenState& pen = ThePen();

@@ -50,11 +50,17 @@ std::string PopKey() {
   return key;
 }
 
-void ClearKeys() { Keys().clear(); }
+void ClearKeys() {
+  Keys().clear();
+}
 
-MouseDriver& TheMouseDriver() { return driver; }
+MouseDriver& TheMouseDriver() {
+  return driver;
+}
 
-void ResetMouseDriver() { driver = MouseDriver{}; }
+void ResetMouseDriver() {
+  driver = MouseDriver{};
+}
 
 void DriverMotion(int x, int y) {
   driver.x = x;
@@ -62,7 +68,9 @@ void DriverMotion(int x, int y) {
   Clamp();
 }
 
-void DriverButtons(int bits) { driver.buttons = bits & 3; }
+void DriverButtons(int bits) {
+  driver.buttons = bits & 3;
+}
 
 void DriverCall(int& ax, int& bx, int& cx, int& dx) {
   switch (ax) {

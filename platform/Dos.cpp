@@ -163,9 +163,13 @@ std::string ToLower(std::string text) {
   return text;
 }
 
-void ResetDosState() { State() = DosState{}; }
+void ResetDosState() {
+  State() = DosState{};
+}
 
-char CurrentDrive() { return State().drive; }
+char CurrentDrive() {
+  return State().drive;
+}
 
 std::string CurrentHostDir() {
   DosState& s = State();
@@ -178,7 +182,8 @@ std::string CurrentHostDir() {
 std::optional<std::string> HostPath(const std::string& dosPath) {
   std::string rest = dosPath;
   std::string base;
-  bool hasDrive = rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]));
+  bool hasDrive =
+      rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]));
   if (hasDrive) {
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
     auto root = DriveRoot(letter);

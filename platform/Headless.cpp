@@ -8,9 +8,9 @@
 #include <stdexcept>
 
 #include "Clock.h"
+#include "Devices.h"
 #include "Dos.h"
 #include "Exit.h"
-#include "Devices.h"
 #include "Png.h"
 
 namespace {
@@ -20,13 +20,13 @@ constexpr int64_t KeyDelay = 50, MoveDelay = 10, PressDelay = 50, ReleaseDelay =
 
 bool KeyByName(const std::string& name, int& ascii, int& scan) {
   static const std::map<std::string, std::pair<int, int>> names = {
-      {"enter", {13, 28}},  {"esc", {27, 1}},    {"tab", {9, 15}},    {"shifttab", {0, 15}},
-      {"backspace", {8, 14}}, {"space", {32, 57}}, {"up", {0, 72}},     {"down", {0, 80}},
-      {"left", {0, 75}},    {"right", {0, 77}},  {"pgup", {0, 73}},   {"pgdn", {0, 81}},
-      {"home", {0, 71}},    {"end", {0, 79}},    {"ins", {0, 82}},    {"del", {0, 83}},
-      {"f1", {0, 59}},      {"f2", {0, 60}},     {"f3", {0, 61}},     {"f4", {0, 62}},
-      {"f5", {0, 63}},      {"f6", {0, 64}},     {"f7", {0, 65}},     {"f8", {0, 66}},
-      {"f9", {0, 67}},      {"f10", {0, 68}}};
+      {"enter", {13, 28}},    {"esc", {27, 1}},    {"tab", {9, 15}},  {"shifttab", {0, 15}},
+      {"backspace", {8, 14}}, {"space", {32, 57}}, {"up", {0, 72}},   {"down", {0, 80}},
+      {"left", {0, 75}},      {"right", {0, 77}},  {"pgup", {0, 73}}, {"pgdn", {0, 81}},
+      {"home", {0, 71}},      {"end", {0, 79}},    {"ins", {0, 82}},  {"del", {0, 83}},
+      {"f1", {0, 59}},        {"f2", {0, 60}},     {"f3", {0, 61}},   {"f4", {0, 62}},
+      {"f5", {0, 63}},        {"f6", {0, 64}},     {"f7", {0, 65}},   {"f8", {0, 66}},
+      {"f9", {0, 67}},        {"f10", {0, 68}}};
   if (name.size() == 1 && name[0] >= 32 && name[0] <= 126) {
     ascii = static_cast<unsigned char>(name[0]);
     scan = 0;
@@ -194,17 +194,27 @@ void HeadlessBackend::Query(QueryKind kind) {
 void HeadlessBackend::Apply(const ScriptEvent& e) {
   MouseDriver& mouse = TheMouseDriver();
   switch (e.kind) {
-    case ScriptEvent::Kind::Key: PushKey(e.a, e.b); break;
+    case ScriptEvent::Kind::Key:
+      PushKey(e.a, e.b);
+      break;
     case ScriptEvent::Kind::Move:
       if (e.a >= 0) DriverMotion(e.a, e.b);
       break;
-    case ScriptEvent::Kind::Down: DriverButtons(mouse.buttons | e.a); break;
-    case ScriptEvent::Kind::Up: DriverButtons(mouse.buttons & ~e.a); break;
-    case ScriptEvent::Kind::Shot: WriteCanvasPng(e.file); break;
+    case ScriptEvent::Kind::Down:
+      DriverButtons(mouse.buttons | e.a);
+      break;
+    case ScriptEvent::Kind::Up:
+      DriverButtons(mouse.buttons & ~e.a);
+      break;
+    case ScriptEvent::Kind::Shot:
+      WriteCanvasPng(e.file);
+      break;
   }
 }
 
-double HeadlessBackend::TimeOfDay() { return TickTimeOfDay(now_); }
+double HeadlessBackend::TimeOfDay() {
+  return TickTimeOfDay(now_);
+}
 
 void HeadlessBackend::WaitTick() {
   const int64_t tick = now_ * 65536 / 3600000 + 1;

@@ -24,9 +24,9 @@
 struct ScriptEvent {
   enum class Kind { Key, Move, Down, Up, Shot };
   Kind kind = Kind::Key;
-  int a = 0;  // key: character (0 for an extended key); move: x; buttons: 1 left, 2 right
-  int b = 0;  // key: scan code; move: y
-  std::string file;  // shot: the PNG to write
+  int a = 0;            // key: character (0 for an extended key); move: x; buttons: 1 left, 2 right
+  int b = 0;            // key: scan code; move: y
+  std::string file;     // shot: the PNG to write
   int64_t delayMs = 0;  // how long after the previous event this one is due
 };
 

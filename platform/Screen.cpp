@@ -32,7 +32,9 @@ void SetTextMode() {
   ClearTextScreen();
 }
 
-bool GraphicsOpen() { return graphicsOpen; }
+bool GraphicsOpen() {
+  return graphicsOpen;
+}
 
 void PrintLine(const std::string& text) {
   std::cout << text << '\n';

@@ -8,8 +8,8 @@
 
 #include "Canvas.h"
 #include "Clock.h"
-#include "Dos.h"
 #include "Devices.h"
+#include "Dos.h"
 
 namespace {
 
@@ -122,8 +122,8 @@ class SdlBackend : public Backend {
   void PointerWarped(int x, int y) override {
     if (!window_ || !renderer_) return;
     int wx, wy;
-    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f,
-                              static_cast<float>(y) + 0.5f, &wx, &wy);
+    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
+                              &wx, &wy);
     SDL_WarpMouseInWindow(window_, wx, wy);
     // Drop the motion event the warp causes, so the driver keeps its position.
     SDL_PumpEvents();
@@ -160,7 +160,8 @@ class SdlBackend : public Backend {
     const int bit = button.button == SDL_BUTTON_LEFT ? 1 : 2;
     int bits = TheMouseDriver().buttons;
     bits = button.type == SDL_MOUSEBUTTONDOWN ? bits | bit : bits & ~bit;
-    DriverMotion(std::clamp(button.x, 0, ScreenWidth - 1), std::clamp(button.y, 0, ScreenHeight - 1));
+    DriverMotion(std::clamp(button.x, 0, ScreenWidth - 1),
+                 std::clamp(button.y, 0, ScreenHeight - 1));
     DriverButtons(bits);
   }
 
@@ -220,20 +221,47 @@ class SdlBackend : public Backend {
           PushKey(13);
         }
         return;
-      case SDLK_ESCAPE: PushKey(27); return;
-      case SDLK_BACKSPACE: PushKey(8); return;
-      case SDLK_TAB: shift ? PushKey(0, 15) : PushKey(9); return;
-      case SDLK_UP: PushKey(0, 72); return;
-      case SDLK_DOWN: PushKey(0, 80); return;
-      case SDLK_LEFT: PushKey(0, 75); return;
-      case SDLK_RIGHT: PushKey(0, 77); return;
-      case SDLK_HOME: PushKey(0, 71); return;
-      case SDLK_END: PushKey(0, 79); return;
-      case SDLK_PAGEUP: PushKey(0, 73); return;
-      case SDLK_PAGEDOWN: PushKey(0, 81); return;
-      case SDLK_INSERT: PushKey(0, 82); return;
-      case SDLK_DELETE: PushKey(0, 83); return;
-      default: break;
+      case SDLK_ESCAPE:
+        PushKey(27);
+        return;
+      case SDLK_BACKSPACE:
+        PushKey(8);
+        return;
+      case SDLK_TAB:
+        shift ? PushKey(0, 15) : PushKey(9);
+        return;
+      case SDLK_UP:
+        PushKey(0, 72);
+        return;
+      case SDLK_DOWN:
+        PushKey(0, 80);
+        return;
+      case SDLK_LEFT:
+        PushKey(0, 75);
+        return;
+      case SDLK_RIGHT:
+        PushKey(0, 77);
+        return;
+      case SDLK_HOME:
+        PushKey(0, 71);
+        return;
+      case SDLK_END:
+        PushKey(0, 79);
+        return;
+      case SDLK_PAGEUP:
+        PushKey(0, 73);
+        return;
+      case SDLK_PAGEDOWN:
+        PushKey(0, 81);
+        return;
+      case SDLK_INSERT:
+        PushKey(0, 82);
+        return;
+      case SDLK_DELETE:
+        PushKey(0, 83);
+        return;
+      default:
+        break;
     }
     if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) PushKey(0, 59 + (key.sym - SDLK_F1));
   }
@@ -251,8 +279,8 @@ class SdlBackend : public Backend {
     uint32_t colours[16];
     for (int i = 0; i < 16; ++i) {
       const DacColor& c = canvas.palette[i];
-      colours[i] = 0xFF000000u | (c.red * 255 / 63) << 16 | (c.green * 255 / 63) << 8 |
-                   (c.blue * 255 / 63);
+      colours[i] =
+          0xFF000000u | (c.red * 255 / 63) << 16 | (c.green * 255 / 63) << 8 | (c.blue * 255 / 63);
     }
     for (size_t i = 0; i < frame_.size(); ++i) frame_[i] = colours[canvas.pixels[i] & 15];
     if (pointerShown) {

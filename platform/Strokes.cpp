@@ -17,8 +17,8 @@ struct Reader {
   }
   bool AtNumber() {
     SkipBlanks();
-    return pos < text.size() &&
-           (text[pos] == '+' || text[pos] == '-' || std::isdigit(static_cast<unsigned char>(text[pos])));
+    return pos < text.size() && (text[pos] == '+' || text[pos] == '-' ||
+                                 std::isdigit(static_cast<unsigned char>(text[pos])));
   }
   // A run of signs and one to four digits; nothing when malformed.
   std::optional<int> Number() {
@@ -73,7 +73,14 @@ ParsedStrokes ParseStrokes(const std::string& text) {
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[in.pos++])));
     StrokeCommand cmd{StrokeOp::Up};
     switch (letter) {
-      case 'U': case 'D': case 'L': case 'R': case 'E': case 'F': case 'G': case 'H': {
+      case 'U':
+      case 'D':
+      case 'L':
+      case 'R':
+      case 'E':
+      case 'F':
+      case 'G':
+      case 'H': {
         static const std::string letters = "UDLREFGH";
         cmd.op = static_cast<StrokeOp>(letters.find(letter));
         cmd.a = 1;
@@ -98,8 +105,12 @@ ParsedStrokes ParseStrokes(const std::string& text) {
         cmd = {relative ? StrokeOp::MoveBy : StrokeOp::MoveTo, *x, *y};
         break;
       }
-      case 'B': cmd.op = StrokeOp::Blank; break;
-      case 'N': cmd.op = StrokeOp::NoUpdate; break;
+      case 'B':
+        cmd.op = StrokeOp::Blank;
+        break;
+      case 'N':
+        cmd.op = StrokeOp::NoUpdate;
+        break;
       case 'A': {
         auto n = in.Required(0, 3);
         if (!n) return fail();
@@ -108,7 +119,8 @@ ParsedStrokes ParseStrokes(const std::string& text) {
       }
       case 'T': {
         in.SkipBlanks();
-        if (in.pos >= text.size() || std::toupper(static_cast<unsigned char>(text[in.pos])) != 'A') {
+        if (in.pos >= text.size() ||
+            std::toupper(static_cast<unsigned char>(text[in.pos])) != 'A') {
           return fail();
         }
         ++in.pos;
@@ -154,11 +166,24 @@ namespace {
 // Rotates (dx, dy) by the pen angle and returns it in 1/256 pixel.
 void Rotate(int angle, int dx, int dy, int32_t& rx, int32_t& ry) {
   switch (angle % 360) {
-    case 0: rx = dx * 256; ry = dy * 256; return;
-    case 90: rx = dy * 256; ry = -dx * 256; return;
-    case 180: rx = -dx * 256; ry = -dy * 256; return;
-    case 270: rx = -dy * 256; ry = dx * 256; return;
-    default: break;
+    case 0:
+      rx = dx * 256;
+      ry = dy * 256;
+      return;
+    case 90:
+      rx = dy * 256;
+      ry = -dx * 256;
+      return;
+    case 180:
+      rx = -dx * 256;
+      ry = -dy * 256;
+      return;
+    case 270:
+      rx = -dy * 256;
+      ry = dx * 256;
+      return;
+    default:
+      break;
   }
   const double a = angle * 3.14159265358979323846 / 180.0;
   const double c = std::cos(a), s = std::sin(a);
@@ -185,12 +210,24 @@ void ExecuteStrokes(const ParsedStrokes& strokes, PenState& pen) {
       case StrokeOp::MoveTo:
         MoveAndDraw(pen, cmd.a * 256 + 128, cmd.b * 256 + 128);
         break;
-      case StrokeOp::Blank: pen.blank = true; break;
-      case StrokeOp::NoUpdate: pen.noUpdate = true; break;
-      case StrokeOp::Angle: pen.angle = cmd.a % 360; break;
-      case StrokeOp::Colour: pen.colour = cmd.a; break;
-      case StrokeOp::Scale: pen.scale = cmd.a; break;
-      case StrokeOp::Paint: FloodFill(pen.x256 >> 8, pen.y256 >> 8, cmd.a, cmd.b); break;
+      case StrokeOp::Blank:
+        pen.blank = true;
+        break;
+      case StrokeOp::NoUpdate:
+        pen.noUpdate = true;
+        break;
+      case StrokeOp::Angle:
+        pen.angle = cmd.a % 360;
+        break;
+      case StrokeOp::Colour:
+        pen.colour = cmd.a;
+        break;
+      case StrokeOp::Scale:
+        pen.scale = cmd.a;
+        break;
+      case StrokeOp::Paint:
+        FloodFill(pen.x256 >> 8, pen.y256 >> 8, cmd.a, cmd.b);
+        break;
       default: {
         int dx, dy;
         if (cmd.op == StrokeOp::MoveBy) {

@@ -11,22 +11,22 @@
 #include <vector>
 
 enum class StrokeOp {
-  Up,        // U: (0, -n)
-  Down,      // D: (0, +n)
-  Left,      // L: (-n, 0)
-  Right,     // R: (+n, 0)
-  UpRight,   // E: (+n, -n)
-  DownRight, // F: (+n, +n)
-  DownLeft,  // G: (-n, +n)
-  UpLeft,    // H: (-n, -n)
-  MoveTo,    // M x,y absolute
-  MoveBy,    // M +x,y / M -x,y relative
-  Blank,     // B prefix
-  NoUpdate,  // N prefix
-  Angle,     // A n (a = 90n degrees) and TA n (a = n degrees), stored in degrees
-  Colour,    // C n
-  Scale,     // S n
-  Paint,     // P p,b
+  Up,         // U: (0, -n)
+  Down,       // D: (0, +n)
+  Left,       // L: (-n, 0)
+  Right,      // R: (+n, 0)
+  UpRight,    // E: (+n, -n)
+  DownRight,  // F: (+n, +n)
+  DownLeft,   // G: (-n, +n)
+  UpLeft,     // H: (-n, -n)
+  MoveTo,     // M x,y absolute
+  MoveBy,     // M +x,y / M -x,y relative
+  Blank,      // B prefix
+  NoUpdate,   // N prefix
+  Angle,      // A n (a = 90n degrees) and TA n (a = n degrees), stored in degrees
+  Colour,     // C n
+  Scale,      // S n
+  Paint,      // P p,b
 };
 
 struct StrokeCommand {

@@ -7,7 +7,8 @@
 #include "Text.h"
 #include "Theme.h"
 
-const char* const NoticeLine = "  A graphical shell for the 640x480, 16-colour screen. Free software.";
+const char* const NoticeLine =
+    "  A graphical shell for the 640x480, 16-colour screen. Free software.";
 
 namespace {
 std::string commandLine;
@@ -23,7 +24,9 @@ void SetCommandLine(const std::vector<std::string>& arguments) {
   commandLine = ToUpper(start == std::string::npos ? "" : line.substr(start));
 }
 
-const std::string& CommandLine() { return commandLine; }
+const std::string& CommandLine() {
+  return commandLine;
+}
 
 std::string InstallPath() {
   std::string path = GetEnv("TARVO100");
@@ -31,7 +34,9 @@ std::string InstallPath() {
   return path;
 }
 
-int16_t FileExists(const std::string& name) { return FileLength(name) > 0 ? -1 : 0; }
+int16_t FileExists(const std::string& name) {
+  return FileLength(name) > 0 ? -1 : 0;
+}
 
 void InitShell() {
   const std::string& line = CommandLine();

@@ -40,8 +40,12 @@ std::string ToHostRelative(std::string relative) {
 
 }  // namespace
 
-std::string BinDir() { return TARVO_BIN_DIR; }
-std::string TemplateDir() { return TARVO_TEMPLATE_DIR; }
+std::string BinDir() {
+  return TARVO_BIN_DIR;
+}
+std::string TemplateDir() {
+  return TARVO_TEMPLATE_DIR;
+}
 
 void ShellTest::SetUp() {
   char pattern[] = "/tmp/tarvo-test-XXXXXX";
@@ -77,9 +81,13 @@ void ShellTest::TearDown() {
   fs::remove_all(tempRoot, ignored);
 }
 
-HeadlessBackend& ShellTest::Headless() { return static_cast<HeadlessBackend&>(CurrentBackend()); }
+HeadlessBackend& ShellTest::Headless() {
+  return static_cast<HeadlessBackend&>(CurrentBackend());
+}
 
-void ShellTest::Script(const std::string& text) { Headless().AddScript(text); }
+void ShellTest::Script(const std::string& text) {
+  Headless().AddScript(text);
+}
 
 std::string ShellTest::Host(const std::string& relative) const {
   return root + "/" + ToHostRelative(relative);
@@ -96,7 +104,9 @@ std::string ShellTest::ReadText(const std::string& relative) const {
   return Slurp(Host(relative));
 }
 
-bool ShellTest::Exists(const std::string& relative) const { return fs::exists(Host(relative)); }
+bool ShellTest::Exists(const std::string& relative) const {
+  return fs::exists(Host(relative));
+}
 
 void ShellTest::OpenShell() {
   WriteText("DATA\\TEMP\\RUNSTAT.TMP", "1\r\n");

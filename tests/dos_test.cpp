@@ -1,9 +1,10 @@
 // DOS paths, names and files on the host.
+#include "Dos.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "Dos.h"
 #include "Fixture.h"
 
 namespace {
@@ -62,18 +63,27 @@ TEST_F(DosTest, WildcardsMatchBaseAndExtensionSeparately) {
     bool match;
   };
   const Case cases[] = {
-      {"*.BIF", "logo.bif", true},   {"*.BIF", "logo.bifx", false}, {"*.TMP", "RUNSTAT.TMP", true},
-      {"*.TMP", "TMP", false},       {"*.*", "README", true},       {"*", "a.b", true},
-      {"?.DAT", "A.DAT", true},      {"?.DAT", "AB.DAT", false},    {"DESK*.INT", "desktop.int", true},
+      {"*.BIF", "logo.bif", true},
+      {"*.BIF", "logo.bifx", false},
+      {"*.TMP", "RUNSTAT.TMP", true},
+      {"*.TMP", "TMP", false},
+      {"*.*", "README", true},
+      {"*", "a.b", true},
+      {"?.DAT", "A.DAT", true},
+      {"?.DAT", "AB.DAT", false},
+      {"DESK*.INT", "desktop.int", true},
       {"*.TXT", "REPORT.2024.TXT", true},
   };
-  for (const Case& c : cases) EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
 TEST_F(DosTest, DeleteAndListByPattern) {
-  for (const char* f : {"b.bif", "A.BIF", "c.Bif", "d.txt"}) WriteText(std::string("IMG/") + f, "x");
+  for (const char* f : {"b.bif", "A.BIF", "c.Bif", "d.txt"})
+    WriteText(std::string("IMG/") + f, "x");
   fs::create_directories(Host("IMG/dir.bif"));
-  EXPECT_EQ(ListFiles("C:\\TARVO\\IMG\\*.BIF"), (std::vector<std::string>{"A.BIF", "b.bif", "c.Bif"}));
+  EXPECT_EQ(ListFiles("C:\\TARVO\\IMG\\*.BIF"),
+            (std::vector<std::string>{"A.BIF", "b.bif", "c.Bif"}));
   EXPECT_EQ(DeleteFiles("C:\\TARVO\\img\\*.bif"), 3);
   EXPECT_EQ(ListFiles("C:\\TARVO\\IMG\\*.*"), std::vector<std::string>{"d.txt"});
   EXPECT_TRUE(fs::is_directory(Host("IMG/dir.bif")));

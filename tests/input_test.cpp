@@ -1,9 +1,10 @@
 // Mouse and keyboard as the loops see them, and the clock.
+#include "Input.h"
+
 #include <gtest/gtest.h>
 
 #include "Devices.h"
 #include "Fixture.h"
-#include "Input.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ TEST_F(InputTest, ButtonCodes) {
     const char* event;
     int16_t code;
   };
-  const Step steps[] = {{"down left", -1},  {"down right", -3}, {"up right", -1},
-                        {"up left", 0},     {"down right", -2}, {"up right", 0}};
+  const Step steps[] = {{"down left", -1}, {"down right", -3}, {"up right", -1},
+                        {"up left", 0},    {"down right", -2}, {"up right", 0}};
   for (const Step& s : steps) {
     Script(s.event);
     Drain();

@@ -114,7 +114,8 @@ TEST_F(CanvasTest, CaptureAndPasteRoundTripAndClip) {
 }
 
 TEST_F(CanvasTest, PlanesRoundTripAgainstTheCanvas) {
-  for (int i = 0; i < 640 * 480; ++i) TheCanvas().pixels[i] = static_cast<uint8_t>((i * 7 + i / 640) & 15);
+  for (int i = 0; i < 640 * 480; ++i)
+    TheCanvas().pixels[i] = static_cast<uint8_t>((i * 7 + i / 640) & 15);
   const auto saved = TheCanvas().pixels;
   // Pixel 0 is colour 0, pixel 1 colour 7: bits 0..2 set, so plane 0's first
   // byte has its second most significant bit set.
@@ -134,39 +135,21 @@ TEST_F(CanvasTest, PlanesRoundTripAgainstTheCanvas) {
 
 struct StrokeCase {
   const char* strokes;
-  int penX, penY;      // pen afterwards, starting at (10, 10)
-  int drawn;           // pixels set in colour 15
+  int penX, penY;  // pen afterwards, starting at (10, 10)
+  int drawn;       // pixels set in colour 15
 };
 
 TEST_F(CanvasTest, StrokeCommands) {
   const StrokeCase cases[] = {
-      {"BM10,10R5", 15, 10, 6},
-      {"NR5", 10, 10, 6},
-      {"BR5", 15, 10, 0},
-      {"r5", 15, 10, 6},
-      {"U", 10, 9, 2},
-      {"U;R;", 11, 9, 3},
-      {"D3 L 2", 8, 13, 6},
-      {"E2", 12, 8, 3},
-      {"F2", 12, 12, 3},
-      {"G2", 8, 12, 3},
-      {"H2", 8, 8, 3},
-      {"BM+3,-2", 13, 8, 0},
-      {"BM-3,+2", 7, 12, 0},
-      {"BM+-3,2", 7, 12, 0},
-      {"BM5,5", 5, 5, 0},
-      {"S8R2", 14, 10, 5},
-      {"S2R3", 11, 10, 2},
-      {"S8BM5,5", 5, 5, 0},
-      {"S8BM+1,1", 12, 12, 0},
-      {"TA90BU10", 0, 10, 0},
-      {"TA90BR4", 10, 6, 0},
-      {"TA-90BR4", 10, 14, 0},
-      {"A2BR3", 7, 10, 0},
-      {"A1BR3", 10, 7, 0},
-      {"R-3", 7, 10, 4},
-      {"R--3", 13, 10, 4},
-      {"C4R3", 13, 10, 0},
+      {"BM10,10R5", 15, 10, 6}, {"NR5", 10, 10, 6},     {"BR5", 15, 10, 0},
+      {"r5", 15, 10, 6},        {"U", 10, 9, 2},        {"U;R;", 11, 9, 3},
+      {"D3 L 2", 8, 13, 6},     {"E2", 12, 8, 3},       {"F2", 12, 12, 3},
+      {"G2", 8, 12, 3},         {"H2", 8, 8, 3},        {"BM+3,-2", 13, 8, 0},
+      {"BM-3,+2", 7, 12, 0},    {"BM+-3,2", 7, 12, 0},  {"BM5,5", 5, 5, 0},
+      {"S8R2", 14, 10, 5},      {"S2R3", 11, 10, 2},    {"S8BM5,5", 5, 5, 0},
+      {"S8BM+1,1", 12, 12, 0},  {"TA90BU10", 0, 10, 0}, {"TA90BR4", 10, 6, 0},
+      {"TA-90BR4", 10, 14, 0},  {"A2BR3", 7, 10, 0},    {"A1BR3", 10, 7, 0},
+      {"R-3", 7, 10, 4},        {"R--3", 13, 10, 4},    {"C4R3", 13, 10, 0},
   };
   for (const StrokeCase& c : cases) {
     ResetCanvas();
@@ -214,18 +197,18 @@ TEST_F(CanvasTest, MalformedStringsStopAtTheFault) {
     int drawn;
   };
   const Case cases[] = {
-      {"R2XR5", 3},      // unknown letter
-      {"R2C", 3},        // missing required number
-      {"R2C16R5", 3},    // number out of range
-      {"R2S0R5", 3},     // scale out of range
-      {"R2A4R5", 3},     // angle out of range
-      {"R2TA361R5", 3},  // angle out of range
-      {"R2T90R5", 3},    // T without A
-      {"R2M5R5", 3},     // M without its second number
-      {"R2R,5", 3},      // command letter followed by a comma
+      {"R2XR5", 3},       // unknown letter
+      {"R2C", 3},         // missing required number
+      {"R2C16R5", 3},     // number out of range
+      {"R2S0R5", 3},      // scale out of range
+      {"R2A4R5", 3},      // angle out of range
+      {"R2TA361R5", 3},   // angle out of range
+      {"R2T90R5", 3},     // T without A
+      {"R2M5R5", 3},      // M without its second number
+      {"R2R,5", 3},       // command letter followed by a comma
       {"R2R12345", 630},  // R1234 still runs; the fifth digit is the fault
-      {"R2-", 3},        // signs without digits
-      {"R2P9R5", 3},     // P without its border
+      {"R2-", 3},         // signs without digits
+      {"R2P9R5", 3},      // P without its border
   };
   for (const Case& c : cases) {
     ResetCanvas();

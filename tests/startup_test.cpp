@@ -1,4 +1,6 @@
 // Start-up, the install check, the run marker and shutdown.
+#include "Startup.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include "Input.h"
 #include "Screen.h"
 #include "Shell.h"
-#include "Startup.h"
 
 namespace {
 
@@ -115,8 +116,8 @@ TEST_F(StartupTest, FirstStartBuildsTheTreeCleansScratchAndWritesTheMarker) {
   std::string printed;
   EXPECT_EQ(Start({"/boot"}, printed), 1);
   EXPECT_NE(printed.find("\n  The Tarvo Graphical Shell\n"), std::string::npos) << printed;
-  for (const char* dir : {"DATA\\TEMP", "DATA\\CONFIG", "DATA\\FONTS", "DATA\\IMAGES",
-                          "DATA\\THEMES"}) {
+  for (const char* dir :
+       {"DATA\\TEMP", "DATA\\CONFIG", "DATA\\FONTS", "DATA\\IMAGES", "DATA\\THEMES"}) {
     EXPECT_TRUE(fs::is_directory(Host(dir))) << dir;
   }
   EXPECT_FALSE(Exists("DATA\\TEMP\\OLD.DAT"));
@@ -131,9 +132,7 @@ TEST_F(StartupTest, MarkerIsWrittenAsOneLineAndRemovedAtExit) {
   // Stop the run right after the first start: the desktop never sees input.
   SetCommandLine({"/BOOT"});
   testing::internal::CaptureStdout();
-  const int code = Run([this] {
-    ProgramEntry();
-  });
+  const int code = Run([this] { ProgramEntry(); });
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(code, 3);  // ran out of script in the desktop
   EXPECT_EQ(ReadText("DATA\\TEMP\\RUNSTAT.TMP"), "1\r\n");
@@ -161,8 +160,8 @@ TEST_F(StartupTest, DevKeepsScratchDataFilesAtExit) {
 TEST_F(StartupTest, VersionSwitchesWorkAnywhereAndWithoutARun) {
   const std::string version =
       std::string("\nThe Tarvo Graphical Shell\n") + NoticeLine + "\n\nVersion 1.0.0\n\n";
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {"/ver"}, {"/?"}, {"x", "/VER", "y"}, {"/BOOTX/?"}}) {
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"/ver"}, {"/?"}, {"x", "/VER", "y"}, {"/BOOTX/?"}}) {
     std::string printed;
     EXPECT_EQ(Start(args, printed), 0);
     EXPECT_EQ(printed, version);
@@ -206,8 +205,10 @@ TEST_F(ProgramTest, HeadlessRunEndsWithEscapeAndLeavesNoMarker) {
   std::ofstream(script) << "# leave at once\nkey Esc\nkey y\n";
   const std::string shot = tempRoot + "/out.png";
   const ChildResult r = RunChild({Host("TARVO100.EXE"), "/BOOT"},
-                                 {{"TARVO100", root}, {"TARVO_VIDEO", "headless"},
-                                  {"TARVO_SCRIPT", script}, {"TARVO_SHOT", shot}},
+                                 {{"TARVO100", root},
+                                  {"TARVO_VIDEO", "headless"},
+                                  {"TARVO_SCRIPT", script},
+                                  {"TARVO_SHOT", shot}},
                                  tempRoot);
   EXPECT_EQ(r.code, 1) << r.out << r.err;
   EXPECT_NE(r.out.find("The Tarvo Graphical Shell"), std::string::npos);

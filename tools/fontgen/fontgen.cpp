@@ -6,9 +6,9 @@
 // The source holds the 95 glyphs of codes 32..126, each a header line "[c] W"
 // (the character and its advance width) followed by exactly 15 grid rows of
 // "#" (ink) and "." (background); the background of row 11, the baseline (the
-// bottom row of capitals, one above the pen's line), may be written "_". Lines starting with "//" are comments, blank lines are
-// ignored. With --mono N every grid must be N columns wide and the advance is
-// N (a header may omit it).
+// bottom row of capitals, one above the pen's line), may be written "_". Lines starting with "//"
+// are comments, blank lines are ignored. With --mono N every grid must be N columns wide and the
+// advance is N (a header may omit it).
 //
 // The output is plain text with CR LF line ends: for each code in order, the
 // glyph's stroke string and, unless --mono, its advance width on the next
@@ -94,8 +94,9 @@ class SourceReader {
         continue;
       }
       if (line[0] != '[') {
-        Fail(lineNo, IsGridRow(line) ? "grid row outside a glyph (a glyph has exactly 15 rows)"
-                                     : "expected a glyph header \"[c] WIDTH\", found \"" + line + "\"");
+        Fail(lineNo, IsGridRow(line)
+                         ? "grid row outside a glyph (a glyph has exactly 15 rows)"
+                         : "expected a glyph header \"[c] WIDTH\", found \"" + line + "\"");
       }
       const int code = ParseHeader(line, lineNo, glyphs);
       Glyph& g = glyphs[code - FirstCode];
@@ -109,8 +110,9 @@ class SourceReader {
       }
       if (rowCount < GridRows) {
         if (i < lines.size() && !IsBlank(lines[i]) && !IsComment(lines[i]) && lines[i][0] != '[') {
-          Fail(static_cast<int>(i) + 1, "glyph " + Describe(code) + ": unexpected character in grid row \"" +
-                                            lines[i] + "\" (use '#' for ink and '.' for background)");
+          Fail(static_cast<int>(i) + 1, "glyph " + Describe(code) +
+                                            ": unexpected character in grid row \"" + lines[i] +
+                                            "\" (use '#' for ink and '.' for background)");
         }
         Fail(g.headerLine, "glyph " + Describe(code) + " has " + std::to_string(rowCount) +
                                " grid rows; every glyph has exactly " + std::to_string(GridRows));
@@ -133,12 +135,14 @@ class SourceReader {
     throw SourceError{path_ + ":" + std::to_string(line) + ": " + message};
   }
 
-  int ParseHeader(const std::string& line, int lineNo, std::array<Glyph, GlyphCount>& glyphs) const {
+  int ParseHeader(const std::string& line, int lineNo,
+                  std::array<Glyph, GlyphCount>& glyphs) const {
     if (line.size() < 3 || line[2] != ']') {
       Fail(lineNo, "malformed glyph header \"" + line + "\" (expected \"[c] WIDTH\")");
     }
     const int code = static_cast<unsigned char>(line[1]);
-    if (code < FirstCode || code > LastCode) Fail(lineNo, "glyph header for a character outside 32..126");
+    if (code < FirstCode || code > LastCode)
+      Fail(lineNo, "glyph header for a character outside 32..126");
     Glyph& g = glyphs[code - FirstCode];
     if (g.present) {
       Fail(lineNo, "glyph " + Describe(code) + " is defined twice (first on line " +
@@ -175,9 +179,9 @@ class SourceReader {
   void CheckRow(const std::string& row, int lineNo, int code, const Glyph& g) const {
     const int rowIndex = static_cast<int>(g.rows.size());
     if (!g.rows.empty() && row.size() != g.rows.front().size()) {
-      Fail(lineNo, "glyph " + Describe(code) + ": ragged grid, row " + std::to_string(rowIndex + 1) +
-                       " is " + std::to_string(row.size()) + " columns wide, row 1 is " +
-                       std::to_string(g.rows.front().size()));
+      Fail(lineNo, "glyph " + Describe(code) + ": ragged grid, row " +
+                       std::to_string(rowIndex + 1) + " is " + std::to_string(row.size()) +
+                       " columns wide, row 1 is " + std::to_string(g.rows.front().size()));
     }
     if (mono_ && static_cast<int>(row.size()) != *mono_) {
       Fail(lineNo, "glyph " + Describe(code) + " is " + std::to_string(row.size()) +
@@ -254,7 +258,9 @@ std::vector<Run> CoverInk(const std::vector<std::string>& rows) {
   return chosen;
 }
 
-std::string Signed(int v) { return (v < 0 ? "-" : "+") + std::to_string(std::abs(v)); }
+std::string Signed(int v) {
+  return (v < 0 ? "-" : "+") + std::to_string(std::abs(v));
+}
 
 // A blank relative move by (dx, dy); nothing when both are zero.
 std::string BlankMove(int dx, int dy) {
