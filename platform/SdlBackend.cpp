@@ -138,11 +138,14 @@ class SdlBackend : public Backend {
   // Takes host events up to the first that changes the mouse buttons, so that
   // the polling loops see every press; true when anything happened. A release
   // that follows its press too quickly (a tap) waits until the press has
-  // lasted MinPressMs, as a person's press lasts long enough for every loop
-  // pass to see it.
+  // lasted MinPressMs and MinPressQueries, as a person's press lasts long
+  // enough for every loop pass to see it.
   bool TakeEvents() {
+    ++queriesSincePress_;
     if (held_) {
-      if (SDL_GetTicks() - pressedAt_ < MinPressMs) return true;
+      if (SDL_GetTicks() - pressedAt_ < MinPressMs || queriesSincePress_ < MinPressQueries) {
+        return true;
+      }
       held_ = false;
       ApplyButton(heldRelease_);
       return true;
@@ -182,7 +185,9 @@ class SdlBackend : public Backend {
         }
         if (event.type == SDL_MOUSEBUTTONDOWN) {
           pressedAt_ = SDL_GetTicks();
-        } else if (SDL_GetTicks() - pressedAt_ < MinPressMs) {
+          queriesSincePress_ = 0;
+        } else if (SDL_GetTicks() - pressedAt_ < MinPressMs ||
+                   queriesSincePress_ < MinPressQueries) {
           held_ = true;
           heldRelease_ = event.button;
           return true;
@@ -323,7 +328,11 @@ class SdlBackend : public Backend {
   Uint32 lastPresent_ = 0;
   int idle_ = 0;
   bool fullScreen_ = false;
+  // A press lasts at least this long and this many queries (a few passes of
+  // any loop, however slowly the machine runs them) before its release.
   static constexpr Uint32 MinPressMs = 60;
+  static constexpr int MinPressQueries = 24;
+  int queriesSincePress_ = 0;
   Uint32 pressedAt_ = 0;
   bool held_ = false;
   bool shown_ = false;
