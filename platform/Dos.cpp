@@ -1,6 +1,7 @@
 #include "Dos.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -345,18 +346,15 @@ bool ReplaceFile(const std::string& dosPath, const std::string& bytes) {
   auto host = HostPath(dosPath);
   if (!host) return false;
   const std::string temp = *host + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      unlink(temp.c_str());
-      return false;
-    }
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
   }
-  if (std::rename(temp.c_str(), host->c_str()) != 0) {
+  if (close(fd) != 0 || done != bytes.size() || std::rename(temp.c_str(), host->c_str()) != 0) {
     unlink(temp.c_str());
     return false;
   }
