@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <vector>
 
 #include "Canvas.h"
 #include "Clock.h"
 #include "Devices.h"
 #include "Dos.h"
+#include "Exit.h"
 
 namespace {
 
@@ -49,7 +51,11 @@ class SdlBackend : public Backend {
     window_ = SDL_CreateWindow("The Tarvo Graphical Shell", SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, ScreenWidth * scale, ScreenHeight * scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-    if (!window_) return;
+    if (!window_) {
+      // Without a window the shell cannot be used: say why and end the run.
+      std::cerr << "TARVO100.EXE: cannot open the window: " << SDL_GetError() << '\n';
+      ExitProcess(1);
+    }
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     SDL_RenderSetLogicalSize(renderer_, ScreenWidth, ScreenHeight);
