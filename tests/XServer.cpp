@@ -146,6 +146,16 @@ std::string XServerTest::Screenshot(const std::string& window, const std::string
   return shot;
 }
 
+bool XServerTest::DesktopShown(const std::string& window, const std::string& name) {
+  return WaitUntil(
+      [&] {
+        const std::string shot = Screenshot(window, name);
+        return PixelOf(shot, 545, 2).find("255,255,255") != std::string::npos &&
+               PixelOf(shot, 520, 440).find("0,170,170") != std::string::npos;
+      },
+      20s);
+}
+
 std::string XServerTest::PixelOf(const std::string& png, int x, int y) {
   return X({"convert", png, "-crop", "1x1+" + std::to_string(x) + "+" + std::to_string(y),
             "-format", "%[pixel:p{0,0}]", "info:-"})

@@ -49,6 +49,11 @@ class XServerTest : public ShellTest {
   // The colour of one pixel of a screenshot, as ImageMagick writes it
   // ("srgb(0,170,170)").
   std::string PixelOf(const std::string& png, int x, int y);
+  // Waits (20 s at most) until the desktop is up and polling: its menu bar,
+  // drawn last before the loop starts, is on the screen (the "Exit" button's
+  // white edge) over the Default desktop colour. Keeps the last screenshot
+  // under name.
+  bool DesktopShown(const std::string& window, const std::string& name);
   // A process to kill (with its group) when the test ends.
   void Own(pid_t pid) { owned.push_back(pid); }
 

@@ -20,21 +20,7 @@ std::string GetEnvOr(const char* name) {
   return value ? value : "";
 }
 
-class TarvoWindowTest : public XServerTest {
- protected:
-  // Waits until the desktop is up and polling: the menu bar's buttons, drawn
-  // last before the loop starts, are on the screen (the "Exit" button's white
-  // top-left edge) over the desktop colour. Keeps the last screenshot.
-  bool DesktopShown(const std::string& window, const std::string& name) {
-    return WaitUntil(
-        [&] {
-          const std::string shot = Screenshot(window, name);
-          return PixelOf(shot, 545, 2).find("255,255,255") != std::string::npos &&
-                 PixelOf(shot, 400, 300).find("0,170,170") != std::string::npos;
-        },
-        20s);
-  }
-};
+class TarvoWindowTest : public XServerTest {};
 
 TEST_F(TarvoWindowTest, TheCommandPromptLinkHandsOverAndTheDesktopComesBack) {
   fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));

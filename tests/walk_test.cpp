@@ -254,7 +254,7 @@ TEST_F(WindowWalkTest, MouseAlone) {
                                    "/dev/null", log);
   Own(tarvo);
   ASSERT_TRUE(FindShellWindow()) << "no window appeared";
-  std::this_thread::sleep_for(2500ms);  // the banner's pause and the first picture
+  ASSERT_TRUE(DesktopShown(window, "window_walk_desktop")) << Slurp(log);
 
   // Add: the next image, the pause box, "Add link".
   Click(49, 13);
@@ -298,7 +298,7 @@ TEST_F(WindowWalkTest, MouseAlone) {
       10000ms))
       << Slurp(log);
   ASSERT_TRUE(FindShellWindow()) << "the shell did not come back";
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(DesktopShown(window, "window_walk_desktop_again")) << Slurp(log);
   KeepShot("window_walk_back");
 
   // Remove it ("Yes"), then "Exit" and "Yes".

@@ -26,14 +26,7 @@ TEST_F(WindowTest, ShellOpensItsWindowReactsToKeysAndExits) {
   Own(shell);
   const std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
-  // The desktop colour once the first picture is there.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        return PixelOf(Screenshot(window, "window_desktop"), 520, 440).find("0,170,170") !=
-               std::string::npos;
-      },
-      10s))
-      << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "window_desktop")) << FileText(log);
   // A quick click, press and release in one go, on "About..." opens the box;
   // its white panel covers the middle of the window.
   MoveTo(window, 490, 12);
