@@ -1,5 +1,6 @@
 #include "XServer.h"
 
+#include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -157,7 +158,16 @@ bool XServerTest::DesktopShown(const std::string& window, const std::string& nam
 }
 
 std::string XServerTest::PixelOf(const std::string& png, int x, int y) {
-  return X({"convert", png, "-crop", "1x1+" + std::to_string(x) + "+" + std::to_string(y),
-            "-format", "%[pixel:p{0,0}]", "info:-"})
-      .out;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, png.c_str())) return "unreadable";
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return "unreadable";
+  if (x < 0 || y < 0 || x >= static_cast<int>(image.width) || y >= static_cast<int>(image.height)) {
+    return "outside";
+  }
+  const unsigned char* p = &rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+  return "srgb(" + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) +
+         ")";
 }
