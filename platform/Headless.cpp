@@ -107,7 +107,10 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
       try {
         size_t used = 0;
         const double seconds = std::stod(rest, &used);
-        if (used != rest.size() || seconds < 0) return fail("expected seconds");
+        // At most about thirty years, so that the simulated clock stays exact.
+        if (used != rest.size() || !(seconds >= 0 && seconds <= 1e9)) {
+          return fail("expected seconds");
+        }
         extra += static_cast<int64_t>(seconds * 1000.0 + 0.5);
       } catch (...) {
         return fail("expected seconds");
@@ -123,7 +126,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
   }
   // A trailing wait delays the end of the script.
   if (extra > 0) {
-    events.push_back({ScriptEvent::Kind::Move, -1, -1, "", extra});
+    events.push_back({ScriptEvent::Kind::Wait, 0, 0, "", extra});
   }
   return true;
 }
@@ -198,7 +201,7 @@ void HeadlessBackend::Apply(const ScriptEvent& e) {
       PushKey(e.a, e.b);
       break;
     case ScriptEvent::Kind::Move:
-      if (e.a >= 0) DriverMotion(e.a, e.b);
+      DriverMotion(e.a, e.b);
       break;
     case ScriptEvent::Kind::Down:
       DriverButtons(mouse.buttons | e.a);
@@ -208,6 +211,8 @@ void HeadlessBackend::Apply(const ScriptEvent& e) {
       break;
     case ScriptEvent::Kind::Shot:
       WriteCanvasPng(e.file);
+      break;
+    case ScriptEvent::Kind::Wait:
       break;
   }
 }

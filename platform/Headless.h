@@ -22,7 +22,8 @@
 #include "Backend.h"
 
 struct ScriptEvent {
-  enum class Kind { Key, Move, Down, Up, Shot };
+  // Wait applies nothing: it carries the delay of a wait at the end of a script.
+  enum class Kind { Key, Move, Down, Up, Shot, Wait };
   Kind kind = Kind::Key;
   int a = 0;            // key: character (0 for an extended key); move: x; buttons: 1 left, 2 right
   int b = 0;            // key: scan code; move: y

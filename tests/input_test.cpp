@@ -5,6 +5,7 @@
 
 #include "Devices.h"
 #include "Fixture.h"
+#include "Headless.h"
 
 namespace {
 
@@ -72,6 +73,39 @@ TEST_F(InputTest, NarrowLimitsPlaceThePointer) {
   Drain();
   EXPECT_EQ(MouseX(), 639);
   EXPECT_EQ(MouseY(), 0);
+}
+
+TEST_F(InputTest, MovesOffTheScreenStopAtItsEdges) {
+  struct Case {
+    const char* event;
+    int x, y;
+  };
+  const Case cases[] = {{"move 50 60", 50, 60},
+                        {"move -5 100", 0, 100},
+                        {"move -1 -1", 0, 0},
+                        {"move 300 -40", 300, 0},
+                        {"move 900 500", 639, 479}};
+  for (const Case& c : cases) {
+    Script(c.event);
+    Drain();
+    EXPECT_EQ(MouseX(), c.x) << c.event;
+    EXPECT_EQ(MouseY(), c.y) << c.event;
+  }
+}
+
+TEST(ScriptTest, WaitTakesOnlyARealNumberOfSeconds) {
+  struct Case {
+    const char* line;
+    bool valid;
+  };
+  const Case cases[] = {{"wait 1.5", true},  {"wait 0", true},    {"wait -1", false},
+                        {"wait nan", false}, {"wait inf", false}, {"wait 1e300", false},
+                        {"wait 2x", false}};
+  for (const Case& c : cases) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    EXPECT_EQ(ParseScript(c.line, events, error), c.valid) << c.line;
+  }
 }
 
 TEST_F(InputTest, KeysArriveOneAtATimeAsTheBiosGaveThem) {
