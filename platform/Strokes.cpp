@@ -1,5 +1,6 @@
 #include "Strokes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <optional>
@@ -191,7 +192,13 @@ void Rotate(int angle, int dx, int dy, int32_t& rx, int32_t& ry) {
   ry = static_cast<int32_t>(std::lround((dy * c - dx * s) * 256.0));
 }
 
-void MoveAndDraw(PenState& pen, int32_t nx, int32_t ny) {
+// The pen stays within about four million pixels of the screen, so that no
+// string of moves, however long, can overflow its position.
+constexpr int64_t PenLimit = int64_t{1} << 30;
+
+void MoveAndDraw(PenState& pen, int64_t x, int64_t y) {
+  const int32_t nx = static_cast<int32_t>(std::clamp(x, -PenLimit, PenLimit));
+  const int32_t ny = static_cast<int32_t>(std::clamp(y, -PenLimit, PenLimit));
   if (!pen.blank) DrawLine(pen.x256 >> 8, pen.y256 >> 8, nx >> 8, ny >> 8, pen.colour);
   if (!pen.noUpdate) {
     pen.x256 = nx;
@@ -244,7 +251,7 @@ void ExecuteStrokes(const ParsedStrokes& strokes, PenState& pen) {
         }
         int32_t rx, ry;
         Rotate(pen.angle, dx, dy, rx, ry);
-        MoveAndDraw(pen, pen.x256 + rx, pen.y256 + ry);
+        MoveAndDraw(pen, int64_t{pen.x256} + rx, int64_t{pen.y256} + ry);
         break;
       }
     }

@@ -184,6 +184,16 @@ TEST_F(CanvasTest, RotationKeepsSubPixelFractions) {
   EXPECT_EQ(ThePen().y256 >> 8, 100);
 }
 
+TEST_F(CanvasTest, ExtremeMovesStayDefined) {
+  MovePen(10, 10);
+  std::string far = "S255";
+  for (int i = 0; i < 20; ++i) far += "BR9999";
+  DrawStrokes(far);
+  EXPECT_EQ(ThePen().x256, 1 << 30);
+  DrawStrokes("BM5,5R2");
+  EXPECT_EQ(GetPixel(6, 5), 15);
+}
+
 TEST_F(CanvasTest, PaintFillsAtThePen) {
   DrawBox(50, 50, 60, 60, 2);
   MovePen(55, 55);
