@@ -61,6 +61,13 @@ bool IsDriveLine(const std::string& line) {
   return line.size() == 2 && std::isalpha(static_cast<unsigned char>(line[0])) && line[1] == ':';
 }
 
+// A name that leads somewhere else once the current directory changes: no
+// drive and no leading separator.
+bool IsRelative(const std::string& path) {
+  if (path.empty() || path[0] == '/' || path[0] == '\\') return false;
+  return !IsDriveLine(path.substr(0, 2));
+}
+
 bool IsTree(const fs::path& dir) {
   std::error_code ignored;
   return fs::is_directory(dir / "DATA" / "CONFIG", ignored);
@@ -167,13 +174,20 @@ int RunProgram(const std::string& program, const std::string& argument, const st
 
 int RunOuterLoop(const std::string& shellProgram, const std::string& installDir,
                  std::ostream& report) {
-  setenv("TARVO100", installDir.c_str(), 1);
+  std::string dir = installDir;
   std::string installPath = installDir;
   if (!installPath.empty() && installPath.back() != '\\') installPath += '\\';
   // An install directory that is not there is left to the shell's own check.
   std::string hostDir = HostPath(installPath).value_or("");
   std::error_code ignored;
   if (!fs::is_directory(hostDir, ignored)) hostDir.clear();
+  // The shell runs in the install directory, where a relative name would lead
+  // elsewhere: it is given the directory found from here.
+  if (IsRelative(dir) && !hostDir.empty()) {
+    dir = hostDir;
+    installPath = hostDir + '\\';
+  }
+  setenv("TARVO100", dir.c_str(), 1);
   const std::string batch = installPath + "DATA\\TEMP\\RUN.BAT";
   // The loop starts in the install directory, as the shell's first start
   // leaves it on the PC: a command of a link without a path runs there.

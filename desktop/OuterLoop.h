@@ -53,7 +53,8 @@ bool PrepareUserTree(const std::string& tree, const std::string& templateDir,
 int RunProgram(const std::string& program, const std::string& argument, const std::string& dir);
 
 // The loop itself, with the shell program and the install directory (a host
-// path or a DOS path, also set as TARVO100 for the shell). Returns the code
-// tarvo ends with.
+// path or a DOS path, also set as TARVO100 for the shell; a relative one is
+// set as the host directory it names from tarvo's own). Returns the code tarvo
+// ends with.
 int RunOuterLoop(const std::string& shellProgram, const std::string& installDir,
                  std::ostream& report);

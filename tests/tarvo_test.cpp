@@ -161,19 +161,24 @@ TEST_F(TarvoTest, ALinkWithoutAPathRunsInTheInstallDirectory) {
   link.Y = 40;
   WriteLinks({link});
   WriteSetting("DATA\\CONFIG\\DESKTOP.CFG", "LinkMenuOnLeftClick", "0");
-  for (const char* installDir : {"C:\\TARVO", "C:\\TARVO\\"}) {
-    SCOPED_TRACE(installDir);
+  // The install directory as a DOS path, as a host path, and as a host path
+  // relative to the directory tarvo is started in (the temporary directory;
+  // with drive C: left unmapped, relative names start from there).
+  struct Case {
+    std::string installDir;
+    std::map<std::string, std::string> env;
+  };
+  const Case cases[] = {
+      {"C:\\TARVO", {}}, {"C:\\TARVO\\", {}}, {root, {}}, {"C/TARVO", {{"TARVO_DRIVE_C", ""}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.installDir);
     fs::remove(Host("WHERE.TXT"));
-    // tarvo itself is started elsewhere, in the temporary directory.
-    const ChildResult result = Tarvo("click 30 50\n", {{"TARVO100", installDir}});
-    EXPECT_EQ(result.code, 3) << result.err;
+    std::map<std::string, std::string> env = c.env;
+    env["TARVO100"] = c.installDir;
+    const ChildResult result = Tarvo("click 30 50\n", env);
+    EXPECT_EQ(result.code, 3) << result.err << result.out;
     EXPECT_EQ(Slurp(Host("WHERE.TXT")), fs::canonical(root).string() + "\n");
   }
-  // The same with the install directory given as a host path.
-  fs::remove(Host("WHERE.TXT"));
-  const ChildResult host = Tarvo("click 30 50\n", {{"TARVO100", root}});
-  EXPECT_EQ(host.code, 3) << host.err;
-  EXPECT_EQ(Slurp(Host("WHERE.TXT")), fs::canonical(root).string() + "\n");
 }
 
 TEST_F(TarvoTest, ExitCodesOtherThanTheHandOffEndTheLoop) {
