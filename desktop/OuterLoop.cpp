@@ -188,6 +188,9 @@ int RunOuterLoop(const std::string& shellProgram, const std::string& installDir,
     installPath = hostDir + '\\';
   }
   setenv("TARVO100", dir.c_str(), 1);
+  // Commands may start "the user's shell" as $SHELL (the shipped command
+  // prompt link does); where none is named, that is the system's sh.
+  if (GetEnv("SHELL").empty()) setenv("SHELL", "/bin/sh", 1);
   const std::string batch = installPath + "DATA\\TEMP\\RUN.BAT";
   // The loop starts in the install directory, as the shell's first start
   // leaves it on the PC: a command of a link without a path runs there.

@@ -243,12 +243,32 @@ TEST_F(TarvoTest, TheShippedReadMeOpensInTheTextViewer) {
   // The shipped links, the shipped association: "Read me" is the first link.
   fs::copy_file(TemplateDir() + "/DATA/CONFIG/DESKLINK.DAT", Host("DATA/CONFIG/DESKLINK.DAT"),
                 fs::copy_options::overwrite_existing);
-  const ChildResult result = Tarvo("click 30 50\nkey o\nshot " + Shot("readme") + "\n");
+  const ChildResult result = Tarvo("click 30 114\nkey o\nshot " + Shot("readme") + "\n");
   EXPECT_EQ(result.code, 3) << result.err;
   EXPECT_FALSE(Exists("DATA\\TEMP\\RUN.BAT")) << "the read-me was handed over instead";
+  // The same click with associations off hands the document over as it is.
+  WriteSetting("DATA\\CONFIG\\TARVO.CFG", "AssignFileTypes", "0");
+  Tarvo("click 30 114\nkey o\n");
+  EXPECT_NE(ReadText("DATA\\TEMP\\RUN.BAT").find("\r\nREADME.TXT\r\n"), std::string::npos);
   ASSERT_TRUE(fs::exists(Shot("readme")));
   fs::copy_file(Shot("readme"), fs::path(BinDir()).parent_path() / "shots/tarvo_readme.png",
                 fs::copy_options::overwrite_existing);
+}
+
+TEST_F(TarvoTest, CommandsFindTheSystemShellWhenNoneIsNamed) {
+  LinkRecord link{};
+  SetField(link.Description, "Which shell");
+  SetField(link.Program, "echo \"$SHELL\" > SHELL.TXT");
+  SetField(link.Path, "");
+  SetField(link.Parameters, "");
+  SetField(link.Image, "PROMPT");
+  link.PauseAfter = 0;
+  link.X = 20;
+  link.Y = 40;
+  WriteLinks({link});
+  const ChildResult result = Tarvo("click 30 50\nkey o\nkey Esc\n", {{"SHELL", ""}});
+  EXPECT_EQ(result.code, 1) << result.err;
+  EXPECT_EQ(Slurp(Host("SHELL.TXT")), "/bin/sh\n");
 }
 
 }  // namespace
