@@ -9,6 +9,7 @@
 
 #include "Backend.h"
 #include "Canvas.h"
+#include "DeskKit.h"
 #include "DesktopRules.h"
 #include "Devices.h"
 #include "Fixture.h"
@@ -28,16 +29,7 @@ const char* const ShellSettings = "DATA\\CONFIG\\TARVO.CFG";
 
 // A link whose program is NAME.EXE, so that RUN.BAT tells which one started.
 LinkRecord Link(const std::string& name, int16_t x, int16_t y) {
-  LinkRecord link{};
-  SetField(link.Description, name);
-  SetField(link.Program, name + ".EXE");
-  SetField(link.Path, "");
-  SetField(link.Parameters, "");
-  SetField(link.Image, "PROGRAM");
-  link.PauseAfter = 0;
-  link.X = x;
-  link.Y = y;
-  return link;
+  return MakeLink(name, x, y, name + ".EXE");
 }
 
 class DesktopTest : public ShellTest {

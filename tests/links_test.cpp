@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DeskKit.h"
 #include "Fixture.h"
 #include "LinkFields.h"
 
@@ -15,16 +16,7 @@ namespace {
 const char* const LinkFile = "DATA\\CONFIG\\DESKLINK.DAT";
 
 LinkRecord Link(const std::string& description, int16_t x, int16_t y) {
-  LinkRecord link{};
-  SetField(link.Description, description);
-  SetField(link.Program, "PROG.EXE");
-  SetField(link.Path, "C:\\");
-  SetField(link.Parameters, "");
-  SetField(link.Image, "PROGRAM");
-  link.PauseAfter = 0;
-  link.X = x;
-  link.Y = y;
-  return link;
+  return MakeLink(description, x, y, "PROG.EXE", "C:\\");
 }
 
 // The bytes of a link file: a count and the records.

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "DeskKit.h"
 #include "Dos.h"
 #include "Fixture.h"
 #include "LinkFields.h"
@@ -105,15 +106,8 @@ class TarvoTest : public ShellTest {
 
 TEST_F(TarvoTest, AClickedLinkRunsAndTheRestartedShellGoesOn) {
   fs::create_directories(Host("work"));
-  LinkRecord link{};
-  SetField(link.Description, "Writer");
-  SetField(link.Program, "echo ran > RAN.TXT");
-  SetField(link.Path, "C:\\TARVO\\WORK\\");
-  SetField(link.Parameters, "");
-  SetField(link.Image, "PROMPT");
+  LinkRecord link = MakeLink("Writer", 20, 40, "echo ran > RAN.TXT", "C:\\TARVO\\WORK\\", "PROMPT");
   link.PauseAfter = -1;
-  link.X = 20;
-  link.Y = 40;
   WriteLinks({link});
   // The link's menu opens on the click; "o" starts it; after the hand-off the
   // same script goes on in the restarted shell.
@@ -135,14 +129,7 @@ TEST_F(TarvoTest, AClickedLinkRunsAndTheRestartedShellGoesOn) {
 TEST_F(TarvoTest, AnEmptyLinkStillHandsOverAndComesBack) {
   // An empty program and path still hand over: the batch file's command line
   // is empty.
-  LinkRecord link{};
-  SetField(link.Description, "Nothing");
-  SetField(link.Program, "");
-  SetField(link.Path, "");
-  SetField(link.Parameters, "");
-  SetField(link.Image, "PROGRAM");
-  link.X = 20;
-  link.Y = 40;
+  LinkRecord link = MakeLink("Nothing", 20, 40, "", "", "PROGRAM");
   WriteLinks({link});
   WriteSetting("DATA\\CONFIG\\DESKTOP.CFG", "LinkMenuOnLeftClick", "0");
   const ChildResult result = Tarvo("click 30 50\nwait 0.5\nclick 30 50\nwait 0.5\nkey e\n");
@@ -151,14 +138,7 @@ TEST_F(TarvoTest, AnEmptyLinkStillHandsOverAndComesBack) {
 }
 
 TEST_F(TarvoTest, ALinkWithoutAPathRunsInTheInstallDirectory) {
-  LinkRecord link{};
-  SetField(link.Description, "Where");
-  SetField(link.Program, "pwd > WHERE.TXT");
-  SetField(link.Path, "");
-  SetField(link.Parameters, "");
-  SetField(link.Image, "PROGRAM");
-  link.X = 20;
-  link.Y = 40;
+  LinkRecord link = MakeLink("Where", 20, 40, "pwd > WHERE.TXT", "", "PROGRAM");
   WriteLinks({link});
   WriteSetting("DATA\\CONFIG\\DESKTOP.CFG", "LinkMenuOnLeftClick", "0");
   // The install directory as a DOS path, as a host path, and as a host path
@@ -256,15 +236,7 @@ TEST_F(TarvoTest, TheShippedReadMeOpensInTheTextViewer) {
 }
 
 TEST_F(TarvoTest, CommandsFindTheSystemShellWhenNoneIsNamed) {
-  LinkRecord link{};
-  SetField(link.Description, "Which shell");
-  SetField(link.Program, "echo \"$SHELL\" > SHELL.TXT");
-  SetField(link.Path, "");
-  SetField(link.Parameters, "");
-  SetField(link.Image, "PROMPT");
-  link.PauseAfter = 0;
-  link.X = 20;
-  link.Y = 40;
+  LinkRecord link = MakeLink("Which shell", 20, 40, "echo \"$SHELL\" > SHELL.TXT", "", "PROMPT");
   WriteLinks({link});
   const ChildResult result = Tarvo("click 30 50\nkey o\nkey Esc\n", {{"SHELL", ""}});
   EXPECT_EQ(result.code, 1) << result.err;
