@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "DeskKit.h"
 #include "Dos.h"
 #include "Fixture.h"
 #include "Links.h"
@@ -37,13 +38,6 @@ std::vector<LinkRecord> ParseLinks(const std::string& bytes) {
     links.push_back(link);
   }
   return links;
-}
-
-template <size_t N>
-std::string Field(const char (&field)[N]) {
-  size_t n = N;
-  while (n > 0 && field[n - 1] == ' ') --n;
-  return std::string(field, n);
 }
 
 size_t Count(const std::string& text, const std::string& part) {
