@@ -8,6 +8,7 @@
 #include "DialogLayout.h"
 #include "Dos.h"
 #include "Images.h"
+#include "Screens.h"
 #include "Startup.h"
 #include "Text.h"
 #include "Theme.h"
@@ -22,11 +23,7 @@ void ClearToDesktop() {
 // The standard palette with the five entries the shell's screen changes.
 void ShellPalette() {
   ResetCanvas();
-  SetDacColor(6, 31, 31, 0);
-  SetDacColor(9, 0, 0, 63);
-  SetDacColor(10, 0, 63, 0);
-  SetDacColor(12, 63, 0, 0);
-  SetDacColor(14, 63, 63, 0);
+  SetShellPalette();
 }
 
 WindowRecord Window(int x, int y, int width, int height, const std::string& caption) {

@@ -71,6 +71,14 @@ void GreyOutScreen() {
   MouseShow();
 }
 
+void SetShellPalette() {
+  SetDacColor(6, 31, 31, 0);
+  SetDacColor(9, 0, 0, 63);
+  SetDacColor(10, 0, 63, 0);
+  SetDacColor(12, 63, 0, 0);
+  SetDacColor(14, 63, 63, 0);
+}
+
 void OpenCanvas() {
   DiscardKeys();
   SetGraphicsMode();
@@ -81,13 +89,7 @@ void OpenCanvas() {
     FloodFill(0, 0, ThemeColors.ClrDesktop);
   }
   MouseShow();
-  // The shell's own shades: olive for 6 and the pure blue, green, red and
-  // yellow for 9, 10, 12 and 14.
-  SetDacColor(6, 31, 31, 0);
-  SetDacColor(9, 0, 0, 63);
-  SetDacColor(10, 0, 63, 0);
-  SetDacColor(12, 63, 0, 0);
-  SetDacColor(14, 63, 63, 0);
+  SetShellPalette();
   // Shows the pointer also when the driver had it hidden before the start.
   MouseShow();
 }

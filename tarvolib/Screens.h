@@ -12,6 +12,9 @@ void RestoreScreen(const std::string& name);
 // A 50% checkerboard of Clr3DShadow over the whole screen: every pixel whose
 // row and column have the same parity.
 void GreyOutScreen();
+// Sets the five palette entries the shell gives its own shades: olive for 6
+// and the pure blue, green, red and yellow for 9, 10, 12 and 14.
+void SetShellPalette();
 // Discards keys, opens the graphics screen, shows the DESKTOP dump when
 // DATA\TEMP\DESKTOP.INT exists with content or else paints the desktop colour,
 // sets the shell's five palette entries and shows the pointer once more.

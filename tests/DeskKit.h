@@ -61,6 +61,18 @@ inline LinkRecord MakeLink(const std::string& description, int16_t x, int16_t y,
   return link;
 }
 
+// The records of a link file's bytes (after its two-byte count), as many
+// whole records as there are.
+inline std::vector<LinkRecord> ParseLinks(const std::string& bytes) {
+  std::vector<LinkRecord> links;
+  for (size_t at = 2; at + sizeof(LinkRecord) <= bytes.size(); at += sizeof(LinkRecord)) {
+    LinkRecord link;
+    std::memcpy(&link, bytes.data() + at, sizeof link);
+    links.push_back(link);
+  }
+  return links;
+}
+
 // A text field without its trailing blanks.
 template <size_t N>
 std::string Field(const char (&field)[N]) {
@@ -122,16 +134,7 @@ class DeskTest : public ShellTest {
     }
     WriteText("DATA\\CONFIG\\DESKLINK.DAT", bytes);
   }
-  std::vector<LinkRecord> ReadLinkFile() const {
-    const std::string bytes = LinkFileBytes();
-    std::vector<LinkRecord> links;
-    for (size_t at = 2; at + sizeof(LinkRecord) <= bytes.size(); at += sizeof(LinkRecord)) {
-      LinkRecord link;
-      std::memcpy(&link, bytes.data() + at, sizeof link);
-      links.push_back(link);
-    }
-    return links;
-  }
+  std::vector<LinkRecord> ReadLinkFile() const { return ParseLinks(LinkFileBytes()); }
   // Writes the links, loads them and paints the desktop under a hidden menu
   // bar, as the desktop's screen is when it opens the link menu.
   void ShowDesktop(const std::vector<LinkRecord>& links) {

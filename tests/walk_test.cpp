@@ -30,16 +30,6 @@ std::string Slurp(const fs::path& path) {
   return out.str();
 }
 
-std::vector<LinkRecord> ParseLinks(const std::string& bytes) {
-  std::vector<LinkRecord> links;
-  for (size_t at = 2; at + sizeof(LinkRecord) <= bytes.size(); at += sizeof(LinkRecord)) {
-    LinkRecord link;
-    std::memcpy(&link, bytes.data() + at, sizeof link);
-    links.push_back(link);
-  }
-  return links;
-}
-
 size_t Count(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;

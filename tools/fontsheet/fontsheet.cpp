@@ -17,6 +17,7 @@
 #include "Canvas.h"
 #include "Exit.h"
 #include "Png.h"
+#include "Screens.h"
 #include "Strokes.h"
 #include "Text.h"
 #include "Theme.h"
@@ -93,15 +94,6 @@ int CheckGlyphs() {
     }
   }
   return problems;
-}
-
-// The shell's palette: the graphics mode's, with its five own shades.
-void ShellPalette() {
-  SetDacColor(6, 31, 31, 0);
-  SetDacColor(9, 0, 0, 63);
-  SetDacColor(10, 0, 63, 0);
-  SetDacColor(12, 63, 0, 0);
-  SetDacColor(14, 63, 63, 0);
 }
 
 // One font's glyphs in four rows of 24 cells below a heading. Returns the y
@@ -209,7 +201,7 @@ int main(int argc, char** argv) {
   const int problems = CheckGlyphs();
 
   ResetCanvas();
-  ShellPalette();
+  SetShellPalette();
   ThePen() = PenState{};
   FillBox(0, 0, 639, 479, 15);
   int y = 2;
