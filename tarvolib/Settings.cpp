@@ -6,6 +6,7 @@
 // absent: the reader skips it and the writer drops it (writing it back would
 // make the next entry's key field its value).
 #include "Settings.h"
+#include "SettingsTable.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -173,4 +174,17 @@ long RoundHalfEven(double value) {
 
 bool SettingOn(const std::string& file, const std::string& key, const std::string& fallback) {
   return NumericValue(ReadSetting(file, key, fallback)) == 1;
+}
+
+std::string ReadSetting(const SettingKey& setting) {
+  return ReadSetting(setting.file, setting.key, setting.fallback);
+}
+
+bool SettingOn(const SettingKey& setting) {
+  const std::string text = ReadSetting(setting);
+  return setting.rule == OnRule::ExactOne ? text == "1" : NumericValue(text) == 1;
+}
+
+void WriteSetting(const SettingKey& setting, const std::string& value) {
+  WriteSetting(setting.file, setting.key, value);
 }

@@ -1,0 +1,89 @@
+// Modal screens: the shape every dialog and accessory loop shares.
+//
+// A modal screen is three pieces:
+//   - its layout, a function that builds the screen's widget records from the
+//     window's corner (tests call it to find where a control is);
+//   - its draw step, which paints the records;
+//   - its poll step, which acts on one key per pass and says when the screen
+//     is done.
+// The loop itself, the pointer handling and the lower-casing of keys live here.
+// Each pass reads at most one key without waiting, then asks the screen's
+// controls, in the order the screen gives, whether they were clicked (a click
+// is tracked until the button is released); a clicked control replaces the key
+// by the key it stands for.
+//
+// A whole screen, for example a box with one "Close" button:
+//
+//   struct NoteLayout {
+//     WindowRecord window;
+//     ButtonRecord close;
+//   };
+//   NoteLayout LayoutNote(int x, int y) {
+//     NoteLayout l;
+//     SetRect(l.window, x, y, 200, 100);
+//     l.window.caption.Set("Note");
+//     SetRect(l.close, x + 54, y + 68, 92, 22);
+//     l.close.caption.Set("Close");
+//     l.close.hotKey = 1;
+//     return l;
+//   }
+//   void DrawNote(NoteLayout& l) {
+//     DrawWindow(l.window);
+//     DrawButton(l.close, 0);
+//   }
+//   void ShowNote() {
+//     NoteLayout l = LayoutNote(220, 190);
+//     DrawNote(l);
+//     RunModal({OnButton(l.close, "c")}, [](const std::string& key) -> std::optional<int> {
+//       if (key == "c" || key == Keys::Escape) return 0;
+//       return std::nullopt;
+//     });
+//   }
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Input.h"
+#include "Widgets.h"
+
+// A clickable part of a screen and the key a click on it stands for.
+struct Control {
+  enum class Kind {
+    Button,  // a push button: drawn pressed while the press is held over it
+    Area,    // any rectangle (a text box, a check box, a cell): pressed and
+             // released inside, nothing drawn
+  };
+  Kind kind = Kind::Area;
+  RectRecord* rect = nullptr;
+  std::string key;  // lower-cased, as the poll step compares keys
+};
+
+// A push button standing for key.
+Control OnButton(ButtonRecord& button, std::string key);
+// A rectangle standing for key (a check box toggles in the poll step, where
+// the key and the click take one path).
+Control OnArea(RectRecord& rect, std::string key);
+
+// The key of a clicked control, or "" when none of them was clicked. Every
+// control is asked, in order; a later click would win, though one press can
+// only click one control.
+std::string ClickedControl(const std::vector<Control>& controls);
+
+// One pass of a modal loop: one key without waiting, lower-cased, replaced by
+// the key of a clicked control. "" when nothing happened.
+std::string PollControls(const std::vector<Control>& controls);
+
+// Runs a modal loop: every pass polls the controls and gives the key (possibly
+// "") to step; the loop ends with the first value step returns. step may
+// change the records the controls point at (a screen that moves a button
+// keeps it in the same record).
+template <typename Step>
+auto RunModal(const std::vector<Control>& controls, Step step) ->
+    typename decltype(step(std::string()))::value_type {
+  for (;;) {
+    if (auto result = step(PollControls(controls))) return *result;
+  }
+}
