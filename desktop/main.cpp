@@ -8,6 +8,7 @@
 #include "Backend.h"
 #include "Calc.h"
 #include "Config.h"
+#include "Desktop.h"
 #include "Dos.h"
 #include "Exit.h"
 #include "Headless.h"
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
       InstallBackend(std::move(window));
     }
     SetWindowCloseAction(CloseWindow);
-    InstallBuiltIns({RunTicTacToe, ConfigurationHub, RunTextViewer, RunCalculator});
+    InstallBuiltIns({RunTicTacToe, ConfigurationHub, RunTextViewer, RunCalculator, DrawLinks});
     ProgramEntry();
   } catch (const ProcessExit& exit) {
     InstallBackend(nullptr);

@@ -64,6 +64,10 @@ void InstallBuiltIns(const BuiltInEntries& entries) {
   builtIns = entries;
 }
 
+void DrawDesktopLinks() {
+  if (builtIns.drawLinks) builtIns.drawLinks();
+}
+
 std::string LinkDrive(const std::string& path) {
   return HasDriveAndRoot(path) ? path.substr(0, 2) : "";
 }
