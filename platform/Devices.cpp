@@ -72,6 +72,16 @@ void DriverButtons(int bits) {
   driver.buttons = bits & 3;
 }
 
+void DriverWheel(int steps) {
+  driver.wheel = std::clamp(driver.wheel + steps, -32768, 32767);
+}
+
+int TakeWheelSteps() {
+  const int steps = driver.wheel;
+  driver.wheel = 0;
+  return steps;
+}
+
 void DriverCall(int& ax, int& bx, int& cx, int& dx) {
   switch (ax) {
     case 1:

@@ -20,6 +20,7 @@ struct MouseDriver {
   int y = 240;
   int buttons = 0;  // bit 0 left, bit 1 right
   int visibility = -1;
+  int wheel = 0;  // wheel steps not yet taken: positive away from the user
   int minX = 0, maxX = 639, minY = 0, maxY = 479;
 };
 MouseDriver& TheMouseDriver();
@@ -29,6 +30,10 @@ void ResetMouseDriver();
 // changed.
 void DriverMotion(int x, int y);
 void DriverButtons(int bits);
+// Host side: the wheel turned by steps (positive away from the user).
+void DriverWheel(int steps);
+// The wheel steps since the last call, positive away from the user.
+int TakeWheelSteps();
 
 // The driver's call interface: function 1 show, 2 hide, 3 position and buttons
 // (bx buttons, cx x, dx y), 7 horizontal limits (cx..dx), 8 vertical limits

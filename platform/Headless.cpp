@@ -103,6 +103,12 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
       } else {
         add({ScriptEvent::Kind::Up, button}, ReleaseDelay);
       }
+    } else if (verb == "wheel") {
+      int steps;
+      if (args.size() != 1 || !ParseInt(args[0], steps) || steps < -1000 || steps > 1000) {
+        return fail("expected a number of steps");
+      }
+      add({ScriptEvent::Kind::Wheel, steps}, KeyDelay);
     } else if (verb == "wait") {
       try {
         size_t used = 0;
@@ -208,6 +214,9 @@ void HeadlessBackend::Apply(const ScriptEvent& e) {
       break;
     case ScriptEvent::Kind::Up:
       DriverButtons(mouse.buttons & ~e.a);
+      break;
+    case ScriptEvent::Kind::Wheel:
+      DriverWheel(e.a);
       break;
     case ScriptEvent::Kind::Shot:
       WriteCanvasPng(e.file);

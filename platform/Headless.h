@@ -4,7 +4,7 @@
 // Timing follows a person's hand on the simulated clock: the clock advances by
 // 1 ms at every keyboard or mouse query and jumps to the end of pauses and
 // refresh waits. Each event becomes due a fixed time after the previous one was
-// applied (a key 50 ms, a move 10 ms, a press 50 ms, a release 100 ms, a shot
+// applied (a key or a wheel turn 50 ms, a move 10 ms, a press 50 ms, a release 100 ms, a shot
 // 100 ms; "wait S" adds S seconds) and is applied at the next query; a shot
 // only at a keyboard poll. Once the last event was applied and 200 ms passed,
 // the next query writes TARVO_SHOT, prints "script ended" and ends the process
@@ -23,7 +23,8 @@
 
 struct ScriptEvent {
   // Wait applies nothing: it carries the delay of a wait at the end of a script.
-  enum class Kind { Key, Move, Down, Up, Shot, Wait };
+  // A wheel turn's a holds its steps, positive away from the user.
+  enum class Kind { Key, Move, Down, Up, Wheel, Shot, Wait };
   Kind kind = Kind::Key;
   int a = 0;            // key: character (0 for an extended key); move: x; buttons: 1 left, 2 right
   int b = 0;            // key: scan code; move: y

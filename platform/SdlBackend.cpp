@@ -200,6 +200,10 @@ class SdlBackend : public Backend {
         }
         ApplyButton(event.button);
         return true;
+      case SDL_MOUSEWHEEL:
+        DriverWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                    : event.wheel.y);
+        break;
       case SDL_TEXTINPUT:
         for (const char* p = event.text.text; *p; ++p) {
           const unsigned char c = static_cast<unsigned char>(*p);

@@ -11,15 +11,19 @@ struct DriverFlags {
 };
 DriverFlags flags;
 
-}  // namespace
-
-void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
+// The presence test, made once: on this host, whether a pointing device is there.
+bool DriverPresent() {
   if (!flags.tested) {
-    // The presence test: on this host, whether a pointing device is there.
     flags.tested = true;
     flags.present = HasBackend() && CurrentBackend().PointerPresent();
   }
-  if (!flags.present) return;
+  return flags.present;
+}
+
+}  // namespace
+
+void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
+  if (!DriverPresent()) return;
   if (ax == 3) CurrentBackend().Query(QueryKind::Mouse);
   int a = ax, b = bx, c = cx, d = dx;
   DriverCall(a, b, c, d);
@@ -59,6 +63,12 @@ int16_t MouseY() {
   int16_t ax = 3, bx = 0, cx = 0, dx = 0;
   MouseCall(ax, bx, cx, dx);
   return dx;
+}
+
+int16_t MouseWheel() {
+  if (!DriverPresent()) return 0;
+  CurrentBackend().Query(QueryKind::Mouse);
+  return static_cast<int16_t>(TakeWheelSteps());
 }
 
 int16_t MouseInRect(const RectRecord& rect) {

@@ -21,6 +21,10 @@ void MouseHide();
 int16_t MouseButtons();
 int16_t MouseX();
 int16_t MouseY();
+// The wheel steps turned since the last call, positive away from the user
+// (scroll up); 0 without a pointing device. Loops that do not scroll never call
+// it, so whoever starts scrolling takes the steps that piled up first.
+int16_t MouseWheel();
 // -1 when the pointer lies strictly inside rect, else 0. Reads the position
 // afresh for each comparison: x twice, then y twice (skipped when x failed).
 int16_t MouseInRect(const RectRecord& rect);

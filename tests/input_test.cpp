@@ -93,6 +93,35 @@ TEST_F(InputTest, MovesOffTheScreenStopAtItsEdges) {
   }
 }
 
+TEST_F(InputTest, WheelStepsAddUpUntilTaken) {
+  struct Step {
+    const char* events;
+    int16_t taken;
+  };
+  const Step steps[] = {
+      {"wheel 1", 1}, {"wheel -2", -2}, {"wheel 3\nwheel -1\nmove 10 10", 2}, {"move 20 20", 0}};
+  for (const Step& s : steps) {
+    Script(s.events);
+    Drain();
+    EXPECT_EQ(MouseWheel(), s.taken) << s.events;
+  }
+}
+
+TEST(ScriptTest, WheelTakesOneWholeNumberOfSteps) {
+  struct Case {
+    const char* line;
+    bool valid;
+  };
+  const Case cases[] = {{"wheel 1", true},     {"wheel -3", true},  {"wheel", false},
+                        {"wheel 1 2", false},  {"wheel up", false}, {"wheel 2.5", false},
+                        {"wheel 99999", false}};
+  for (const Case& c : cases) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    EXPECT_EQ(ParseScript(c.line, events, error), c.valid) << c.line;
+  }
+}
+
 TEST(ScriptTest, WaitTakesOnlyARealNumberOfSeconds) {
   struct Case {
     const char* line;
