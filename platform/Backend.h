@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 enum class QueryKind { Keyboard, Mouse };
 
@@ -34,6 +35,9 @@ class Backend {
   virtual void PointerWarped(int x, int y) = 0;
   // The process is about to end with this exit code.
   virtual void Ending(int code) = 0;
+  // The host clipboard's text ("" when it holds none), and replacing it.
+  virtual std::string ClipboardText() = 0;
+  virtual void SetClipboardText(const std::string& text) = 0;
 };
 
 // The current backend. Installing replaces (and destroys) the previous one.

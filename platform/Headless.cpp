@@ -32,7 +32,14 @@ bool KeyByName(const std::string& name, int& ascii, int& scan) {
     scan = 0;
     return true;
   }
-  auto it = names.find(ToLower(name));
+  const std::string lower = ToLower(name);
+  // Ctrl+A .. Ctrl+Z: the control characters 1 .. 26.
+  if (lower.size() == 6 && lower.rfind("ctrl+", 0) == 0 && lower[5] >= 'a' && lower[5] <= 'z') {
+    ascii = 1 + (lower[5] - 'a');
+    scan = 0;
+    return true;
+  }
+  auto it = names.find(lower);
   if (it == names.end()) return false;
   ascii = it->second.first;
   scan = it->second.second;

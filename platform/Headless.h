@@ -69,6 +69,9 @@ class HeadlessBackend : public Backend {
   void WaitRetrace() override;
   void PointerWarped(int, int) override {}
   void Ending(int code) override;
+  // The clipboard is a text held in the process.
+  std::string ClipboardText() override { return clipboard_; }
+  void SetClipboardText(const std::string& text) override { clipboard_ = text; }
 
  private:
   void Apply(const ScriptEvent& event);
@@ -80,4 +83,5 @@ class HeadlessBackend : public Backend {
   std::string scriptPath_;
   bool graphics_ = false;
   bool waitForGraphics_ = false;  // the script has not started yet
+  std::string clipboard_;
 };

@@ -138,6 +138,15 @@ class SdlBackend : public Backend {
 
   void Ending(int) override { Present(true); }
 
+  std::string ClipboardText() override {
+    char* text = SDL_GetClipboardText();
+    std::string result = text ? text : "";
+    SDL_free(text);
+    return result;
+  }
+
+  void SetClipboardText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+
  private:
   void Pump() { TakeEvents(); }
 
@@ -205,12 +214,18 @@ class SdlBackend : public Backend {
                                                                     : event.wheel.y);
         break;
       case SDL_TEXTINPUT:
+        // A keypad key has given its character already.
+        if (keypadKeyDown_) {
+          keypadKeyDown_ = false;
+          break;
+        }
         for (const char* p = event.text.text; *p; ++p) {
           const unsigned char c = static_cast<unsigned char>(*p);
           if (c >= 32 && c < 127) PushKey(c);
         }
         break;
       case SDL_KEYDOWN:
+        keypadKeyDown_ = false;
         Key(event.key.keysym);
         break;
       case SDL_WINDOWEVENT:
@@ -225,6 +240,19 @@ class SdlBackend : public Backend {
   void Key(const SDL_Keysym& key) {
     const bool shift = key.mod & KMOD_SHIFT;
     const bool alt = key.mod & KMOD_ALT;
+    // The keypad's digits and point are a number pad whether or not Num Lock
+    // is on; with Num Lock on, the text event that follows is dropped.
+    if (key.scancode >= SDL_SCANCODE_KP_1 && key.scancode <= SDL_SCANCODE_KP_PERIOD) {
+      static constexpr char pad[] = "1234567890.";
+      PushKey(pad[key.scancode - SDL_SCANCODE_KP_1]);
+      keypadKeyDown_ = true;
+      return;
+    }
+    // Ctrl with a letter gives the control character (Ctrl+A 1 .. Ctrl+Z 26).
+    if ((key.mod & KMOD_CTRL) && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z) {
+      PushKey(1 + (key.sym - SDLK_a));
+      return;
+    }
     switch (key.sym) {
       case SDLK_RETURN:
       case SDLK_KP_ENTER:
@@ -326,6 +354,7 @@ class SdlBackend : public Backend {
   }
 
   bool closeRequested_ = false;
+  bool keypadKeyDown_ = false;  // the last key down was a keypad digit or point
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

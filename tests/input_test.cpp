@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Clipboard.h"
 #include "Devices.h"
 #include "Fixture.h"
 #include "Headless.h"
@@ -152,6 +153,34 @@ TEST_F(InputTest, KeysArriveOneAtATimeAsTheBiosGaveThem) {
   EXPECT_EQ(LowerKey(keys[4]), std::string("\0d", 2));
   EXPECT_EQ(keys[5], Keys::Enter);
   EXPECT_EQ(PollKey(), "");
+}
+
+TEST(ScriptTest, CtrlWithALetterIsItsControlCharacter) {
+  struct Case {
+    const char* line;
+    bool valid;
+    int ascii;
+  };
+  const Case cases[] = {{"key Ctrl+C", true, 3},  {"key ctrl+v", true, 22}, {"key CTRL+A", true, 1},
+                        {"key Ctrl+z", true, 26}, {"key Ctrl+1", false, 0}, {"key Ctrl+", false, 0},
+                        {"key Ctrl+ab", false, 0}};
+  for (const Case& c : cases) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_EQ(ParseScript(c.line, events, error), c.valid) << c.line;
+    if (!c.valid) continue;
+    ASSERT_EQ(events.size(), 1u) << c.line;
+    EXPECT_EQ(events[0].a, c.ascii) << c.line;
+    EXPECT_EQ(events[0].b, 0) << c.line;
+  }
+}
+
+TEST_F(InputTest, TheHeadlessClipboardHoldsTheLastTextPutOnIt) {
+  EXPECT_EQ(ClipboardText(), "");
+  SetClipboardText("12.5");
+  EXPECT_EQ(ClipboardText(), "12.5");
+  SetClipboardText("");
+  EXPECT_EQ(ClipboardText(), "");
 }
 
 TEST_F(InputTest, PauseZeroEndsOnTheNextTick) {
