@@ -12,6 +12,11 @@ std::deque<std::string>& Keys() {
   return keys;
 }
 
+std::deque<DroppedFile>& Drops() {
+  static std::deque<DroppedFile> drops;
+  return drops;
+}
+
 MouseDriver driver;
 
 void Clamp() {
@@ -48,6 +53,21 @@ std::string PopKey() {
   std::string key = Keys().front();
   Keys().pop_front();
   return key;
+}
+
+void PushDrop(const DroppedFile& drop) {
+  Drops().push_back(drop);
+}
+
+bool PopDrop(DroppedFile& drop) {
+  if (Drops().empty()) return false;
+  drop = Drops().front();
+  Drops().pop_front();
+  return true;
+}
+
+void ClearDrops() {
+  Drops().clear();
 }
 
 void ClearKeys() {

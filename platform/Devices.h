@@ -13,6 +13,19 @@ std::string PopKey();
 // Empties the buffer.
 void ClearKeys();
 
+// A file dropped on the window: its host path and where the pointer was.
+struct DroppedFile {
+  std::string path;
+  int x = 0;
+  int y = 0;
+};
+// Files dropped and not yet taken, oldest first. Backends push them; the
+// desktop takes them one at a time. Discarding keys leaves them alone.
+void PushDrop(const DroppedFile& drop);
+// The oldest dropped file; false when there is none.
+bool PopDrop(DroppedFile& drop);
+void ClearDrops();
+
 // The state of the mouse driver. The visibility counter starts at -1 (hidden),
 // the limits at the whole screen.
 struct MouseDriver {

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int64_t KeyDelay = 50, MoveDelay = 10, PressDelay = 50, ReleaseDelay = 100,
-                  ShotDelay = 100, EndDelay = 200;
+                  ShotDelay = 100, DropDelay = 50, EndDelay = 200;
 
 bool KeyByName(const std::string& name, int& ascii, int& scan) {
   static const std::map<std::string, std::pair<int, int>> names = {
@@ -128,6 +128,19 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
       } catch (...) {
         return fail("expected seconds");
       }
+    } else if (verb == "drop") {
+      // "drop X Y PATH": the path is the rest of the line after the numbers.
+      int x, y;
+      std::istringstream fields(rest);
+      std::string xs, ys, path;
+      fields >> xs >> ys;
+      std::getline(fields >> std::ws, path);
+      if (!ParseInt(xs, x) || !ParseInt(ys, y) || path.empty()) {
+        return fail("expected two numbers and a path");
+      }
+      ScriptEvent e{ScriptEvent::Kind::Drop, x, y};
+      e.file = path;
+      add(e, DropDelay);
     } else if (verb == "shot") {
       if (rest.empty()) return fail("expected a file name");
       ScriptEvent e{ScriptEvent::Kind::Shot};
@@ -227,6 +240,11 @@ void HeadlessBackend::Apply(const ScriptEvent& e) {
       break;
     case ScriptEvent::Kind::Shot:
       WriteCanvasPng(e.file);
+      break;
+    case ScriptEvent::Kind::Drop:
+      // The pointer is where the file was let go.
+      DriverMotion(e.a, e.b);
+      PushDrop({e.file, mouse.x, mouse.y});
       break;
     case ScriptEvent::Kind::Wait:
       break;

@@ -5,7 +5,7 @@
 // 1 ms at every keyboard or mouse query and jumps to the end of pauses and
 // refresh waits. Each event becomes due a fixed time after the previous one was
 // applied (a key or a wheel turn 50 ms, a move 10 ms, a press 50 ms, a release 100 ms, a shot
-// 100 ms; "wait S" adds S seconds) and is applied at the next query; a shot
+// 100 ms, a drop 50 ms; "wait S" adds S seconds) and is applied at the next query; a shot
 // only at a keyboard poll. Once the last event was applied and 200 ms passed,
 // the next query writes TARVO_SHOT, prints "script ended" and ends the process
 // with exit code 3.
@@ -24,11 +24,11 @@
 struct ScriptEvent {
   // Wait applies nothing: it carries the delay of a wait at the end of a script.
   // A wheel turn's a holds its steps, positive away from the user.
-  enum class Kind { Key, Move, Down, Up, Wheel, Shot, Wait };
+  enum class Kind { Key, Move, Down, Up, Wheel, Shot, Wait, Drop };
   Kind kind = Kind::Key;
-  int a = 0;            // key: character (0 for an extended key); move: x; buttons: 1 left, 2 right
-  int b = 0;            // key: scan code; move: y
-  std::string file;     // shot: the PNG to write
+  int a = 0;  // key: character (0 for an extended key); move, drop: x; buttons: 1 left, 2 right
+  int b = 0;  // key: scan code; move, drop: y
+  std::string file;     // shot: the PNG to write; drop: the dropped file's host path
   int64_t delayMs = 0;  // how long after the previous event this one is due
 };
 

@@ -231,10 +231,32 @@ class SdlBackend : public Backend {
       case SDL_WINDOWEVENT:
         presented_ = ~uint64_t{0};
         break;
+      case SDL_DROPFILE:
+        Dropped(event.drop.file);
+        SDL_free(event.drop.file);
+        break;
+      case SDL_DROPTEXT:
+        SDL_free(event.drop.file);
+        break;
       default:
         break;
     }
     return false;
+  }
+
+  // A file let go over the window: the drop event carries no position, so the
+  // pointer's place on the screen, relative to the window, tells where.
+  void Dropped(const char* file) {
+    if (!file || !window_ || !renderer_) return;
+    int gx, gy, wx, wy;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window_, &wx, &wy);
+    float lx, ly;
+    SDL_RenderWindowToLogical(renderer_, gx - wx, gy - wy, &lx, &ly);
+    DriverMotion(std::clamp(static_cast<int>(lx), 0, ScreenWidth - 1),
+                 std::clamp(static_cast<int>(ly), 0, ScreenHeight - 1));
+    const MouseDriver& mouse = TheMouseDriver();
+    PushDrop({file, mouse.x, mouse.y});
   }
 
   void Key(const SDL_Keysym& key) {

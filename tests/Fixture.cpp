@@ -64,6 +64,7 @@ void ShellTest::SetUp() {
   InstallBackend(std::make_unique<HeadlessBackend>());
   ResetCanvas();
   ClearKeys();
+  ClearDrops();
   ResetMouseDriver();
   ResetDosState();
   ThePen() = PenState{};

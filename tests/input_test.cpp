@@ -123,6 +123,41 @@ TEST(ScriptTest, WheelTakesOneWholeNumberOfSteps) {
   }
 }
 
+TEST_F(InputTest, DroppedFilesWaitInOrderWithThePointerWhereTheyFell) {
+  Script("drop 100 200 /home/me/My Games/GAME.EXE\ndrop 900 -5 /tmp/a.txt\nkey x\n");
+  Drain();
+  // The pointer went where the file was let go; positions are clamped like
+  // any other pointer move.
+  EXPECT_EQ(MouseX(), 639);
+  EXPECT_EQ(MouseY(), 0);
+  DroppedFile drop;
+  ASSERT_TRUE(PopDrop(drop));
+  EXPECT_EQ(drop.path, "/home/me/My Games/GAME.EXE");
+  EXPECT_EQ(drop.x, 100);
+  EXPECT_EQ(drop.y, 200);
+  // Discarding keys leaves the drops alone.
+  DiscardKeys();
+  ASSERT_TRUE(PopDrop(drop));
+  EXPECT_EQ(drop.path, "/tmp/a.txt");
+  EXPECT_EQ(drop.x, 639);
+  EXPECT_FALSE(PopDrop(drop));
+}
+
+TEST(ScriptTest, DropTakesAPlaceAndAPath) {
+  struct Case {
+    const char* line;
+    bool valid;
+  };
+  const Case cases[] = {{"drop 1 2 /a", true},  {"drop 1 2 /a b/c d", true},
+                        {"drop 1 2", false},    {"drop 1 /a", false},
+                        {"drop x 2 /a", false}, {"drop 1 2    ", false}};
+  for (const Case& c : cases) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    EXPECT_EQ(ParseScript(c.line, events, error), c.valid) << c.line;
+  }
+}
+
 TEST(ScriptTest, WaitTakesOnlyARealNumberOfSeconds) {
   struct Case {
     const char* line;
