@@ -1,8 +1,89 @@
 #include "Calc.h"
 
+#include <optional>
+#include <string>
+
+#include "CalcEngine.h"
+#include "Clipboard.h"
+#include "Input.h"
+#include "Modal.h"
 #include "Screens.h"
 
-// The calculator is not built yet: it closes at once and gives the desktop back.
+namespace {
+
+void SetButton(ButtonRecord& button, const std::string& caption, int x, int y, int width,
+               int hotKey = 0) {
+  SetRect(button, x, y, width, 0);
+  button.caption.Set(caption);
+  button.hotKey = static_cast<int16_t>(hotKey);
+}
+
+void DrawCalculator(CalcLayout& l) {
+  DrawWindow(l.window);
+  DrawTextBox(l.display, "", 0);
+  for (ButtonRecord& digit : l.digits) DrawButton(digit, 0);
+  for (ButtonRecord* b : {&l.clear, &l.clearEntry, &l.divide, &l.multiply, &l.minus, &l.plus,
+                          &l.equals, &l.point, &l.close}) {
+    DrawButton(*b, 0);
+  }
+  MouseShow();
+}
+
+}  // namespace
+
+CalcLayout LayoutCalculator() {
+  CalcLayout l;
+  SetRect(l.window, 213, 125, 214, 233);
+  l.window.caption.Set("Calculator");
+  SetRect(l.display, 225, 160, 190, 0);
+  // Digits 1 to 9 in three rows from 7 8 9 at the top; 0 below 1.
+  for (int d = 1; d <= 9; ++d) {
+    SetButton(l.digits[d], std::to_string(d), 226 + (d - 1) % 3 * 50, 292 - (d - 1) / 3 * 33, 40);
+  }
+  SetButton(l.digits[0], "0", 226, 325, 40);
+  SetButton(l.clear, "C", 226, 193, 40, 1);
+  SetButton(l.clearEntry, "CE", 276, 193, 40, 2);
+  SetButton(l.divide, "/", 326, 193, 40);
+  SetButton(l.multiply, "*", 376, 193, 40);
+  SetButton(l.minus, "-", 376, 226, 40);
+  SetButton(l.plus, "+", 376, 259, 40);
+  SetButton(l.equals, "=", 376, 292, 40);
+  SetButton(l.point, ".", 276, 325, 40);
+  SetButton(l.close, "Close", 326, 325, 90, 2);
+  return l;
+}
+
 void RunCalculator() {
+  CalcLayout l = LayoutCalculator();
+  DrawCalculator(l);
+  CalcState state;
+  // The controls in the order each pass asks them.
+  std::vector<Control> controls = {OnButton(l.close, "l")};
+  for (int d = 0; d <= 9; ++d) controls.push_back(OnButton(l.digits[d], std::to_string(d)));
+  for (auto [button, key] : {std::pair{&l.clear, "c"},
+                             {&l.clearEntry, "e"},
+                             {&l.point, "."},
+                             {&l.equals, "="},
+                             {&l.multiply, "*"},
+                             {&l.divide, "/"},
+                             {&l.plus, "+"},
+                             {&l.minus, "-"}}) {
+    controls.push_back(OnButton(*button, key));
+  }
+  RunModal(controls, [&](const std::string& key) -> std::optional<int> {
+    if (key == "l" || key == Keys::Escape) return 0;
+    bool changed = false;
+    if (key == Keys::CtrlC) {
+      const std::string number = DisplayedNumber(state);
+      if (!number.empty()) SetClipboardText(number);
+    } else if (key == Keys::CtrlV) {
+      changed = CalcType(state, ClipboardText());
+    } else {
+      changed = CalcKey(state, key);
+    }
+    if (changed) DrawTextBox(l.display, state.Display, 0);
+    return std::nullopt;
+  });
   RestoreScreen("DESKTOP");
+  MouseShow();
 }

@@ -1,4 +1,24 @@
-// The built-in calculator.
+// The built-in calculator: a pocket calculator for the four operations in a
+// fixed window over the desktop, with the mouse or the keyboard (the keypad
+// included). Ctrl+C copies the number shown to the clipboard, Ctrl+V types
+// the clipboard's digits and point.
 #pragma once
 
+#include <array>
+
+#include "Widgets.h"
+
+// The window, the display and the nineteen buttons.
+struct CalcLayout {
+  WindowRecord window;
+  TextBoxRecord display;
+  std::array<ButtonRecord, 10> digits;  // by digit value
+  ButtonRecord clear, clearEntry, divide, multiply, minus, plus, equals, point, close;
+};
+// The records at their fixed places; heights of 0 take the widgets' defaults
+// when drawn.
+CalcLayout LayoutCalculator();
+
+// Runs the calculator until "Close", "l" or Escape. The caller has saved the
+// screen as "DESKTOP"; on return it is restored and the pointer shown.
 void RunCalculator();

@@ -90,6 +90,10 @@ void Pause(float seconds) {
   }
 }
 
+double TimeOfDay() {
+  return CurrentBackend().TimeOfDay();
+}
+
 std::string PollKey() {
   if (HasBackend()) CurrentBackend().Query(QueryKind::Keyboard);
   return PopKey();

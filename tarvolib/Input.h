@@ -31,6 +31,8 @@ int16_t MouseInRect(const RectRecord& rect);
 // Waits: loops while the time of day is at most start + seconds and not below
 // start (the second test ends the wait at midnight).
 void Pause(float seconds);
+// Seconds since midnight in whole clock ticks (about 18.2 a second).
+double TimeOfDay();
 // One key without waiting: "" none, one character, or character 0 followed by
 // the scan code of an extended key.
 std::string PollKey();
@@ -57,4 +59,6 @@ inline const std::string PageUp = std::string("\0i", 2);
 inline const std::string PageDown = std::string("\0q", 2);
 inline const std::string Home = std::string("\0g", 2);
 inline const std::string End = std::string("\0o", 2);
+inline const std::string CtrlC = "\x03";
+inline const std::string CtrlV = "\x16";
 }  // namespace Keys
