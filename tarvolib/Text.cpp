@@ -6,7 +6,9 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <iostream>
 #include <optional>
+#include <vector>
 
 #include "Canvas.h"
 #include "Dos.h"
@@ -28,12 +30,16 @@ bool Printable(unsigned char c) {
   return c >= FirstCode && c <= LastCode;
 }
 
-[[noreturn]] void FontError() {
+// The four-line message on the text screen, then on the error stream each
+// file's problem, so that a damaged file can be found.
+[[noreturn]] void FontError(const std::vector<std::string>& problems) {
   ClearTextScreen();
   PrintLine("One or more font files were not found.");
   PrintLine("Make sure the font files are in " + InstallPath() + "DATA\\FONTS.");
   PrintLine("");
   PrintLine("Press any key to exit.");
+  for (const std::string& problem : problems) std::cerr << problem << '\n';
+  std::cerr.flush();
   WaitTextKey();
   ExitProcess(1);
 }
@@ -58,24 +64,36 @@ std::optional<int16_t> WidthField(const std::string& line) {
   return static_cast<int16_t>(value);
 }
 
-// Reads one font file into glyphs (and widths when given); false when the file
-// cannot be read or does not hold all records.
-bool ReadFont(const std::string& path, std::array<std::string, GlyphCount>& glyphs,
-              std::array<int16_t, GlyphCount>* widths) {
+// Reads one font file into glyphs (and widths when given). Returns what is
+// wrong with the file, or nothing when it holds all records.
+std::optional<std::string> ReadFont(const std::string& path,
+                                    std::array<std::string, GlyphCount>& glyphs,
+                                    std::array<int16_t, GlyphCount>* widths) {
+  const int64_t length = FileLength(path);
+  if (length < 0) return "not found";
+  if (length == 0) return "empty";
   const std::optional<std::string> text = ReadFile(path);
-  if (!text) return false;
+  if (!text) return "cannot be read";
   const std::vector<std::string> lines = SplitTextLines(*text);
   const size_t perGlyph = widths ? 2 : 1;
-  if (lines.size() < GlyphCount * perGlyph) return false;
+  const size_t needed = GlyphCount * perGlyph;
+  if (lines.size() < needed) {
+    return "cut short: " + std::to_string(lines.size()) + " lines of the " +
+           std::to_string(needed) + " it needs";
+  }
   for (int i = 0; i < GlyphCount; ++i) {
     glyphs[i] = lines[i * perGlyph];
     if (widths) {
-      const std::optional<int16_t> width = WidthField(lines[i * perGlyph + 1]);
-      if (!width) return false;
+      const std::string& line = lines[i * perGlyph + 1];
+      const std::optional<int16_t> width = WidthField(line);
+      if (!width) {
+        return "line " + std::to_string(i * perGlyph + 2) + ": the width \"" + line +
+               "\" is not a whole number from -32768 to 32767";
+      }
       (*widths)[i] = *width;
     }
   }
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -83,19 +101,16 @@ bool ReadFont(const std::string& path, std::array<std::string, GlyphCount>& glyp
 void LoadFonts() {
   const std::string dir = InstallPath() + "DATA\\FONTS\\";
   const char* const files[] = {"HEADING.FNT", "NORMAL.FNT", "SYSTEM.FNT"};
-  bool present = true;
-  for (const char* file : files) {
-    if (!FileExists(dir + file)) present = false;
-  }
-  if (!present) FontError();
-
   auto strings = GlyphStrings;
   auto widths = GlyphWidths;
-  if (!ReadFont(dir + files[0], strings[1], &widths[1]) ||
-      !ReadFont(dir + files[1], strings[2], &widths[2]) ||
-      !ReadFont(dir + files[2], strings[3], nullptr)) {
-    FontError();
+  std::vector<std::string> problems;
+  for (int font = 1; font <= 3; ++font) {
+    const std::string path = dir + files[font - 1];
+    const std::optional<std::string> problem =
+        ReadFont(path, strings[font], font < 3 ? &widths[font] : nullptr);
+    if (problem) problems.push_back("font file " + HostPath(path).value_or(path) + ": " + *problem);
   }
+  if (!problems.empty()) FontError(problems);
   GlyphStrings = strings;
   GlyphWidths = widths;
 }

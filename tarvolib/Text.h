@@ -12,7 +12,9 @@ extern std::array<std::array<int16_t, 95>, 3> GlyphWidths;
 
 // Loads DATA\FONTS\HEADING.FNT, NORMAL.FNT and SYSTEM.FNT. When one is missing,
 // empty, short or has a width that is not a number: prints the four-line font
-// error on the text screen, waits for a key and ends with exit code 1.
+// error on the text screen and, on the error stream, a line for each bad file
+// with its host path and what is wrong; then waits for a key and ends with exit
+// code 1.
 void LoadFonts();
 // The width in pixels: 0 for an empty text or a font other than 1 and 2; else
 // the sum of the glyph widths of codes 32..126 minus 2.

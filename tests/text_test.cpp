@@ -33,23 +33,30 @@ int PenY() {
 }
 
 // Runs LoadFonts with standard input on /dev/null (so that waiting for a key
-// never waits); returns the exit code (-1 when it returned) and what it printed.
-std::pair<int, std::string> LoadFontsCapturingOutput() {
+// never waits); returns the exit code (-1 when it returned), what it printed and
+// what it wrote on the error stream.
+struct FontLoad {
+  int code = -1;
+  std::string out, err;
+};
+FontLoad LoadFontsCapturingOutput() {
   const int savedIn = dup(0);
   const int null = open("/dev/null", O_RDONLY);
   dup2(null, 0);
   close(null);
   testing::internal::CaptureStdout();
-  int code = -1;
+  testing::internal::CaptureStderr();
+  FontLoad load;
   try {
     LoadFonts();
   } catch (const ProcessExit& exit) {
-    code = exit.code;
+    load.code = exit.code;
   }
-  const std::string out = testing::internal::GetCapturedStdout();
+  load.err = testing::internal::GetCapturedStderr();
+  load.out = testing::internal::GetCapturedStdout();
   dup2(savedIn, 0);
   close(savedIn);
-  return {code, out};
+  return load;
 }
 
 class TextTest : public ShellTest {
@@ -247,6 +254,7 @@ TEST_F(FontFileTest, MissingShortOrMalformedFilesGiveTheFontError) {
     const char* what;
     int font;
     std::optional<std::vector<std::string>> lines;  // nothing: no file
+    const char* problem;                            // as the error stream names it
   };
   std::vector<std::string> shortHeading = WidthFont(0);
   shortHeading.pop_back();
@@ -261,15 +269,19 @@ TEST_F(FontFileTest, MissingShortOrMalformedFilesGiveTheFontError) {
   std::vector<std::string> shortSystem = MonoFont();
   shortSystem.pop_back();
   const Case cases[] = {
-      {"NORMAL.FNT missing", 2, std::nullopt},
-      {"HEADING.FNT missing", 1, std::nullopt},
-      {"SYSTEM.FNT empty", 3, std::vector<std::string>{}},
-      {"HEADING.FNT one line short", 1, shortHeading},
-      {"a width that is a word", 2, wordWidth},
-      {"an empty width line", 2, emptyWidth},
-      {"a width with a fraction", 1, fractionWidth},
-      {"a width beyond 16 bits", 1, hugeWidth},
-      {"SYSTEM.FNT one line short", 3, shortSystem},
+      {"NORMAL.FNT missing", 2, std::nullopt, "not found"},
+      {"HEADING.FNT missing", 1, std::nullopt, "not found"},
+      {"SYSTEM.FNT empty", 3, std::vector<std::string>{}, "empty"},
+      {"HEADING.FNT one line short", 1, shortHeading, "cut short: 189 lines of the 190 it needs"},
+      {"a width that is a word", 2, wordWidth,
+       "line 178: the width \"wide\" is not a whole number from -32768 to 32767"},
+      {"an empty width line", 2, emptyWidth,
+       "line 2: the width \"\" is not a whole number from -32768 to 32767"},
+      {"a width with a fraction", 1, fractionWidth,
+       "line 4: the width \"7.5\" is not a whole number from -32768 to 32767"},
+      {"a width beyond 16 bits", 1, hugeWidth,
+       "line 6: the width \"40000\" is not a whole number from -32768 to 32767"},
+      {"SYSTEM.FNT one line short", 3, shortSystem, "cut short: 94 lines of the 95 it needs"},
   };
   const std::string message =
       "One or more font files were not found.\n"
@@ -284,23 +296,26 @@ TEST_F(FontFileTest, MissingShortOrMalformedFilesGiveTheFontError) {
     } else {
       fs::remove(Host(FontPath(c.font)));
     }
-    const auto [code, out] = LoadFontsCapturingOutput();
+    const auto [code, out, err] = LoadFontsCapturingOutput();
     EXPECT_EQ(code, 1) << c.what;
     EXPECT_EQ(out, message) << c.what;
+    EXPECT_EQ(err, "font file " + Host(FontPath(c.font)) + ": " + c.problem + "\n") << c.what;
     EXPECT_EQ(GlyphStrings[1][0], "before") << c.what << ": the tables stay as they were";
   }
   // All three files present and whole: no message.
   WriteGoodFonts();
-  const auto [code, out] = LoadFontsCapturingOutput();
+  const auto [code, out, err] = LoadFontsCapturingOutput();
   EXPECT_EQ(code, -1);
   EXPECT_EQ(out, "");
+  EXPECT_EQ(err, "");
 }
 
 TEST_F(TextTest, RenamingAShippedFontAwayEndsTheStart) {
   fs::rename(Host(FontPath(2)), Host("DATA\\FONTS\\NORMAL.OLD"));
-  const auto [code, out] = LoadFontsCapturingOutput();
+  const auto [code, out, err] = LoadFontsCapturingOutput();
   EXPECT_EQ(code, 1);
   EXPECT_EQ(out.substr(0, out.find('\n')), "One or more font files were not found.");
+  EXPECT_EQ(err, "font file " + Host(FontPath(2)) + ": not found\n");
 }
 
 }  // namespace
