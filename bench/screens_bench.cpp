@@ -1,8 +1,8 @@
 // Screen dumps, text drawing and the theme load, each beside a baseline:
 // - SaveScreen + RestoreScreen against writing and reading the same four files
 //   of 38407 bytes with plain stdio calls;
-// - DrawText of an 80-character line against interpreting the same glyph
-//   strings with DrawStrokes directly;
+// - DrawText of an 80-character line against running the same glyphs, parsed
+//   before the timing, with DrawStrokes directly;
 // - LoadTheme (thirteen scans of the theme file) against reading the file
 //   thirteen times with plain stdio calls.
 #include <benchmark/benchmark.h>
@@ -103,17 +103,18 @@ void BM_DrawText80(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawText80)->Arg(1)->Arg(2)->Arg(3);
 
-void BM_DrawStrokesOfTheSameGlyphs(benchmark::State& state) {
+void BM_BaselineDrawParsedGlyphs(benchmark::State& state) {
   Tree();
   const int font = static_cast<int>(state.range(0));
-  const std::string line = EightyColumns();
+  std::vector<ParsedStrokes> glyphs;
+  for (char c : EightyColumns()) glyphs.push_back(ParseStrokes(GlyphStrings[font][c - 32]));
   for (auto _ : state) {
     ThePen() = PenState{};
     MovePen(0, 111);
-    for (char c : line) DrawStrokes(GlyphStrings[font][c - 32]);
+    for (const ParsedStrokes& glyph : glyphs) DrawStrokes(glyph);
   }
 }
-BENCHMARK(BM_DrawStrokesOfTheSameGlyphs)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_BaselineDrawParsedGlyphs)->Arg(1)->Arg(2)->Arg(3);
 
 void BM_LoadTheme(benchmark::State& state) {
   Tree();

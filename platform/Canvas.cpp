@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Strokes.h"
-
 namespace {
 
 Canvas canvas;
@@ -264,6 +262,10 @@ void WritePlane(int plane, const uint8_t* bytes, size_t count) {
 }
 
 void DrawStrokes(const std::string& strokes) {
-  ExecuteStrokes(ParseStrokes(strokes), ThePen());
+  DrawStrokes(ParseStrokes(strokes));
+}
+
+void DrawStrokes(const ParsedStrokes& strokes) {
+  ExecuteStrokes(strokes, ThePen());
   ++canvas.generation;
 }

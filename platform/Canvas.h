@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Strokes.h"
+
 constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 480;
 constexpr int PlaneBytes = ScreenWidth / 8 * ScreenHeight;  // 38400
@@ -81,3 +83,5 @@ void WritePlane(int plane, const uint8_t* bytes, size_t count);
 
 // Interprets a stroke string at the pen (see Strokes.h).
 void DrawStrokes(const std::string& strokes);
+// Runs commands parsed before, such as a font's glyphs, at the pen.
+void DrawStrokes(const ParsedStrokes& strokes);

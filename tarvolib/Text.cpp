@@ -16,6 +16,7 @@
 #include "Input.h"
 #include "Screen.h"
 #include "Startup.h"
+#include "Strokes.h"
 
 std::array<std::array<std::string, 95>, 4> GlyphStrings;
 std::array<std::array<int16_t, 95>, 3> GlyphWidths;
@@ -29,6 +30,10 @@ constexpr int GlyphCount = LastCode - FirstCode + 1;
 bool Printable(unsigned char c) {
   return c >= FirstCode && c <= LastCode;
 }
+
+// The glyphs as DrawText runs them: each stroke string parsed once, when its
+// font loads.
+std::array<std::array<ParsedStrokes, GlyphCount>, 4> parsedGlyphs;
 
 // The four-line message on the text screen, then on the error stream each
 // file's problem, so that a damaged file can be found.
@@ -113,6 +118,9 @@ void LoadFonts() {
   if (!problems.empty()) FontError(problems);
   GlyphStrings = strings;
   GlyphWidths = widths;
+  for (int font = 1; font <= 3; ++font) {
+    for (int i = 0; i < GlyphCount; ++i) parsedGlyphs[font][i] = ParseStrokes(strings[font][i]);
+  }
 }
 
 int16_t TextWidth(const std::string& text, int font) {
@@ -128,11 +136,14 @@ int16_t TextWidth(const std::string& text, int font) {
 
 void DrawText(const std::string& text, int x, int y, int colour, int font) {
   MovePen(x, y + 11);
-  DrawStrokes("C" + std::to_string(colour));
+  // As the stroke command "C<colour>": a colour outside 0..15 leaves the pen's.
+  ParsedStrokes setColour;
+  if (colour >= 0 && colour <= 15) setColour.commands.push_back({StrokeOp::Colour, colour});
+  DrawStrokes(setColour);
   const size_t end = text.find_last_not_of(' ');
   if (end == std::string::npos || font < 1 || font > 3) return;
   MouseHide();
-  const auto& glyphs = GlyphStrings[font];
+  const auto& glyphs = parsedGlyphs[font];
   for (size_t i = 0; i <= end; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     // Unprintable codes draw as the blank, so that they advance like one.

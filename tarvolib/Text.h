@@ -6,7 +6,8 @@
 #include <string>
 
 // Stroke strings by font (1..3) and character code (32..126); widths by font
-// (1..2). Index 0 of the font dimension is unused.
+// (1..2). Index 0 of the font dimension is unused. LoadFonts sets them; DrawText
+// runs the glyphs as LoadFonts parsed them.
 extern std::array<std::array<std::string, 95>, 4> GlyphStrings;
 extern std::array<std::array<int16_t, 95>, 3> GlyphWidths;
 
