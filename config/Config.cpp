@@ -1,9 +1,116 @@
+// The configuration hub: three picture buttons, one for each settings page.
+// Each page draws over the hub and is removed by restoring the hub's pixels
+// saved as CONF, so the hub never redraws itself.
 #include "Config.h"
 
-#include "Screens.h"
+#include <optional>
+#include <string>
 
-// The configuration pages are not built yet: the hub closes at once and gives
-// the desktop back as it was.
+#include "Canvas.h"
+#include "ConfigPages.h"
+#include "HiddenPointer.h"
+#include "Launch.h"
+#include "Modal.h"
+#include "Screens.h"
+#include "Settings.h"
+#include "SettingsTable.h"
+#include "Text.h"
+#include "Theme.h"
+
+int16_t DesktopDirty = 0;
+
+namespace {
+
+struct HubEntry {
+  const char* icon;
+  const char* title;
+  const char* line1;
+  const char* line2;
+  int16_t markEnd;  // the hot-key line runs from button x + 59 to button x + markEnd
+};
+
+constexpr HubEntry Entries[3] = {
+    {"THEMES", "Theme selector", "Change the colors of the user interface. Tarvo comes",
+     "with a collection of themes for you to choose from.", 66},
+    {"UNKNOWN", "File associations", "Enable or disable file associations, and define which",
+     "programs should open different file types.", 64},
+    {"MISCOPT", "Other settings", "Tweak various aspects of Tarvo, like how the desktop",
+     "acts and if certain things require confirmation.", 66},
+};
+// The key each picture button stands for, in the order of Entries.
+const char* const EntryKeys[3] = {"t", "f", "o"};
+
+void DrawHub(HubLayout& l) {
+  DrawWindow(l.window);
+  for (ButtonRecord& picture : l.pictures) DrawButton(picture, 0);
+  for (ImageRecord& icon : l.icons) DrawImage(icon);
+  DrawButton(l.close, 0);
+  const int colour = ThemeColors.ClrWindowText;
+  for (int i = 0; i < 3; ++i) {
+    const int x = l.pictures[i].x + 60, y = l.pictures[i].y;
+    DrawText(Entries[i].title, x, y, colour, 1);
+    DrawText(Entries[i].line1, x, y + 15, colour, 2);
+    DrawText(Entries[i].line2, x, y + 29, colour, 2);
+  }
+  HiddenPointer hidden;
+  for (int i = 0; i < 3; ++i) {
+    const int x = l.pictures[i].x, y = l.pictures[i].y + 11;
+    DrawLine(x + 59, y, x + Entries[i].markEnd, y, colour);
+  }
+}
+
+// Runs a page over the hub and gives the hub's pixels back afterwards.
+void RunPage(void (*page)()) {
+  SaveScreen("CONF");
+  page();
+  RestoreScreen("CONF");
+}
+
+// The desktop drawn afresh in the theme ThemeFile names.
+void RepaintDesktop() {
+  LoadThemeFile(ReadSetting(Setting::ThemeFile));
+  {
+    HiddenPointer hidden;
+    FillBox(0, 0, 639, 479, ThemeColors.ClrDesktop);
+  }
+  DrawDesktopLinks();
+}
+
+}  // namespace
+
+HubLayout LayoutHub() {
+  HubLayout l;
+  const int wx = RoundHalfEven((640 - 410) / 2.0), wy = RoundHalfEven((480 - 245) / 2.0);
+  SetRect(l.window, wx, wy, 410, 245);
+  l.window.caption.Set("Configuration");
+  for (int i = 0; i < 3; ++i) {
+    ButtonRecord& picture = l.pictures[i];
+    SetRect(picture, wx + 14, wy + 36 + 60 * i, 46, 46);
+    picture.noFace = 1;
+    SetRect(l.icons[i], picture.x + 7, picture.y + 7, -1, -1);
+    l.icons[i].name.Set(Entries[i].icon);
+  }
+  SetRect(l.close, wx + 305, wy + 210, 92, 22);
+  l.close.caption.Set("Close");
+  l.close.hotKey = 1;
+  return l;
+}
+
 void ConfigurationHub() {
-  RestoreScreen("DESKTOP");
+  HubLayout l = LayoutHub();
+  DrawHub(l);
+  RunModal({OnButton(l.pictures[0], EntryKeys[0]), OnButton(l.pictures[1], EntryKeys[1]),
+            OnButton(l.pictures[2], EntryKeys[2]), OnButton(l.close, "c")},
+           [](const std::string& key) -> std::optional<int> {
+             if (key == "c" || key == Keys::Escape) return 0;
+             if (key == "t") RunPage(ThemeSelector);
+             if (key == "f") RunPage(FileAssociationEditor);
+             if (key == "o") RunPage(OtherSettings);
+             return std::nullopt;
+           });
+  if (DesktopDirty) {
+    RepaintDesktop();
+  } else {
+    RestoreScreen("DESKTOP");
+  }
 }

@@ -33,3 +33,13 @@ int16_t ThemeNumber(const std::string& text);
 // thirteen colour keys from DATA\THEMES\<name>.THM, one ReadSetting each, with
 // the start-up defaults.
 void LoadTheme();
+
+// The display name and author line of the theme LoadThemeFile read last.
+extern std::string LoadedThemeName;
+extern std::string LoadedThemeAuthor;
+// Loads DATA\THEMES\<name>.THM (".THM" added unless name ends in it, in any
+// case): ThemeName and ThemeAuthor into the two texts above ("Untitled theme",
+// "Unknown author" when missing) and the thirteen colours, with the defaults of
+// the preview (ClrTitlebar 1 and ClrSelectText 1 where the start-up uses 0 and
+// 15).
+void LoadThemeFile(const std::string& name);

@@ -1,0 +1,57 @@
+// The configuration hub's pages and the layouts of all four screens (tests find
+// the controls through these).
+#pragma once
+
+#include <cstdint>
+
+#include "Images.h"
+#include "Widgets.h"
+
+// Set to -1 by a page that changed the desktop's look; the hub then repaints
+// the desktop when it closes instead of restoring it. Never cleared while the
+// program runs.
+extern int16_t DesktopDirty;
+
+struct HubLayout {
+  WindowRecord window;
+  ButtonRecord pictures[3];  // theme selector, file associations, other settings
+  ImageRecord icons[3];
+  ButtonRecord close;
+};
+// The hub window centred on the screen.
+HubLayout LayoutHub();
+
+struct ThemeSelectorLayout {
+  WindowRecord window;
+  RectRecord preview;  // the frame the miniature desktop is drawn in
+  ButtonRecord previous, save, cancel, next;
+};
+ThemeSelectorLayout LayoutThemeSelector();
+
+struct AssociationLayout {
+  WindowRecord window;
+  ImageRecord icon;
+  TextBoxRecord typeBox, programBox;
+  ButtonRecord disable, save, close;
+};
+AssociationLayout LayoutAssociations();
+
+// The seven options in their table order: descriptions, targets, link menu,
+// link removal, animations, exit confirmation, grey-out.
+constexpr int OptionCount = 7;
+struct OtherSettingsLayout {
+  WindowRecord window;
+  RectRecord desktopFrame, variousFrame;
+  CheckBoxRecord boxes[OptionCount];
+  ButtonRecord save, cancel;
+};
+OtherSettingsLayout LayoutOtherSettings();
+
+// Steps through the themes of DATA\THEMES with a live preview; Save records the
+// chosen one as ThemeFile and marks the desktop.
+void ThemeSelector();
+// Edits one file association at a time in DATA\CONFIG\FILETYPE.CFG and
+// switches AssignFileTypes.
+void FileAssociationEditor();
+// The seven behaviour settings as check boxes; Save writes all seven.
+void OtherSettings();

@@ -1,0 +1,173 @@
+// The other settings page: seven yes/no settings as check boxes in two groups.
+// "Show link targets" only matters while link descriptions are shown, so it is
+// greyed out and inert (its value kept) while they are off.
+#include <optional>
+#include <string>
+
+#include "Canvas.h"
+#include "ConfigPages.h"
+#include "HiddenPointer.h"
+#include "Modal.h"
+#include "Settings.h"
+#include "SettingsTable.h"
+#include "Text.h"
+#include "Theme.h"
+
+namespace {
+
+// This page writes the grey-out flag spelt GreyOutOnMsgbox; keys match without
+// regard to case, so it is the same entry the dialogs read.
+constexpr SettingKey GreyOutAsWritten{Setting::GreyOutOnMsgBox.file, "GreyOutOnMsgbox",
+                                      Setting::GreyOutOnMsgBox.fallback};
+
+struct Option {
+  const char* label;
+  const SettingKey* setting;
+  const char* key;  // the hot key, lower case
+  size_t hotKey;    // 1-based position of the marked letter in the label
+  bool firstGroup;
+  int16_t dx, dy;  // the box's place in its group frame
+};
+
+// In the order the page reads and writes them.
+const Option Options[OptionCount] = {
+    {"Show link descriptions", &Setting::ShowLinkDescriptions, "d", 11, true, 12, 16},
+    {"Show link targets", &Setting::ShowLinkTargetFiles, "t", 11, true, 34, 38},
+    {"Show link menu on both left and right click", &Setting::LinkMenuOnLeftClick, "m", 11, true,
+     12, 70},
+    {"Confirm link removal", &Setting::ConfirmLinkDelete, "r", 14, true, 12, 92},
+    {"Animate user interface (sliding menus)", &Setting::Animations, "a", 1, false, 12, 16},
+    {"Confirm when trying to exit Tarvo", &Setting::ConfirmExit, "x", 25, false, 12, 38},
+    {"Grey out screen while showing a messagebox", &GreyOutAsWritten, "g", 1, false, 12, 60},
+};
+constexpr int Descriptions = 0, Targets = 1;
+
+void DrawLabel(const CheckBoxRecord& box, const Option& option, int colour) {
+  DrawText(option.label, box.x + 20, box.y + 3, colour, 2);
+}
+
+// The line under the hot-key letter, measured in the label's font as buttons
+// measure theirs: from one pixel left of the letter to its right edge.
+void DrawMark(const CheckBoxRecord& box, const Option& option, int colour) {
+  const std::string label = option.label;
+  const std::string letter = label.substr(option.hotKey - 1, 1);
+  const int start = TextWidth(label.substr(0, option.hotKey), 2) - TextWidth(letter, 2);
+  const int x = box.x + 20 + start;
+  HiddenPointer hidden;
+  DrawLine(x - 1, box.y + 14, x + TextWidth(letter, 2), box.y + 14, colour);
+}
+
+// A group frame with its title set into the top edge.
+void DrawGroup(const RectRecord& frame, const char* title, int gapEnd) {
+  DrawFrame(frame, 15, ThemeColors.Clr3DShadow);
+  {
+    HiddenPointer hidden;
+    DrawBox(frame.x + 7, frame.y, frame.x + gapEnd, frame.y + 1, ThemeColors.ClrWindow);
+  }
+  DrawText(title, frame.x + 10, frame.y - 3, ThemeColors.ClrWindowText, 1);
+}
+
+// The targets box as it stands while descriptions are on or off; blankTo is
+// the far corner of its blanked face.
+void DrawTargets(OtherSettingsLayout& l, bool descriptionsOn, int blankTo) {
+  CheckBoxRecord& box = l.boxes[Targets];
+  const Option& option = Options[Targets];
+  if (descriptionsOn) {
+    DrawCheckBox(box);
+    DrawLabel(box, option, ThemeColors.ClrWindowText);
+    DrawMark(box, option, ThemeColors.ClrWindowText);
+    return;
+  }
+  DrawLabel(box, option, ThemeColors.Clr3DShadow);
+  HiddenPointer hidden;
+  FillBox(box.x + 2, box.y + 2, box.x + blankTo, box.y + blankTo, ThemeColors.ClrWindow);
+}
+
+void DrawPage(OtherSettingsLayout& l) {
+  DrawWindow(l.window);
+  DrawGroup(l.desktopFrame, "Desktop", 64);
+  DrawGroup(l.variousFrame, "Various settings", 116);
+  for (CheckBoxRecord& box : l.boxes) DrawCheckBox(box);
+  DrawButton(l.save, 0);
+  DrawButton(l.cancel, 0);
+  for (int i = 0; i < OptionCount; ++i) {
+    if (i != Targets) DrawLabel(l.boxes[i], Options[i], ThemeColors.ClrWindowText);
+  }
+  DrawTargets(l, l.boxes[Descriptions].checked == -1, 12);
+  for (int i = 0; i < OptionCount; ++i) {
+    if (i != Targets) DrawMark(l.boxes[i], Options[i], ThemeColors.ClrWindowText);
+  }
+}
+
+void Toggle(CheckBoxRecord& box) {
+  box.checked = static_cast<int16_t>(~box.checked);
+  DrawCheckBox(box);
+}
+
+}  // namespace
+
+OtherSettingsLayout LayoutOtherSettings() {
+  OtherSettingsLayout l;
+  SetRect(l.window, 125, 92, 390, 296);
+  l.window.caption.Set("Other settings");
+  const int wx = l.window.x, wy = l.window.y, ww = l.window.width, wh = l.window.height;
+  SetRect(l.desktopFrame, wx + 12, wy + 34, ww - 24, 118);
+  SetRect(l.variousFrame, wx + 12, l.desktopFrame.y + l.desktopFrame.height + 12, ww - 24, 85);
+  for (int i = 0; i < OptionCount; ++i) {
+    const RectRecord& frame = Options[i].firstGroup ? l.desktopFrame : l.variousFrame;
+    SetRect(l.boxes[i], frame.x + Options[i].dx, frame.y + Options[i].dy, 14, 14);
+  }
+  SetRect(l.save, wx + ww - 208, wy + wh - 34, 92, 22);
+  l.save.caption.Set("Save");
+  l.save.hotKey = 1;
+  SetRect(l.cancel, wx + ww - 104, wy + wh - 34, 92, 22);
+  l.cancel.caption.Set("Cancel");
+  l.cancel.hotKey = 1;
+  return l;
+}
+
+void OtherSettings() {
+  OtherSettingsLayout l = LayoutOtherSettings();
+  for (int i = 0; i < OptionCount; ++i) {
+    const bool on = RoundHalfEven(NumericValue(ReadSetting(*Options[i].setting))) == 1;
+    l.boxes[i].checked = on ? -1 : 0;
+  }
+  DrawPage(l);
+
+  // A click on a box stands for its hot key, so both take one path. The boxes
+  // are asked in the order descriptions, targets, link menu, link removal,
+  // exit confirmation, grey-out, animations.
+  CheckBoxRecord* b = l.boxes;
+  RunModal({OnArea(b[0], "d"), OnArea(b[1], "t"), OnArea(b[2], "m"), OnArea(b[3], "r"),
+            OnArea(b[5], "x"), OnArea(b[6], "g"), OnArea(b[4], "a"), OnButton(l.cancel, "c"),
+            OnButton(l.save, "s")},
+           [&](const std::string& key) -> std::optional<int> {
+             if (key == "c" || key == Keys::Escape) return 0;
+             if (key == "s") {
+               for (int i = 0; i < OptionCount; ++i) {
+                 WriteSetting(*Options[i].setting, l.boxes[i].checked == -1 ? "1" : "0");
+               }
+               return 0;
+             }
+             const bool descriptionsOn = l.boxes[Descriptions].checked == -1;
+             if (key == "d") {
+               Toggle(l.boxes[Descriptions]);
+               DesktopDirty = -1;
+               const bool nowOn = l.boxes[Descriptions].checked == -1;
+               DrawTargets(l, nowOn, 13);
+               if (!nowOn) DrawMark(l.boxes[Targets], Options[Targets], ThemeColors.ClrWindow);
+               return std::nullopt;
+             }
+             if (key == "t") {
+               if (descriptionsOn) {
+                 Toggle(l.boxes[Targets]);
+                 DesktopDirty = -1;
+               }
+               return std::nullopt;
+             }
+             for (int i = 2; i < OptionCount; ++i) {
+               if (key == Options[i].key) Toggle(l.boxes[i]);
+             }
+             return std::nullopt;
+           });
+}

@@ -1,0 +1,151 @@
+// The theme selector: the themes of DATA\THEMES one at a time, each shown as a
+// miniature desktop drawn in its own colours.
+//
+// The colours in force are kept aside while a preview is drawn and put back
+// afterwards, so that between previews (and after Cancel) every colour is
+// exactly what the screen around the selector was drawn with.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "ConfigPages.h"
+#include "Dialogs.h"
+#include "Dos.h"
+#include "HiddenPointer.h"
+#include "Images.h"
+#include "Modal.h"
+#include "Paths.h"
+#include "Settings.h"
+#include "SettingsTable.h"
+#include "Startup.h"
+#include "Text.h"
+#include "Theme.h"
+
+namespace {
+
+// The base names of the theme files in listing order.
+std::vector<std::string> ThemeNames() {
+  std::vector<std::string> names;
+  for (const std::string& file : ListFiles(InstallPath() + Paths::ThemesDir + "*.THM")) {
+    names.push_back(file.substr(0, file.size() >= 4 ? file.size() - 4 : 0));
+  }
+  return names;
+}
+
+// The position of the theme named current, ignoring case; 0 when none is.
+size_t SelectedTheme(const std::vector<std::string>& names, const std::string& current) {
+  size_t selected = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (ToUpper(names[i]) == ToUpper(current)) selected = i;
+  }
+  return selected;
+}
+
+void MakeButton(ButtonRecord& button, int x, int y, int width, const char* caption,
+                int16_t hotKey) {
+  SetRect(button, x, y, width, 22);
+  button.caption.Set(caption);
+  button.hotKey = hotKey;
+}
+
+// The miniature desktop in the theme colours now loaded.
+void DrawPreview(const RectRecord& frame) {
+  const int fx = frame.x, fy = frame.y;
+  {
+    HiddenPointer hidden;
+    FillBox(fx + 2, fy + 2, fx + 298, fy + 238, ThemeColors.ClrDesktop);
+  }
+  WindowRecord window;
+  SetRect(window, fx + 20, fy + 20, 260, 145);
+  window.caption.Set("The Tarvo Graphical Shell");
+  DrawWindow(window);
+  const int px = window.x, py = window.y;
+  TextBoxRecord box;
+  SetRect(box, px + 12, py + 74, 236, 19);
+  DrawTextBox(box, "The Tarvo Grap", -1);
+  ButtonRecord up, down;
+  MakeButton(up, px + 14, py + 111, 111, "Button up", 0);
+  MakeButton(down, px + 133, py + 111, 111, "Button down", 0);
+  DrawButton(up, 0);
+  DrawButton(down, -1);
+  ImageRecord icon;
+  SetRect(icon, fx + 100, fy + 190, -1, -1);
+  icon.name.Set("LOGO");
+  DrawImage(icon);
+  DrawText("This is a preview of the theme.", px + 12, py + 32, ThemeColors.ClrWindowText, 1);
+  DrawText("This is a preview of the theme.", px + 12, py + 48, ThemeColors.ClrWindowText, 2);
+  DrawText("Preview link", icon.x + 38, icon.y + 4, ThemeColors.ClrDesktopText, 1);
+  DrawText("preview.exe", icon.x + 38, icon.y + 18, ThemeColors.ClrDesktopText, 2);
+}
+
+// Draws the preview of the theme name and its name and author line; the
+// colours in force are those of inForce before and after.
+void ShowTheme(const ThemeSelectorLayout& l, const std::string& name,
+               const ThemeColorSet& inForce) {
+  LoadThemeFile(name);
+  DrawPreview(l.preview);
+  ThemeColors = inForce;
+  const int wx = l.window.x, wy = l.window.y;
+  {
+    HiddenPointer hidden;
+    FillBox(wx + 110, wy + 29, wx + 312, wy + 59, inForce.ClrWindow);
+  }
+  DrawText(LoadedThemeName, wx + 115, wy + 32, inForce.ClrWindowText, 2);
+  DrawText(LoadedThemeAuthor, wx + 115, wy + 47, inForce.ClrWindowText, 2);
+}
+
+}  // namespace
+
+ThemeSelectorLayout LayoutThemeSelector() {
+  ThemeSelectorLayout l;
+  const int wx = RoundHalfEven((640 - 324) / 2.0), wy = RoundHalfEven((480 - 347) / 2.0);
+  SetRect(l.window, wx, wy, 324, 347);
+  l.window.caption.Set("Theme selector");
+  SetRect(l.preview, wx + 12, wy + 64, 300, 240);
+  MakeButton(l.previous, wx + 12, wy + 314, 45, "<-", 0);
+  MakeButton(l.save, wx + 89, wy + 314, 69, "Save", 1);
+  MakeButton(l.cancel, wx + 166, wy + 314, 69, "Cancel", 1);
+  MakeButton(l.next, wx + 267, wy + 314, 45, "->", 0);
+  return l;
+}
+
+void ThemeSelector() {
+  ThemeSelectorLayout l = LayoutThemeSelector();
+  DrawWindow(l.window);
+  for (ButtonRecord* button : {&l.previous, &l.save, &l.cancel, &l.next}) DrawButton(*button, 0);
+  DrawFrame(l.preview, 15, ThemeColors.Clr3DShadow);
+  DrawText("Theme name:", l.window.x + 12, l.window.y + 32, ThemeColors.ClrWindowText, 1);
+  DrawText("Theme author:", l.window.x + 12, l.window.y + 47, ThemeColors.ClrWindowText, 1);
+
+  const std::vector<std::string> themes = ThemeNames();
+  if (themes.empty()) {
+    MessageBox("No theme files found.",
+               "Tarvo could not find any theme files. Make sure that the\r"
+               "themes are in DATA\\THEMES, and try again.",
+               4);
+    return;
+  }
+  const ThemeColorSet inForce = ThemeColors;
+  size_t selected = SelectedTheme(themes, ReadSetting(Setting::ThemeFile));
+  ShowTheme(l, themes[selected], inForce);
+
+  RunModal({OnButton(l.save, "s"), OnButton(l.cancel, "c"), OnButton(l.next, Keys::Right),
+            OnButton(l.previous, Keys::Left)},
+           [&](const std::string& key) -> std::optional<int> {
+             if (key == "s" || key == Keys::Enter) {
+               DesktopDirty = -1;
+               WriteSetting(Setting::ThemeFile, themes[selected]);
+               return 0;
+             }
+             if (key == "c" || key == Keys::Escape) return 0;
+             if (key == Keys::Right) {
+               selected = selected + 1 == themes.size() ? 0 : selected + 1;
+               ShowTheme(l, themes[selected], inForce);
+             } else if (key == Keys::Left) {
+               selected = selected == 0 ? themes.size() - 1 : selected - 1;
+               ShowTheme(l, themes[selected], inForce);
+             }
+             return std::nullopt;
+           });
+}
