@@ -11,6 +11,7 @@
 
 #include "Canvas.h"
 #include "DesktopRules.h"
+#include "Dialogs.h"
 #include "Dos.h"
 #include "Images.h"
 #include "Input.h"
@@ -236,7 +237,7 @@ void RunDesktop() {
         HideMenuBar();
         if (buttons == -2 || SettingOn(DesktopSettings, "LinkMenuOnLeftClick", "1")) {
           clearSelection();
-          LinkMenu(static_cast<int16_t>(hit), static_cast<int16_t>(mx), static_cast<int16_t>(my));
+          LinkMenu(static_cast<size_t>(hit), static_cast<int16_t>(mx), static_cast<int16_t>(my));
         } else {
           StartLink(LinkTable[static_cast<size_t>(hit)]);
         }
@@ -246,7 +247,12 @@ void RunDesktop() {
     }
 
     if (key.empty()) continue;
-    if (key == "l") {
+    if (key == "l" && LinkTableFull()) {
+      MessageBox("The desktop is full",
+                 "The desktop holds 32,767 links, the most\rit can hold. Remove a link "
+                 "before\radding another.",
+                 1);
+    } else if (key == "l") {
       // A new link starts at the default place; the editor saves it or not.
       LinkRecord added{};
       SetField(added.Description, "Unnamed link");
@@ -261,7 +267,7 @@ void RunDesktop() {
       HideMenuBar();
       SaveScreen("DESKTOP");
       int16_t result = 0;
-      EditLink(static_cast<int16_t>(LinkTable.size() - 1), result, -1);
+      EditLink(LinkTable.size() - 1, result, -1);
       if (result != 0) {
         selected = -1;
         LoadLinks();
@@ -300,7 +306,7 @@ void RunDesktop() {
       if (key == Keys::Enter && static_cast<size_t>(selected) < LinkTable.size()) {
         const LinkRecord& link = LinkTable[static_cast<size_t>(selected)];
         HideMenuBar();
-        LinkMenu(static_cast<int16_t>(selected), static_cast<int16_t>(link.X + 15),
+        LinkMenu(static_cast<size_t>(selected), static_cast<int16_t>(link.X + 15),
                  static_cast<int16_t>(link.Y + 15));
         ShowMenuBar();
       }

@@ -113,7 +113,7 @@ int StepImage(int index, int step, int count) {
   return index;
 }
 
-void EditLink(int16_t index, int16_t& result, int16_t mode) {
+void EditLink(size_t index, int16_t& result, int16_t mode) {
   const std::vector<std::string> images = ImageNames();
   LinkRecord& link = LinkTable[index];
   int current = ImageIndex(images, FieldText(link.Image));

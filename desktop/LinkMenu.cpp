@@ -102,7 +102,7 @@ void DrawHighlight(const MenuPlace& place, const ImageBuffer& menu, int16_t high
   MouseShow();
 }
 
-void CustomizeLink(int16_t index) {
+void CustomizeLink(size_t index) {
   WaitNoButton();
   if (IsBuiltIn(LinkTable[index])) {
     MessageBox("This link cannot be customized",
@@ -119,7 +119,7 @@ void CustomizeLink(int16_t index) {
   }
 }
 
-void StartMove(int16_t index) {
+void StartMove(size_t index) {
   // Narrowing the limits to one value puts the pointer on the icon's centre;
   // widening them again frees it.
   const LinkRecord& link = LinkTable[index];
@@ -132,7 +132,7 @@ void StartMove(int16_t index) {
   RepaintDesktop(2);
 }
 
-void RemoveLink(int16_t index, const MenuPlace& place, const ImageBuffer& under) {
+void RemoveLink(size_t index, const MenuPlace& place, const ImageBuffer& under) {
   if (IsBuiltIn(LinkTable[index])) {
     PasteHidden(place, under);
     MessageBox("This link cannot be removed",
@@ -196,7 +196,7 @@ int16_t ClampDragY(int y) {
   return static_cast<int16_t>(std::clamp<int>(y, DragMinY, DragMaxY));
 }
 
-void LinkMenu(int16_t index, int16_t x, int16_t y) {
+void LinkMenu(size_t index, int16_t x, int16_t y) {
   const MenuPlace place = PlaceMenu(x, y);
   const RectRecord area{place.left, place.top, MenuWidth, MenuHeight};
 
@@ -276,7 +276,7 @@ void LinkMenu(int16_t index, int16_t x, int16_t y) {
   }
 }
 
-void MoveLink(int16_t index) {
+void MoveLink(size_t index) {
   WaitNoButton();
   LinkRecord& link = LinkTable[index];
   int16_t cx = link.X + 16, cy = link.Y + 16;

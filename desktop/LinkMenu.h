@@ -1,11 +1,12 @@
 // The pop-up menu of a desktop link and moving a link.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Opens the menu of link index at the point (x, y): "Open/run", "Customize..",
 // "Move", "Remove". Returns when it is closed and its command done.
-void LinkMenu(int16_t index, int16_t x, int16_t y);
+void LinkMenu(size_t index, int16_t x, int16_t y);
 // Drags link index with the mouse or the arrow keys until a click or Enter
 // drops it (position saved) or Escape leaves it where it was.
-void MoveLink(int16_t index);
+void MoveLink(size_t index);

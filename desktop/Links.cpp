@@ -2,8 +2,9 @@
 // that many 189-byte records, sorted by position.
 //
 // A damaged file never stops the desktop: a count that is negative or larger
-// than the records present loads the whole records that are there, a partial
-// record at the end is dropped, and bytes beyond the count are ignored.
+// than the records present loads the whole records that are there (up to
+// MaxLinks), a partial record at the end is dropped, and bytes beyond the
+// count are ignored.
 #include "Links.h"
 
 #include <algorithm>
@@ -46,6 +47,7 @@ void LoadLinks() {
   if (bytes->size() >= 2) std::memcpy(&count, bytes->data(), 2);
   const size_t present = bytes->size() >= 2 ? (bytes->size() - 2) / sizeof(LinkRecord) : 0;
   size_t n = count < 0 ? present : std::min<size_t>(static_cast<size_t>(count), present);
+  n = std::min(n, MaxLinks);
   if (n == 0) {
     LinkTable.assign(1, LinkRecord{});
     return;
@@ -87,16 +89,21 @@ void SortLinks(std::vector<LinkRecord>& links) {
 void SaveLinks() {
   if (LinkTable.size() > 1) SortLinks(LinkTable);
   std::string bytes(2, '\0');
-  int live = 0;
+  size_t live = 0;
   for (const LinkRecord& record : LinkTable) {
-    if (!IsLive(record)) continue;
+    if (!IsLive(record) || live == MaxLinks) continue;
     bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
     ++live;
   }
-  // The count field is signed 16 bits wide, as the file format has it.
+  // The count field is signed 16 bits wide, as the file format has it; live
+  // never exceeds MaxLinks, so it fits.
   const int16_t count = static_cast<int16_t>(live);
   std::memcpy(bytes.data(), &count, 2);
   // Written beside the old file and renamed over it, so that the links survive
   // a failure half-way.
   ReplaceFile(LinkPath(), bytes);
+}
+
+bool LinkTableFull() {
+  return static_cast<size_t>(std::count_if(LinkTable.begin(), LinkTable.end(), IsLive)) >= MaxLinks;
 }

@@ -2,6 +2,7 @@
 // DATA\CONFIG\DESKLINK.DAT, and the table of them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,12 +23,18 @@ static_assert(sizeof(LinkRecord) == 189, "a link record is 189 bytes on disk and
 // The links, indexes 0 to the upper bound; never without an element. The empty
 // table is one record of all-zero bytes.
 extern std::vector<LinkRecord> LinkTable;
+// The link file's count is a signed 16-bit number, so the table holds at most
+// this many links: loading keeps the first ones, and no more can be added.
+constexpr size_t MaxLinks = 32767;
 
-// Replaces the table with the content of the link file.
+// Replaces the table with the content of the link file (at most MaxLinks
+// records).
 void LoadLinks();
 // Sorts the table by X, then Y (stable) and rewrites the link file with the
-// live records.
+// live records (the first MaxLinks of them), flushed to the disk.
 void SaveLinks();
+// True when the table holds MaxLinks live links and no other can be added.
+bool LinkTableFull();
 // Orders links by X, then Y; links at equal positions keep their order.
 void SortLinks(std::vector<LinkRecord>& links);
 // True when the record's Description, trailing blanks removed, is not empty

@@ -15,6 +15,7 @@
 #include "Fixture.h"
 #include "Images.h"
 #include "LinkFields.h"
+#include "LinkMenu.h"
 #include "Links.h"
 #include "Settings.h"
 #include "Text.h"
@@ -430,3 +431,46 @@ TEST_F(DesktopTest, TheStartedDesktopShowsLinksAndMenuBar) {
 }
 
 }  // namespace
+
+// ---- A desktop with as many links as the link file can count ---------------
+
+class FullDesktopTest : public DeskTest {
+ protected:
+  // Writes a link file of a negative count followed by count records, all of
+  // them at one place clear of the screen's centre.
+  void WriteManyLinks(size_t count) {
+    std::vector<LinkRecord> links(count, MakeLink("A", 40, 60, "A.EXE", "C:\\"));
+    WriteLinkFile(links);
+    std::string bytes = LinkFileBytes();
+    bytes[0] = bytes[1] = '\xFF';
+    WriteText(LinkFile, bytes);
+  }
+};
+
+TEST_F(FullDesktopTest, AddLinkOnAFullDesktopSaysSoAndAddsNothing) {
+  WriteManyLinks(MaxLinks);
+  const std::string file = LinkFileBytes();
+  Script("key l");
+  const size_t message = Snap("desktop-full");
+  Script("key Enter");
+  const size_t after = Mark();
+  ASSERT_EQ(Run([] { RunDesktop(); }), 3);
+  EXPECT_EQ(LinkTable.size(), MaxLinks);
+  EXPECT_EQ(LinkFileBytes(), file);
+  // A box stood in the middle of the screen and was gone after Enter.
+  ASSERT_FALSE(Snapped(message).empty());
+  ASSERT_FALSE(Snapped(after).empty());
+  EXPECT_NE(Pixel(Snapped(message), 320, 240), ThemeColors.ClrDesktop);
+  EXPECT_EQ(CountColour(Snapped(after), 200, 200, 440, 280, ThemeColors.ClrDesktop), 241 * 81);
+}
+
+TEST_F(FullDesktopTest, TheLastOfMoreLinksThanTheCountCanHoldIsRemoved) {
+  WriteManyLinks(MaxLinks + 2);
+  SetSetting("DESKTOP.CFG", "ConfirmLinkDelete", "0");
+  LoadLinks();
+  ASSERT_EQ(LinkTable.size(), MaxLinks);
+  Script("key r");
+  ASSERT_EQ(Run([] { LinkMenu(LinkTable.size() - 1, 56, 76); }), -1);
+  EXPECT_EQ(ParseLinks(LinkFileBytes()).size(), MaxLinks - 1);
+  EXPECT_EQ(LinkTable.size(), MaxLinks - 1);
+}

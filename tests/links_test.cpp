@@ -153,6 +153,39 @@ TEST_F(LinkStoreTest, DamagedFilesLoadTheWholeRecordsThatAreThere) {
   }
 }
 
+TEST_F(LinkStoreTest, LoadingKeepsTheFirstLinksTheCountCanHold) {
+  // A negative count followed by more records than a signed 16-bit count can
+  // say: the table stops at the largest count.
+  std::vector<LinkRecord> records(MaxLinks + 2, Link("A", 10, 40));
+  records[MaxLinks - 1] = Link("KEPT", 10, 40);
+  records[MaxLinks] = Link("DROPPED", 10, 40);
+  WriteText(LinkFile, FileBytes(-1, records));
+  LoadLinks();
+  ASSERT_EQ(LinkTable.size(), MaxLinks);
+  EXPECT_EQ(FieldText(LinkTable.back().Description), "KEPT");
+  EXPECT_TRUE(LinkTableFull());
+}
+
+TEST_F(LinkStoreTest, SavingMoreLinksThanTheCountCanHoldKeepsTheFirstOnes) {
+  LinkTable.assign(MaxLinks + 1, Link("A", 10, 40));
+  LinkTable.back() = Link("DROPPED", 10, 40);
+  SaveLinks();
+  EXPECT_EQ(static_cast<size_t>(FileCount()), MaxLinks);
+  EXPECT_EQ(FileContent().size(), 2 + MaxLinks * sizeof(LinkRecord));
+  LoadLinks();
+  ASSERT_EQ(LinkTable.size(), MaxLinks);
+  EXPECT_EQ(FieldText(LinkTable.back().Description), "A");
+}
+
+TEST_F(LinkStoreTest, TheTableIsFullOnlyWithTheLargestCountOfLiveLinks) {
+  LinkTable.assign(MaxLinks, Link("A", 10, 40));
+  EXPECT_TRUE(LinkTableFull());
+  SetField(LinkTable[5].Description, "");
+  EXPECT_FALSE(LinkTableFull());
+  LinkTable.push_back(Link("B", 10, 40));
+  EXPECT_TRUE(LinkTableFull());
+}
+
 TEST_F(LinkStoreTest, AFailedSaveKeepsTheOldLinks) {
   const std::string original = FileBytes(1, {Link("A", 10, 40)});
   WriteText(LinkFile, original);
