@@ -100,8 +100,8 @@ void SaveLinks() {
   const int16_t count = static_cast<int16_t>(live);
   std::memcpy(bytes.data(), &count, 2);
   // Written beside the old file and renamed over it, so that the links survive
-  // a failure half-way.
-  ReplaceFile(LinkPath(), bytes);
+  // a failure half-way, and flushed, so that they survive a power loss.
+  ReplaceFile(LinkPath(), bytes, Flush::ToDisk);
 }
 
 bool LinkTableFull() {

@@ -8,6 +8,7 @@
 #include "Exit.h"
 #include "Input.h"
 #include "Links.h"
+#include "Paths.h"
 #include "Screen.h"
 #include "Startup.h"
 
@@ -57,6 +58,12 @@ void FirstStart() {
 void ProgramEntry() {
   LinkTable.assign(1, LinkRecord{});
   if (CommandLine() == "/BOOT") FirstStart();
+  // Replacements that a killed shell left half-done are thrown away; the files
+  // they were to replace are whole.
+  const std::string ip = InstallPath();
+  if (!ip.empty()) {
+    for (const char* dir : {Paths::ConfigDir, Paths::ThemesDir}) RemoveStaleTemporaries(ip + dir);
+  }
   InitShell();
   RunDesktop();
 }

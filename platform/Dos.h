@@ -62,9 +62,26 @@ bool RenameFile(const std::string& dosPath, const std::string& newName);
 std::optional<std::string> ReadFile(const std::string& dosPath);
 // Creates or overwrites a file with these bytes.
 bool WriteFile(const std::string& dosPath, const std::string& bytes);
-// Writes the bytes beside the file and renames them over it, so that a crash
-// never leaves neither the old nor the new content.
-bool ReplaceFile(const std::string& dosPath, const std::string& bytes);
+// Whether a replacement is flushed to the disk before it counts as done.
+enum class Flush {
+  No,      // scratch files: a crash may lose them, a power loss may too
+  ToDisk,  // files the user's work lives in: the links and the settings
+};
+// Writes the bytes to this process's temporary file beside the file
+// (TemporaryPath) and renames it over the file, so that a crash never leaves
+// neither the old nor the new content. With Flush::ToDisk the new file is
+// synced before the rename and its directory after it, so that a power loss
+// too keeps the old or the new content. False when it could not be done; the
+// old file is then unchanged and no temporary file is left.
+bool ReplaceFile(const std::string& dosPath, const std::string& bytes, Flush flush = Flush::No);
+// The temporary file that a replacement of dosPath by this process writes: the
+// same path with "." + process id + ".tmp" appended, so that two shells on one
+// tree never write each other's temporary file.
+std::string TemporaryPath(const std::string& dosPath);
+// Deletes the temporary files of replacements in the directory dosDir whose
+// process is no longer running (left behind by a crash or a kill). Returns how
+// many were deleted.
+int RemoveStaleTemporaries(const std::string& dosDir);
 
 // DOS wildcards: "*" and "?" in the base name and the extension separately,
 // without regard to case ("*.BIF" matches "logo.bif").

@@ -6,13 +6,14 @@
 // absent: the reader skips it and the writer drops it (writing it back would
 // make the next entry's key field its value).
 #include "Settings.h"
-#include "SettingsTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 #include "Dos.h"
+#include "SettingsTable.h"
 #include "Startup.h"
 
 namespace {
@@ -40,12 +41,42 @@ bool IsKeyField(const std::string& field) {
   return !field.empty() && field[0] == '$';
 }
 
+// The text of a key as it is stored: the format has no escape, so a double
+// quote becomes a single one.
+std::string StoredText(std::string text) {
+  std::replace(text.begin(), text.end(), '"', '\'');
+  return text;
+}
+
 bool SameKey(const std::string& keyField, const std::string& key) {
-  return ToLower(keyField) == "$" + ToLower(key);
+  return ToLower(keyField) == "$" + ToLower(StoredText(key));
+}
+
+std::string Quoted(const std::string& text) {
+  return "\"" + StoredText(text) + "\"";
+}
+
+// A field that the reader would split at a comma or a line end, end at a
+// quote or trim at its ends must be written between quotes.
+bool NeedsQuotes(const std::string& field) {
+  return field.find_first_of(",\"\r\n") != std::string::npos ||
+         (!field.empty() && (field.front() == ' ' || field.back() == ' '));
+}
+
+// A key field as written; it stays a key field when quoted, since a field is
+// a key field by its first character.
+std::string KeyFieldText(const std::string& keyField) {
+  return NeedsQuotes(keyField) ? Quoted(keyField) : keyField;
+}
+
+// A field that is not a key field, as written on a line of its own: quoted
+// also when it starts with "$", so that it can never turn into a key field.
+std::string OtherFieldText(const std::string& field) {
+  return NeedsQuotes(field) || IsKeyField(field) ? Quoted(field) : field;
 }
 
 std::string EntryLine(const std::string& keyField, const std::string& value) {
-  return keyField + ",\"" + value + "\"\r\n";
+  return KeyFieldText(keyField) + "," + Quoted(value) + "\r\n";
 }
 
 // The settings file with the key set to value (or removed when value is
@@ -59,7 +90,7 @@ std::string RewriteSettings(const std::string& text, const std::string& key,
   std::string field, stored;
   while (ReadField(text, pos, field)) {
     if (!IsKeyField(field)) {
-      out += field + "\r\n";
+      out += OtherFieldText(field) + "\r\n";
       continue;
     }
     if (!ReadField(text, pos, stored)) break;
@@ -70,7 +101,7 @@ std::string RewriteSettings(const std::string& text, const std::string& key,
       out += EntryLine(field, stored);
     }
   }
-  if (!found && !value.empty()) out += EntryLine("$" + key, value);
+  if (!found && !value.empty()) out += EntryLine("$" + StoredText(key), value);
   return out;
 }
 
@@ -124,23 +155,23 @@ std::string ReadSetting(const std::string& file, const std::string& key,
   return fallback;
 }
 
+std::string StoredSettingValue(const std::string& value) {
+  return StoredText(value);
+}
+
 void WriteSetting(const std::string& file, const std::string& key, const std::string& value) {
   const std::string path = FullPath(file);
-  if (!FileExists(path)) {
-    WriteFile(path, EntryLine("$" + key, value));
-    return;
+  std::string content;
+  if (FileExists(path)) {
+    const std::optional<std::string> text = ReadFile(path);
+    if (!text) return;
+    content = RewriteSettings(*text, key, value);
+  } else {
+    content = EntryLine("$" + StoredText(key), value);
   }
-  const std::optional<std::string> text = ReadFile(path);
-  if (!text) return;
-  // The new content goes to the temporary file first and is then renamed over
-  // the settings file, so that the old file stays whole until the new one is.
-  const std::string temp =
-      path.size() >= 3 ? path.substr(0, path.size() - 3) + "TMP" : path + "TMP";
-  if (WriteFile(temp, RewriteSettings(*text, key, value))) {
-    const size_t cut = path.find_last_of("\\/");
-    RenameFile(temp, cut == std::string::npos ? path : path.substr(cut + 1));
-  }
-  ChangeDir(InstallPath());
+  // Even a new file is written beside its place and renamed there, so that a
+  // reader never sees it half-written.
+  ReplaceFile(path, content, Flush::ToDisk);
 }
 
 double NumericValue(const std::string& text) {

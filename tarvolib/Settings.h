@@ -19,9 +19,17 @@ bool ReadField(const std::string& text, size_t& pos, std::string& field);
 std::string ReadSetting(const std::string& file, const std::string& key,
                         const std::string& fallback);
 // Sets every entry of key to value, appends it when absent, or removes every
-// entry when value is empty. The file is replaced by writing a temporary file
-// and renaming it over the old one.
+// entry when value is empty (a missing or empty file gets the one entry, also
+// with an empty value). The value is stored as StoredSettingValue gives it;
+// fields that are not entries are written back quoted where they would
+// otherwise read back differently. The new content is written to a temporary
+// file, flushed to the disk and renamed over the file, so that a crash or a
+// power loss keeps the old or the new file. The current directory is not
+// changed.
 void WriteSetting(const std::string& file, const std::string& key, const std::string& value);
+// A value as WriteSetting stores it and ReadSetting returns it afterwards: the
+// format has no escape, so each double quote becomes a single quote.
+std::string StoredSettingValue(const std::string& value);
 
 // The decimal number a text starts with (leading blanks skipped, optional sign,
 // optional fraction); 0 when it starts with none.

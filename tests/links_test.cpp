@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "DeskKit.h"
+#include "Dos.h"
 #include "Fixture.h"
 #include "LinkFields.h"
+#include "Startup.h"
 
 namespace {
 
@@ -190,7 +192,7 @@ TEST_F(LinkStoreTest, AFailedSaveKeepsTheOldLinks) {
   const std::string original = FileBytes(1, {Link("A", 10, 40)});
   WriteText(LinkFile, original);
   // Nothing can be written where the new file would go beside the old one.
-  std::filesystem::create_directory(Host(LinkFile) + ".new");
+  std::filesystem::create_directory(HostPath(TemporaryPath(InstallPath() + LinkFile)).value());
   LinkTable = {Link("B", 10, 40)};
   SaveLinks();
   EXPECT_EQ(FileContent(), original);

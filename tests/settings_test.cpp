@@ -19,7 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string CfgFile = "DATA\\CONFIG\\TEST.CFG";
-const std::string TmpFile = "DATA\\CONFIG\\TEST.TMP";
 
 class SettingsTest : public ShellTest {
  protected:
@@ -170,57 +169,144 @@ TEST_F(SettingsTest, WriteSettingCases) {
     if (c.after) {
       EXPECT_EQ(ReadText(CfgFile), *c.after) << c.what;
     }
-    EXPECT_FALSE(Exists(TmpFile)) << c.what;
+    EXPECT_EQ(ListFiles(InstallPath() + "DATA\\CONFIG\\*.*").size(), c.after ? 1u : 0u)
+        << c.what << ": a temporary file was left";
     if (!c.value.empty() && c.path != PathForm::AbsoluteOtherCase) {
       EXPECT_EQ(ReadSetting(CfgFile, c.key, "fallback"), c.value) << c.what;
     }
   }
 }
 
-TEST_F(SettingsTest, WriteReplacesAStaleTemporaryFileAndKeepsTheFileName) {
+TEST_F(SettingsTest, QuotesAndLineEndsInFieldsNeverAddEntries) {
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string key, value;
+    std::string after;
+    std::vector<std::pair<std::string, std::string>> reads;  // key, value read afterwards
+  };
+  const Case cases[] = {
+      {"a quoted field holding a comma and a key stays one field",
+       "\"x,$k\"\r\n",
+       "k",
+       "v",
+       "\"x,$k\"\r\n$k,\"v\"\r\n",
+       {{"k", "v"}}},
+      {"a quoted field holding a line end and a key stays one field",
+       "\"x\r\n$k\"\r\n",
+       "k",
+       "v",
+       "\"x\r\n$k\"\r\n$k,\"v\"\r\n",
+       {{"k", "v"}}},
+      {"a double quote in a value is stored as a single quote",
+       "$A,\"1\"\r\n$B,\"real\"\r\n",
+       "A",
+       "x\",$B,\"evil",
+       "$A,\"x',$B,'evil\"\r\n$B,\"real\"\r\n",
+       {{"A", "x',$B,'evil"}, {"B", "real"}}},
+      {"a double quote in a new key is stored as a single quote",
+       "",
+       "a\"b",
+       "1",
+       "$a'b,\"1\"\r\n",
+       {{"a\"b", "1"}, {"a'b", "1"}}},
+      {"a key field holding a comma keeps its quotes",
+       "\"$a,b\",\"1\"\r\n",
+       "a,b",
+       "2",
+       "\"$a,b\",\"2\"\r\n",
+       {{"a,b", "2"}}},
+      {"a new key holding a line end stays one key",
+       "$B,\"2\"\r\n",
+       "x\r\n$B",
+       "evil",
+       "$B,\"2\"\r\n\"$x\r\n$B\",\"evil\"\r\n",
+       {{"B", "2"}}},
+      {"blanks at either end of a field are kept by quotes",
+       "\"  x\"\r\n\"y  \"\r\n$A,\"1\"\r\n",
+       "A",
+       "2",
+       "\"  x\"\r\n\"y  \"\r\n$A,\"2\"\r\n",
+       {{"A", "2"}}},
+      {"a quote inside a plain field becomes a single quote",
+       "a\"b\r\n",
+       "A",
+       "1",
+       "\"a'b\"\r\n$A,\"1\"\r\n",
+       {{"A", "1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteText(CfgFile, c.before);
+    WriteSetting(CfgFile, c.key, c.value);
+    EXPECT_EQ(ReadText(CfgFile), c.after);
+    for (const auto& [key, value] : c.reads)
+      EXPECT_EQ(ReadSetting(CfgFile, key, "fallback"), value);
+    // What was written keeps its fields through a second write.
+    std::vector<std::string> fields = AllFields(c.after);
+    WriteSetting(CfgFile, "Other", "1");
+    fields.insert(fields.end(), {"$Other", "1"});
+    EXPECT_EQ(AllFields(ReadText(CfgFile)), fields);
+  }
+  EXPECT_EQ(StoredSettingValue("say \"hi\""), "say 'hi'");
+}
+
+TEST_F(SettingsTest, OnlyThisProcessesTemporaryFileIsUsed) {
+  const std::string mine = TemporaryPath(InstallPath() + "DATA\\CONFIG\\tarvo.cfg");
   WriteText("DATA\\CONFIG\\tarvo.cfg", "$A,\"1\"\r\n");
-  WriteText("DATA\\CONFIG\\TARVO.TMP", "left over from a crash, and longer than the new file");
+  WriteText("DATA\\CONFIG\\TARVO.TMP", "another program's file");
+  WriteText("DATA\\CONFIG\\tarvo.cfg.1.tmp", "another shell's temporary file");
+  std::filesystem::copy_file(Host("DATA\\CONFIG\\TARVO.TMP"), HostPath(mine).value());
   WriteSetting("DATA\\CONFIG\\TARVO.CFG", "A", "2");
   EXPECT_EQ(ReadText("DATA\\CONFIG\\tarvo.cfg"), "$A,\"2\"\r\n");
-  EXPECT_EQ(ListFiles(InstallPath() + "DATA\\CONFIG\\*.*"), std::vector<std::string>{"tarvo.cfg"});
+  EXPECT_EQ(ListFiles(InstallPath() + "DATA\\CONFIG\\*.*"),
+            (std::vector<std::string>{"tarvo.cfg", "tarvo.cfg.1.tmp", "TARVO.TMP"}));
+  EXPECT_EQ(ReadText("DATA\\CONFIG\\tarvo.cfg.1.tmp"), "another shell's temporary file");
 }
 
 TEST_F(SettingsTest, AFailedTemporaryFileLeavesTheOldFileWhole) {
   // A directory in the temporary file's place makes writing it fail; the old
-  // file must not have been touched.
-  const std::string before = "$A,\"1\"\r\n$B,\"2\"\r\n";
-  WriteText(CfgFile, before);
-  fs::create_directory(Host(TmpFile));
-  WriteSetting(CfgFile, "A", "3");
-  EXPECT_EQ(ReadText(CfgFile), before);
-  EXPECT_EQ(ReadSetting(CfgFile, "B", ""), "2");
+  // file must not have been touched, nor a missing one created.
+  for (const std::optional<std::string>& before :
+       {std::optional<std::string>("$A,\"1\"\r\n$B,\"2\"\r\n"), std::optional<std::string>(),
+        std::optional<std::string>("")}) {
+    fs::remove(Host(CfgFile));
+    if (before) WriteText(CfgFile, *before);
+    const std::string temp = HostPath(TemporaryPath(InstallPath() + CfgFile)).value();
+    fs::create_directory(temp);
+    WriteSetting(CfgFile, "A", "3");
+    EXPECT_EQ(Exists(CfgFile), before.has_value());
+    if (before) {
+      EXPECT_EQ(ReadText(CfgFile), *before);
+    }
+    fs::remove(temp);
+  }
 }
 
 TEST_F(SettingsTest, ReplacingWritesTheNewFileBesideTheOldOneAndRenamesIt) {
   // The old file's inode is gone after the write only because the new file was
-  // renamed over it; an open reader of the old file still sees it whole.
-  const std::string before = "$A,\"1\"\r\n";
-  WriteText(CfgFile, before);
-  struct stat old {};
-  ASSERT_EQ(stat(Host(CfgFile).c_str(), &old), 0);
-  FILE* reader = std::fopen(Host(CfgFile).c_str(), "rb");
-  ASSERT_NE(reader, nullptr);
-  WriteSetting(CfgFile, "A", "2");
-  char buffer[64] = {};
-  const size_t got = std::fread(buffer, 1, sizeof buffer, reader);
-  std::fclose(reader);
-  EXPECT_EQ(std::string(buffer, got), before);
-  struct stat now {};
-  ASSERT_EQ(stat(Host(CfgFile).c_str(), &now), 0);
-  EXPECT_NE(now.st_ino, old.st_ino);
-  EXPECT_EQ(ReadText(CfgFile), "$A,\"2\"\r\n");
+  // renamed over it; a second name of the old file still shows it whole. This
+  // holds for an empty file too, which is replaced by the one entry.
+  for (const std::string before : {"$A,\"1\"\r\n", ""}) {
+    SCOPED_TRACE(before);
+    fs::remove(Host(CfgFile));
+    fs::remove(Host("DATA\\CONFIG\\OLD.CFG"));
+    WriteText(CfgFile, before);
+    fs::create_hard_link(Host(CfgFile), Host("DATA\\CONFIG\\OLD.CFG"));
+    WriteSetting(CfgFile, "A", "2");
+    EXPECT_EQ(ReadText("DATA\\CONFIG\\OLD.CFG"), before);
+    EXPECT_EQ(ReadText(CfgFile), "$A,\"2\"\r\n");
+    EXPECT_EQ(fs::hard_link_count(Host(CfgFile)), 1u);
+  }
 }
 
-TEST_F(SettingsTest, WritingAnExistingFileMakesTheInstallDirectoryCurrent) {
-  WriteText(CfgFile, "$A,\"1\"\r\n");
-  ASSERT_TRUE(ChangeDir("C:\\TARVO\\DATA\\CONFIG"));
-  WriteSetting(CfgFile, "A", "2");
-  EXPECT_EQ(fs::path(CurrentHostDir()), fs::path(root));
+TEST_F(SettingsTest, WritingLeavesTheCurrentDirectoryAlone) {
+  for (const char* before : {"$A,\"1\"\r\n", ""}) {
+    WriteText(CfgFile, before);
+    ASSERT_TRUE(ChangeDir("C:\\TARVO\\DATA\\CONFIG"));
+    WriteSetting(CfgFile, "A", "2");
+    EXPECT_EQ(fs::path(CurrentHostDir()), fs::path(Host("DATA\\CONFIG")));
+  }
 }
 
 TEST(NumberTest, NumericValueReadsTheLeadingDecimalNumber) {
