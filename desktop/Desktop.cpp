@@ -22,6 +22,7 @@
 #include "Links.h"
 #include "Screens.h"
 #include "Settings.h"
+#include "SettingsTable.h"
 #include "ShellDialogs.h"
 #include "Text.h"
 #include "Theme.h"
@@ -29,11 +30,8 @@
 
 namespace {
 
-const char* const ShellSettings = "DATA\\CONFIG\\TARVO.CFG";
-const char* const DesktopSettings = "DATA\\CONFIG\\DESKTOP.CFG";
-
 bool Animated() {
-  return SettingOn(ShellSettings, "Animations", "1");
+  return SettingOn(Setting::Animations);
 }
 
 template <size_t N>
@@ -141,9 +139,9 @@ void DrawLinks() {
   for (const LinkRecord& link : LinkTable) {
     ImageRecord icon = IconOf(link);
     DrawImage(icon);
-    if (!SettingOn(DesktopSettings, "ShowLinkDescriptions", "1")) continue;
+    if (!SettingOn(Setting::ShowLinkDescriptions)) continue;
     const std::string caption = FieldText(link.Description);
-    if (SettingOn(DesktopSettings, "ShowLinkTargetFiles", "1")) {
+    if (SettingOn(Setting::ShowLinkTargetFiles)) {
       DrawText(caption, link.X + 38, link.Y + 4, ThemeColors.ClrDesktopText, 1);
       const std::string target =
           link.Path[0] == '\r' ? "Built-in" : ToLower(FieldText(link.Program));
@@ -235,7 +233,7 @@ void RunDesktop() {
       const int hit = HitLink(LinkTable, mx, my);
       if (hit >= 0) {
         HideMenuBar();
-        if (buttons == -2 || SettingOn(DesktopSettings, "LinkMenuOnLeftClick", "1")) {
+        if (buttons == -2 || SettingOn(Setting::LinkMenuOnLeftClick)) {
           clearSelection();
           LinkMenu(static_cast<size_t>(hit), static_cast<int16_t>(mx), static_cast<int16_t>(my));
         } else {

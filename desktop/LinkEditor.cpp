@@ -16,6 +16,7 @@
 #include "Input.h"
 #include "LinkFields.h"
 #include "Links.h"
+#include "Paths.h"
 #include "Startup.h"
 #include "Text.h"
 #include "Theme.h"
@@ -91,7 +92,7 @@ void ShowImage(EditorDialog& d, const std::string& name) {
 
 std::vector<std::string> ImageNames() {
   std::vector<std::string> names;
-  for (std::string name : ListFiles(InstallPath() + "DATA\\IMAGES\\*.BIF")) {
+  for (std::string name : ListFiles(InstallPath() + Paths::ImagesDir + "*.BIF")) {
     name.erase(name.size() >= 4 ? name.size() - 4 : 0);
     names.push_back(name);
   }

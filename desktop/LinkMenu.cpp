@@ -21,6 +21,7 @@
 #include "Screen.h"
 #include "Screens.h"
 #include "Settings.h"
+#include "SettingsTable.h"
 #include "Text.h"
 #include "Theme.h"
 #include "Widgets.h"
@@ -48,9 +49,6 @@ constexpr int16_t BandRight = 92;
 // The opening animation pauses after this many steps, so that it takes a few
 // clock ticks whatever the machine's speed.
 constexpr int StepsPerPause = 25;
-
-const char* const TarvoCfg = "DATA\\CONFIG\\TARVO.CFG";
-const char* const DesktopCfg = "DATA\\CONFIG\\DESKTOP.CFG";
 
 // Sets the pointer limits of driver function 7 (horizontal) or 8 (vertical).
 void SetLimits(int16_t function, int16_t low, int16_t high) {
@@ -140,7 +138,7 @@ void RemoveLink(size_t index, const MenuPlace& place, const ImageBuffer& under) 
     return;
   }
   int16_t answer = -1;
-  if (ReadSetting(DesktopCfg, "ConfirmLinkDelete", "1") == "1") {
+  if (SettingOn(Setting::ConfirmLinkDelete)) {
     PasteHidden(place, under);
     answer = MessageBox("Remove desktop link",
                         "This will permanently delete this\rdesktop link. Are you sure?", 3);
@@ -203,7 +201,7 @@ void LinkMenu(size_t index, int16_t x, int16_t y) {
   MouseHide();
   const ImageBuffer under =
       CaptureRect(place.left, place.top, place.left + MenuWidth, place.top + MenuHeight);
-  if (SettingOn(TarvoCfg, "Animations", "1")) DrawOpening(place);
+  if (SettingOn(Setting::Animations)) DrawOpening(place);
   MouseShow();
   DrawPanel(place);
 

@@ -13,25 +13,23 @@
 #include <string>
 
 #include "Dos.h"
+#include "LinkFields.h"
+#include "Paths.h"
 #include "Startup.h"
 
 std::vector<LinkRecord> LinkTable(1);
 
 namespace {
 
-const char* const LinkFile = "DATA\\CONFIG\\DESKLINK.DAT";
-
 std::string LinkPath() {
-  return InstallPath() + LinkFile;
+  return InstallPath() + Paths::LinkFile;
 }
 
 }  // namespace
 
 bool IsLive(const LinkRecord& record) {
   static const char zeros[sizeof record.Description] = {};
-  size_t n = sizeof record.Description;
-  while (n > 0 && record.Description[n - 1] == ' ') --n;
-  if (n == 0) return false;
+  if (FieldText(record.Description).empty()) return false;
   return std::memcmp(record.Description, zeros, sizeof zeros) != 0;
 }
 

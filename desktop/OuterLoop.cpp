@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Dos.h"
+#include "Paths.h"
 #include "Screen.h"
 
 namespace fs = std::filesystem;
@@ -191,7 +192,7 @@ int RunOuterLoop(const std::string& shellProgram, const std::string& installDir,
   // Commands may start "the user's shell" as $SHELL (the shipped command
   // prompt link does); where none is named, that is the system's sh.
   if (GetEnv("SHELL").empty()) setenv("SHELL", "/bin/sh", 1);
-  const std::string batch = installPath + "DATA\\TEMP\\RUN.BAT";
+  const std::string batch = installPath + Paths::RunBatch;
   // The loop starts in the install directory, as the shell's first start
   // leaves it on the PC: a command of a link without a path runs there.
   if (installPath.size() >= 2 && installPath[1] == ':') ChangeDrive(installPath[0]);

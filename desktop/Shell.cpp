@@ -14,9 +14,8 @@
 
 namespace {
 
-const char* const ScratchPatterns[] = {"DATA\\TEMP\\*.DAT", "DATA\\TEMP\\*.TMP",
-                                       "DATA\\TEMP\\*.INT", "DATA\\TEMP\\*.BLU",
-                                       "DATA\\TEMP\\*.RED", "DATA\\TEMP\\*.GRN"};
+// The scratch files in the temporary folder.
+const char* const ScratchPatterns[] = {"*.DAT", "*.TMP", "*.INT", "*.BLU", "*.RED", "*.GRN"};
 
 void FirstStart() {
   const std::string ip = InstallPath();
@@ -37,9 +36,9 @@ void FirstStart() {
     for (const char* dir : {"TEMP", "CONFIG", "FONTS", "IMAGES", "THEMES"}) MakeDir(dir);
     ChangeDir("..");
   }
-  for (const char* pattern : ScratchPatterns) DeleteFiles(ip + pattern);
+  for (const char* pattern : ScratchPatterns) DeleteFiles(ip + Paths::TempDir + pattern);
 
-  const std::string marker = ip + "DATA\\TEMP\\RUNSTAT.TMP";
+  const std::string marker = ip + Paths::RunMarker;
   if (!WriteFile(marker, "1\r\n")) {
     std::cerr << "TARVO100.EXE: cannot write the run marker " << HostPath(marker).value_or(marker)
               << ": " << std::strerror(errno) << '\n';
@@ -70,8 +69,9 @@ void ProgramEntry() {
 
 void ExitShell() {
   const std::string ip = InstallPath();
-  if (CommandLine() != "/DEV") DeleteFiles(ip + ScratchPatterns[0]);
-  for (size_t i = 1; i < std::size(ScratchPatterns); ++i) DeleteFiles(ip + ScratchPatterns[i]);
+  const std::string temp = ip + Paths::TempDir;
+  if (CommandLine() != "/DEV") DeleteFiles(temp + ScratchPatterns[0]);
+  for (size_t i = 1; i < std::size(ScratchPatterns); ++i) DeleteFiles(temp + ScratchPatterns[i]);
   SetTextMode();
   ExitProcess(1);
 }

@@ -10,6 +10,7 @@
 #include "Launch.h"
 #include "Screens.h"
 #include "Settings.h"
+#include "SettingsTable.h"
 #include "Shell.h"
 #include "Text.h"
 #include "Theme.h"
@@ -85,7 +86,7 @@ void RunCommand() {
 
 void AskExit() {
   int16_t answer = -1;
-  if (ReadSetting("DATA\\CONFIG\\TARVO.CFG", "ConfirmExit", "1") == "1") {
+  if (SettingOn(Setting::ConfirmExit)) {
     answer = MessageBox("Exit The Tarvo Graphical Shell",
                         "This will exit Tarvo and return you to the DOS\rprompt. Are you sure?", 3);
   }

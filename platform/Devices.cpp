@@ -37,15 +37,17 @@ void SetLimits(int& low, int& high, int a, int b, int top) {
 
 }  // namespace
 
+std::string KeyText(BufferKey key) {
+  if (key.ascii != 0) return std::string(1, static_cast<char>(key.ascii));
+  return std::string{'\0', static_cast<char>(key.scan)};
+}
+
 void PushKey(int ascii, int scan) {
-  std::string key;
-  if (ascii == 0) {
-    key.push_back('\0');
-    key.push_back(static_cast<char>(scan));
-  } else {
-    key.push_back(static_cast<char>(ascii));
-  }
-  Keys().push_back(key);
+  PushKey(BufferKey{ascii, static_cast<ScanCode>(scan)});
+}
+
+void PushKey(BufferKey key) {
+  Keys().push_back(KeyText(key));
 }
 
 std::string PopKey() {

@@ -4,9 +4,14 @@
 
 #include <string>
 
+#include "ScanCodes.h"
+
 // Puts one key into the keyboard buffer: an ordinary key is its character
 // (ascii 1..255); an extended key is ascii 0 with its PC scan code.
 void PushKey(int ascii, int scan = 0);
+void PushKey(BufferKey key);
+// The text of a buffer entry as PopKey returns it.
+std::string KeyText(BufferKey key);
 // Takes the oldest key from the buffer without asking the backend: "" when
 // empty, one character, or character 0 followed by the scan code.
 std::string PopKey();

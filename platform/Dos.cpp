@@ -119,8 +119,7 @@ bool MatchPart(const std::string& p, size_t pi, const std::string& n, size_t ni)
       return false;
     }
     if (ni >= n.size()) return false;
-    if (pc != '?' && std::tolower(static_cast<unsigned char>(pc)) !=
-                         std::tolower(static_cast<unsigned char>(n[ni]))) {
+    if (pc != '?' && LowerChar(pc) != LowerChar(n[ni])) {
       return false;
     }
     ++pi;
@@ -192,20 +191,6 @@ std::string GetEnv(const std::string& name) {
   return v ? v : "";
 }
 
-std::string ToUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-std::string ToLower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 void ResetDosState() {
   State() = DosState{};
 }
@@ -228,7 +213,7 @@ std::optional<std::string> HostPath(const std::string& dosPath) {
   bool hasDrive =
       rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]));
   if (hasDrive) {
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+    const char letter = UpperChar(rest[0]);
     auto root = DriveRoot(letter);
     if (!root) return std::nullopt;
     rest = rest.substr(2);
@@ -277,7 +262,7 @@ std::optional<std::string> HostPath(const std::string& dosPath) {
 }
 
 bool ChangeDrive(char letter) {
-  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  letter = UpperChar(letter);
   if (letter < 'A' || letter > 'Z') return false;
   auto root = DriveRoot(letter);
   struct stat st;
@@ -292,7 +277,7 @@ bool ChangeDir(const std::string& dosPath) {
   if (!host || stat(host->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   char letter = State().drive;
   if (dosPath.size() >= 2 && dosPath[1] == ':') {
-    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[0])));
+    letter = UpperChar(dosPath[0]);
   }
   State().dirs[letter] = *host;
   return true;

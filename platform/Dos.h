@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "Strings.h"  // names are matched with ToLower
+
 // The value of an environment variable; "" when unset.
 std::string GetEnv(const std::string& name);
 
@@ -90,6 +92,3 @@ bool WildcardMatch(const std::string& pattern, const std::string& name);
 std::vector<std::string> SplitTextLines(const std::string& text);
 // Joins lines, each followed by CR LF.
 std::string JoinTextLines(const std::vector<std::string>& lines);
-// ASCII letter case changes (only A-Z and a-z change).
-std::string ToUpper(std::string text);
-std::string ToLower(std::string text);

@@ -12,24 +12,44 @@
 #include "Dos.h"
 #include "Exit.h"
 #include "Png.h"
+#include "ScanCodes.h"
+#include "Strings.h"
 
 namespace {
 
 constexpr int64_t KeyDelay = 50, MoveDelay = 10, PressDelay = 50, ReleaseDelay = 100,
                   ShotDelay = 100, DropDelay = 50, EndDelay = 200;
 
-bool KeyByName(const std::string& name, int& ascii, int& scan) {
-  static const std::map<std::string, std::pair<int, int>> names = {
-      {"enter", {13, 28}},    {"esc", {27, 1}},    {"tab", {9, 15}},  {"shifttab", {0, 15}},
-      {"backspace", {8, 14}}, {"space", {32, 57}}, {"up", {0, 72}},   {"down", {0, 80}},
-      {"left", {0, 75}},      {"right", {0, 77}},  {"pgup", {0, 73}}, {"pgdn", {0, 81}},
-      {"home", {0, 71}},      {"end", {0, 79}},    {"ins", {0, 82}},  {"del", {0, 83}},
-      {"f1", {0, 59}},        {"f2", {0, 60}},     {"f3", {0, 61}},   {"f4", {0, 62}},
-      {"f5", {0, 63}},        {"f6", {0, 64}},     {"f7", {0, 65}},   {"f8", {0, 66}},
-      {"f9", {0, 67}},        {"f10", {0, 68}}};
+bool KeyByName(const std::string& name, BufferKey& key) {
+  static const std::map<std::string, BufferKey> names = {
+      {"enter", KeyEntry(ScanCode::Enter)},
+      {"esc", KeyEntry(ScanCode::Escape)},
+      {"tab", KeyEntry(ScanCode::Tab)},
+      {"shifttab", ShiftTabEntry},
+      {"backspace", KeyEntry(ScanCode::Backspace)},
+      {"space", KeyEntry(ScanCode::Space)},
+      {"up", KeyEntry(ScanCode::Up)},
+      {"down", KeyEntry(ScanCode::Down)},
+      {"left", KeyEntry(ScanCode::Left)},
+      {"right", KeyEntry(ScanCode::Right)},
+      {"pgup", KeyEntry(ScanCode::PageUp)},
+      {"pgdn", KeyEntry(ScanCode::PageDown)},
+      {"home", KeyEntry(ScanCode::Home)},
+      {"end", KeyEntry(ScanCode::End)},
+      {"ins", KeyEntry(ScanCode::Insert)},
+      {"del", KeyEntry(ScanCode::Delete)},
+      {"f1", KeyEntry(FunctionKey(1))},
+      {"f2", KeyEntry(FunctionKey(2))},
+      {"f3", KeyEntry(FunctionKey(3))},
+      {"f4", KeyEntry(FunctionKey(4))},
+      {"f5", KeyEntry(FunctionKey(5))},
+      {"f6", KeyEntry(FunctionKey(6))},
+      {"f7", KeyEntry(FunctionKey(7))},
+      {"f8", KeyEntry(FunctionKey(8))},
+      {"f9", KeyEntry(FunctionKey(9))},
+      {"f10", KeyEntry(FunctionKey(10))}};
   if (name.size() == 1 && name[0] >= 32 && name[0] <= 126) {
-    ascii = static_cast<unsigned char>(name[0]);
-    scan = 0;
+    key = {static_cast<unsigned char>(name[0])};
     return true;
   }
   const std::string lower = ToLower(name);
@@ -41,8 +61,7 @@ bool KeyByName(const std::string& name, int& ascii, int& scan) {
   }
   auto it = names.find(lower);
   if (it == names.end()) return false;
-  ascii = it->second.first;
-  scan = it->second.second;
+  key = it->second;
   return true;
 }
 
@@ -68,11 +87,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
   };
   for (const std::string& raw : SplitTextLines(text)) {
     ++lineNumber;
-    std::string line = raw;
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
-    size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line[start] == '#') continue;
-    line = line.substr(start);
+    const std::string line = Trim(raw, " \t");
+    if (line.empty() || line[0] == '#') continue;
     const size_t space = line.find(' ');
     const std::string verb = ToLower(line.substr(0, space));
     const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
@@ -84,9 +100,9 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
       return false;
     };
     if (verb == "key") {
-      int ascii, scan;
-      if (rest.empty() || !KeyByName(rest, ascii, scan)) return fail("unknown key");
-      add({ScriptEvent::Kind::Key, ascii, scan}, KeyDelay);
+      BufferKey key;
+      if (rest.empty() || !KeyByName(rest, key)) return fail("unknown key");
+      add({ScriptEvent::Kind::Key, key.ascii, static_cast<int>(key.scan)}, KeyDelay);
     } else if (verb == "type") {
       for (char c : rest) add({ScriptEvent::Kind::Key, static_cast<unsigned char>(c), 0}, KeyDelay);
     } else if (verb == "move" || verb == "click" || verb == "rclick") {

@@ -283,52 +283,28 @@ class SdlBackend : public Backend {
           SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
           presented_ = ~uint64_t{0};
         } else {
-          PushKey(13);
+          PushKey(KeyEntry(ScanCode::Enter));
         }
         return;
-      case SDLK_ESCAPE:
-        PushKey(27);
-        return;
-      case SDLK_BACKSPACE:
-        PushKey(8);
-        return;
       case SDLK_TAB:
-        shift ? PushKey(0, 15) : PushKey(9);
-        return;
-      case SDLK_UP:
-        PushKey(0, 72);
-        return;
-      case SDLK_DOWN:
-        PushKey(0, 80);
-        return;
-      case SDLK_LEFT:
-        PushKey(0, 75);
-        return;
-      case SDLK_RIGHT:
-        PushKey(0, 77);
-        return;
-      case SDLK_HOME:
-        PushKey(0, 71);
-        return;
-      case SDLK_END:
-        PushKey(0, 79);
-        return;
-      case SDLK_PAGEUP:
-        PushKey(0, 73);
-        return;
-      case SDLK_PAGEDOWN:
-        PushKey(0, 81);
-        return;
-      case SDLK_INSERT:
-        PushKey(0, 82);
-        return;
-      case SDLK_DELETE:
-        PushKey(0, 83);
+        PushKey(shift ? ShiftTabEntry : KeyEntry(ScanCode::Tab));
         return;
       default:
         break;
     }
-    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) PushKey(0, 59 + (key.sym - SDLK_F1));
+    static const std::pair<SDL_Keycode, ScanCode> named[] = {
+        {SDLK_ESCAPE, ScanCode::Escape}, {SDLK_BACKSPACE, ScanCode::Backspace},
+        {SDLK_UP, ScanCode::Up},         {SDLK_DOWN, ScanCode::Down},
+        {SDLK_LEFT, ScanCode::Left},     {SDLK_RIGHT, ScanCode::Right},
+        {SDLK_HOME, ScanCode::Home},     {SDLK_END, ScanCode::End},
+        {SDLK_PAGEUP, ScanCode::PageUp}, {SDLK_PAGEDOWN, ScanCode::PageDown},
+        {SDLK_INSERT, ScanCode::Insert}, {SDLK_DELETE, ScanCode::Delete}};
+    for (const auto& [sym, scan] : named) {
+      if (key.sym == sym) return PushKey(KeyEntry(scan));
+    }
+    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
+      PushKey(KeyEntry(FunctionKey(1 + static_cast<int>(key.sym - SDLK_F1))));
+    }
   }
 
   void Present(bool force) {

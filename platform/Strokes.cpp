@@ -1,11 +1,11 @@
 #include "Strokes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <optional>
 
 #include "Canvas.h"
+#include "Strings.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ ParsedStrokes ParseStrokes(const std::string& text) {
   for (;;) {
     in.SkipBlanks();
     if (in.pos >= text.size()) return out;
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[in.pos++])));
+    const char letter = UpperChar(text[in.pos++]);
     StrokeCommand cmd{StrokeOp::Up};
     switch (letter) {
       case 'U':
@@ -120,8 +120,7 @@ ParsedStrokes ParseStrokes(const std::string& text) {
       }
       case 'T': {
         in.SkipBlanks();
-        if (in.pos >= text.size() ||
-            std::toupper(static_cast<unsigned char>(text[in.pos])) != 'A') {
+        if (in.pos >= text.size() || UpperChar(text[in.pos]) != 'A') {
           return fail();
         }
         ++in.pos;

@@ -11,6 +11,7 @@
 #include "Input.h"
 #include "Screens.h"
 #include "Settings.h"
+#include "SettingsTable.h"
 #include "Text.h"
 #include "Theme.h"
 
@@ -48,7 +49,7 @@ ButtonRecord MakeButton(const std::string& caption, int x, int y) {
 
 // Greys out everything behind a box when GreyOutOnMsgBox reads as the number 1.
 void GreyOutWhenAsked() {
-  if (SettingOn("DATA\\CONFIG\\TARVO.CFG", "GreyOutOnMsgBox", "0")) GreyOutScreen();
+  if (SettingOn(Setting::GreyOutOnMsgBox)) GreyOutScreen();
 }
 
 void DrawWindowText(const std::string& text, TextPlace place, int font) {

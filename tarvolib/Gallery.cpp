@@ -8,6 +8,7 @@
 #include "DialogLayout.h"
 #include "Dos.h"
 #include "Images.h"
+#include "Paths.h"
 #include "Screens.h"
 #include "Startup.h"
 #include "Text.h"
@@ -162,7 +163,7 @@ void DrawDialogs() {
 
 void DrawIcons() {
   std::vector<std::string> names;
-  for (const std::string& file : ListFiles(InstallPath() + "DATA\\IMAGES\\*.BIF")) {
+  for (const std::string& file : ListFiles(InstallPath() + Paths::ImagesDir + "*.BIF")) {
     names.push_back(file.substr(0, file.size() - 4));
   }
   names.push_back("(none)");  // no such file: the placeholder

@@ -14,6 +14,7 @@
 #include "Canvas.h"
 #include "Dos.h"
 #include "HiddenPointer.h"
+#include "Paths.h"
 #include "Startup.h"
 #include "Text.h"
 
@@ -48,7 +49,7 @@ void DrawImage(ImageRecord& image) {
   image.width = 31;
   image.height = 31;
   const int x = image.x, y = image.y;
-  const std::string path = InstallPath() + "DATA\\IMAGES\\" + image.name.Trimmed() + ".BIF";
+  const std::string path = InstallPath() + Paths::ImagesDir + image.name.Trimmed() + ".BIF";
   std::optional<std::string> bytes;
   if (FileExists(path)) bytes = ReadFile(path);
   if (!bytes || bytes->size() < IconFileBytes) {

@@ -2,6 +2,7 @@
 
 #include "Backend.h"
 #include "Devices.h"
+#include "Strings.h"
 
 namespace {
 
@@ -110,9 +111,9 @@ void WaitNoButton() {
 }
 
 std::string LowerKey(const std::string& key) {
-  std::string out = key;
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
+  return ToLower(key);
+}
+
+std::string KeyOf(BufferKey key) {
+  return ToLower(KeyText(key));
 }

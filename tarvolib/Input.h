@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Rect.h"
+#include "ScanCodes.h"
 
 // Calls mouse driver function ax with bx, cx, dx; the registers come back as
 // the driver left them. Does nothing without a pointing device.
@@ -40,25 +41,31 @@ std::string PollKey();
 void DiscardKeys();
 // Waits until no mouse button is down.
 void WaitNoButton();
-// A key text with the letters A-Z lower-cased.
+// A key text with the letters A-Z lower-cased (ToLower).
 std::string LowerKey(const std::string& key);
+
+// The key text of a key, lower-cased as the loops compare it ("\r" for Enter,
+// character 0 and "h" for Up).
+std::string KeyOf(BufferKey key);
 
 // Key texts the loops compare against (after lower-casing).
 namespace Keys {
-inline const std::string Enter = "\r";
-inline const std::string Escape = "\x1b";
-inline const std::string Backspace = "\b";
-inline const std::string Tab = "\t";
-inline const std::string ShiftTab = std::string("\0\x0f", 2);
-inline const std::string Space = " ";
-inline const std::string Up = std::string("\0h", 2);
-inline const std::string Down = std::string("\0p", 2);
-inline const std::string Left = std::string("\0k", 2);
-inline const std::string Right = std::string("\0m", 2);
-inline const std::string PageUp = std::string("\0i", 2);
-inline const std::string PageDown = std::string("\0q", 2);
-inline const std::string Home = std::string("\0g", 2);
-inline const std::string End = std::string("\0o", 2);
-inline const std::string CtrlC = "\x03";
-inline const std::string CtrlV = "\x16";
+inline const std::string Enter = KeyOf(KeyEntry(ScanCode::Enter));
+inline const std::string Escape = KeyOf(KeyEntry(ScanCode::Escape));
+inline const std::string Backspace = KeyOf(KeyEntry(ScanCode::Backspace));
+inline const std::string Tab = KeyOf(KeyEntry(ScanCode::Tab));
+inline const std::string ShiftTab = KeyOf(ShiftTabEntry);
+inline const std::string Space = KeyOf(KeyEntry(ScanCode::Space));
+inline const std::string Up = KeyOf(KeyEntry(ScanCode::Up));
+inline const std::string Down = KeyOf(KeyEntry(ScanCode::Down));
+inline const std::string Left = KeyOf(KeyEntry(ScanCode::Left));
+inline const std::string Right = KeyOf(KeyEntry(ScanCode::Right));
+inline const std::string PageUp = KeyOf(KeyEntry(ScanCode::PageUp));
+inline const std::string PageDown = KeyOf(KeyEntry(ScanCode::PageDown));
+inline const std::string Home = KeyOf(KeyEntry(ScanCode::Home));
+inline const std::string End = KeyOf(KeyEntry(ScanCode::End));
+inline const std::string Insert = KeyOf(KeyEntry(ScanCode::Insert));
+inline const std::string Delete = KeyOf(KeyEntry(ScanCode::Delete));
+inline const std::string CtrlC = KeyOf(ControlKey('c'));
+inline const std::string CtrlV = KeyOf(ControlKey('v'));
 }  // namespace Keys

@@ -8,17 +8,13 @@
 #include "LaunchSteps.h"
 #include "Screens.h"
 #include "Settings.h"
+#include "SettingsTable.h"
 #include "Startup.h"
+#include "Strings.h"
 
 namespace {
 
 BuiltInEntries builtIns;
-
-std::string TrimBlanks(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 bool HasDriveAndRoot(const std::string& path) {
   return path.size() >= 3 && path[1] == ':' && path[2] == '\\';
@@ -110,8 +106,8 @@ void LaunchProgram(std::string& program, std::string& parameters, std::string& p
                    int16_t& pause) {
   if (RunBuiltIn(path)) return;
 
-  program = TrimBlanks(program);
-  parameters = TrimBlanks(parameters);
+  program = Trim(program);
+  parameters = Trim(parameters);
   const std::string drive = LinkDrive(path);
   const std::string installPath = InstallPath();
   DropFinalBackslash(path);
@@ -120,9 +116,8 @@ void LaunchProgram(std::string& program, std::string& parameters, std::string& p
   // A document opens with the program its extension is associated with; a
   // command with its own arguments is taken as it is.
   const size_t dot = program.find('.');
-  if (dot != std::string::npos && SettingOn("DATA\\CONFIG\\TARVO.CFG", "AssignFileTypes", "1")) {
-    const std::string opener =
-        ReadSetting("DATA\\CONFIG\\FILETYPE.CFG", program.substr(dot + 1), "");
+  if (dot != std::string::npos && SettingOn(Setting::AssignFileTypes)) {
+    const std::string opener = ReadSetting(Paths::FileTypeCfg, program.substr(dot + 1), "");
     if (!opener.empty() && program.find(' ') == std::string::npos) {
       const std::string lower = ToLower(opener);
       if (lower == "tarvo100" || lower == "tarvo100.exe") {
@@ -140,7 +135,7 @@ void LaunchProgram(std::string& program, std::string& parameters, std::string& p
   }
 
   const std::string command = parameters.empty() ? program : program + " " + parameters;
-  const std::string batch = installPath + "DATA\\TEMP\\RUN.BAT";
+  const std::string batch = installPath + Paths::RunBatch;
   // A batch file that could not be written must not leave an older one behind
   // for the outer loop to run again.
   if (!WriteFile(batch, JoinTextLines(RunBatchLines(drive, path, command, pause, installPath)))) {

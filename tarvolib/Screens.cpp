@@ -9,6 +9,7 @@
 #include "Canvas.h"
 #include "Dos.h"
 #include "Input.h"
+#include "Paths.h"
 #include "Screen.h"
 #include "Startup.h"
 #include "Theme.h"
@@ -20,7 +21,7 @@ constexpr size_t HeaderBytes = 7;
 const char* const PlaneExtensions[4] = {".BLU", ".GRN", ".RED", ".INT"};
 
 std::string PlaneFile(const std::string& name, int plane) {
-  return InstallPath() + "DATA\\TEMP\\" + name + PlaneExtensions[plane];
+  return InstallPath() + Paths::TempDir + name + PlaneExtensions[plane];
 }
 
 void PutWord(std::string& out, unsigned value) {

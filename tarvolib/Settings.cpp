@@ -15,6 +15,7 @@
 #include "Dos.h"
 #include "SettingsTable.h"
 #include "Startup.h"
+#include "Strings.h"
 
 namespace {
 
@@ -125,9 +126,7 @@ bool ReadField(const std::string& text, size_t& pos, std::string& field) {
   } else {
     const size_t start = pos;
     while (pos < text.size() && text[pos] != ',' && !IsLineEnd(text[pos])) ++pos;
-    field = text.substr(start, pos - start);
-    const size_t last = field.find_last_not_of(' ');
-    field.erase(last == std::string::npos ? 0 : last + 1);
+    field = TrimRight(text.substr(start, pos - start));
   }
   if (pos < text.size()) {
     if (text[pos] == ',') {
@@ -204,7 +203,11 @@ long RoundHalfEven(double value) {
 }
 
 bool SettingOn(const std::string& file, const std::string& key, const std::string& fallback) {
-  return NumericValue(ReadSetting(file, key, fallback)) == 1;
+  return TextOn(ReadSetting(file, key, fallback), OnRule::NumberOne);
+}
+
+bool TextOn(const std::string& text, OnRule rule) {
+  return rule == OnRule::ExactOne ? text == "1" : NumericValue(text) == 1;
 }
 
 std::string ReadSetting(const SettingKey& setting) {
@@ -212,8 +215,7 @@ std::string ReadSetting(const SettingKey& setting) {
 }
 
 bool SettingOn(const SettingKey& setting) {
-  const std::string text = ReadSetting(setting);
-  return setting.rule == OnRule::ExactOne ? text == "1" : NumericValue(text) == 1;
+  return TextOn(ReadSetting(setting), setting.rule);
 }
 
 void WriteSetting(const SettingKey& setting, const std::string& value) {

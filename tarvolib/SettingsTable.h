@@ -31,6 +31,8 @@ inline constexpr SettingKey ConfirmLinkDelete{Paths::DesktopCfg, "ConfirmLinkDel
                                               OnRule::ExactOne};
 }  // namespace Setting
 
+// Whether a flag's text counts as on by rule.
+bool TextOn(const std::string& text, OnRule rule);
 // The value of the setting, or its default.
 std::string ReadSetting(const SettingKey& setting);
 // Whether the setting is on by its rule.

@@ -2,6 +2,7 @@
 
 #include "Dos.h"
 #include "Exit.h"
+#include "Paths.h"
 #include "Screen.h"
 #include "Screens.h"
 #include "Text.h"
@@ -49,7 +50,7 @@ void InitShell() {
     PrintLine("");
     ExitProcess(0);
   }
-  if (!FileExists(InstallPath() + "DATA\\TEMP\\RUNSTAT.TMP")) {
+  if (!FileExists(InstallPath() + Paths::RunMarker)) {
     ClearTextScreen();
     PrintLine("This program is a part of The Tarvo Graphical Shell and should not be executed");
     PrintLine("directly from the command prompt.");

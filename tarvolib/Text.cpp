@@ -14,8 +14,10 @@
 #include "Dos.h"
 #include "Exit.h"
 #include "Input.h"
+#include "Paths.h"
 #include "Screen.h"
 #include "Startup.h"
+#include "Strings.h"
 #include "Strokes.h"
 
 std::array<std::array<std::string, 95>, 4> GlyphStrings;
@@ -52,10 +54,8 @@ std::array<std::array<ParsedStrokes, GlyphCount>, 4> parsedGlyphs;
 // A width field: the line up to its first comma, blanks around it ignored,
 // holding an optional sign and decimal digits within the 16-bit range.
 std::optional<int16_t> WidthField(const std::string& line) {
-  std::string field = line.substr(0, line.find(','));
-  const size_t first = field.find_first_not_of(' ');
-  if (first == std::string::npos) return std::nullopt;
-  field = field.substr(first, field.find_last_not_of(' ') - first + 1);
+  const std::string field = Trim(line.substr(0, line.find(',')));
+  if (field.empty()) return std::nullopt;
   size_t pos = field[0] == '+' || field[0] == '-' ? 1 : 0;
   if (pos == field.size()) return std::nullopt;
   long value = 0;
@@ -104,7 +104,7 @@ std::optional<std::string> ReadFont(const std::string& path,
 }  // namespace
 
 void LoadFonts() {
-  const std::string dir = InstallPath() + "DATA\\FONTS\\";
+  const std::string dir = InstallPath() + Paths::FontsDir;
   const char* const files[] = {"HEADING.FNT", "NORMAL.FNT", "SYSTEM.FNT"};
   auto strings = GlyphStrings;
   auto widths = GlyphWidths;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Rect.h"
+#include "Strings.h"
 
 // A fixed text field of N characters, blank-padded on the right.
 template <size_t N>
@@ -21,11 +22,7 @@ struct FixedText {
     for (size_t i = 0; i < N && i < text.size(); ++i) bytes[i] = text[i];
   }
   // The text without its trailing blanks.
-  std::string Trimmed() const {
-    size_t n = N;
-    while (n > 0 && bytes[n - 1] == ' ') --n;
-    return std::string(bytes.data(), n);
-  }
+  std::string Trimmed() const { return TrimRight(std::string(bytes.data(), N)); }
 };
 
 // Fills the head of a record; a value of -1 leaves that field unchanged.

@@ -1,4 +1,4 @@
-// DOS paths, names and files on the host.
+// DOS paths, names and files on the host, and the text helpers.
 #include "Dos.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "Fixture.h"
+#include "Strings.h"
 
 namespace {
 
@@ -102,6 +103,27 @@ TEST_F(DosTest, TextLinesAndReplacement) {
   EXPECT_FALSE(ReplaceFile("C:\\TARVO\\NODIR\\X.CFG", "new"));
   EXPECT_TRUE(RenameFile("C:\\TARVO\\KEEP.CFG", "OTHER.CFG"));
   EXPECT_EQ(ReadText("OTHER.CFG"), "new");
+}
+
+TEST(StringsTest, TrimmingAndCase) {
+  struct Case {
+    const char* text;
+    const char* right;
+    const char* both;
+  };
+  const Case cases[] = {{"", "", ""},
+                        {"   ", "", ""},
+                        {"  a b  ", "  a b", "a b"},
+                        {"a", "a", "a"},
+                        {"\ta\t", "\ta\t", "\ta\t"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(TrimRight(c.text), c.right) << '"' << c.text << '"';
+    EXPECT_EQ(Trim(c.text), c.both) << '"' << c.text << '"';
+  }
+  EXPECT_EQ(Trim(" \tkey up\t ", " \t"), "key up");
+  // Only ASCII letters change case.
+  EXPECT_EQ(ToLower("AbZ@[\xC4"), "abz@[\xC4");
+  EXPECT_EQ(ToUpper("azA`{\xE4"), "AZA`{\xE4");
 }
 
 }  // namespace

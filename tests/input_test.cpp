@@ -173,6 +173,36 @@ TEST(ScriptTest, WaitTakesOnlyARealNumberOfSeconds) {
   }
 }
 
+TEST_F(InputTest, ScriptKeyNamesGiveThePcKeyboardCodes) {
+  struct Case {
+    const char* name;
+    std::string key;
+  };
+  const Case cases[] = {{"esc", "\x1b"},
+                        {"Backspace", "\b"},
+                        {"tab", "\t"},
+                        {"enter", "\r"},
+                        {"space", " "},
+                        {"f1", std::string("\0;", 2)},
+                        {"f10", std::string("\0D", 2)},
+                        {"home", std::string("\0G", 2)},
+                        {"pgup", std::string("\0I", 2)},
+                        {"left", std::string("\0K", 2)},
+                        {"right", std::string("\0M", 2)},
+                        {"end", std::string("\0O", 2)},
+                        {"down", std::string("\0P", 2)},
+                        {"pgdn", std::string("\0Q", 2)},
+                        {"ins", std::string("\0R", 2)},
+                        {"del", std::string("\0S", 2)}};
+  for (const Case& c : cases) Script(std::string("key ") + c.name);
+  for (const Case& c : cases) {
+    std::string key;
+    while (key.empty()) key = PollKey();
+    EXPECT_EQ(key, c.key) << c.name;
+  }
+  EXPECT_EQ(Keys::Delete, std::string("\0s", 2));
+}
+
 TEST_F(InputTest, KeysArriveOneAtATimeAsTheBiosGaveThem) {
   Script("type aB\nkey Up\nkey ShiftTab\nkey F10\nkey Enter");
   std::vector<std::string> keys;

@@ -1,0 +1,60 @@
+// The PC keyboard's scan codes for the keys the shell knows by name, shared by
+// the host backends (which turn host keys or script names into keyboard-buffer
+// entries) and the shell's input layer (which compares key texts).
+#pragma once
+
+#include <cstdint>
+
+enum class ScanCode : uint8_t {
+  Escape = 1,
+  Backspace = 14,
+  Tab = 15,
+  Enter = 28,
+  Space = 57,
+  F1 = 59,
+  F10 = 68,  // F2..F9 lie in between, one apart
+  Home = 71,
+  Up = 72,
+  PageUp = 73,
+  Left = 75,
+  Right = 77,
+  End = 79,
+  Down = 80,
+  PageDown = 81,
+  Insert = 82,
+  Delete = 83,
+};
+
+// The function key Fn (1..10).
+constexpr ScanCode FunctionKey(int n) {
+  return static_cast<ScanCode>(static_cast<int>(ScanCode::F1) + n - 1);
+}
+
+// A keyboard-buffer entry: an ordinary key is its character (ascii 1..255), an
+// extended key is ascii 0 with its scan code.
+struct BufferKey {
+  int ascii = 0;
+  ScanCode scan{};
+};
+
+// The entry a key puts into the buffer: its character for Escape, Backspace,
+// Tab, Enter and Space, else ascii 0 with the scan code.
+constexpr BufferKey KeyEntry(ScanCode scan) {
+  switch (scan) {
+    case ScanCode::Escape:
+      return {27, scan};
+    case ScanCode::Backspace:
+      return {8, scan};
+    case ScanCode::Tab:
+      return {9, scan};
+    case ScanCode::Enter:
+      return {13, scan};
+    case ScanCode::Space:
+      return {32, scan};
+    default:
+      return {0, scan};
+  }
+}
+
+// Shift+Tab, the one shifted key the shell tells apart: ascii 0 with Tab's code.
+inline constexpr BufferKey ShiftTabEntry{0, ScanCode::Tab};
