@@ -55,8 +55,7 @@ bool KeyByName(const std::string& name, BufferKey& key) {
   const std::string lower = ToLower(name);
   // Ctrl+A .. Ctrl+Z: the control characters 1 .. 26.
   if (lower.size() == 6 && lower.rfind("ctrl+", 0) == 0 && lower[5] >= 'a' && lower[5] <= 'z') {
-    ascii = 1 + (lower[5] - 'a');
-    scan = 0;
+    key = ControlKey(lower[5]);
     return true;
   }
   auto it = names.find(lower);

@@ -56,5 +56,10 @@ constexpr BufferKey KeyEntry(ScanCode scan) {
   }
 }
 
+// Ctrl with a letter a..z: the control character 1..26.
+constexpr BufferKey ControlKey(char letter) {
+  return {1 + (letter - 'a')};
+}
+
 // Shift+Tab, the one shifted key the shell tells apart: ascii 0 with Tab's code.
 inline constexpr BufferKey ShiftTabEntry{0, ScanCode::Tab};

@@ -272,7 +272,7 @@ class SdlBackend : public Backend {
     }
     // Ctrl with a letter gives the control character (Ctrl+A 1 .. Ctrl+Z 26).
     if ((key.mod & KMOD_CTRL) && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z) {
-      PushKey(1 + (key.sym - SDLK_a));
+      PushKey(ControlKey(static_cast<char>('a' + (key.sym - SDLK_a))));
       return;
     }
     switch (key.sym) {
