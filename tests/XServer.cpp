@@ -157,7 +157,7 @@ bool XServerTest::DesktopShown(const std::string& window, const std::string& nam
       20s);
 }
 
-std::string XServerTest::PixelOf(const std::string& png, int x, int y) {
+std::string PixelOf(const std::string& png, int x, int y) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, png.c_str())) return "unreadable";

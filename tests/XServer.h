@@ -30,6 +30,9 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds dead
 // The whole content of a text file ("" when there is none).
 std::string FileText(const std::string& path);
 
+// The colour of one pixel of a PNG screenshot, written "srgb(0,170,170)".
+std::string PixelOf(const std::string& png, int x, int y);
+
 class XServerTest : public ShellTest {
  protected:
   void SetUp() override;
@@ -46,8 +49,6 @@ class XServerTest : public ShellTest {
   // A screenshot of the window (or of the whole screen for "root"), kept in
   // <build>/shots/<name>.png; returns its path in the test tree.
   std::string Screenshot(const std::string& window, const std::string& name);
-  // The colour of one pixel of a PNG screenshot, written "srgb(0,170,170)".
-  std::string PixelOf(const std::string& png, int x, int y);
   // Waits (20 s at most) until the desktop is up and polling: its menu bar,
   // drawn last before the loop starts, is on the screen (the "Exit" button's
   // white edge) over the Default desktop colour. Keeps the last screenshot
