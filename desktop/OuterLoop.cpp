@@ -10,20 +10,24 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "Dos.h"
+#include "HostCommands.h"
 #include "Paths.h"
 #include "Screen.h"
+#include "SettingsTable.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Starts argv[0] in the host directory dir (the current one when empty) and
-// waits for it. While a child runs, tarvo itself ignores the terminal's
-// interrupt and quit keys, which go to the child.
-int Spawn(const std::vector<std::string>& argv, const std::string& dir) {
+// Starts argv[0] in the host directory dir (the current one when empty), with
+// env added to the environment, and waits for it. While a child runs, tarvo
+// itself ignores the terminal's interrupt and quit keys, which go to the child.
+int Spawn(const std::vector<std::string>& argv, const std::string& dir,
+          const std::vector<std::pair<std::string, std::string>>& env = {}) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -43,6 +47,7 @@ int Spawn(const std::vector<std::string>& argv, const std::string& dir) {
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
     if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     execv(args[0], args.data());
     _exit(127);
   }
@@ -74,9 +79,97 @@ bool IsTree(const fs::path& dir) {
   return fs::is_directory(dir / "DATA" / "CONFIG", ignored);
 }
 
+// The opener of the Linux desktop: the program its file manager would start
+// for a file or a folder.
+constexpr const char* DesktopOpener = "xdg-open";
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// A DOS program in the emulator the DosEmulator setting names.
+int RunDosProgram(const std::string& name, const std::string& host, const std::string& parameters,
+                  const std::string& dir, std::ostream& report, bool& mustPause) {
+  EmulatorRun run;
+  run.emulator = Words(ReadSetting(Setting::DosEmulator));
+  if (run.emulator.empty()) run.emulator = Words(Setting::DosEmulator.fallback);
+  const std::optional<std::string> emulator = FindProgram(run.emulator[0]);
+  if (!emulator) {
+    report << name << " is a DOS program. DOS programs run in the DOS emulator \""
+           << run.emulator[0] << "\", which is not installed.\n"
+           << "Install DOSBox (on Debian: sudo apt-get install dosbox), or name the emulator to\n"
+           << "use as DosEmulator in DATA\\CONFIG\\TARVO.CFG.\n";
+    mustPause = true;
+    return 127;
+  }
+  run.emulator[0] = *emulator;
+  run.currentHostDir = dir;
+  run.currentDrive = CurrentDrive();
+  run.programHost = host;
+  run.parameters = parameters;
+  std::string error;
+  const std::vector<std::string> argv = EmulatorArguments(run, error);
+  if (argv.empty()) {
+    report << error << '\n';
+    mustPause = true;
+    return 127;
+  }
+  return Spawn(argv, dir, EmulatorEnvironment(GetEnv("TARVO_VIDEO") == "headless"));
+}
+
+// A document or a folder, through the desktop's opener.
+int OpenDocument(const std::string& name, const std::string& host, const std::string& dir,
+                 std::ostream& report, bool& mustPause) {
+  const std::optional<std::string> opener = FindProgram(DesktopOpener);
+  if (!opener) {
+    report << "No program is associated with " << name << ".\n"
+           << "Add one for its file type in the configuration's file associations, or install\n"
+           << "xdg-utils (on Debian: sudo apt-get install xdg-utils) to open it with the\n"
+           << "program your Linux desktop uses.\n";
+    mustPause = true;
+    return 127;
+  }
+  const int code = Spawn({*opener, host}, dir);
+  if (code != 0) {
+    report << DesktopOpener << " could not open " << name << '\n';
+    mustPause = true;
+  }
+  return code;
+}
+
+// A command line: a DOS program in the emulator, a document or folder through
+// the opener, anything else through the host shell.
+int RunCommand(const std::string& line, std::ostream& report, bool& mustPause) {
+  std::string dir = CurrentHostDir();
+  std::error_code error;
+  if (!fs::is_directory(dir, error)) {
+    report << "Invalid directory: " << dir << '\n';
+    dir.clear();
+  }
+  std::string parameters;
+  const std::string program = CommandProgram(line, parameters);
+  const std::optional<std::string> host =
+      program.empty() || dir.empty() ? std::nullopt : HostPath(program);
+  switch (host ? KindOfFile(*host) : FileKind::Missing) {
+    case FileKind::DosProgram:
+      return RunDosProgram(program, *host, parameters, dir, report, mustPause);
+    case FileKind::Document:
+    case FileKind::Directory:
+      return OpenDocument(program, *host, dir, report, mustPause);
+    default:
+      break;
+  }
+  // "--" keeps a command that starts with "-" from being read as options of
+  // the shell.
+  return Spawn({"/bin/sh", "-c", "--", line}, dir);
+}
+
 }  // namespace
 
-int RunBatchLine(const std::string& line, std::ostream& report) {
+int RunBatchLine(const std::string& line, std::ostream& report, bool* mustPause) {
   if (line.empty() || line == "@ECHO OFF") return 0;
   if (IsDriveLine(line)) {
     if (!ChangeDrive(line[0])) report << "Invalid drive: " << line << '\n';
@@ -93,20 +186,22 @@ int RunBatchLine(const std::string& line, std::ostream& report) {
     std::cout << std::endl;
     return 0;
   }
-  // "--" keeps a command that starts with "-" from being read as options of
-  // the shell.
-  const std::vector<std::string> command = {"/bin/sh", "-c", "--", line};
-  const std::string dir = CurrentHostDir();
-  std::error_code error;
-  if (!fs::is_directory(dir, error)) {
-    report << "Invalid directory: " << dir << '\n';
-    return Spawn(command, "");
-  }
-  return Spawn(command, dir);
+  bool pause = false;
+  const int code = RunCommand(line, report, pause);
+  if (mustPause) *mustPause = pause;
+  return code;
 }
 
 void RunBatchText(const std::string& text, std::ostream& report) {
-  for (const std::string& line : SplitTextLines(text)) RunBatchLine(line, report);
+  const std::vector<std::string> lines = SplitTextLines(text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    bool mustPause = false;
+    RunBatchLine(lines[i], report, &mustPause);
+    // A message the user must read waits for a key, once.
+    if (mustPause && (i + 1 == lines.size() || lines[i + 1] != "PAUSE")) {
+      RunBatchLine("PAUSE", report);
+    }
+  }
 }
 
 std::string UserTreeDir() {

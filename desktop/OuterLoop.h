@@ -16,17 +16,22 @@
 // "CD " followed by a path change the directory, names matched without regard
 // to case; "PAUSE" prints "Press any key to continue . . ." and reads one key
 // (no wait without a terminal). Every other line is a command run through
-// /bin/sh -c in the current directory with the terminal attached. A failing
-// drive or directory change is reported and ignored, as DOS did, and the
-// command still runs.
+// /bin/sh -c in the current directory with the terminal attached, unless its
+// program (the first word, or a quoted name) is an existing file or folder
+// that the host shell cannot start: a DOS program runs in the DOS emulator and
+// a document or folder opens with the desktop's opener (see HostCommands.h).
+// When that cannot happen (no emulator, no opener) the reason is reported and
+// a pause follows, so that it can be read. A failing drive or directory change
+// is reported and ignored, as DOS did, and the command still runs.
 #pragma once
 
 #include <ostream>
 #include <string>
 
 // Runs one batch line; problems are reported on report. Returns the command's
-// exit status (0 for the other lines).
-int RunBatchLine(const std::string& line, std::ostream& report);
+// exit status (0 for the other lines). mustPause, when given, tells whether a
+// report wants a pause after it.
+int RunBatchLine(const std::string& line, std::ostream& report, bool* mustPause = nullptr);
 // Runs the lines of a batch file's text in order.
 void RunBatchText(const std::string& text, std::ostream& report);
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -281,6 +282,43 @@ bool ChangeDir(const std::string& dosPath) {
   }
   State().dirs[letter] = *host;
   return true;
+}
+
+std::vector<DriveMapping> MappedDrives() {
+  std::vector<DriveMapping> drives;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (std::optional<std::string> root = DriveRoot(letter)) drives.push_back({letter, *root});
+  }
+  return drives;
+}
+
+std::optional<std::string> DosPathOf(const std::string& hostPath, char preferred) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path target = fs::canonical(hostPath, error);
+  if (error) return std::nullopt;
+  std::optional<std::string> best;
+  size_t bestDepth = 0;
+  for (const DriveMapping& drive : MappedDrives()) {
+    const fs::path root = fs::canonical(drive.root, error);
+    if (error) continue;
+    // The drive holds the path when the root's components start the path's.
+    auto mismatch = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+    if (mismatch.first != root.end()) continue;
+    std::string dos = std::string(1, drive.letter) + ":\\";
+    for (auto part = mismatch.second; part != target.end(); ++part) {
+      if (part->empty()) continue;
+      if (dos.back() != '\\') dos += '\\';
+      dos += part->string();
+    }
+    const size_t depth = static_cast<size_t>(std::distance(root.begin(), root.end()));
+    if (drive.letter == preferred) return dos;
+    if (!best || depth > bestDepth) {
+      best = dos;
+      bestDepth = depth;
+    }
+  }
+  return best;
 }
 
 bool MakeDir(const std::string& dosPath) {

@@ -42,6 +42,18 @@ std::string CurrentHostDir();
 // Forgets drive and directory changes: drive C, the host working directory.
 void ResetDosState();
 
+// A drive letter and the host directory it stands for.
+struct DriveMapping {
+  char letter;
+  std::string root;
+};
+// Every drive that exists, A to Z: each TARVO_DRIVE_<L> that is set, and C:.
+std::vector<DriveMapping> MappedDrives();
+// The DOS path ("D:\GAMES\KEEN") that names an existing host path through the
+// drive whose directory holds it most closely; the drive preferred wins when it
+// holds it at all. Nothing when no drive holds it.
+std::optional<std::string> DosPathOf(const std::string& hostPath, char preferred = 0);
+
 // Creates one directory; false when it cannot (it exists, or its parent does not).
 bool MakeDir(const std::string& dosPath);
 // True for an existing directory.

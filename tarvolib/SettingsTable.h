@@ -23,6 +23,8 @@ inline constexpr SettingKey ThemeFile{Paths::TarvoCfg, "ThemeFile", "Default"};
 inline constexpr SettingKey Animations{Paths::TarvoCfg, "Animations", "1"};
 inline constexpr SettingKey ConfirmExit{Paths::TarvoCfg, "ConfirmExit", "1", OnRule::ExactOne};
 inline constexpr SettingKey AssignFileTypes{Paths::TarvoCfg, "AssignFileTypes", "1"};
+// The command that starts the DOS emulator for DOS programs.
+inline constexpr SettingKey DosEmulator{Paths::TarvoCfg, "DosEmulator", "dosbox"};
 inline constexpr SettingKey GreyOutOnMsgBox{Paths::TarvoCfg, "GreyOutOnMsgBox", "0"};
 inline constexpr SettingKey ShowLinkDescriptions{Paths::DesktopCfg, "ShowLinkDescriptions", "1"};
 inline constexpr SettingKey ShowLinkTargetFiles{Paths::DesktopCfg, "ShowLinkTargetFiles", "1"};

@@ -42,6 +42,33 @@ TEST_F(DosTest, PathsMapThroughDrivesAndMatchWithoutCase) {
   unsetenv("TARVO_DRIVE_D");
 }
 
+TEST_F(DosTest, HostPathsNameTheirDosPathOnTheClosestDrive) {
+  WriteText("GAMES/Keen/KEEN.EXE", "x");
+  setenv("TARVO_DRIVE_D", Host("GAMES").c_str(), 1);
+  setenv("TARVO_DRIVE_E", (Host("GAMES") + "/../GAMES/Keen/").c_str(), 1);
+  struct Case {
+    std::string host;
+    char preferred;
+    const char* dos;  // "" for none
+  };
+  const Case cases[] = {
+      {Host("GAMES/Keen/KEEN.EXE"), 0, "E:\\KEEN.EXE"},
+      {Host("GAMES/Keen/KEEN.EXE"), 'D', "D:\\Keen\\KEEN.EXE"},
+      {Host("GAMES/Keen/KEEN.EXE"), 'Q', "E:\\KEEN.EXE"},
+      {Host("GAMES/Keen/./") + "../Keen", 0, "E:\\"},
+      {Host("GAMES"), 0, "D:\\"},
+      {tempRoot + "/C", 0, "C:\\"},
+      {tempRoot, 0, ""},
+      {root, 0, "C:\\TARVO"},
+      {Host("GAMES/MISSING.EXE"), 0, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DosPathOf(c.host, c.preferred).value_or(""), c.dos) << c.host;
+  }
+  unsetenv("TARVO_DRIVE_D");
+  unsetenv("TARVO_DRIVE_E");
+}
+
 TEST_F(DosTest, CurrentDriveAndDirectoryResolveRelativePaths) {
   WriteText("GAMES/GAME.EXE", "x");
   EXPECT_TRUE(ChangeDrive('c'));

@@ -8,10 +8,12 @@
 #include "DeskKit.h"
 #include "Dos.h"
 #include "Fixture.h"
+#include "HostCommands.h"
 #include "LinkFields.h"
 #include "Links.h"
 #include "OuterLoop.h"
 #include "Settings.h"
+#include "SettingsTable.h"
 
 namespace {
 
@@ -241,6 +243,61 @@ TEST_F(TarvoTest, CommandsFindTheSystemShellWhenNoneIsNamed) {
   const ChildResult result = Tarvo("click 30 50\nkey o\nkey Esc\n", {{"SHELL", ""}});
   EXPECT_EQ(result.code, 1) << result.err;
   EXPECT_EQ(Slurp(Host("SHELL.TXT")), "/bin/sh\n");
+}
+
+// A link to a DOS program on drive D: that writes its parameters into a file
+// in its working directory.
+class DosLinkTest : public TarvoTest {
+ protected:
+  void SetUp() override {
+    TarvoTest::SetUp();
+    drive = tempRoot + "/D";
+    fs::create_directories(drive + "/WORK");
+    fs::copy_file(std::string(TARVO_DOS_PROGRAMS) + "/WRITER.COM", drive + "/WORK/WRITER.COM");
+    LinkRecord link = MakeLink("Writer", 20, 40, "WRITER.COM", "D:\\WORK\\", "PROGRAM");
+    SetField(link.Parameters, "HELLO WORLD");
+    WriteLinks({link});
+  }
+  // Clicks the link, opens it and leaves the restarted shell, within a time
+  // limit for the emulator.
+  ChildResult RunLink() {
+    const std::string script =
+        "shot " + Shot("before") + "\nclick 30 50\nkey o\nshot " + Shot("after") + "\nkey Esc\n";
+    const std::string file = tempRoot + "/script.txt";
+    std::ofstream(file) << script;
+    return RunChild({"/usr/bin/timeout", "-k", "5", "60", BinDir() + "/tarvo"},
+                    {{"TARVO_VIDEO", "headless"},
+                     {"TARVO_SCRIPT", file},
+                     {"TARVO_DRIVE_D", drive},
+                     {"HOME", tempRoot + "/home"}},
+                    tempRoot);
+  }
+  void ExpectTheDesktopBack(const ChildResult& result) {
+    EXPECT_EQ(result.code, 1) << result.err;
+    EXPECT_EQ(Count(result.out, "  The Tarvo Graphical Shell"), 1u) << result.out;
+    ASSERT_TRUE(fs::exists(Shot("after")));
+    EXPECT_EQ(Slurp(Shot("before")), Slurp(Shot("after")));
+  }
+  std::string drive;
+};
+
+TEST_F(DosLinkTest, ADosProgramRunsInTheEmulatorAndTheDesktopComesBack) {
+  if (!FindProgram("dosbox"))
+    GTEST_SKIP() << "DOSBox is not installed (./setup.sh test installs it)";
+  const ChildResult result = RunLink();
+  ExpectTheDesktopBack(result);
+  // The program ran in the link's directory on D: with the link's parameters.
+  EXPECT_EQ(Slurp(drive + "/WORK/RAN.TXT"), " HELLO WORLD") << result.out << result.err;
+}
+
+TEST_F(DosLinkTest, AMissingEmulatorIsExplainedAndTheDesktopComesBack) {
+  WriteSetting(Setting::DosEmulator, "no-such-emulator");
+  const ChildResult result = RunLink();
+  ExpectTheDesktopBack(result);
+  EXPECT_NE(result.err.find("WRITER.COM is a DOS program"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("apt-get install dosbox"), std::string::npos) << result.err;
+  EXPECT_NE(result.out.find("Press any key to continue . . ."), std::string::npos) << result.out;
+  EXPECT_FALSE(fs::exists(drive + "/WORK/RAN.TXT"));
 }
 
 }  // namespace

@@ -1,0 +1,203 @@
+#include "HostCommands.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Extension(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? "" : ToUpper(name.substr(dot + 1));
+}
+
+unsigned ReadLittle(const std::string& bytes, size_t at, size_t count) {
+  unsigned value = 0;
+  for (size_t i = count; i-- > 0;) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+bool IsExecutable(const fs::path& path) {
+  std::error_code error;
+  const fs::perms p = fs::status(path, error).permissions();
+  return !error && (p & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec)) !=
+                       fs::perms::none;
+}
+
+// The DOS place of a host directory as DOSBox can name it: on a drive it can
+// mount and with short names all the way; nothing otherwise.
+std::optional<std::string> ShortDosPath(const std::string& hostDir, char preferred) {
+  std::optional<std::string> dos = DosPathOf(hostDir, preferred);
+  if (!dos || ToUpper(dos->substr(0, 1)) == "Z") return std::nullopt;
+  std::istringstream parts(dos->substr(3));
+  for (std::string part; std::getline(parts, part, '\\');) {
+    if (!IsShortName(part)) return std::nullopt;
+  }
+  return dos;
+}
+
+}  // namespace
+
+FileKind KindFromContent(const std::string& name, const std::string& head,
+                         const std::string& newHeader, bool executable, bool onDrive) {
+  if (head.rfind("\x7F"
+                 "ELF",
+                 0) == 0 ||
+      head.rfind("#!", 0) == 0)
+    return FileKind::HostProgram;
+  if (head.rfind("MZ", 0) == 0 || head.rfind("ZM", 0) == 0) {
+    return newHeader.rfind(std::string("PE\0\0", 4), 0) == 0 ? FileKind::HostProgram
+                                                             : FileKind::DosProgram;
+  }
+  const std::string extension = Extension(name);
+  if (extension == "COM" || (extension == "BAT" && onDrive)) return FileKind::DosProgram;
+  return executable ? FileKind::HostProgram : FileKind::Document;
+}
+
+FileKind KindOfFile(const std::string& hostPath) {
+  std::error_code error;
+  const fs::file_status status = fs::status(hostPath, error);
+  if (fs::is_directory(status)) return FileKind::Directory;
+  if (!fs::is_regular_file(status)) return FileKind::Missing;
+  std::ifstream in(hostPath, std::ios::binary);
+  std::string head(64, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  std::string newHeader;
+  // An MZ header whose relocation table starts at 40h or later names a newer
+  // header (a Windows program's "PE") at the offset in its bytes 3Ch-3Fh.
+  if (head.size() == 64 && (head.rfind("MZ", 0) == 0 || head.rfind("ZM", 0) == 0) &&
+      ReadLittle(head, 0x18, 2) >= 0x40) {
+    in.clear();
+    in.seekg(ReadLittle(head, 0x3C, 4));
+    newHeader.assign(4, '\0');
+    in.read(newHeader.data(), 4);
+    newHeader.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  }
+  const fs::path path(hostPath);
+  const bool onDrive = DosPathOf(path.parent_path().string()).has_value();
+  return KindFromContent(path.filename().string(), head, newHeader, IsExecutable(path), onDrive);
+}
+
+std::string CommandProgram(const std::string& command, std::string& rest) {
+  const size_t start = command.find_first_not_of(' ');
+  if (start == std::string::npos) {
+    rest.clear();
+    return "";
+  }
+  size_t end;
+  std::string program;
+  const char quote = command[start];
+  if ((quote == '"' || quote == '\'') && command.find(quote, start + 1) != std::string::npos) {
+    end = command.find(quote, start + 1);
+    program = command.substr(start + 1, end - start - 1);
+    ++end;
+  } else {
+    end = std::min(command.find(' ', start), command.size());
+    program = command.substr(start, end - start);
+  }
+  const size_t next = command.find_first_not_of(' ', end);
+  rest = next == std::string::npos ? "" : command.substr(next);
+  return program;
+}
+
+bool IsShortName(const std::string& name) {
+  const size_t dot = name.find('.');
+  const std::string base = name.substr(0, dot);
+  const std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
+  if (dot != std::string::npos && extension.empty()) return false;
+  for (char c : base + extension) {
+    const bool letterOrDigit =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (!letterOrDigit && std::string("!#$%&'()-@^_`{}~").find(c) == std::string::npos)
+      return false;
+  }
+  return true;
+}
+
+std::optional<std::string> FindProgram(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  auto usable = [](const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error) && IsExecutable(path);
+  };
+  if (name.find('/') != std::string::npos) {
+    if (usable(name)) return name;
+    return std::nullopt;
+  }
+  std::istringstream dirs(GetEnv("PATH"));
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
+    if (usable(candidate)) return candidate.string();
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> EmulatorArguments(const EmulatorRun& run, std::string& error) {
+  const fs::path program(run.programHost);
+  const std::string name = program.filename().string();
+  if (!IsShortName(name)) {
+    error = name +
+            " has no DOS name (at most 8 characters, a dot and 3 more): rename it to start it in "
+            "the DOS emulator";
+    return {};
+  }
+  std::vector<std::pair<char, std::string>> mounts;
+  std::set<char> used = {'Z'};
+  for (const DriveMapping& drive : MappedDrives()) {
+    if (drive.letter == 'Z' || drive.root.find('"') != std::string::npos) continue;
+    mounts.push_back({drive.letter, drive.root});
+    used.insert(drive.letter);
+  }
+  // A place DOS cannot name gets a drive of its own.
+  std::vector<std::pair<std::string, std::string>> spares;  // host directory, DOS root
+  auto locate = [&](const std::string& hostDir) -> std::optional<std::string> {
+    if (std::optional<std::string> dos = ShortDosPath(hostDir, run.currentDrive)) return dos;
+    for (const auto& [dir, dos] : spares) {
+      if (dir == hostDir) return dos;
+    }
+    char letter = 'D';
+    while (letter < 'Z' && used.count(letter)) ++letter;
+    if (letter == 'Z' || hostDir.find('"') != std::string::npos) return std::nullopt;
+    used.insert(letter);
+    mounts.push_back({letter, hostDir});
+    spares.push_back({hostDir, std::string(1, letter) + ":\\"});
+    return spares.back().second;
+  };
+  const std::optional<std::string> current = locate(run.currentHostDir);
+  const std::optional<std::string> programDir = locate(program.parent_path().string());
+  if (!current || !programDir) {
+    error = "no drive letter is left for DOSBox to reach " + run.programHost;
+    return {};
+  }
+
+  std::vector<std::string> args = run.emulator;
+  args.push_back("-noautoexec");
+  auto command = [&](const std::string& text) {
+    args.push_back("-c");
+    args.push_back(text);
+  };
+  for (const auto& [letter, root] : mounts) {
+    command(std::string("MOUNT ") + letter + " \"" + root + "\"");
+  }
+  command(current->substr(0, 2));
+  command("CD " + current->substr(2));
+  std::string start = *programDir;
+  if (start.back() != '\\') start += '\\';
+  start += name;
+  if (Extension(name) == "BAT") start = "CALL " + start;
+  if (!run.parameters.empty()) start += " " + run.parameters;
+  command(start);
+  command("EXIT");
+  return args;
+}
+
+std::vector<std::pair<std::string, std::string>> EmulatorEnvironment(bool headless) {
+  if (!headless) return {};
+  return {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+}

@@ -1,0 +1,64 @@
+// What a command's program is on this host, and how tarvo runs the ones the
+// host shell cannot: DOS programs in the DOS emulator (DOSBox unless the
+// DosEmulator setting names another), with the shell's drives mounted under
+// the same letters; documents and folders through the desktop's opener.
+//
+// A DOS program is a file whose first bytes make it one: an "MZ" executable
+// that is not a Windows program (which is the host's to run, if it can), or a
+// file named .COM. A .BAT file counts as one when a drive maps its directory.
+// A file whose first bytes are an ELF header or "#!" is always the host's.
+//
+// DOS names have at most eight characters and a three-character extension.
+// DOSBox shows longer host names under invented short names, so a directory on
+// the way to the current one or to the program that has a long name is mounted
+// as a drive of its own (the first letter from D: on that no drive takes).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Dos.h"
+
+enum class FileKind { Missing, Directory, Document, HostProgram, DosProgram };
+
+// The kind of a file from its name, its first bytes (at least 64 when the file
+// has them), the bytes at the offset an MZ header names for a newer header
+// ("" when there are none), whether anyone may execute it and whether a drive
+// maps its directory.
+FileKind KindFromContent(const std::string& name, const std::string& head,
+                         const std::string& newHeader, bool executable, bool onDrive);
+// The kind of the host file or directory at hostPath.
+FileKind KindOfFile(const std::string& hostPath);
+
+// A command's program and the rest of it: the first word, or a name in double
+// or single quotes (without them); rest holds what follows, leading blanks
+// removed.
+std::string CommandProgram(const std::string& command, std::string& rest);
+
+// True for a valid DOS file or directory name: 1 to 8 characters, optionally
+// a dot and 1 to 3 more, of letters, digits and the signs DOS allows.
+bool IsShortName(const std::string& name);
+
+// The host program a name starts: a name with a "/" when it is an executable
+// file, else the first executable of that name on PATH; nothing when none.
+std::optional<std::string> FindProgram(const std::string& name);
+
+// One run of a DOS program in the emulator.
+struct EmulatorRun {
+  std::vector<std::string> emulator;  // the command words that start it
+  std::string currentHostDir;         // made the current directory
+  char currentDrive = 'C';            // the drive preferred for it
+  std::string programHost;            // the program's host path
+  std::string parameters;
+};
+
+// The emulator's command line for run: the emulator words, then commands that
+// mount the drives (MappedDrives, but Z:, which DOSBox keeps for itself), make the current
+// directory current, start the program with its parameters (a batch file through CALL, so that it
+// returns) and close the emulator. Empty, with a reason in error, when the program cannot be named
+// in DOS.
+std::vector<std::string> EmulatorArguments(const EmulatorRun& run, std::string& error);
+// The environment the emulator gets on top of tarvo's own: for a headless
+// run, SDL's dummy video and audio drivers.
+std::vector<std::pair<std::string, std::string>> EmulatorEnvironment(bool headless);
