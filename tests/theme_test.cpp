@@ -151,6 +151,10 @@ TEST_F(ShippedThemeTest, EveryThemeIsCompleteDistinctAndInTheSixteenColours) {
     EXPECT_NE(look[5], look[6]) << name << ": text box text";
     EXPECT_NE(look[9], look[10]) << name << ": title bar caption";
     EXPECT_NE(look[11], look[12]) << name << ": highlighted menu item";
+    // A greyed label (drawn in the shadow colour) must look unlike an active
+    // one and still show on the window.
+    EXPECT_NE(look[8], look[3]) << name << ": greyed labels";
+    EXPECT_NE(look[8], look[2]) << name << ": greyed labels";
     looks.insert(look);
   }
   EXPECT_EQ(looks.size(), files.size()) << "two themes look the same";
