@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -116,6 +117,23 @@ void XServerTest::TearDown() {
 ChildResult XServerTest::X(std::vector<std::string> argv) {
   argv.insert(argv.begin(), "/usr/bin/env");
   return RunChild(argv, {{"DISPLAY", display}}, tempRoot);
+}
+
+pid_t XServerTest::StartTarvo(const std::map<std::string, std::string>& extra,
+                              const std::string& input, const std::string& log) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::map<std::string, std::string> env = {
+      {"DISPLAY", display},
+      {"TARVO100", root},
+      {"TARVO_SCALE", "1"},
+      {"SDL_AUDIODRIVER", "dummy"},
+      // In a sanitizer build the display libraries' own leaks at exit would
+      // turn the hand-off's exit code into a failure.
+      {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"}};
+  for (const auto& [name, value] : extra) env[name] = value;
+  const pid_t pid = SpawnProcess({BinDir() + "/tarvo"}, env, input, log);
+  Own(pid);
+  return pid;
 }
 
 std::string XServerTest::FindWindow() {

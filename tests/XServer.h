@@ -54,6 +54,11 @@ class XServerTest : public ShellTest {
   // white edge) over the Default desktop colour. Keeps the last screenshot
   // under name.
   bool DesktopShown(const std::string& window, const std::string& name);
+  // Starts tarvo with the install tree in a window of the test's server at
+  // scale 1, its standard input from a file and its output into a log;
+  // extra adds or replaces environment variables. Killed when the test ends.
+  pid_t StartTarvo(const std::map<std::string, std::string>& extra, const std::string& input,
+                   const std::string& log);
   // A process to kill (with its group) when the test ends.
   void Own(pid_t pid) { owned.push_back(pid); }
 

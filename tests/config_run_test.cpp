@@ -89,11 +89,6 @@ TEST_F(ConfigRunTest, ExitConfirmationSwitchedOffLetsEscapeLeaveAtOnce) {
   EXPECT_EQ(ReadSetting(Setting::ConfirmExit), "0");
 }
 
-std::string GetEnvOr(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 class ConfigWindowTest : public XServerTest {
  protected:
   // Types keys into the shell's window, a short while apart.
@@ -116,17 +111,7 @@ TEST_F(ConfigWindowTest, AllThreeChangesTakeEffectInARealWindow) {
   fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
   WriteViewer(root);
   const std::string log = tempRoot + "/tarvo.log";
-  const pid_t tarvo = SpawnProcess({BinDir() + "/tarvo"},
-                                   {{"DISPLAY", display},
-                                    {"TARVO100", root},
-                                    {"TARVO_SCALE", "1"},
-                                    {"SDL_AUDIODRIVER", "dummy"},
-                                    {"PATH", WithViewerOnPath(root)},
-                                    // In a sanitizer build the display libraries' own leaks at exit
-                                    // would turn the hand-off's exit code into a failure.
-                                    {"ASAN_OPTIONS", GetEnvOr("ASAN_OPTIONS") + ":detect_leaks=0"}},
-                                   "/dev/null", log);
-  Own(tarvo);
+  const pid_t tarvo = StartTarvo({{"PATH", WithViewerOnPath(root)}}, "/dev/null", log);
   std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
   ASSERT_TRUE(DesktopShown(window, "config_window_desktop")) << FileText(log);

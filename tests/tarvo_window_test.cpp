@@ -3,7 +3,6 @@
 // "Command prompt" link hands over to the user's shell, which reads its
 // commands from tarvo's standard input here, and the desktop comes back.
 // Skipped, with a message, where those programs are not installed.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -15,11 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string GetEnvOr(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 class TarvoWindowTest : public XServerTest {};
 
 TEST_F(TarvoWindowTest, TheCommandPromptLinkHandsOverAndTheDesktopComesBack) {
@@ -27,17 +21,7 @@ TEST_F(TarvoWindowTest, TheCommandPromptLinkHandsOverAndTheDesktopComesBack) {
   const std::string input = tempRoot + "/commands.txt";
   std::ofstream(input) << "echo typed at the prompt > PROMPT.TXT\n";
   const std::string log = tempRoot + "/tarvo.log";
-  const pid_t tarvo = SpawnProcess({BinDir() + "/tarvo"},
-                                   {{"DISPLAY", display},
-                                    {"TARVO100", root},
-                                    {"TARVO_SCALE", "1"},
-                                    {"SDL_AUDIODRIVER", "dummy"},
-                                    {"SHELL", "/bin/sh"},
-                                    // In a sanitizer build the display libraries' own leaks at
-                                    // exit would turn the hand-off's exit code into a failure.
-                                    {"ASAN_OPTIONS", GetEnvOr("ASAN_OPTIONS") + ":detect_leaks=0"}},
-                                   input, log);
-  Own(tarvo);
+  const pid_t tarvo = StartTarvo({{"SHELL", "/bin/sh"}}, input, log);
 
   std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
