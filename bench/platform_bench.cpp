@@ -90,6 +90,31 @@ void BM_BaselineParsedStrokes1000Commands(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineParsedStrokes1000Commands);
 
+// A glyph of a hundred moves of 637,436 pixels each (scale 255), across the
+// screen and off it, beside a glyph of a hundred moves that fit the screen:
+// lines are stepped only where they are visible, so the two cost alike.
+void BM_GlyphOfHugeMoves(benchmark::State& state) {
+  ResetCanvas();
+  std::string glyph = "S255";
+  for (int i = 0; i < 50; ++i) glyph += "R9999L9999";
+  for (auto _ : state) {
+    MovePen(320, 240);
+    DrawStrokes(glyph);
+  }
+}
+BENCHMARK(BM_GlyphOfHugeMoves)->Unit(benchmark::kMicrosecond);
+
+void BM_BaselineGlyphOfScreenWideMoves(benchmark::State& state) {
+  ResetCanvas();
+  std::string glyph = "S4";  // moves as written
+  for (int i = 0; i < 50; ++i) glyph += "R319L319";
+  for (auto _ : state) {
+    MovePen(320, 240);
+    DrawStrokes(glyph);
+  }
+}
+BENCHMARK(BM_BaselineGlyphOfScreenWideMoves)->Unit(benchmark::kMicrosecond);
+
 void BM_ReadAndWriteAllPlanes(benchmark::State& state) {
   ResetCanvas();
   for (auto _ : state) {

@@ -44,28 +44,90 @@ void SetDacColor(int index, int red, int green, int blue) {
   ++canvas.generation;
 }
 
+namespace {
+
+// The minor-axis offset of pixel k of a line of a steps across x and b steps
+// across y, as the stepping in DrawLine reaches it. The stepping keeps the
+// error term err = a * (ny + 1) - b * (nx + 1) in a window of one step's width,
+// which gives the offset in closed form. Products are wide: a, b and k may
+// each come near 2^32.
+int64_t MinorOffset(int64_t a, int64_t b, int64_t k) {
+  using Wide = __int128;
+  // With major extent p and minor extent q the offset is floor((2qk + p) / 2p).
+  const int64_t p = std::max(a, b), q = std::min(a, b);
+  if (p == 0) return 0;
+  return static_cast<int64_t>((2 * Wide{q} * k + p) / (2 * Wide{p}));
+}
+
+// The steps k in [low, high] at which v + step * k lies within [0, size - 1].
+void ClampSteps(int64_t v, int step, int64_t size, int64_t& low, int64_t& high) {
+  if (step > 0) {
+    low = std::max(low, -v);
+    high = std::min(high, size - 1 - v);
+  } else {
+    low = std::max(low, v - (size - 1));
+    high = std::min(high, v);
+  }
+}
+
+}  // namespace
+
 void DrawLine(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
+  ++canvas.generation;
   const uint8_t c = Colour(colour);
-  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-  int err = dx + dy;
-  int x = x1, y = y1;
-  uint16_t mask = style;
-  for (;;) {
-    if (mask & 0x8000) Plot(x, y, c);
+  const int64_t a = std::abs(int64_t{x2} - x1), b = std::abs(int64_t{y2} - y1);
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  // Pixel k (0..n) lies k steps along the major axis. Only the steps whose
+  // pixel is on the screen are walked, so a line costs what is visible of it.
+  const bool xMajor = a >= b;
+  const int64_t n = std::max(a, b);
+  int64_t first = 0, last = n;
+  ClampSteps(xMajor ? x1 : y1, xMajor ? sx : sy, xMajor ? ScreenWidth : ScreenHeight, first, last);
+  if (first > last) return;
+  // The minor offset grows with k: bisect for the steps where it is on screen.
+  int64_t minorLow = 0, minorHigh = xMajor ? b : a;
+  ClampSteps(xMajor ? y1 : x1, xMajor ? sy : sx, xMajor ? ScreenHeight : ScreenWidth, minorLow,
+             minorHigh);
+  if (minorLow > minorHigh) return;
+  auto firstReaching = [&](int64_t lo, int64_t hi, int64_t offset) {
+    // The first k in [lo, hi + 1] whose minor offset is at least offset.
+    ++hi;
+    while (lo < hi) {
+      const int64_t mid = lo + (hi - lo) / 2;
+      if (MinorOffset(a, b, mid) >= offset) {
+        hi = mid;
+      } else {
+        lo = mid + 1;
+      }
+    }
+    return lo;
+  };
+  first = firstReaching(first, last, minorLow);
+  last = firstReaching(first, last, minorHigh + 1) - 1;
+  if (first > last) return;
+
+  // The stepping state at pixel first, then the usual all-octant stepping.
+  const int64_t minor = MinorOffset(a, b, first);
+  const int64_t nx = xMajor ? first : minor, ny = xMajor ? minor : first;
+  int64_t err = static_cast<int64_t>(__int128{a} * (ny + 1) - __int128{b} * (nx + 1));
+  int64_t x = x1 + sx * nx, y = y1 + sy * ny;
+  const int phase = static_cast<int>(first % 16);
+  uint16_t mask = static_cast<uint16_t>((style << phase) | (style >> ((16 - phase) % 16)));
+  const int64_t dy = -b;
+  for (int64_t k = first;; ++k) {
+    if (mask & 0x8000) Plot(static_cast<int>(x), static_cast<int>(y), c);
     mask = static_cast<uint16_t>((mask << 1) | (mask >> 15));
-    if (x == x2 && y == y2) break;
-    const int e2 = 2 * err;
+    if (k == last) break;
+    const int64_t e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;
       x += sx;
     }
-    if (e2 <= dx) {
-      err += dx;
+    if (e2 <= a) {
+      err += a;
       y += sy;
     }
   }
-  ++canvas.generation;
 }
 
 void FillBox(int x1, int y1, int x2, int y2, int colour) {

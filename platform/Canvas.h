@@ -52,7 +52,8 @@ void SetDacColor(int index, int red, int green, int blue);
 
 // Straight line including both end points. style is a 16-bit mask tested from
 // its most significant bit at (x1, y1), rotating left after every pixel; only
-// pixels under 1 bits are set.
+// pixels under 1 bits are set. Only the part on the screen is stepped, so the
+// cost follows what is visible, however far off screen the ends lie.
 void DrawLine(int x1, int y1, int x2, int y2, int colour, uint16_t style = 0xFFFF);
 // Outline of the rectangle with these corners (any order), 1 pixel wide.
 void DrawBox(int x1, int y1, int x2, int y2, int colour);

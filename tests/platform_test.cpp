@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "Canvas.h"
 #include "Strokes.h"
@@ -192,6 +196,84 @@ TEST_F(CanvasTest, ExtremeMovesStayDefined) {
   EXPECT_EQ(ThePen().x256, 1 << 30);
   DrawStrokes("BM5,5R2");
   EXPECT_EQ(GetPixel(6, 5), 15);
+}
+
+// The whole line stepped from end to end, as a line is defined: every pixel it
+// passes, on screen or not, under the rotating style mask.
+std::vector<uint8_t> SteppedLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t style) {
+  std::vector<uint8_t> picture(ScreenWidth * ScreenHeight, 0);
+  const int64_t dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int64_t err = dx + dy, x = x1, y = y1;
+  for (uint16_t mask = style;; mask = static_cast<uint16_t>((mask << 1) | (mask >> 15))) {
+    if ((mask & 0x8000) && x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight) {
+      picture[y * ScreenWidth + x] = 1;
+    }
+    if (x == x2 && y == y2) break;
+    const int64_t e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+  return picture;
+}
+
+TEST_F(CanvasTest, ALineShowsExactlyItsOnScreenPixelsWhereverItsEndsLie) {
+  struct Case {
+    int x1, y1, x2, y2;
+    uint16_t style;
+  };
+  const Case cases[] = {
+      {10, 10, 600, 400, 0xFFFF},
+      {600, 400, 10, 10, 0xF0F3},
+      {-50, 300, 700, -20, 0xFFFF},
+      {-5000, -3000, 9000, 7000, 0xCCCC},
+      {-4000000, 241, 4000000, 239, 0xFFFF},
+      {320, -4000000, 321, 4000000, 0xA5A5},
+      {-4000000, -4000000, 4000000, 4000000, 0xFFF0},
+      {4000000, -3999000, -4000000, 4001000, 0x8001},
+      {-100, 500, 800, 480, 0xFFFF},
+      {-100, 479, 800, 479, 0xE0E0},
+      {639, -1000, 639, 1000, 0x7777},
+      {-10, -10, -10, -10, 0xFFFF},
+      {5, 5, 5, 5, 0xFFFF},
+      {700, 100, 900, 460, 0xFFFF},
+      {0, 0, 3, 1000000, 0xFFFF},
+      {-1000000, 7, 1000000, 9, 0x0FF0},
+      {-3000000, 1000000, 2000000, -1000000, 0xFFFF},
+
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2);
+    ResetCanvas();
+    DrawLine(c.x1, c.y1, c.x2, c.y2, 1, c.style);
+    const auto& pixels = TheCanvas().pixels;
+    const std::vector<uint8_t> drawn(pixels.begin(), pixels.end());
+    EXPECT_TRUE(drawn == SteppedLine(c.x1, c.y1, c.x2, c.y2, c.style));
+  }
+  // Ends as far apart as int allows: the middle of the line crosses the screen.
+  ResetCanvas();
+  DrawLine(-2147483647, 100, 2147483647, 300, 1);
+  EXPECT_EQ(Count(1), ScreenWidth);
+  for (int x = 0; x < ScreenWidth; ++x) ASSERT_EQ(GetPixel(x, 200), 1) << x;
+}
+
+TEST_F(CanvasTest, HugeMovesCostOnlyWhatIsVisible) {
+  // Scaled moves of millions of pixels, on and off the screen: stepped from
+  // end to end, the lines of one such glyph would take a tenth of a second,
+  // and these thousands of glyphs hours.
+  std::string glyph = "BM320,240S255";
+  for (int i = 0; i < 50; ++i) glyph += "R9999L9999";
+  glyph += "BM320,-10";
+  for (int i = 0; i < 50; ++i) glyph += "R9999G9999";
+  const ParsedStrokes strokes = ParseStrokes(glyph);
+  for (int i = 0; i < 2000; ++i) ExecuteStrokes(strokes, ThePen());
+  for (int x = 320; x < ScreenWidth; ++x) ASSERT_EQ(GetPixel(x, 240), 15) << x;
 }
 
 TEST_F(CanvasTest, PaintFillsAtThePen) {
