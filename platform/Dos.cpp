@@ -55,6 +55,12 @@ std::vector<std::string> SplitComponents(const std::string& path) {
   return parts;
 }
 
+// A host directory without the slashes at its end; "/" stays "/".
+std::string WithoutTrailingSlashes(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir.empty() ? "/" : dir;
+}
+
 bool Exists(const std::string& host) {
   struct stat st;
   return lstat(host.c_str(), &st) == 0;
@@ -211,39 +217,47 @@ std::string CurrentHostDir() {
 std::optional<std::string> HostPath(const std::string& dosPath) {
   std::string rest = dosPath;
   std::string base;
+  // The directory that ".." never leaves: the root of the path's drive, or
+  // the host's root for a host path.
+  std::string root = "/";
   bool hasDrive =
       rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]));
   if (hasDrive) {
     const char letter = UpperChar(rest[0]);
-    auto root = DriveRoot(letter);
-    if (!root) return std::nullopt;
+    auto driveRoot = DriveRoot(letter);
+    if (!driveRoot) return std::nullopt;
+    root = *driveRoot;
     rest = rest.substr(2);
     if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) {
-      base = *root;
+      base = root;
     } else {
       auto it = State().dirs.find(letter);
-      base = it != State().dirs.end() ? it->second : *root;
+      base = it != State().dirs.end() ? it->second : root;
     }
   } else if (!rest.empty() && rest[0] == '/') {
     base = "/";
   } else if (!rest.empty() && rest[0] == '\\') {
-    auto root = DriveRoot(State().drive);
-    if (!root) return std::nullopt;
-    base = *root;
+    auto driveRoot = DriveRoot(State().drive);
+    if (!driveRoot) return std::nullopt;
+    root = base = *driveRoot;
   } else {
+    root = DriveRoot(State().drive).value_or("/");
     base = CurrentHostDir();
   }
-  std::string host = base.empty() ? "/" : base;
-  // "." and ".." are taken by name, before any matching.
+  root = WithoutTrailingSlashes(root);
+  std::string host = WithoutTrailingSlashes(base);
+  // "." and ".." are taken by name, before any matching; as in DOS, ".." at
+  // the root of a drive stays there.
   std::vector<std::string> parts;
   for (const std::string& part : SplitComponents(rest)) {
     if (part == ".") continue;
     if (part == "..") {
       if (!parts.empty()) {
         parts.pop_back();
-      } else {
+      } else if (host != root && host.compare(0, root.size(), root) == 0 &&
+                 (root == "/" || host[root.size()] == '/')) {
         const size_t cut = host.find_last_of('/');
-        host = cut == 0 || cut == std::string::npos ? "/" : host.substr(0, cut);
+        host = cut == 0 ? "/" : host.substr(0, cut);
       }
       continue;
     }

@@ -6,7 +6,9 @@
 // unmapped drive does not exist. A path without a drive that starts with "/" is
 // a host path (so TARVO100=/home/me/tarvo works whatever C: maps to); one that
 // starts with "\" starts at the root of the current drive; any other path is
-// relative to the current directory of its drive.
+// relative to the current directory of its drive. As in DOS, ".." at the root
+// of a drive stays at the root, so no path leaves the directory its drive maps
+// to.
 //
 // Names match without regard to ASCII letter case, component by component: an
 // exact name wins, else the first case-insensitive match in sorted order. A

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "Fixture.h"
 #include "Strings.h"
@@ -67,6 +68,35 @@ TEST_F(DosTest, HostPathsNameTheirDosPathOnTheClosestDrive) {
   }
   unsetenv("TARVO_DRIVE_D");
   unsetenv("TARVO_DRIVE_E");
+}
+
+TEST_F(DosTest, DotDotAtTheRootOfADriveStaysThere) {
+  const std::string drive = tempRoot + "/D";
+  fs::create_directories(drive + "/A/B");
+  std::ofstream(drive + "/A/B/file.txt") << "x";
+  setenv("TARVO_DRIVE_D", (drive + "/").c_str(), 1);
+  struct Case {
+    std::string dos;
+    std::string host;
+  };
+  const Case cases[] = {
+      {"D:\\..\\..\\etc\\passwd", drive + "/etc/passwd"},
+      {"D:\\A\\..\\..\\..\\A\\B\\FILE.TXT", drive + "/A/B/file.txt"},
+      {"D:..\\x", drive + "/x"},
+      {"D:\\A\\B\\..\\..", drive},
+      {"/../..", "/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HostPath(c.dos).value_or("?"), c.host) << c.dos;
+  // From a current directory below the root, ".." climbs to the root and no
+  // further.
+  ASSERT_TRUE(ChangeDrive('D'));
+  ASSERT_TRUE(ChangeDir("\\A\\B"));
+  EXPECT_EQ(HostPath("..\\..\\..\\..\\x").value_or("?"), drive + "/x");
+  EXPECT_EQ(HostPath("\\..\\x").value_or("?"), drive + "/x");
+  EXPECT_TRUE(ChangeDir("..\\..\\.."));
+  EXPECT_EQ(CurrentHostDir(), drive);
+  ResetDosState();
+  unsetenv("TARVO_DRIVE_D");
 }
 
 TEST_F(DosTest, CurrentDriveAndDirectoryResolveRelativePaths) {
