@@ -8,6 +8,7 @@
 #include "Images.h"
 #include "Input.h"
 #include "Launch.h"
+#include "Modal.h"
 #include "Screens.h"
 #include "Settings.h"
 #include "SettingsTable.h"
@@ -41,35 +42,36 @@ constexpr NoticeLine Notice[] = {
 
 }  // namespace
 
-void ShowAbout() {
-  WindowRecord window;
-  SetRect(window, 156, 100, 328, 278);
-  ButtonRecord close;
-  SetRect(close, 274, 348, 92, 22);
-  close.caption.Set("Close");
-  close.hotKey = 1;
-  const RectRecord frame{160, 104, 321, 236};
-  ImageRecord logo;
-  SetRect(logo, 168, 111, -1, -1);
-  logo.name.Set("LOGO");
+AboutLayout LayoutAbout() {
+  AboutLayout l;
+  SetRect(l.window, 156, 100, 328, 278);
+  SetRect(l.close, 274, 348, 92, 22);
+  l.close.caption.Set("Close");
+  l.close.hotKey = 1;
+  SetRect(l.panel, 160, 104, 321, 236);
+  SetRect(l.logo, 168, 111, -1, -1);
+  l.logo.name.Set("LOGO");
+  return l;
+}
 
-  DrawWindow(window);
-  DrawButton(close, 0);
-  DrawFrame(frame, 15, 8);
+void ShowAbout() {
+  AboutLayout l = LayoutAbout();
+  DrawWindow(l.window);
+  DrawButton(l.close, 0);
+  DrawFrame(l.panel, 15, 8);
   MouseHide();
   FillBox(162, 106, 479, 338, 15);
   MouseShow();
-  DrawImage(logo);
+  DrawImage(l.logo);
   DrawText("The Tarvo Graphical Shell", 210, 117, 0, 1);
   DrawText("Version 1.0.0", 210, 131, 0, 2);
   for (const NoticeLine& line : Notice) DrawText(line.text, 168, line.y, 0, 2);
 
   WaitNoButton();
-  for (;;) {
-    const std::string key = LowerKey(PollKey());
-    const bool clicked = ButtonClicked(close) != 0;
-    if (key == Keys::Enter || key == Keys::Escape || key == "c" || clicked) return;
-  }
+  RunModal({OnButton(l.close, "c")}, [](const std::string& key) -> std::optional<bool> {
+    if (key == Keys::Enter || key == Keys::Escape || key == "c") return true;
+    return std::nullopt;
+  });
 }
 
 void RunCommand() {

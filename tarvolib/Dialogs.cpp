@@ -9,6 +9,7 @@
 #include "DialogLayout.h"
 #include "HiddenPointer.h"
 #include "Input.h"
+#include "Modal.h"
 #include "Screens.h"
 #include "Settings.h"
 #include "SettingsTable.h"
@@ -126,16 +127,12 @@ int16_t MessageBox(const std::string& heading, const std::string& message, int16
   GreyOutWhenAsked();
   DrawMessageBoxFace(layout, heading);
 
-  std::optional<int16_t> answer;
-  while (!answer) {
-    std::string key = LowerKey(PollKey());
-    if (ButtonClicked(layout.first)) key = Keys::Enter;
-    if (layout.kind == QuestionKind && ButtonClicked(layout.second)) key = Keys::Escape;
-    if (key.empty()) continue;
-    answer = MessageBoxAnswer(layout.kind, key);
-  }
+  std::vector<Control> controls = {OnButton(layout.first, Keys::Enter)};
+  if (layout.kind == QuestionKind) controls.push_back(OnButton(layout.second, Keys::Escape));
+  const int16_t answer = RunModal(
+      controls, [&layout](const std::string& key) { return MessageBoxAnswer(layout.kind, key); });
   RestoreScreen("MSGBOX");
-  return *answer;
+  return answer;
 }
 
 InputBoxLayout LayoutInputBox(const std::string& message, const std::string& icon) {
@@ -199,21 +196,22 @@ std::string InputBox(const std::string& heading, const std::string& message,
   DrawInputBoxFace(layout, heading, defaultText);
 
   std::string text = defaultText;
-  std::string result;
-  for (;;) {
-    const InputBoxStep step = InputBoxKeyStep(LowerKey(PollKey()));
-    if (step == InputBoxStep::Confirm || ButtonClicked(layout.ok)) {
-      result = text;
-      break;
-    }
-    if (step == InputBoxStep::Cancel || ButtonClicked(layout.cancel)) {
-      result.clear();
-      break;
-    }
-    if (step == InputBoxStep::Edit || RectClicked(layout.textBox)) {
-      EditTextBox(layout.textBox, text);
-    }
-  }
+  const std::string result = RunModal(
+      {OnButton(layout.ok, "o"), OnButton(layout.cancel, "c"), OnArea(layout.textBox, "n")},
+      [&](const std::string& key) -> std::optional<std::string> {
+        switch (InputBoxKeyStep(key)) {
+          case InputBoxStep::Confirm:
+            return text;
+          case InputBoxStep::Cancel:
+            return std::string();
+          case InputBoxStep::Edit:
+            EditTextBox(layout.textBox, text);
+            break;
+          case InputBoxStep::None:
+            break;
+        }
+        return std::nullopt;
+      });
   RestoreScreen("INPUTBOX");
   return result;
 }
