@@ -16,6 +16,7 @@
 #include "Input.h"
 #include "LinkFields.h"
 #include "Links.h"
+#include "Modal.h"
 #include "Paths.h"
 #include "Startup.h"
 #include "Text.h"
@@ -42,15 +43,6 @@ constexpr Label Labels[] = {{"Description (caption):", 222, 97, 1, 221, 228, 108
 constexpr int16_t WellX1 = 298, WellY1 = 152, WellX2 = 342, WellY2 = 196;
 constexpr int16_t IconX = 304, IconY = 158;
 
-struct EditorDialog {
-  WindowRecord window;
-  TextBoxRecord captionBox, programBox, parametersBox, pathBox;
-  ButtonRecord previous, next, ok, cancel;
-  RectRecord well;
-  CheckBoxRecord pause;
-  ImageRecord icon;
-};
-
 void MakeTextBox(TextBoxRecord& box, int16_t y, int16_t maxLength) {
   SetRect(box, 222, y, 196, 19);
   box.maxLength = maxLength;
@@ -63,7 +55,10 @@ void MakeButton(ButtonRecord& button, int16_t x, int16_t y, int16_t width,
   button.hotKey = hotKey;
 }
 
-void SetUp(EditorDialog& d, int16_t mode) {
+}  // namespace
+
+LinkEditorLayout LayoutLinkEditor(int16_t mode) {
+  LinkEditorLayout d;
   SetRect(d.window, 210, 65, 220, 350);
   d.window.caption.Set(mode == -1 ? "Add desktop link" : "Customize desktop link");
   MakeTextBox(d.captionBox, 111, 25);
@@ -77,9 +72,12 @@ void SetUp(EditorDialog& d, int16_t mode) {
   MakeButton(d.ok, 229, 384, 84, mode == -1 ? "Add link" : "Save", 1);
   MakeButton(d.cancel, 326, 384, 84, "Cancel", 1);
   SetRect(d.icon, IconX, IconY, -1, -1);
+  return d;
 }
 
-void ShowImage(EditorDialog& d, const std::string& name) {
+namespace {
+
+void ShowImage(LinkEditorLayout& d, const std::string& name) {
   MouseHide();
   FillBox(WellX1, WellY1, WellX2, WellY2, ThemeColors.ClrDesktop);
   MouseShow();
@@ -120,8 +118,7 @@ void EditLink(size_t index, int16_t& result, int16_t mode) {
   int current = ImageIndex(images, FieldText(link.Image));
   bool imageChanged = false;
 
-  EditorDialog d;
-  SetUp(d, mode);
+  LinkEditorLayout d = LayoutLinkEditor(mode);
   std::string caption = FieldText(link.Description);
   std::string program = FieldText(link.Program);
   std::string parameters = FieldText(link.Parameters);
@@ -152,11 +149,17 @@ void EditLink(size_t index, int16_t& result, int16_t mode) {
   DrawImage(d.icon);
 
   const std::string confirmKey = mode == -1 ? "a" : "s";
-  for (;;) {
-    std::string key = LowerKey(PollKey());
-    if (key == confirmKey) key = Keys::Enter;
-
-    if (key == Keys::Enter || ButtonClicked(d.ok)) {
+  const std::vector<Control> controls = {OnButton(d.ok, Keys::Enter),
+                                         OnButton(d.cancel, Keys::Escape),
+                                         OnButton(d.previous, Keys::Left),
+                                         OnButton(d.next, Keys::Right),
+                                         OnArea(d.captionBox, "d"),
+                                         OnArea(d.programBox, "p"),
+                                         OnArea(d.parametersBox, "r"),
+                                         OnArea(d.pathBox, "t"),
+                                         OnArea(d.pause, "x")};
+  result = RunModal(controls, [&](const std::string& key) -> std::optional<int16_t> {
+    if (key == Keys::Enter || key == confirmKey) {
       caption = TrimRight(caption);
       if (caption.empty()) caption = "Unnamed link";
       SetField(link.Description, caption);
@@ -166,37 +169,29 @@ void EditLink(size_t index, int16_t& result, int16_t mode) {
       link.PauseAfter = d.pause.checked;
       if (imageChanged) SetField(link.Image, images[current]);
       SaveLinks();
-      result = -1;
-      return;
+      return -1;
     }
-    if (key == Keys::Escape || key == "c" || ButtonClicked(d.cancel)) {
-      result = 0;
-      return;
-    }
-    if (key == Keys::Left || ButtonClicked(d.previous)) {
+    if (key == Keys::Escape || key == "c") return 0;
+    if (key == Keys::Left || key == Keys::Right) {
       imageChanged = true;
-      current = StepImage(current, -1, static_cast<int>(images.size()));
+      current = StepImage(current, key == Keys::Left ? -1 : 1, static_cast<int>(images.size()));
       ShowImage(d, images[current]);
-    }
-    if (key == Keys::Right || ButtonClicked(d.next)) {
-      imageChanged = true;
-      current = StepImage(current, 1, static_cast<int>(images.size()));
-      ShowImage(d, images[current]);
-    }
-    if (key == "d" || RectClicked(d.captionBox)) EditTextBox(d.captionBox, caption);
-    if (key == "p" || RectClicked(d.programBox)) EditTextBox(d.programBox, program);
-    if (key == "r" || RectClicked(d.parametersBox)) EditTextBox(d.parametersBox, parameters);
-    if (key == "t" || RectClicked(d.pathBox)) {
+    } else if (key == "d") {
+      EditTextBox(d.captionBox, caption);
+    } else if (key == "p") {
+      EditTextBox(d.programBox, program);
+    } else if (key == "r") {
+      EditTextBox(d.parametersBox, parameters);
+    } else if (key == "t") {
       EditTextBox(d.pathBox, path);
       if (!path.empty() && path.back() != '\\') {
         path += '\\';
         DrawTextBox(d.pathBox, path, 0);
       }
-    }
-    CheckBoxClicked(d.pause);
-    if (key == "x") {
+    } else if (key == "x") {
       d.pause.checked = static_cast<int16_t>(~d.pause.checked);
       DrawCheckBox(d.pause);
     }
-  }
+    return std::nullopt;
+  });
 }

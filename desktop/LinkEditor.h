@@ -4,6 +4,22 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Images.h"
+#include "Widgets.h"
+
+struct LinkEditorLayout {
+  WindowRecord window;  // "Add desktop link" or "Customize desktop link"
+  TextBoxRecord captionBox, programBox, parametersBox, pathBox;
+  ButtonRecord previous, next;  // "<" and ">" beside the icon well
+  ButtonRecord ok, cancel;      // "Add link" or "Save", and "Cancel"
+  RectRecord well;              // the etched frame around the icon
+  CheckBoxRecord pause;         // "Pause after execution"
+  ImageRecord icon;
+};
+// The editor's records for mode -1 (add) or 0 (customize); the dialog stands
+// at a fixed place on the screen.
+LinkEditorLayout LayoutLinkEditor(int16_t mode);
+
 // Edits record index of the link table; mode -1 adds ("Add desktop link"),
 // mode 0 customizes. result becomes -1 when the record was written and the
 // links saved, 0 when cancelled.
