@@ -160,7 +160,7 @@ void ShowMenuBar() {
     for (int y = 0; y <= 26; y += 2) {
       FillBox(0, 0, 639, y, ThemeColors.ClrWindow);
       DrawLine(0, y + 1, 639, y + 1, ThemeColors.Clr3DShadow);
-      DrawLine(0, y + 2, 639, y + 2, 0);
+      DrawLine(0, y + 2, 639, y + 2, FixedColors::EdgeDark);
       if (++steps == 4) {
         Pause(0.01f);
         steps = 0;
@@ -169,7 +169,7 @@ void ShowMenuBar() {
   } else {
     FillBox(0, 0, 639, 26, ThemeColors.ClrWindow);
     DrawLine(0, 27, 639, 27, ThemeColors.Clr3DShadow);
-    DrawLine(0, 28, 639, 28, 0);
+    DrawLine(0, 28, 639, 28, FixedColors::EdgeDark);
   }
   MouseShow();
   for (MenuCommand& command : MenuCommands()) DrawButton(command.button, 0);
@@ -182,7 +182,7 @@ void HideMenuBar() {
     FillBox(0, 0, 639, 28, ThemeColors.ClrWindow);
     for (int y = 25; y >= 1; y -= 2) {
       DrawLine(0, y, 639, y, ThemeColors.Clr3DShadow);
-      DrawLine(0, y + 1, 639, y + 1, 0);
+      DrawLine(0, y + 1, 639, y + 1, FixedColors::EdgeDark);
       FillBox(0, y + 2, 639, y + 3, ThemeColors.ClrDesktop);
       if (++steps == 4) {
         Pause(0.01f);
@@ -193,7 +193,7 @@ void HideMenuBar() {
     FillBox(0, 3, 639, 28, ThemeColors.ClrDesktop);
     DrawLine(0, 0, 639, 0, ThemeColors.ClrWindow);
     DrawLine(0, 1, 639, 1, ThemeColors.Clr3DShadow);
-    DrawLine(0, 2, 639, 2, 0);
+    DrawLine(0, 2, 639, 2, FixedColors::EdgeDark);
   }
   MouseShow();
 }

@@ -128,7 +128,7 @@ void EditLink(size_t index, int16_t& result, int16_t mode) {
   DrawWindow(d.window);
   DrawTextBox(d.captionBox, caption, 0);
   DrawButton(d.previous, 0);
-  DrawFrame(d.well, 15, ThemeColors.Clr3DShadow);
+  DrawFrame(d.well, FixedColors::EdgeLight, ThemeColors.Clr3DShadow);
   DrawButton(d.next, 0);
   DrawTextBox(d.programBox, program, 0);
   DrawTextBox(d.parametersBox, parameters, 0);

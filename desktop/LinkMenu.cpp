@@ -50,12 +50,6 @@ constexpr int16_t BandRight = 92;
 // clock ticks whatever the machine's speed.
 constexpr int StepsPerPause = 25;
 
-// Sets the pointer limits of driver function 7 (horizontal) or 8 (vertical).
-void SetLimits(int16_t function, int16_t low, int16_t high) {
-  int16_t ax = function, bx = 0, cx = low, dx = high;
-  MouseCall(ax, bx, cx, dx);
-}
-
 bool IsBuiltIn(const LinkRecord& link) {
   return link.Path[0] == '\r';
 }
@@ -118,13 +112,9 @@ void CustomizeLink(size_t index) {
 }
 
 void StartMove(size_t index) {
-  // Narrowing the limits to one value puts the pointer on the icon's centre;
-  // widening them again frees it.
+  // The pointer starts on the icon's centre.
   const LinkRecord& link = LinkTable[index];
-  SetLimits(7, link.X + 16, link.X + 16);
-  SetLimits(7, 0, 640);
-  SetLimits(8, link.Y + 16, link.Y + 16);
-  SetLimits(8, 0, 479);
+  MovePointer(link.X + 16, link.Y + 16);
   MouseShow();
   MoveLink(index);
   RepaintDesktop(2);
@@ -291,13 +281,11 @@ void MoveLink(size_t index) {
     if (key == Keys::Left || key == Keys::Right) {
       const int16_t nx = key == Keys::Left ? std::max<int16_t>(MouseX() - ArrowStep, DragMinX)
                                            : std::min<int16_t>(MouseX() + ArrowStep, DragMaxX);
-      SetLimits(7, nx, nx);
-      SetLimits(7, 0, 639);
+      MovePointer(nx, MouseY());
     } else if (key == Keys::Up || key == Keys::Down) {
       const int16_t ny = key == Keys::Up ? std::max<int16_t>(MouseY() - ArrowStep, DragMinY)
                                          : std::min<int16_t>(MouseY() + ArrowStep, DragMaxY);
-      SetLimits(8, ny, ny);
-      SetLimits(8, 0, 479);
+      MovePointer(MouseX(), ny);
     }
     Pause(0.01f);
     WaitRetrace();

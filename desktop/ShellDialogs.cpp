@@ -58,14 +58,14 @@ void ShowAbout() {
   AboutLayout l = LayoutAbout();
   DrawWindow(l.window);
   DrawButton(l.close, 0);
-  DrawFrame(l.panel, 15, 8);
+  DrawFrame(l.panel, FixedColors::EdgeLight, FixedColors::PanelFrame);
   MouseHide();
-  FillBox(162, 106, 479, 338, 15);
+  FillBox(162, 106, 479, 338, FixedColors::Panel);
   MouseShow();
   DrawImage(l.logo);
-  DrawText("The Tarvo Graphical Shell", 210, 117, 0, 1);
-  DrawText("Version 1.0.0", 210, 131, 0, 2);
-  for (const NoticeLine& line : Notice) DrawText(line.text, 168, line.y, 0, 2);
+  DrawText("The Tarvo Graphical Shell", 210, 117, FixedColors::PanelText, 1);
+  DrawText("Version 1.0.0", 210, 131, FixedColors::PanelText, 2);
+  for (const NoticeLine& line : Notice) DrawText(line.text, 168, line.y, FixedColors::PanelText, 2);
 
   WaitNoButton();
   RunModal({OnButton(l.close, "c")}, [](const std::string& key) -> std::optional<bool> {

@@ -24,15 +24,23 @@ void Clamp() {
   driver.y = std::clamp(driver.y, driver.minY, driver.maxY);
 }
 
-void SetLimits(int& low, int& high, int a, int b, int top) {
-  if (a > b) std::swap(a, b);
-  low = std::clamp(a, 0, top);
-  high = std::clamp(b, 0, top);
+// Puts the pointer at (x, y) within the limits and tells the host when that
+// moved it.
+void PlacePointer(int x, int y) {
   const int oldX = driver.x, oldY = driver.y;
+  driver.x = x;
+  driver.y = y;
   Clamp();
   if ((driver.x != oldX || driver.y != oldY) && HasBackend()) {
     CurrentBackend().PointerWarped(driver.x, driver.y);
   }
+}
+
+void SetLimits(int& low, int& high, int a, int b, int top) {
+  if (a > b) std::swap(a, b);
+  low = std::clamp(a, 0, top);
+  high = std::clamp(b, 0, top);
+  PlacePointer(driver.x, driver.y);
 }
 
 }  // namespace
@@ -116,6 +124,9 @@ void DriverCall(int& ax, int& bx, int& cx, int& dx) {
       bx = driver.buttons;
       cx = driver.x;
       dx = driver.y;
+      break;
+    case 4:
+      PlacePointer(cx, dx);
       break;
     case 7:
       SetLimits(driver.minX, driver.maxX, cx, dx, 639);

@@ -54,7 +54,8 @@ void DriverWheel(int steps);
 int TakeWheelSteps();
 
 // The driver's call interface: function 1 show, 2 hide, 3 position and buttons
-// (bx buttons, cx x, dx y), 7 horizontal limits (cx..dx), 8 vertical limits
-// (cx..dx). Narrowing the limits moves the pointer into them. Other functions
+// (bx buttons, cx x, dx y), 4 move the pointer to (cx, dx) within the limits,
+// 7 horizontal limits (cx..dx), 8 vertical limits (cx..dx). Narrowing the
+// limits moves the pointer into them. Other functions
 // leave the registers as they are.
 void DriverCall(int& ax, int& bx, int& cx, int& dx);

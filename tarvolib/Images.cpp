@@ -17,6 +17,7 @@
 #include "Paths.h"
 #include "Startup.h"
 #include "Text.h"
+#include "Theme.h"
 
 namespace {
 
@@ -28,11 +29,11 @@ constexpr size_t IconFileBytes = HeaderBytes + IconSize * IconSize * 2;
 void DrawPlaceholder(int x, int y) {
   {
     HiddenPointer hidden;
-    FillBox(x + 1, y + 1, x + 30, y + 30, 4);
-    DrawBox(x, y, x + 31, y + 31, 0);
+    FillBox(x + 1, y + 1, x + 30, y + 30, FixedColors::Missing);
+    DrawBox(x, y, x + 31, y + 31, FixedColors::EdgeDark);
   }
-  DrawText("IMG", x + 6, y + 4, 15, 2);
-  DrawText("ERR", x + 6, y + 19, 15, 2);
+  DrawText("IMG", x + 6, y + 4, FixedColors::MissingText, 2);
+  DrawText("ERR", x + 6, y + 19, FixedColors::MissingText, 2);
 }
 
 // The pixel of column i and row j: a little-endian 16-bit signed integer.

@@ -72,6 +72,11 @@ int16_t MouseWheel() {
   return static_cast<int16_t>(TakeWheelSteps());
 }
 
+void MovePointer(int16_t x, int16_t y) {
+  int16_t ax = 4, bx = 0, cx = x, dx = y;
+  MouseCall(ax, bx, cx, dx);
+}
+
 int16_t MouseInRect(const RectRecord& rect) {
   if (!(rect.x < MouseX())) return 0;
   if (!(MouseX() < rect.x + rect.width)) return 0;

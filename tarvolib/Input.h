@@ -26,6 +26,8 @@ int16_t MouseY();
 // (scroll up); 0 without a pointing device. Loops that do not scroll never call
 // it, so whoever starts scrolling takes the steps that piled up first.
 int16_t MouseWheel();
+// Function 4: puts the pointer at (x, y), kept within the pointer limits.
+void MovePointer(int16_t x, int16_t y);
 // -1 when the pointer lies strictly inside rect, else 0. Reads the position
 // afresh for each comparison: x twice, then y twice (skipped when x failed).
 int16_t MouseInRect(const RectRecord& rect);

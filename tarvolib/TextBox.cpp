@@ -45,15 +45,7 @@ void DrawTextBox(TextBoxRecord& box, std::string text, int16_t showCursor) {
     HiddenPointer hidden;
     // Well
     FillBox(x + 2, y + 2, x2 - 2, y2 - 2, c.ClrTextbox);
-    // Sunken edges: black and shadow top and left, light and white bottom and right
-    DrawLine(x, y, x, y2, 0);
-    DrawLine(x + 1, y, x2, y, 0);
-    DrawLine(x + 1, y + 1, x + 1, y2 - 1, c.Clr3DShadow);
-    DrawLine(x + 2, y + 1, x2 - 1, y + 1, c.Clr3DShadow);
-    DrawLine(x + 2, y2 - 1, x2 - 1, y2 - 1, c.Clr3DLight);
-    DrawLine(x2 - 1, y + 2, x2 - 1, y2 - 2, c.Clr3DLight);
-    DrawLine(x + 1, y2, x2, y2, 15);
-    DrawLine(x2, y + 1, x2, y2 - 1, 15);
+    DrawBevel(x, y, x2, y2, Bevel::Sunken);
   }
   const std::string shown = ShownText(text, box.width);
   if (!shown.empty()) {

@@ -20,6 +20,17 @@ struct ThemeColorSet {
   int16_t ClrSelectText = 15;
 };
 
+// The colours no theme changes, named by what they draw.
+namespace FixedColors {
+inline constexpr int16_t EdgeDark = 0;    // outermost bevel edges, drop shadows, rules
+inline constexpr int16_t EdgeLight = 15;  // outermost bevel edges, window highlights
+inline constexpr int16_t Panel = 15;      // the About box's notice panel
+inline constexpr int16_t PanelText = 0;   // text on that panel
+inline constexpr int16_t PanelFrame = 8;  // the panel's etched frame, dark part
+inline constexpr int16_t Missing = 4;     // the stand-in for an unreadable icon
+inline constexpr int16_t MissingText = 15;
+}  // namespace FixedColors
+
 // The process-wide colours; written only by LoadTheme and the theme selector.
 extern ThemeColorSet ThemeColors;
 

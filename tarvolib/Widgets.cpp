@@ -39,11 +39,11 @@ void DrawWindow(WindowRecord& window) {
   // Face
   FillBox(x + 2, y + 2, x2 - 1, y2 - 1, c.ClrWindow);
   // Inner light edge
-  DrawLine(x + 1, y + 1, x + 1, y2 - 1, 15);
-  DrawLine(x + 2, y + 1, x2 - 1, y + 1, 15);
+  DrawLine(x + 1, y + 1, x + 1, y2 - 1, FixedColors::EdgeLight);
+  DrawLine(x + 2, y + 1, x2 - 1, y + 1, FixedColors::EdgeLight);
   // Drop shadow, one pixel outside
-  DrawLine(x2 + 1, y + 2, x2 + 1, y2 + 1, 0);
-  DrawLine(x + 1, y2 + 1, x2, y2 + 1, 0);
+  DrawLine(x2 + 1, y + 2, x2 + 1, y2 + 1, FixedColors::EdgeDark);
+  DrawLine(x + 1, y2 + 1, x2, y2 + 1, FixedColors::EdgeDark);
   // Outer light edge
   DrawLine(x, y, x2, y, c.Clr3DLight);
   DrawLine(x, y, x, y2, c.Clr3DLight);
@@ -53,13 +53,32 @@ void DrawWindow(WindowRecord& window) {
   // Sunken title bar
   DrawBox(x + 4, y + 4, x2 - 4, y + 22, c.Clr3DShadow);
   FillBox(x + 5, y + 5, x2 - 5, y + 21, c.ClrTitlebar);
-  DrawLine(x + 4, y + 23, x2 - 4, y + 23, 15);
-  DrawLine(x2 - 3, y + 4, x2 - 3, y + 22, 15);
+  DrawLine(x + 4, y + 23, x2 - 4, y + 23, FixedColors::EdgeLight);
+  DrawLine(x2 - 3, y + 4, x2 - 3, y + 22, FixedColors::EdgeLight);
   // Caption
   const std::string caption = window.caption.Trimmed();
   if (!caption.empty()) {
     DrawText(caption, Centred(x, x2, TextWidth(caption, 1)), y + 9, c.ClrTitlebarText, 1);
   }
+}
+
+void DrawBevel(int x1, int y1, int x2, int y2, Bevel style) {
+  const ThemeColorSet& c = ThemeColors;
+  const bool raised = style == Bevel::Raised;
+  const int outerTopLeft = raised ? FixedColors::EdgeLight : FixedColors::EdgeDark;
+  const int innerTopLeft = raised ? c.Clr3DLight : c.Clr3DShadow;
+  const int innerBottomRight = raised ? c.Clr3DShadow : c.Clr3DLight;
+  const int outerBottomRight = raised ? FixedColors::EdgeDark : FixedColors::EdgeLight;
+  HiddenPointer hidden;
+  // Outside in on the top and left, inside out on the bottom and right
+  DrawLine(x1, y1, x1, y2, outerTopLeft);
+  DrawLine(x1 + 1, y1, x2, y1, outerTopLeft);
+  DrawLine(x1 + 1, y1 + 1, x1 + 1, y2 - 1, innerTopLeft);
+  DrawLine(x1 + 2, y1 + 1, x2 - 1, y1 + 1, innerTopLeft);
+  DrawLine(x1 + 2, y2 - 1, x2 - 1, y2 - 1, innerBottomRight);
+  DrawLine(x2 - 1, y1 + 2, x2 - 1, y2 - 2, innerBottomRight);
+  DrawLine(x1 + 1, y2, x2, y2, outerBottomRight);
+  DrawLine(x2, y1 + 1, x2, y2 - 1, outerBottomRight);
 }
 
 void DrawFrame(const RectRecord& rect, int colour1, int colour2) {
@@ -74,23 +93,9 @@ void DrawButton(ButtonRecord& button, int16_t down) {
   const int x = button.x, y = button.y;
   const int x2 = x + button.width, y2 = y + button.height;
   const ThemeColorSet& c = ThemeColors;
-  const bool pressed = down != 0;
-  const int outerTopLeft = pressed ? 0 : 15;
-  const int innerTopLeft = pressed ? c.Clr3DShadow : c.Clr3DLight;
-  const int innerBottomRight = pressed ? c.Clr3DLight : c.Clr3DShadow;
-  const int outerBottomRight = pressed ? 15 : 0;
   HiddenPointer hidden;
-  // Face
   if (button.noFace == 0) FillBox(x + 2, y + 2, x2 - 2, y2 - 2, c.ClrButton);
-  // Edges, outside in on the top and left, inside out on the bottom and right
-  DrawLine(x, y, x, y2, outerTopLeft);
-  DrawLine(x + 1, y, x2, y, outerTopLeft);
-  DrawLine(x + 1, y + 1, x + 1, y2 - 1, innerTopLeft);
-  DrawLine(x + 2, y + 1, x2 - 1, y + 1, innerTopLeft);
-  DrawLine(x + 2, y2 - 1, x2 - 1, y2 - 1, innerBottomRight);
-  DrawLine(x2 - 1, y + 2, x2 - 1, y2 - 2, innerBottomRight);
-  DrawLine(x + 1, y2, x2, y2, outerBottomRight);
-  DrawLine(x2, y + 1, x2, y2 - 1, outerBottomRight);
+  DrawBevel(x, y, x2, y2, down != 0 ? Bevel::Sunken : Bevel::Raised);
   // Caption, one pixel down and right while held down
   const std::string caption = button.caption.Trimmed();
   if (caption.empty()) return;
@@ -136,15 +141,7 @@ void DrawCheckBox(CheckBoxRecord& box) {
   HiddenPointer hidden;
   // Well
   FillBox(x + 2, y + 2, x + 13, y + 13, c.ClrTextbox);
-  // Sunken edges
-  DrawLine(x, y, x, y + 15, 0);
-  DrawLine(x + 1, y, x + 15, y, 0);
-  DrawLine(x + 1, y + 1, x + 1, y + 14, c.Clr3DShadow);
-  DrawLine(x + 2, y + 1, x + 14, y + 1, c.Clr3DShadow);
-  DrawLine(x + 2, y + 14, x + 14, y + 14, c.Clr3DLight);
-  DrawLine(x + 14, y + 2, x + 14, y + 13, c.Clr3DLight);
-  DrawLine(x + 1, y + 15, x + 15, y + 15, 15);
-  DrawLine(x + 15, y + 1, x + 15, y + 14, 15);
+  DrawBevel(x, y, x + 15, y + 15, Bevel::Sunken);
   // Check mark: a short stroke down to the right, a longer one up to the right
   if (box.checked == -1) {
     for (int i = 0; i < 3; ++i) {

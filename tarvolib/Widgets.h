@@ -38,6 +38,12 @@ void DrawWindow(WindowRecord& window);
 // (x, y)-(x+w-1, y+h-1) in colour2.
 void DrawFrame(const RectRecord& rect, int colour1, int colour2);
 
+// A bevelled edge two pixels deep around (x1, y1)-(x2, y2): raised is lit from
+// the top left (white, then the theme's light colour), sunken from the bottom
+// right (black, then the theme's shadow colour outside; reversed inside).
+enum class Bevel { Raised, Sunken };
+void DrawBevel(int x1, int y1, int x2, int y2, Bevel style);
+
 struct ButtonRecord : RectRecord {
   FixedText<25> caption;
   int16_t hotKey = 0;  // 1-based position of the underlined character; 0 none

@@ -76,6 +76,22 @@ TEST_F(InputTest, NarrowLimitsPlaceThePointer) {
   EXPECT_EQ(MouseY(), 0);
 }
 
+TEST_F(InputTest, MovePointerStaysWithinTheLimits) {
+  int16_t ax = 7, bx = 0, cx = 100, dx = 400;
+  MouseCall(ax, bx, cx, dx);
+  struct Case {
+    int16_t x, y;
+    int16_t wantX, wantY;
+  };
+  const Case cases[] = {
+      {200, 300, 200, 300}, {50, 10, 100, 10}, {639, 479, 400, 479}, {-3, -3, 100, 0}};
+  for (const Case& c : cases) {
+    MovePointer(c.x, c.y);
+    EXPECT_EQ(MouseX(), c.wantX) << c.x << "," << c.y;
+    EXPECT_EQ(MouseY(), c.wantY) << c.x << "," << c.y;
+  }
+}
+
 TEST_F(InputTest, MovesOffTheScreenStopAtItsEdges) {
   struct Case {
     const char* event;
