@@ -11,8 +11,10 @@
 
 #include "Canvas.h"
 #include "DesktopRules.h"
+#include "Devices.h"
 #include "Dialogs.h"
 #include "Dos.h"
+#include "DroppedLink.h"
 #include "Images.h"
 #include "Input.h"
 #include "Launch.h"
@@ -219,6 +221,32 @@ void RunDesktop() {
     selected = -1;
   };
 
+  // Opens the "Add desktop link" editor on a new link; the desktop is
+  // reloaded when it was added and restored when not.
+  auto addLink = [&](const LinkRecord& added) {
+    if (LinkTableFull()) {
+      MessageBox("The desktop is full",
+                 "The desktop holds 32,767 links, the most\rit can hold. Remove a link "
+                 "before\radding another.",
+                 1);
+      return;
+    }
+    LinkTable.push_back(added);
+    HideMenuBar();
+    SaveScreen("DESKTOP");
+    int16_t result = 0;
+    EditLink(LinkTable.size() - 1, result, -1);
+    if (result != 0) {
+      selected = -1;
+      LoadLinks();
+      RepaintDesktop(29);
+    } else {
+      LinkTable.pop_back();
+      RestoreScreen("DESKTOP");
+    }
+    ShowMenuBar();
+  };
+
   for (;;) {
     std::string key = LowerKey(PollKey());
     for (MenuCommand& command : menu) {
@@ -244,13 +272,16 @@ void RunDesktop() {
       }
     }
 
+    // A file dropped on the window becomes a link where it fell, if the user
+    // confirms it in the editor.
+    DroppedFile drop;
+    if (key.empty() && PopDrop(drop)) {
+      addLink(DroppedLink(drop.path, drop.x, drop.y));
+      continue;
+    }
+
     if (key.empty()) continue;
-    if (key == "l" && LinkTableFull()) {
-      MessageBox("The desktop is full",
-                 "The desktop holds 32,767 links, the most\rit can hold. Remove a link "
-                 "before\radding another.",
-                 1);
-    } else if (key == "l") {
+    if (key == "l") {
       // A new link starts at the default place; the editor saves it or not.
       LinkRecord added{};
       SetField(added.Description, "Unnamed link");
@@ -261,20 +292,7 @@ void RunDesktop() {
       added.PauseAfter = 0;
       added.X = 25;
       added.Y = 53;
-      LinkTable.push_back(added);
-      HideMenuBar();
-      SaveScreen("DESKTOP");
-      int16_t result = 0;
-      EditLink(LinkTable.size() - 1, result, -1);
-      if (result != 0) {
-        selected = -1;
-        LoadLinks();
-        RepaintDesktop(29);
-      } else {
-        LinkTable.pop_back();
-        RestoreScreen("DESKTOP");
-      }
-      ShowMenuBar();
+      addLink(added);
     } else if (key == "x") {
       HideMenuBar();
       RunCommand();
