@@ -138,12 +138,16 @@ int CentredCaptionX(int x, int width) {
 void DrawLinks() {
   const LinkRecord& first = LinkTable.front();
   if (FieldText(first.Image).empty() || AllZero(first.Description)) return;
+  // Read once for the whole desktop rather than per link.
+  IconBatch icons;
+  const bool descriptions = SettingOn(Setting::ShowLinkDescriptions);
+  const bool targets = SettingOn(Setting::ShowLinkTargetFiles);
   for (const LinkRecord& link : LinkTable) {
     ImageRecord icon = IconOf(link);
     DrawImage(icon);
-    if (!SettingOn(Setting::ShowLinkDescriptions)) continue;
+    if (!descriptions) continue;
     const std::string caption = FieldText(link.Description);
-    if (SettingOn(Setting::ShowLinkTargetFiles)) {
+    if (targets) {
       DrawText(caption, link.X + 38, link.Y + 4, ThemeColors.ClrDesktopText, 1);
       const std::string target =
           link.Path[0] == '\r' ? "Built-in" : ToLower(FieldText(link.Program));

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -214,7 +215,16 @@ std::string CurrentHostDir() {
   return DriveRoot(s.drive).value_or("/");
 }
 
-std::optional<std::string> HostPath(const std::string& dosPath) {
+namespace {
+
+// A DOS path taken apart: the host directory it starts from and the components
+// that follow, "." and ".." applied.
+struct DosPathParts {
+  std::string host;
+  std::vector<std::string> parts;
+};
+
+std::optional<DosPathParts> SplitDosPath(const std::string& dosPath) {
   std::string rest = dosPath;
   std::string base;
   // The directory that ".." never leaves: the root of the path's drive, or
@@ -263,17 +273,38 @@ std::optional<std::string> HostPath(const std::string& dosPath) {
     }
     parts.push_back(part);
   }
-  // The common case first: the path exists exactly as written.
-  std::string exact = host;
-  for (const std::string& part : parts) exact = Join(exact, part);
-  if (Exists(exact)) return exact;
+  return DosPathParts{host, parts};
+}
+
+// The host path with every component as written.
+std::string ExactHostPath(const DosPathParts& path) {
+  std::string exact = path.host;
+  for (const std::string& part : path.parts) exact = Join(exact, part);
+  return exact;
+}
+
+// The host path with each component matched without regard to case, as far as
+// the directories exist.
+std::string MatchedHostPath(const DosPathParts& path) {
+  std::string host = path.host;
   bool matching = true;
-  for (const std::string& part : parts) {
+  for (const std::string& part : path.parts) {
     std::string name = matching ? MatchComponent(host, part) : part;
     host = Join(host, name);
     if (matching && !Exists(host)) matching = false;
   }
   return host;
+}
+
+}  // namespace
+
+std::optional<std::string> HostPath(const std::string& dosPath) {
+  const std::optional<DosPathParts> path = SplitDosPath(dosPath);
+  if (!path) return std::nullopt;
+  // The common case first: the path exists exactly as written.
+  std::string exact = ExactHostPath(*path);
+  if (Exists(exact)) return exact;
+  return MatchedHostPath(*path);
 }
 
 bool ChangeDrive(char letter) {
@@ -351,6 +382,36 @@ int64_t FileLength(const std::string& dosPath) {
   struct stat st;
   if (!host || stat(host->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return st.st_size;
+}
+
+bool TimesSettled(int64_t modified, int64_t changed, int64_t now) {
+  return std::max(modified, changed) < now - FileTimeSettle;
+}
+
+std::optional<FileStamp> StampFile(const std::string& dosPath) {
+  // One look-up when the path exists as written, as HostPath would take it.
+  const std::optional<DosPathParts> path = SplitDosPath(dosPath);
+  if (!path) return std::nullopt;
+  std::string host = ExactHostPath(*path);
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0) {
+    host = MatchedHostPath(*path);
+    if (stat(host.c_str(), &st) != 0) return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  auto nanoseconds = [](const timespec& t) {
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+  };
+  FileStamp stamp;
+  stamp.host = std::move(host);
+  stamp.length = st.st_size;
+  stamp.inode = st.st_ino;
+  stamp.modified = nanoseconds(st.st_mtim);
+  stamp.changed = nanoseconds(st.st_ctim);
+  stamp.settled = TimesSettled(stamp.modified, stamp.changed, nanoseconds(now));
+  return stamp;
 }
 
 bool DeleteFile(const std::string& dosPath) {

@@ -62,6 +62,30 @@ bool MakeDir(const std::string& dosPath);
 bool IsDirectory(const std::string& dosPath);
 // The length of an existing regular file, or -1.
 int64_t FileLength(const std::string& dosPath);
+// What the file system tells of a regular file without reading it. Two stamps
+// of one host path that are equal and settled name the same content: a write
+// changes the length, the inode (replaced by a rename) or a file time.
+struct FileStamp {
+  std::string host;
+  int64_t length = 0;
+  uint64_t inode = 0;
+  int64_t modified = 0;  // nanoseconds since 1970
+  int64_t changed = 0;   // status change, nanoseconds since 1970
+  // True when both times lay more than FileTimeSettle back when the stamp was
+  // taken. File times are only as fine as the file system's clock (two
+  // seconds on FAT), so a write in that span can leave them as they were.
+  bool settled = false;
+  bool operator==(const FileStamp& other) const {
+    return host == other.host && length == other.length && inode == other.inode &&
+           modified == other.modified && changed == other.changed;
+  }
+};
+constexpr int64_t FileTimeSettle = 2'000'000'000;
+// Whether times taken from a file at now (nanoseconds since 1970) can still be
+// left as they are by a later write.
+bool TimesSettled(int64_t modified, int64_t changed, int64_t now);
+// The stamp of an existing regular file, or nothing.
+std::optional<FileStamp> StampFile(const std::string& dosPath);
 // Deletes one file; false when it cannot.
 bool DeleteFile(const std::string& dosPath);
 // Deletes every file matching the wildcard pattern in the last component (for

@@ -1,13 +1,19 @@
 // Icons: DATA\IMAGES\<name>.BIF, a 9-byte header and 32x32 16-bit pixels row by
-// row, negative values transparent. Read from disk at every draw.
+// row, negative values transparent. A decoded icon is kept while its file's
+// stamp (host path, length, inode, times) stays the same and settled, so that a
+// desktop of many links reads each icon file once, yet a changed file shows at
+// the next draw.
 //
 // A file shorter than the 2057 bytes of the layout cannot hold a whole icon; it
 // gets the placeholder, as a missing or empty file does, rather than a partly
 // drawn picture.
 #include "Images.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -36,6 +42,9 @@ void DrawPlaceholder(int x, int y) {
   DrawText("ERR", x + 6, y + 19, FixedColors::MissingText, 2);
 }
 
+// Pixels row by row, as in the file.
+using IconPixels = std::array<int16_t, IconSize * IconSize>;
+
 // The pixel of column i and row j: a little-endian 16-bit signed integer.
 int16_t IconPixel(const std::string& bytes, int i, int j) {
   const size_t at = HeaderBytes + 2 * static_cast<size_t>(IconSize * j + i);
@@ -44,24 +53,72 @@ int16_t IconPixel(const std::string& bytes, int i, int j) {
   return static_cast<int16_t>(low | (high << 8));
 }
 
+struct CachedIcon {
+  FileStamp stamp;
+  std::shared_ptr<const IconPixels> pixels;
+};
+
+// Decoded icons by host path. Emptied when full: icons are few, and a
+// desktop that names more than this many different files still works.
+constexpr size_t MaxCachedIcons = 256;
+std::map<std::string, CachedIcon> iconCache;
+
+// The open batches and, while one is open, each icon path looked at so far
+// with its pixels (null for the placeholder).
+int batchDepth = 0;
+std::map<std::string, std::shared_ptr<const IconPixels>> batchIcons;
+
+// The pixels of the icon file, or nothing when it is missing or too short.
+std::shared_ptr<const IconPixels> ReadIcon(const std::string& path) {
+  const std::optional<FileStamp> stamp = StampFile(path);
+  if (!stamp || stamp->length < static_cast<int64_t>(IconFileBytes)) return nullptr;
+  auto cached = iconCache.find(stamp->host);
+  if (cached != iconCache.end() && cached->second.stamp.settled && cached->second.stamp == *stamp) {
+    return cached->second.pixels;
+  }
+  const std::optional<std::string> bytes = ReadFile(path);
+  if (!bytes || bytes->size() < IconFileBytes) return nullptr;
+  auto pixels = std::make_shared<IconPixels>();
+  for (int j = 0; j < IconSize; ++j) {
+    for (int i = 0; i < IconSize; ++i) (*pixels)[IconSize * j + i] = IconPixel(*bytes, i, j);
+  }
+  if (cached == iconCache.end() && iconCache.size() >= MaxCachedIcons) iconCache.clear();
+  iconCache[stamp->host] = CachedIcon{*stamp, pixels};
+  return pixels;
+}
+
+std::shared_ptr<const IconPixels> LoadIcon(const std::string& path) {
+  if (batchDepth == 0) return ReadIcon(path);
+  auto seen = batchIcons.find(path);
+  if (seen == batchIcons.end()) seen = batchIcons.emplace(path, ReadIcon(path)).first;
+  return seen->second;
+}
+
 }  // namespace
 
 void DrawImage(ImageRecord& image) {
   image.width = 31;
   image.height = 31;
   const int x = image.x, y = image.y;
-  const std::string path = InstallPath() + Paths::ImagesDir + image.name.Trimmed() + ".BIF";
-  std::optional<std::string> bytes;
-  if (FileExists(path)) bytes = ReadFile(path);
-  if (!bytes || bytes->size() < IconFileBytes) {
+  const std::shared_ptr<const IconPixels> pixels =
+      LoadIcon(InstallPath() + Paths::ImagesDir + image.name.Trimmed() + ".BIF");
+  if (!pixels) {
     DrawPlaceholder(x, y);
     return;
   }
   HiddenPointer hidden;
   for (int i = 0; i < IconSize; ++i) {
     for (int j = 0; j < IconSize; ++j) {
-      const int16_t v = IconPixel(*bytes, i, j);
+      const int16_t v = (*pixels)[IconSize * j + i];
       if (v >= 0) SetPixel(x + i, y + j, v);
     }
   }
+}
+
+IconBatch::IconBatch() {
+  ++batchDepth;
+}
+
+IconBatch::~IconBatch() {
+  if (--batchDepth == 0) batchIcons.clear();
 }

@@ -1,4 +1,5 @@
-// 32x32 icons with transparency, read from DATA\IMAGES\<name>.BIF at every draw.
+// 32x32 icons with transparency, from DATA\IMAGES\<name>.BIF as it is at each
+// draw.
 #pragma once
 
 #include "Widgets.h"
@@ -9,3 +10,14 @@ struct ImageRecord : RectRecord {
 // Draws the icon at (x, y) and sets width and height to 31; a missing, empty or
 // short file gives the red "IMG"/"ERR" placeholder.
 void DrawImage(ImageRecord& image);
+
+// While an IconBatch lives, each icon file is looked at once, at its first draw,
+// and its picture reused for the later draws: for drawing many icons at once,
+// as the desktop does. Batches may nest; the outermost one's end forgets.
+class IconBatch {
+ public:
+  IconBatch();
+  ~IconBatch();
+  IconBatch(const IconBatch&) = delete;
+  IconBatch& operator=(const IconBatch&) = delete;
+};

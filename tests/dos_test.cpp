@@ -183,4 +183,42 @@ TEST(StringsTest, TrimmingAndCase) {
   EXPECT_EQ(ToUpper("azA`{\xE4"), "AZA`{\xE4");
 }
 
+// A stamp names the content only once both file times lie further back than a
+// write could leave them unchanged; the files' own stamps follow the file.
+TEST_F(DosTest, FileStampsSettleAndFollowTheFile) {
+  constexpr int64_t oneSecond = 1'000'000'000;
+  const int64_t now = 1'800'000'000 * oneSecond;
+  struct Case {
+    int64_t modified, changed;
+    bool settled;
+  };
+  const Case cases[] = {
+      {now - 3 * oneSecond, now - 3 * oneSecond, true},
+      {now - 3 * oneSecond, now - 1 * oneSecond, false},
+      {now - 1 * oneSecond, now - 3 * oneSecond, false},
+      {now - FileTimeSettle, now - FileTimeSettle, false},
+      {now, now, false},
+      {now + oneSecond, now - 3 * oneSecond, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TimesSettled(c.modified, c.changed, now), c.settled)
+        << (now - c.modified) << " " << (now - c.changed);
+  }
+
+  EXPECT_FALSE(StampFile("C:\\TARVO\\ICON.BIF"));
+  EXPECT_FALSE(StampFile("C:\\TARVO"));
+  WriteText("Icon.bif", "abc");
+  const std::optional<FileStamp> first = StampFile("C:\\TARVO\\ICON.BIF");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->host, Host("Icon.bif"));
+  EXPECT_EQ(first->length, 3);
+  EXPECT_FALSE(first->settled) << "written just now";
+  WriteText("Other.bif", "abcd");
+  fs::rename(Host("Other.bif"), Host("Icon.bif"));
+  const std::optional<FileStamp> renamed = StampFile("C:\\TARVO\\ICON.BIF");
+  ASSERT_TRUE(renamed);
+  EXPECT_NE(*first, *renamed);
+  EXPECT_EQ(renamed->length, 4);
+}
+
 }  // namespace

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "WidgetSupport.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class ImageTest : public WidgetTest {
  protected:
@@ -80,6 +83,61 @@ TEST_F(ImageTest, NameWithoutPaddingAnyCase) {
   DrawImage(image);
   EXPECT_EQ(GetPixel(50, 50), 2);
   EXPECT_EQ(GetPixel(81, 81), 10);
+}
+
+// Icons are kept between draws, yet a file changed in any way shows at the
+// next draw, even when it is rewritten at once with the same length.
+TEST_F(ImageTest, AChangedFileShowsAtTheNextDraw) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int colour;  // -1: the placeholder
+  };
+  const Case cases[] = {
+      {"written", [&] { WriteIcon("CHANGES.BIF", [](int, int) { return 1; }); }, 1},
+      {"rewritten, same length", [&] { WriteIcon("CHANGES.BIF", [](int, int) { return 2; }); }, 2},
+      {"longer",
+       [&] { WriteText("DATA\\IMAGES\\CHANGES.BIF", ReadText("DATA\\IMAGES\\CHANGES.BIF") + "x"); },
+       2},
+      {"removed", [&] { fs::remove(Host("DATA\\IMAGES\\CHANGES.BIF")); }, -1},
+      {"written again", [&] { WriteIcon("CHANGES.BIF", [](int, int) { return 3; }); }, 3},
+      {"replaced by a rename",
+       [&] {
+         WriteIcon("OTHER.BIF", [](int, int) { return 4; });
+         fs::rename(Host("DATA\\IMAGES\\OTHER.BIF"), Host("DATA\\IMAGES\\CHANGES.BIF"));
+       },
+       4},
+      {"cut short", [&] { WriteText("DATA\\IMAGES\\CHANGES.BIF", "TEST-ICON"); }, -1},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    ClearScreen();
+    ImageRecord image = Image(100, 100, "CHANGES");
+    DrawImage(image);
+    if (c.colour >= 0) {
+      EXPECT_EQ(CountColour(100, 100, 131, 131, c.colour), 32 * 32) << c.what;
+    } else {
+      EXPECT_EQ(CountColour(101, 101, 130, 130, 4) + CountColour(101, 101, 130, 130, 15), 30 * 30)
+          << c.what;
+    }
+  }
+}
+
+// In a batch each file is looked at once: a change shows after the batch.
+TEST_F(ImageTest, ABatchLooksAtEachFileOnce) {
+  WriteIcon("BATCH.BIF", [](int, int) { return 1; });
+  ImageRecord image = Image(100, 100, "BATCH");
+  {
+    IconBatch batch;
+    DrawImage(image);
+    WriteIcon("BATCH.BIF", [](int, int) { return 2; });
+    ClearScreen();
+    DrawImage(image);
+    EXPECT_EQ(CountColour(100, 100, 131, 131, 1), 32 * 32);
+  }
+  ClearScreen();
+  DrawImage(image);
+  EXPECT_EQ(CountColour(100, 100, 131, 131, 2), 32 * 32);
 }
 
 TEST_F(ImageTest, PlaceholderForMissingEmptyAndShortFiles) {
