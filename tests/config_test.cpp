@@ -10,6 +10,7 @@
 
 #include "ConfigPages.h"
 #include "DeskKit.h"
+#include "Dialogs.h"
 #include "Dos.h"
 #include "Launch.h"
 #include "Paths.h"
@@ -191,6 +192,18 @@ TEST_F(ThemeSelectorTest, StepsWrapAndSaveTheListedName) {
     EXPECT_EQ(Select(c.stored, c.script), c.saved) << c.stored << ": " << c.script;
     EXPECT_EQ(DesktopDirty, -1);
   }
+}
+
+TEST_F(ThemeSelectorTest, AStepShowsWhatOpeningOnThatThemeShows) {
+  // The longer name and author of the theme before are cleared away.
+  SetSetting("TARVO.CFG", "ThemeFile", "Olive");
+  Script("key Right");
+  const size_t stepped = Mark();
+  Select("Olive", "key Esc");
+  const size_t opened = Mark();
+  Select("Slate", "key Esc");
+  ASSERT_FALSE(Snapped(stepped).empty());
+  EXPECT_EQ(ScreenDiff(Snapped(stepped), Snapped(opened)), "");
 }
 
 TEST_F(ThemeSelectorTest, CancelAfterBrowsingChangesNothing) {
@@ -560,6 +573,17 @@ TEST_F(OtherSettingsTest, CancelWritesNothingButDescriptionsStillMarkTheDesktop)
   SaveScreen("DESKTOP");
   ASSERT_EQ(Run(ConfigurationHub), -1);
   EXPECT_EQ(ScreenDiff(Pixels(), Repainted()), "");
+}
+
+TEST_F(OtherSettingsTest, ASavedGreyOutGreysTheNextMessageBox) {
+  ASSERT_EQ(Saved("key g\nkey s")[6], "1");
+  const size_t shown = Mark();
+  Script("key Enter");
+  ASSERT_EQ(Run([] { MessageBox("Heading", "Text", 1); }), -1);
+  const std::vector<uint8_t> s = Snapped(shown);
+  ASSERT_FALSE(s.empty());
+  EXPECT_EQ(Pixel(s, 0, 40), ThemeColors.Clr3DShadow);
+  EXPECT_EQ(Pixel(s, 1, 40), ThemeColors.ClrDesktop);
 }
 
 TEST_F(OtherSettingsTest, SavedTargetsOffShowOnTheRepaintedDesktop) {
