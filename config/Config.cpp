@@ -27,18 +27,18 @@ struct HubEntry {
   const char* line1;
   const char* line2;
   int16_t markEnd;  // the hot-key line runs from button x + 59 to button x + markEnd
+  const char* key;  // the key the picture button stands for
+  void (*page)();
 };
 
-constexpr HubEntry Entries[3] = {
+const HubEntry Entries[3] = {
     {"THEMES", "Theme selector", "Change the colors of the user interface. Tarvo comes",
-     "with a collection of themes for you to choose from.", 66},
+     "with a collection of themes for you to choose from.", 66, "t", ThemeSelector},
     {"UNKNOWN", "File associations", "Enable or disable file associations, and define which",
-     "programs should open different file types.", 64},
+     "programs should open different file types.", 64, "f", FileAssociationEditor},
     {"MISCOPT", "Other settings", "Tweak various aspects of Tarvo, like how the desktop",
-     "acts and if certain things require confirmation.", 66},
+     "acts and if certain things require confirmation.", 66, "o", OtherSettings},
 };
-// The key each picture button stands for, in the order of Entries.
-const char* const EntryKeys[3] = {"t", "f", "o"};
 
 void DrawHub(HubLayout& l) {
   DrawWindow(l.window);
@@ -99,13 +99,13 @@ HubLayout LayoutHub() {
 void ConfigurationHub() {
   HubLayout l = LayoutHub();
   DrawHub(l);
-  RunModal({OnButton(l.pictures[0], EntryKeys[0]), OnButton(l.pictures[1], EntryKeys[1]),
-            OnButton(l.pictures[2], EntryKeys[2]), OnButton(l.close, "c")},
+  RunModal({OnButton(l.pictures[0], Entries[0].key), OnButton(l.pictures[1], Entries[1].key),
+            OnButton(l.pictures[2], Entries[2].key), OnButton(l.close, "c")},
            [](const std::string& key) -> std::optional<int> {
              if (key == "c" || key == Keys::Escape) return 0;
-             if (key == "t") RunPage(ThemeSelector);
-             if (key == "f") RunPage(FileAssociationEditor);
-             if (key == "o") RunPage(OtherSettings);
+             for (const HubEntry& entry : Entries) {
+               if (key == entry.key) RunPage(entry.page);
+             }
              return std::nullopt;
            });
   if (DesktopDirty) {
