@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 
+#include "AccessoryKit.h"
 #include "CalcEngine.h"
 #include "Clipboard.h"
 #include "DeskKit.h"
@@ -285,21 +286,6 @@ class CalcScreenTest : public DeskTest {
     }
     return script;
   }
-  // The display's pixels in a picture.
-  static std::vector<uint8_t> DisplayPixels(const std::vector<uint8_t>& picture) {
-    std::vector<uint8_t> area;
-    for (int y = 160; y <= 179; ++y) {
-      for (int x = 225; x <= 415; ++x) area.push_back(static_cast<uint8_t>(Pixel(picture, x, y)));
-    }
-    return area;
-  }
-  // The display's pixels when it shows text.
-  static std::vector<uint8_t> DisplayShowing(const std::string& text) {
-    CalcLayout l = LayoutCalculator();
-    DrawTextBox(l.display, text, 0);
-    return DisplayPixels(
-        std::vector<uint8_t>(TheCanvas().pixels.begin(), TheCanvas().pixels.end()));
-  }
   // Runs the calculator on script, takes a picture, closes it with Escape;
   // gives the picture.
   std::vector<uint8_t> Shown(const std::string& script, const std::string& review = "") {
@@ -323,7 +309,7 @@ TEST_F(CalcScreenTest, TheWindowDisplayAndButtonsStandAtTheirPlaces) {
   // The display, sunken and empty, 19 pixels high.
   EXPECT_EQ(Pixel(s, 225, 160), 0);
   EXPECT_EQ(Pixel(s, 415, 179), 15);
-  EXPECT_EQ(DisplayPixels(s), DisplayShowing(""));
+  EXPECT_EQ(ShotOf(s).At(DisplayArea), DisplayShowing(""));
   // Every button raised, 22 pixels high, with its face filled.
   std::vector<const ButtonRecord*> buttons = {&l.clear,    &l.clearEntry, &l.divide,
                                               &l.multiply, &l.minus,      &l.plus,
@@ -369,7 +355,7 @@ TEST_F(CalcScreenTest, MouseAndKeysShowTheResult) {
   for (const Case& c : cases) {
     const std::vector<uint8_t> s = Shown(c.script);
     ASSERT_FALSE(s.empty()) << c.script;
-    EXPECT_EQ(DisplayPixels(s), DisplayShowing(c.display)) << c.script;
+    EXPECT_EQ(ShotOf(s).At(DisplayArea), DisplayShowing(c.display)) << c.script;
   }
 }
 
@@ -389,7 +375,7 @@ TEST_F(CalcScreenTest, MessagesAndLongResultsForReview) {
   for (const Case& c : cases) {
     const std::vector<uint8_t> s = Shown("type " + c.keys + "\n", c.review);
     ASSERT_FALSE(s.empty()) << c.keys;
-    EXPECT_EQ(DisplayPixels(s), DisplayShowing(c.display)) << c.keys;
+    EXPECT_EQ(ShotOf(s).At(DisplayArea), DisplayShowing(c.display)) << c.keys;
   }
 }
 
@@ -401,7 +387,7 @@ TEST_F(CalcScreenTest, CtrlCCopiesTheNumberShownAndCtrlVTypesTheClipboard) {
   EXPECT_EQ(ClipboardText(), "1234000");
   SetClipboardText("$1,234.50 ");
   const std::vector<uint8_t> s = Shown("type 2+\nkey Ctrl+V\nkey Enter\n");
-  EXPECT_EQ(DisplayPixels(s), DisplayShowing("1,236.5"));
+  EXPECT_EQ(ShotOf(s).At(DisplayArea), DisplayShowing("1,236.5"));
 }
 
 TEST_F(CalcScreenTest, CloseLOrEscapeRestoreTheDesktop) {

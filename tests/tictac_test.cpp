@@ -6,6 +6,7 @@
 #include <deque>
 #include <stdexcept>
 
+#include "AccessoryKit.h"
 #include "DeskKit.h"
 #include "Screens.h"
 #include "Text.h"
@@ -158,48 +159,6 @@ class TicTacScreenTest : public DeskTest {
     return Snapped(shot);
   }
 
-  // The board in a picture, row by row: "X", "O" or "." for each cell.
-  static std::string BoardIn(const std::vector<uint8_t>& s) {
-    const TicTacLayout l = LayoutTicTacToe();
-    const int ink = ThemeColors.ClrTextboxText;
-    std::string board;
-    for (const auto& row : l.cells) {
-      if (!board.empty()) board += "/";
-      for (const TextBoxRecord& cell : row) {
-        const bool x = Pixel(s, cell.x + 11, cell.y + 12) == ink;
-        const bool o = Pixel(s, cell.x + 30, cell.y + 11) == ink;
-        const bool any = CountColour(s, cell.x + 2, cell.y + 2, cell.x + 58, cell.y + 58, ink) > 0;
-        board += x && !o ? "X" : o && !x ? "O" : any ? "?" : ".";
-      }
-    }
-    return board;
-  }
-
-  // The status line's pixels in a picture.
-  static std::vector<uint8_t> StatusPixels(const std::vector<uint8_t>& s) {
-    std::vector<uint8_t> area;
-    for (int y = 265; y <= 290; ++y) {
-      for (int x = 360; x <= 492; ++x) area.push_back(static_cast<uint8_t>(Pixel(s, x, y)));
-    }
-    return area;
-  }
-  // The status line drawn as the game shows it: the letter and "'s turn", the
-  // winner's letter and "wins the game!", or "It's a draw!".
-  enum class Status { Turn, Win, Draw };
-  std::vector<uint8_t> StatusShowing(Status status, const std::string& letter = "") {
-    const int ink = ThemeColors.ClrWindowText;
-    FillBox(360, 265, 492, 290, ThemeColors.ClrWindow);
-    if (status == Status::Turn) {
-      DrawText(letter, 400, 271, ink, 3);
-      DrawText("'s turn", 408, 271, ink, 2);
-    } else if (status == Status::Win) {
-      DrawText(letter, 377, 271, ink, 3);
-      DrawText("wins the game!", 388, 271, ink, 2);
-    } else {
-      DrawText("It's a draw!", 393, 271, ink, 2);
-    }
-    return StatusPixels(Pixels());
-  }
   // The mode button's pixels in a picture, and as they are with a caption.
   static std::vector<uint8_t> ModePixels(const std::vector<uint8_t>& s) {
     std::vector<uint8_t> area;
@@ -226,8 +185,8 @@ class TicTacScreenTest : public DeskTest {
 TEST_F(TicTacScreenTest, TheFirstGameStartsEmptyWithXToMoveInOnePlayerMode) {
   const std::vector<uint8_t> s = Played("", {}, "tictac-start");
   ASSERT_FALSE(s.empty());
-  EXPECT_EQ(BoardIn(s), ".../.../...");
-  EXPECT_EQ(Differing(StatusPixels(s), StatusShowing(Status::Turn, "X")), 0);
+  EXPECT_EQ(BoardIn(ShotOf(s)), ".../.../...");
+  EXPECT_EQ(Differing(ShotOf(s).At(StatusArea), StatusShowing(Status::Turn, "X")), 0);
   EXPECT_EQ(Differing(ModePixels(s), ModeShowing("2 players")), 0);
   // The window and the sunken cells.
   const TicTacLayout l = LayoutTicTacToe();
@@ -253,11 +212,11 @@ TEST_F(TicTacScreenTest, CellKeysAndClicksAreLaidOutLikeTheKeypad) {
     std::string expected = ".../.../...";
     expected[(c.row - 1) * 4 + (c.column - 1)] = 'O';
     // Two players, O to open.
-    EXPECT_EQ(BoardIn(Played("key p\nkey " + std::string(1, c.key))), expected) << c.key;
+    EXPECT_EQ(BoardIn(ShotOf(Played("key p\nkey " + std::string(1, c.key)))), expected) << c.key;
     const TextBoxRecord& cell = l.cells[c.row - 1][c.column - 1];
     const std::string click =
         "click " + std::to_string(cell.x + 30) + " " + std::to_string(cell.y + 30);
-    EXPECT_EQ(BoardIn(Played("key p\n" + click)), expected) << c.key;
+    EXPECT_EQ(BoardIn(ShotOf(Played("key p\n" + click))), expected) << c.key;
   }
 }
 
@@ -282,10 +241,11 @@ TEST_F(TicTacScreenTest, TheComputerAnswersAndBlocks) {
   for (const Case& c : cases) {
     const std::vector<uint8_t> s =
         Played(c.script, c.random, std::string("tictac-computer-") + c.what);
-    EXPECT_EQ(BoardIn(s), c.board) << c.what;
+    EXPECT_EQ(BoardIn(ShotOf(s)), c.board) << c.what;
     const bool won = c.board == "OX./OX./O.X";
-    EXPECT_EQ(StatusPixels(s),
-              won ? StatusShowing(Status::Win, "O") : StatusShowing(Status::Turn, "X"))
+    EXPECT_EQ(Differing(ShotOf(s).At(StatusArea),
+                        won ? StatusShowing(Status::Win, "O") : StatusShowing(Status::Turn, "X")),
+              0)
         << c.what;
   }
 }
@@ -310,29 +270,29 @@ TEST_F(TicTacScreenTest, TwoPlayersAlternateUntilAWinOrADraw) {
   };
   for (const Case& c : cases) {
     const std::vector<uint8_t> s = Played(Keys(c.keys), {}, std::string("tictac-") + c.what);
-    EXPECT_EQ(BoardIn(s), c.board) << c.what;
-    EXPECT_EQ(Differing(StatusPixels(s), StatusShowing(c.status, c.letter)), 0) << c.what;
+    EXPECT_EQ(BoardIn(ShotOf(s)), c.board) << c.what;
+    EXPECT_EQ(Differing(ShotOf(s).At(StatusArea), StatusShowing(c.status, c.letter)), 0) << c.what;
   }
   // After a win a click on an empty cell does nothing either.
   const TextBoxRecord free = LayoutTicTacToe().cells[2][2];
   const std::vector<uint8_t> s = Played(Keys("pn74859") + "click " + std::to_string(free.x + 30) +
                                         " " + std::to_string(free.y + 30));
-  EXPECT_EQ(BoardIn(s), "XXX/OO./...");
+  EXPECT_EQ(BoardIn(ShotOf(s)), "XXX/OO./...");
 }
 
 TEST_F(TicTacScreenTest, SwitchingTheModeStartsANewGameWithTheOtherPlayer) {
   // One player: X in the centre, the computer answers; then two players.
   const std::vector<uint8_t> two = Played(Keys("5p"), {0.0, 0.0, 0.0});
-  EXPECT_EQ(BoardIn(two), ".../.../...");
-  EXPECT_EQ(Differing(StatusPixels(two), StatusShowing(Status::Turn, "O")), 0);
+  EXPECT_EQ(BoardIn(ShotOf(two)), ".../.../...");
+  EXPECT_EQ(Differing(ShotOf(two).At(StatusArea), StatusShowing(Status::Turn, "O")), 0);
   EXPECT_EQ(Differing(ModePixels(two), ModeShowing("1 player")), 0);
   // Back to one player, the computer opens when its turn comes.
   const std::vector<uint8_t> one = Played(Keys("pp"), {0.0, 0.0, 0.0});
-  EXPECT_EQ(BoardIn(one), ".../.../...");
-  EXPECT_EQ(Differing(StatusPixels(one), StatusShowing(Status::Turn, "X")), 0);
+  EXPECT_EQ(BoardIn(ShotOf(one)), ".../.../...");
+  EXPECT_EQ(Differing(ShotOf(one).At(StatusArea), StatusShowing(Status::Turn, "X")), 0);
   EXPECT_EQ(Differing(ModePixels(one), ModeShowing("2 players")), 0);
   const std::vector<uint8_t> opened = Played(Keys("ppn"), {0.0, 0.0, 0.0});
-  EXPECT_EQ(BoardIn(opened), "O../.../...");
+  EXPECT_EQ(BoardIn(ShotOf(opened)), "O../.../...");
   EXPECT_EQ(Differing(ModePixels(opened), ModeShowing("2 players")), 0);
 }
 
