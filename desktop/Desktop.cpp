@@ -149,8 +149,7 @@ void DrawLinks() {
     const std::string caption = FieldText(link.Description);
     if (targets) {
       DrawText(caption, link.X + 38, link.Y + 4, ThemeColors.ClrDesktopText, 1);
-      const std::string target =
-          link.Path[0] == '\r' ? "Built-in" : ToLower(FieldText(link.Program));
+      const std::string target = IsBuiltIn(link) ? "Built-in" : ToLower(FieldText(link.Program));
       DrawText(target, link.X + 38, link.Y + 18, ThemeColors.ClrDesktopText, 2);
     } else {
       const int x = CentredCaptionX(link.X, TextWidth(caption, 2));

@@ -50,10 +50,6 @@ constexpr int16_t BandRight = 92;
 // clock ticks whatever the machine's speed.
 constexpr int StepsPerPause = 25;
 
-bool IsBuiltIn(const LinkRecord& link) {
-  return link.Path[0] == '\r';
-}
-
 void DrawItem(const MenuPlace& place, const MenuItem& item, int colour) {
   DrawText(item.text, place.left + 6, place.top + item.textY, colour, 1);
   DrawLine(place.left + 5, place.top + item.lineY, place.left + 12, place.top + item.lineY, colour);

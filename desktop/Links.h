@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "Accessories.h"
+
 #pragma pack(push, 1)
 struct LinkRecord {
   char Description[25];
   char Program[50];
-  char Path[50];  // a carriage return followed by a built-in id marks a built-in link
+  char Path[50];  // BuiltInMarker followed by a built-in id marks a built-in link
   char Parameters[50];
   char Image[8];
   int16_t PauseAfter;  // -1 pause after the command
@@ -37,6 +39,10 @@ void SaveLinks();
 bool LinkTableFull();
 // Orders links by X, then Y; links at equal positions keep their order.
 void SortLinks(std::vector<LinkRecord>& links);
+// True when the link starts a built-in accessory.
+inline bool IsBuiltIn(const LinkRecord& link) {
+  return link.Path[0] == BuiltInMarker;
+}
 // True when the record's Description, trailing blanks removed, is not empty
 // and not 25 bytes of code 0.
 bool IsLive(const LinkRecord& record);

@@ -48,7 +48,13 @@ int main(int argc, char** argv) {
       InstallBackend(std::move(window));
     }
     SetWindowCloseAction(CloseWindow);
-    InstallBuiltIns({RunTicTacToe, ConfigurationHub, RunTextViewer, RunCalculator, DrawLinks});
+    BuiltInEntries entries;
+    entries.ticTacToe = RunTicTacToe;
+    entries.configurationHub = ConfigurationHub;
+    entries.textViewer = RunTextViewer;
+    entries.calculator = RunCalculator;
+    entries.drawLinks = DrawLinks;
+    InstallBuiltIns(entries);
     ProgramEntry();
   } catch (const ProcessExit& exit) {
     InstallBackend(nullptr);

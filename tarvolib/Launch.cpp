@@ -20,44 +20,33 @@ bool HasDriveAndRoot(const std::string& path) {
   return path.size() >= 3 && path[1] == ':' && path[2] == '\\';
 }
 
-// An accessory that is not wired into this program closes at once, leaving
-// the screen as its caller saved it.
-void RunOrRestore(void (*entry)()) {
+}  // namespace
+
+void InstallBuiltIns(const BuiltInEntries& entries) {
+  builtIns = entries;
+}
+
+void RunAccessory(Accessory accessory, const std::string& document) {
+  void (*entry)() = nullptr;
+  switch (accessory) {
+    case Accessory::TicTacToe:
+      entry = builtIns.ticTacToe;
+      break;
+    case Accessory::Configuration:
+      entry = builtIns.configurationHub;
+      break;
+    case Accessory::TextViewer:
+      if (builtIns.textViewer) return builtIns.textViewer(document);
+      break;
+    case Accessory::Calculator:
+      entry = builtIns.calculator;
+      break;
+  }
   if (entry) {
     entry();
   } else {
     RestoreScreen("DESKTOP");
   }
-}
-
-void OpenInTextViewer(const std::string& fileName) {
-  if (builtIns.textViewer) {
-    builtIns.textViewer(fileName);
-  } else {
-    RestoreScreen("DESKTOP");
-  }
-}
-
-// Runs the accessory a built-in marker in path names; false when it names none.
-bool RunBuiltIn(const std::string& path) {
-  if (path.find("\rTICTAC") != std::string::npos) {
-    RunOrRestore(builtIns.ticTacToe);
-  } else if (path.find("\rCONFIG") != std::string::npos) {
-    RunOrRestore(builtIns.configurationHub);
-  } else if (path.find("\rTEXTVIEW") != std::string::npos) {
-    OpenInTextViewer("");
-  } else if (path.find("\rCALC") != std::string::npos) {
-    RunOrRestore(builtIns.calculator);
-  } else {
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-void InstallBuiltIns(const BuiltInEntries& entries) {
-  builtIns = entries;
 }
 
 void DrawDesktopLinks() {
@@ -104,7 +93,10 @@ std::vector<std::string> RunBatchLines(const std::string& linkDrive, const std::
 
 void LaunchProgram(std::string& program, std::string& parameters, std::string& path,
                    int16_t& pause) {
-  if (RunBuiltIn(path)) return;
+  if (const std::optional<Accessory> accessory = NamedAccessory(path)) {
+    RunAccessory(*accessory);
+    return;
+  }
 
   program = Trim(program);
   parameters = Trim(parameters);
@@ -127,7 +119,7 @@ void LaunchProgram(std::string& program, std::string& parameters, std::string& p
           ChangeDir(path);
           path += '\\';
         }
-        OpenInTextViewer(path + program);
+        RunAccessory(Accessory::TextViewer, path + program);
         return;
       }
       program = opener + " " + program;

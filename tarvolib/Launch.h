@@ -6,20 +6,7 @@
 #include <cstdint>
 #include <string>
 
-// The entries of the built-in accessories. The program's entry installs them,
-// so that this library does not depend on the accessories (which depend on it).
-struct BuiltInEntries {
-  void (*ticTacToe)() = nullptr;
-  void (*configurationHub)() = nullptr;
-  void (*textViewer)(const std::string& fileName) = nullptr;
-  void (*calculator)() = nullptr;
-  // The desktop's DrawLinks, for an accessory that repaints the desktop.
-  void (*drawLinks)() = nullptr;
-};
-void InstallBuiltIns(const BuiltInEntries& entries);
-// Draws every desktop link through the entry the program installed; nothing
-// when none was installed.
-void DrawDesktopLinks();
+#include "Accessories.h"
 
 // Starts program with parameters in path. Trims program and parameters and
 // rewrites path in the caller's variables. Returns only for a built-in target

@@ -32,8 +32,6 @@ struct Entry {
   int line = 0;
 };
 
-const char* const BuiltInIds[] = {"TICTAC", "CONFIG", "TEXTVIEW", "CALC"};
-
 template <size_t N>
 bool Store(char (&field)[N], const std::string& text) {
   if (text.size() > N) return false;
@@ -76,10 +74,11 @@ bool Parse(const std::string& list, std::vector<Entry>& entries) {
     } else if (word == "path") {
       e.path = rest;
     } else if (word == "builtin") {
-      if (std::find(std::begin(BuiltInIds), std::end(BuiltInIds), rest) == std::end(BuiltInIds)) {
+      if (std::none_of(std::begin(AccessoryNames), std::end(AccessoryNames),
+                       [&rest](const AccessoryName& name) { return rest == name.id; })) {
         return Fail(list, number, "unknown built-in id \"" + rest + "\"");
       }
-      e.path = "\r" + rest;
+      e.path = BuiltInMarker + rest;
       e.builtIn = true;
     } else if (word == "image") {
       e.image = rest;
