@@ -26,7 +26,11 @@ need_packages() {
 }
 
 base_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick)
+# The tests also run DOS programs in DOSBox, validate the desktop entry and
+# build the Debian package (dpkg-dev and file for its dependency list); running
+# the shell needs none of them.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick
+               dosbox desktop-file-utils dpkg-dev file)
 
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
