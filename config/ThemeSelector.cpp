@@ -79,6 +79,13 @@ void DrawPreview(const RectRecord& frame) {
   DrawText("preview.exe", icon.x + 38, icon.y + 18, ThemeColors.ClrDesktopText, 2);
 }
 
+// The text cut at its end until it fits in width pixels of font 2, so that a
+// long theme name or author stays inside the area that is cleared for it.
+std::string Fitted(std::string text, int width) {
+  while (!text.empty() && TextWidth(text, 2) > width) text.pop_back();
+  return text;
+}
+
 // Draws the preview of the theme name and its name and author line; the
 // colours in force are those of inForce before and after.
 void ShowTheme(const ThemeSelectorLayout& l, const std::string& name,
@@ -91,8 +98,10 @@ void ShowTheme(const ThemeSelectorLayout& l, const std::string& name,
     HiddenPointer hidden;
     FillBox(wx + 110, wy + 29, wx + 312, wy + 59, inForce.ClrWindow);
   }
-  DrawText(LoadedThemeName, wx + 115, wy + 32, inForce.ClrWindowText, 2);
-  DrawText(LoadedThemeAuthor, wx + 115, wy + 47, inForce.ClrWindowText, 2);
+  // Strokes may reach a pixel past the measured width: the area ends at + 312.
+  const int room = 312 - 115 - 2;
+  DrawText(Fitted(LoadedThemeName, room), wx + 115, wy + 32, inForce.ClrWindowText, 2);
+  DrawText(Fitted(LoadedThemeAuthor, room), wx + 115, wy + 47, inForce.ClrWindowText, 2);
 }
 
 }  // namespace

@@ -206,6 +206,30 @@ TEST_F(ThemeSelectorTest, AStepShowsWhatOpeningOnThatThemeShows) {
   EXPECT_EQ(ScreenDiff(Snapped(stepped), Snapped(opened)), "");
 }
 
+TEST_F(ThemeSelectorTest, ALongNameStaysInsideItsArea) {
+  const std::string wide(120, 'W');
+  WriteText("DATA\\THEMES\\AAA.THM",
+            "$ThemeName,\"" + wide + "\"\r\n$ThemeAuthor,\"" + wide + "\"\r\n");
+  const ThemeSelectorLayout l = LayoutThemeSelector();
+  const size_t shown = Snap("config-theme-long-name");
+  Script("key Right");
+  const size_t stepped = Mark();
+  Select("AAA", "key Esc");
+  for (size_t key : {shown, stepped}) {
+    const std::vector<uint8_t> s = Snapped(key);
+    ASSERT_FALSE(s.empty());
+    // Right of the value area only the window's face, its edges and the
+    // desktop as it was.
+    EXPECT_EQ(CountColour(s, l.window.x + 313, l.window.y + 29, l.window.x + 321, l.window.y + 59,
+                          ThemeColors.ClrWindowText),
+              0);
+    EXPECT_TRUE(SameOutside(s, before, l.window.x, l.window.y, l.window.x + 325, l.window.y + 348));
+  }
+  EXPECT_GT(CountColour(Snapped(shown), l.window.x + 115, l.window.y + 32, l.window.x + 312,
+                        l.window.y + 44, ThemeColors.ClrWindowText),
+            100);
+}
+
 TEST_F(ThemeSelectorTest, CancelAfterBrowsingChangesNothing) {
   // A theme in force that lacks keys: its colours stay as the start-up made
   // them, not as the preview's defaults would.
