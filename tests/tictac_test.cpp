@@ -296,6 +296,21 @@ TEST_F(TicTacScreenTest, SwitchingTheModeStartsANewGameWithTheOtherPlayer) {
   EXPECT_EQ(Differing(ModePixels(opened), ModeShowing("2 players")), 0);
 }
 
+TEST_F(TicTacScreenTest, TheButtonsAndCellsWorkWithTheMouseAlone) {
+  const TicTacLayout l = LayoutTicTacToe();
+  auto click = [](const RectRecord& r) {
+    return "click " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2) +
+           "\n";
+  };
+  // Two players, a new game (X to open), X in the centre, a click on the
+  // occupied centre, O top left.
+  const std::vector<uint8_t> s = Played(click(l.mode) + click(l.newGame) + click(l.cells[1][1]) +
+                                        click(l.cells[1][1]) + click(l.cells[0][0]));
+  EXPECT_EQ(BoardIn(ShotOf(s)), "O../.X./...");
+  EXPECT_EQ(Differing(ShotOf(s).At(StatusArea), StatusShowing(Status::Turn, "X")), 0);
+  EXPECT_EQ(Differing(ModePixels(s), ModeShowing("1 player")), 0);
+}
+
 TEST_F(TicTacScreenTest, CloseOrCRestoreTheDesktopAndEscapeDoesNothing) {
   const TicTacLayout l = LayoutTicTacToe();
   const std::string closers[] = {
