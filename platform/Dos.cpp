@@ -472,6 +472,31 @@ std::optional<std::string> ReadFile(const std::string& dosPath) {
   return bytes;
 }
 
+InputFile::InputFile(const std::string& dosPath) {
+  auto host = HostPath(dosPath);
+  if (!host) return;
+  fd_ = open(host->c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (fd_ >= 0 && (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+    close(fd_);
+    fd_ = -1;
+  }
+  if (fd_ >= 0) length_ = st.st_size;
+}
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+int64_t InputFile::Read(char* buffer, int64_t count) {
+  if (fd_ < 0) return -1;
+  for (;;) {
+    const ssize_t n = read(fd_, buffer, static_cast<size_t>(count));
+    if (n >= 0) return n;
+    if (errno != EINTR) return -1;
+  }
+}
+
 bool WriteFile(const std::string& dosPath, const std::string& bytes) {
   auto host = HostPath(dosPath);
   if (!host) return false;

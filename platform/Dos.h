@@ -100,6 +100,25 @@ bool RenameFile(const std::string& dosPath, const std::string& newName);
 
 // The whole content of a file; nothing when it cannot be read.
 std::optional<std::string> ReadFile(const std::string& dosPath);
+// A file opened for reading in pieces; closed when the object goes.
+class InputFile {
+ public:
+  // Opens an existing regular file; IsOpen() tells whether that worked.
+  explicit InputFile(const std::string& dosPath);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  bool IsOpen() const { return fd_ >= 0; }
+  // The file's length when it was opened.
+  int64_t Length() const { return length_; }
+  // Reads up to count bytes into buffer: how many were read, 0 at the end of
+  // the file, -1 when reading failed.
+  int64_t Read(char* buffer, int64_t count);
+
+ private:
+  int fd_ = -1;
+  int64_t length_ = 0;
+};
 // Creates or overwrites a file with these bytes.
 bool WriteFile(const std::string& dosPath, const std::string& bytes);
 // Whether a replacement is flushed to the disk before it counts as done.

@@ -22,6 +22,12 @@ bool HasDriveAndRoot(const std::string& path) {
 
 }  // namespace
 
+std::string TrimBlanks(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 void InstallBuiltIns(const BuiltInEntries& entries) {
   builtIns = entries;
 }

@@ -1,8 +1,347 @@
 #include "TextView.h"
 
-#include "Screens.h"
+#include <algorithm>
+#include <new>
+#include <stdexcept>
 
-// The viewer is not built yet: it closes at once and gives the desktop back.
-void RunTextViewer(const std::string&) {
+#include "Backend.h"
+#include "Canvas.h"
+#include "CharMap.h"
+#include "Dialogs.h"
+#include "Dos.h"
+#include "HiddenPointer.h"
+#include "Input.h"
+#include "Launch.h"
+#include "Modal.h"
+#include "Screens.h"
+#include "Startup.h"
+#include "Text.h"
+#include "TextStore.h"
+#include "Theme.h"
+
+namespace {
+
+constexpr int SystemFont = 3;
+constexpr int CellWidth = 7;  // the system font's advance
+constexpr int RowHeight = 15;
+constexpr int WheelLines = 3;  // lines moved by one step of the wheel
+constexpr int64_t ReadPiece = int64_t{1} << 20;
+// The plaque shows the progress once a load has taken this long, and is
+// redrawn no more often than this.
+constexpr double ProgressMoment = 0.25;
+
+const char* const Caption = "Textviewer";
+const char* const EndOfFileLine = "* end of file *";
+const char* const NotFoundHeading = "File not found";
+const char* const NotFoundText = "Textviewer could not find the file you are trying to load.";
+const char* const LoadFailedHeading = "Could not load file";
+const char* const MemoryText = "Your computer does not have enough free memory\rto load this file.";
+const char* const UnknownText = "An unknown error occurred while trying\rto load the file.";
+const char* const LoadingCaption = "Loading file...";
+const int16_t ErrorKind = 4;
+
+// The line store and whether it holds a file.
+struct LineStore {
+  TextStore text;
+  bool filled = false;
+};
+LineStore& Store() {
+  static LineStore store;
+  return store;
+}
+
+// Reading failed for a reason other than memory.
+struct ReadFailure {};
+
+// The plaque while a file loads: its caption, then its progress once the
+// load takes longer than a moment.
+class LoadingPlaque {
+ public:
+  explicit LoadingPlaque(ButtonRecord& plaque) : plaque_(plaque) {
+    plaque_.caption.Set(LoadingCaption);
+    DrawButton(plaque_, 0);
+    start_ = CurrentBackend().TimeOfDay();
+  }
+  void Progress(int64_t done, int64_t total) {
+    const double now = CurrentBackend().TimeOfDay();
+    if (now < start_) start_ = shownAt_ = now;  // past midnight
+    if (now - start_ < ProgressMoment || (shown_ >= 0 && now - shownAt_ < ProgressMoment)) return;
+    const int percent = total > 0 ? static_cast<int>(std::min<int64_t>(done * 100 / total, 99)) : 0;
+    if (percent == shown_) return;
+    plaque_.caption.Set(std::string(LoadingCaption) + " " + std::to_string(percent) + "%");
+    DrawButton(plaque_, 0);
+    shown_ = percent;
+    shownAt_ = now;
+    MouseButtons();  // a mouse query presents the changed picture
+  }
+
+ private:
+  ButtonRecord& plaque_;
+  double start_ = 0;
+  double shownAt_ = 0;
+  int shown_ = -1;
+};
+
+// Reads the file into text, indexing each piece as it arrives.
+void ReadInto(TextStore& text, const std::string& path, LoadingPlaque& plaque) {
+  InputFile file(path);
+  if (!file.IsOpen()) throw ReadFailure{};
+  const int64_t length = file.Length();
+  char* buffer = text.Reserve(static_cast<size_t>(length));
+  int64_t done = 0;
+  while (done < length) {
+    const int64_t n = file.Read(buffer + done, std::min(ReadPiece, length - done));
+    if (n < 0) throw ReadFailure{};
+    if (n == 0) break;  // the file became shorter since it was opened
+    done += n;
+    text.Arrived(static_cast<size_t>(done));
+    plaque.Progress(done, length);
+  }
+  text.Finish(static_cast<size_t>(done));
+}
+
+// Draws one row's line: the glyphs, and the placeholder, a box the size of a
+// capital letter, for every character that has none.
+void DrawTextRow(int row, const std::string& line) {
+  const RectRecord r = TextRowRect(row);
+  const int x = TextRowX(), y = TextRowY(row);
+  const int colour = ThemeColors.ClrTextboxText;
+  HiddenPointer hidden;
+  FillBox(r.x, r.y, r.x + r.width, r.y + r.height, ThemeColors.ClrTextbox);
+  std::string glyphs = line;
+  std::replace(glyphs.begin(), glyphs.end(), NoGlyph, ' ');
+  DrawText(glyphs, x, y, colour, SystemFont);
+  for (size_t i = line.find(NoGlyph); i != std::string::npos; i = line.find(NoGlyph, i + 1)) {
+    const int left = x + CellWidth * static_cast<int>(i);
+    DrawBox(left, y + 1, left + CellWidth - 2, y + 10, colour);
+  }
+}
+
+// Copies text row from into row to.
+void CopyRow(int from, int to) {
+  const RectRecord r = TextRowRect(from);
+  const ImageBuffer row = CaptureRect(r.x, r.y, r.x + r.width, r.y + r.height);
+  PasteRect(r.x, TextRowRect(to).y, row);
+}
+
+// The viewer's state while it runs.
+struct Viewer {
+  TextViewLayout layout = LayoutTextViewer();
+  bool loaded = false;
+  int64_t topLine = 0;
+  std::string fileName;
+
+  int64_t MaxTop() const { return std::max<int64_t>(TextLineCount() - (TextRows - 1), 1); }
+  bool PageButtonsShown() const { return !loaded || TextLineCount() > TextRows; }
+
+  std::vector<Control> Controls() {
+    std::vector<Control> controls = {OnButton(layout.open, "o")};
+    if (PageButtonsShown()) {
+      controls.push_back(OnButton(layout.pageUp, "u"));
+      controls.push_back(OnButton(layout.pageDown, "d"));
+    }
+    controls.push_back(OnButton(layout.close, "c"));
+    return controls;
+  }
+
+  void Draw() {
+    layout.window.caption.Set(loaded ? std::string(Caption) + " - " + fileName : Caption);
+    HiddenPointer hidden;
+    DrawWindow(layout.window);
+    DrawButton(layout.open, 0);
+    if (PageButtonsShown()) {
+      DrawButton(layout.pageUp, 0);
+      DrawButton(layout.pageDown, 0);
+    }
+    DrawButton(layout.close, 0);
+    DrawTextBox(layout.textArea, "", 0);
+    if (loaded) {
+      topLine = 1;
+      DrawTextPage(topLine);
+    }
+  }
+
+  // Moves the page to top: by one-row copies for a short way, the copy
+  // running against the direction of the move so that no row is overwritten
+  // before it is copied; by a full redraw for a page or more.
+  void MoveTo(int64_t top) {
+    top = std::clamp<int64_t>(top, 1, MaxTop());
+    if (top == topLine) return;
+    if (std::abs(top - topLine) >= TextRows) {
+      topLine = top;
+      DrawTextPage(topLine);
+      return;
+    }
+    HiddenPointer hidden;
+    while (topLine > top) {
+      --topLine;
+      for (int r = TextRows - 1; r >= 1; --r) CopyRow(r - 1, r);
+      DrawTextRow(0, TextLine(topLine));
+    }
+    while (topLine < top) {
+      ++topLine;
+      for (int r = 1; r < TextRows; ++r) CopyRow(r, r - 1);
+      DrawTextRow(TextRows - 1, TextLine(topLine + TextRows - 1));
+    }
+  }
+
+  // Jumps to top with a full redraw when it moves the page.
+  void JumpTo(int64_t top) {
+    top = std::clamp<int64_t>(top, 1, MaxTop());
+    if (top == topLine) return;
+    topLine = top;
+    DrawTextPage(topLine);
+  }
+
+  void Open() {
+    const std::string answer = ToUpper(
+        InputBox("Open text file",
+                 "Type the path and filename of the file below,\rand click OK to open the file.",
+                 "35disk", fileName));
+    if (answer.empty() || answer == fileName) return;
+    if (LoadTextFile(answer)) {
+      fileName = answer;
+      loaded = true;
+      Draw();
+    } else if (loaded) {
+      DrawTextPage(topLine);  // the rows the plaque covered
+    }
+  }
+
+  // Acts on one key; false when the viewer closes.
+  bool Step(const std::string& key) {
+    if (key == Keys::Up) {
+      if (loaded) MoveTo(topLine - 1);
+    } else if (key == Keys::Down) {
+      if (loaded) MoveTo(topLine + 1);
+    } else if (key == "u" || key == Keys::PageUp) {
+      if (loaded) JumpTo(topLine - TextRows);
+    } else if (key == "d" || key == Keys::PageDown) {
+      if (loaded) JumpTo(topLine + TextRows);
+    } else if (key == Keys::Home) {
+      if (loaded) JumpTo(1);
+    } else if (key == Keys::End) {
+      if (loaded) JumpTo(MaxTop());
+    } else if (key == "o") {
+      Open();
+      MouseWheel();  // steps turned while the prompt was open are not the viewer's
+    } else if (key == "c" || key == Keys::Escape) {
+      return false;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+TextViewLayout LayoutTextViewer() {
+  TextViewLayout l;
+  SetRect(l.window, 0, 3, 639, 476);
+  l.window.caption.Set(Caption);
+  auto button = [](ButtonRecord& b, int x, const char* caption, int16_t hotKey) {
+    SetRect(b, x, 35, 92, 22);
+    b.caption.Set(caption);
+    b.hotKey = hotKey;
+  };
+  button(l.open, 11, "Open file...", 1);
+  button(l.pageUp, 113, "Page up", 6);
+  button(l.pageDown, 215, "Page down", 6);
+  button(l.close, 537, "Close", 1);
+  SetRect(l.textArea, 5, 67, 630, 408);
+  SetRect(l.plaque, 265, 223, 110, 34);
+  return l;
+}
+
+RectRecord TextRowRect(int row) {
+  return RectRecord{7, static_cast<int16_t>(69 + RowHeight * row), 626, RowHeight - 1};
+}
+
+int TextRowX() {
+  return 9;
+}
+
+int TextRowY(int row) {
+  return 71 + RowHeight * row;
+}
+
+int64_t TextLineCount() {
+  const LineStore& store = Store();
+  return store.filled ? store.text.DisplayLines() + 2 : 1;
+}
+
+std::string TextLine(int64_t index) {
+  const LineStore& store = Store();
+  if (!store.filled) return "";
+  const int64_t lines = store.text.DisplayLines();
+  if (index >= 1 && index <= lines) return store.text.DisplayLine(index - 1);
+  if (index == lines + 2) return EndOfFileLine;
+  return "";
+}
+
+int16_t LoadTextFile(const std::string& path) {
+  if (!FileExists(path)) {
+    MessageBox(NotFoundHeading, NotFoundText, ErrorKind);
+    return 0;
+  }
+  TextViewLayout layout = LayoutTextViewer();
+  const char* failure = nullptr;
+  {
+    LoadingPlaque plaque(layout.plaque);
+    TextStore fresh;
+    try {
+      ReadInto(fresh, path, plaque);
+      // The text shown so far is given back only once the new one is there.
+      Store().text = std::move(fresh);
+      Store().filled = true;
+      return -1;
+    } catch (const std::bad_alloc&) {
+      failure = MemoryText;
+    } catch (const std::length_error&) {
+      failure = MemoryText;
+    } catch (const std::overflow_error&) {
+      failure = MemoryText;
+    } catch (const ReadFailure&) {
+      failure = UnknownText;
+    } catch (const std::exception&) {
+      failure = UnknownText;
+    }
+  }
+  MessageBox(LoadFailedHeading, failure, ErrorKind);
+  const RectRecord& p = layout.plaque;
+  HiddenPointer hidden;
+  FillBox(p.x, p.y, p.x + p.width, p.y + p.height, ThemeColors.ClrTextbox);
+  return 0;
+}
+
+void DrawTextPage(int64_t top) {
+  HiddenPointer hidden;
+  const int64_t count = TextLineCount();
+  for (int r = 0; r < TextRows; ++r) {
+    const int64_t index = top + r;
+    if (index >= 1 && index <= count) DrawTextRow(r, TextLine(index));
+  }
+}
+
+void RunTextViewer(const std::string& fileName) {
+  Viewer viewer;
+  const std::string name = TrimBlanks(fileName);
+  if (!name.empty()) {
+    if (!FileExists(name)) {
+      MessageBox(NotFoundHeading, name + "\r" + NotFoundText, ErrorKind);
+      return;
+    }
+    viewer.loaded = LoadTextFile(name) != 0;
+    viewer.fileName = name;
+  }
+  viewer.Draw();
+  MouseWheel();  // steps turned before the viewer opened are not its own
+  for (;;) {
+    const std::string key = PollControls(viewer.Controls());
+    if (!viewer.Step(key)) break;
+    const int16_t steps = MouseWheel();
+    if (steps != 0 && viewer.loaded) viewer.MoveTo(viewer.topLine - WheelLines * steps);
+  }
+  Store().text.Clear();
+  Store().filled = false;
   RestoreScreen("DESKTOP");
 }

@@ -1,7 +1,52 @@
-// The built-in text viewer.
+// The built-in text viewer: a full-screen, read-only view of a text file in
+// the system font, 27 lines at a time, moved by line, page, start and end with
+// the keys, the buttons or the mouse wheel; another file opens through the
+// input box. The loaded text lives in a module-level line store (TextStore.h)
+// that is given back when the viewer closes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-// Shows a text file (fileName may be empty: the viewer asks for one).
+#include "Widgets.h"
+
+// Shows a text file (fileName may be empty: the viewer asks for one). Expects
+// the screen saved as DESKTOP and restores it when closed; returns at once
+// after a message when the named file does not exist or is empty.
 void RunTextViewer(const std::string& fileName);
+
+// The rows of text a page shows.
+constexpr int TextRows = 27;
+
+// The viewer's screen, in absolute coordinates.
+struct TextViewLayout {
+  WindowRecord window;
+  ButtonRecord open;
+  ButtonRecord pageUp;
+  ButtonRecord pageDown;
+  ButtonRecord close;
+  TextBoxRecord textArea;
+  ButtonRecord plaque;  // "Loading file...", shown while a file is read
+};
+TextViewLayout LayoutTextViewer();
+// Text row 0..26: the rectangle it fills (its outline is the row's last
+// pixels) and the top-left corner of its text.
+RectRecord TextRowRect(int row);
+int TextRowX();
+int TextRowY(int row);
+
+// The line store: the display lines of the loaded file, then an empty line and
+// "* end of file *", indexed from 1. TextLineCount is the highest index; 1
+// when nothing is loaded. TextLine gives the line in glyph codes (32..126 and
+// the placeholder NoGlyph of CharMap.h); "" outside 1..TextLineCount.
+int64_t TextLineCount();
+std::string TextLine(int64_t index);
+
+// Loads a file into the line store, showing the loading plaque: -1 when it was
+// loaded, 0 when not. A missing or empty file, a file too large for memory and
+// a failure of reading are reported in a message box; the text loaded before
+// stays in the store then.
+int16_t LoadTextFile(const std::string& path);
+// Draws rows 0 to 26 with the lines top to top + 26; rows without a line are
+// left as they are.
+void DrawTextPage(int64_t top);
