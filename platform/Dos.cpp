@@ -472,6 +472,18 @@ std::optional<std::string> ReadFile(const std::string& dosPath) {
   return bytes;
 }
 
+int64_t FreeMemory() {
+  std::ifstream info("/proc/meminfo");
+  for (std::string line; std::getline(info, line);) {
+    if (line.rfind("MemAvailable:", 0) == 0) {
+      std::istringstream fields(line.substr(13));
+      int64_t kilobytes = 0;
+      if (fields >> kilobytes) return kilobytes * 1024;
+    }
+  }
+  return static_cast<int64_t>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE);
+}
+
 InputFile::InputFile(const std::string& dosPath) {
   auto host = HostPath(dosPath);
   if (!host) return;

@@ -100,6 +100,10 @@ bool RenameFile(const std::string& dosPath, const std::string& newName);
 
 // The whole content of a file; nothing when it cannot be read.
 std::optional<std::string> ReadFile(const std::string& dosPath);
+// An estimate of the memory the shell could still take, in bytes: what the
+// system reports as available, else the physical memory.
+int64_t FreeMemory();
+
 // A file opened for reading in pieces; closed when the object goes.
 class InputFile {
  public:

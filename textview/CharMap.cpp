@@ -14,6 +14,13 @@ constexpr std::u8string_view Cp437High =
     u8"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
     u8"αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
 
+constexpr size_t CountCharacters(std::u8string_view text) {
+  size_t n = 0;
+  for (char8_t b : text) n += (b & 0xC0) != 0x80;
+  return n;
+}
+static_assert(CountCharacters(Cp437High) == 128);
+
 // The plain forms: each row lists characters (UTF-8) that all show as its
 // plain character. A character listed in no row shows as the placeholder.
 struct PlainRow {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include "CharMap.h"
@@ -75,7 +76,9 @@ bool StartsWithByteOrderMark(const unsigned char* p, size_t n) {
 
 char* TextStore::Reserve(size_t length) {
   Clear();
-  bytes_ = std::make_unique_for_overwrite<char[]>(length == 0 ? 1 : length);
+  // Not zero-filled: every byte is written by the reader before it is indexed.
+  bytes_.reset(new (std::nothrow) char[length == 0 ? 1 : length]);
+  if (!bytes_) throw std::bad_alloc();
   size_ = length;
   return bytes_.get();
 }

@@ -87,6 +87,8 @@ void ReadInto(TextStore& text, const std::string& path, LoadingPlaque& plaque) {
   InputFile file(path);
   if (!file.IsOpen()) throw ReadFailure{};
   const int64_t length = file.Length();
+  // The bytes and their index: a file that cannot fit is not tried.
+  if (length > (FreeMemory() - length / 8)) throw std::bad_alloc();
   char* buffer = text.Reserve(static_cast<size_t>(length));
   int64_t done = 0;
   while (done < length) {

@@ -1,0 +1,169 @@
+// The line store of the text viewer: line ends, the break rule, tabs, UTF-8
+// and the PC character set, and loading in pieces.
+#include "TextStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CharMap.h"
+
+namespace {
+
+std::vector<std::string> Lines(const TextStore& store) {
+  std::vector<std::string> lines;
+  for (int64_t i = 0; i < store.DisplayLines(); ++i) lines.push_back(store.DisplayLine(i));
+  return lines;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  TextStore store;
+  store.Assign(text);
+  return Lines(store);
+}
+
+std::string Chars(size_t n, char c = 'x') {
+  return std::string(n, c);
+}
+
+struct Case {
+  const char* what;
+  std::string text;
+  std::vector<std::string> lines;
+};
+
+void Check(const std::vector<Case>& cases) {
+  for (const Case& c : cases) EXPECT_EQ(Lines(c.text), c.lines) << c.what;
+}
+
+TEST(TextStoreTest, LinesEndAtLfCrLfAndALoneCr) {
+  Check({
+      {"LF", "a\nb\n", {"a", "b"}},
+      {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+      {"lone CR", "a\rb\r", {"a", "b"}},
+      {"mixed, with empty lines", "a\r\n\nb\r\rc", {"a", "", "b", "", "c"}},
+      {"a last line without an end", "a\nlast", {"a", "last"}},
+      {"only a line end", "\n", {""}},
+      {"CR then CR LF", "a\r\r\n", {"a", ""}},
+  });
+}
+
+TEST(TextStoreTest, LongLinesBreakIntoPiecesOf78AndALastOfAtMost80) {
+  Check({
+      {"80 stay whole", Chars(80), {Chars(80)}},
+      {"81", Chars(81), {Chars(78), Chars(3)}},
+      {"158", Chars(158), {Chars(78), Chars(80)}},
+      {"159", Chars(159), {Chars(78), Chars(78), Chars(3)}},
+      {"200", Chars(200), {Chars(78), Chars(78), Chars(44)}},
+      {"the next line starts afresh",
+       Chars(81) + "\n" + Chars(80),
+       {Chars(78), Chars(3), Chars(80)}},
+  });
+  // 1282 pieces of 78 leave 4 columns for the last.
+  EXPECT_EQ(Lines(Chars(100000)).size(), 1283u);
+}
+
+TEST(TextStoreTest, TabsExpandToMultiplesOfEightBeforeTheBreak) {
+  Check({
+      {"tab stops", "a\tb\tc\t\td", {"a       b       c               d"}},
+      {"a tab at a stop", "\tx", {"        x"}},
+      {"a tab counts for the break", "\t\t\t\t\t\t\t\t\t\t" + Chars(1), {Chars(78, ' '), "  x"}},
+      {"a tab cut by the break", Chars(76) + "\tyz", {Chars(76) + "  ", "  yz"}},
+      {"stops in a later piece keep the line's columns",
+       Chars(78) + "\tb\tc",
+       {Chars(78), "  b       c"}},
+      {"a tab that ends the line at 80 keeps it whole", Chars(76) + "\t", {Chars(76) + "    "}},
+  });
+}
+
+TEST(TextStoreTest, Utf8IsReadByCharacterWithPlainFormsAndThePlaceholder) {
+  const std::string nothing(1, NoGlyph);
+  Check({
+      {"accented letters", "caf\xC3\xA9 \xC3\x85", {"cafe A"}},
+      {"typographic quotes and dashes",
+       "\xE2\x80\x9Chi\xE2\x80\x9D \xE2\x80\x94 it\xE2\x80\x99s",
+       {"\"hi\" - it's"}},
+      {"box drawing", "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90", {"+-+"}},
+      {"no plain form",
+       "a\xE6\x97\xA5"
+       "b\xF0\x9F\x98\x80",
+       {"a" + nothing + "b" + nothing}},
+      {"control characters", std::string("a\x01\x1b\x7f", 4), {"a" + nothing + nothing + nothing}},
+      {"a leading byte-order mark is not shown", "\xEF\xBB\xBFhi", {"hi"}},
+      {"one character is one column",
+       Chars(40, 'a') +
+           [] {
+             std::string s;
+             for (int i = 0; i < 41; ++i) s += "\xC3\xA9";
+             return s;
+           }(),
+       {Chars(40, 'a') + Chars(38, 'e'), Chars(3, 'e')}},
+  });
+  TextStore store;
+  store.Assign("\xC3\xA9");
+  EXPECT_EQ(store.TextEncoding(), TextStore::Encoding::Utf8);
+}
+
+TEST(TextStoreTest, AnythingElseIsThePcCharacterSet) {
+  const std::string nothing(1, NoGlyph);
+  Check({
+      {"a code-page letter", "caf\x82", {"cafe"}},
+      {"code-page boxes", "\xDA\xC4\xBF\r\n\xB3 \xB3\r\n\xC0\xC4\xD9", {"+-+", "| |", "+-+"}},
+      {"valid UTF-8 before a stray byte", "\xC3\xA9\x82", {"+" + nothing + "e"}},
+      {"a sequence cut at the end", "ab\xC3", {"ab+"}},
+      {"a surrogate", "\xED\xA0\x80", {nothing + "aC"}},
+      {"an overlong form", "\xC0\xAF", {"+>"}},
+      {"a byte-order mark is shown", "\xEF\xBB\xBF\x82", {nothing + "++e"}},
+      {"shades and blocks", "\xB0\xB1\xB2\xDB", {"####"}},
+  });
+  TextStore store;
+  store.Assign("\x82");
+  EXPECT_EQ(store.TextEncoding(), TextStore::Encoding::Cp437);
+}
+
+TEST(TextStoreTest, ThePcCharacterSetTable) {
+  struct Byte {
+    uint8_t byte;
+    char32_t character;
+  };
+  const Byte bytes[] = {{0x41, U'A'},      {0x80, U'\u00C7'}, {0x9E, U'\u20A7'}, {0xB0, U'\u2591'},
+                        {0xC5, U'\u253C'}, {0xE1, U'\u00DF'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'}};
+  for (const Byte& b : bytes) EXPECT_EQ(Cp437Character(b.byte), b.character) << int(b.byte);
+}
+
+TEST(TextStoreTest, LoadingInPiecesGivesTheSameLines) {
+  const std::vector<std::string> texts = {
+      "caf\xC3\xA9\r\n\xE2\x80\x94\tx\r" + Chars(90) + "\r\n\r\n\xF0\x9F\x98\x80 end\r",
+      "\xEF\xBB\xBF"
+      "bom\n" +
+          Chars(170) + "\t\t\xC3\xA9\n",
+      "valid \xC3\xA9 first\r\n" + Chars(100) + "\r\nthen a stray \x82 byte\r\n",
+  };
+  for (const std::string& text : texts) {
+    const std::vector<std::string> whole = Lines(text);
+    for (size_t piece : {1, 2, 3, 5, 64}) {
+      TextStore store;
+      char* buffer = store.Reserve(text.size());
+      for (size_t at = 0; at < text.size(); at += piece) {
+        const size_t n = std::min(piece, text.size() - at);
+        std::memcpy(buffer + at, text.data() + at, n);
+        store.Arrived(at + n);
+      }
+      store.Finish(text.size());
+      EXPECT_EQ(Lines(store), whole) << "pieces of " << piece;
+    }
+  }
+}
+
+TEST(TextStoreTest, ClearGivesEverythingBack) {
+  TextStore store;
+  store.Assign("a\nb\n");
+  store.Clear();
+  EXPECT_EQ(store.DisplayLines(), 0);
+  EXPECT_EQ(store.DisplayLine(0), "");
+}
+
+}  // namespace

@@ -1,0 +1,401 @@
+// The text viewer on screen: layout and page buttons, moving by line, page,
+// start, end and wheel, the open prompt, the failure messages, closing, and
+// the ways in from the desktop.
+#include "TextView.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "DeskKit.h"
+#include "DialogLayout.h"
+#include "Launch.h"
+#include "Screens.h"
+#include "ShellDialogs.h"
+#include "WidgetSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TextViewTest : public DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    PaintDesktop();
+    SaveScreen("DESKTOP");
+    desktop = Pixels();
+  }
+  void TearDown() override {
+    InstallBuiltIns({});
+    DeskTest::TearDown();
+  }
+
+  // Something on every part of the screen, so that whatever the viewer leaves
+  // behind shows.
+  static void PaintDesktop() {
+    for (int y = 0; y < ScreenHeight; y += 3) {
+      DrawLine(0, y, ScreenWidth - 1, (y * 5) % ScreenHeight, y / 3 % 16);
+    }
+  }
+
+  // Writes a file below the install directory; its DOS path.
+  std::string File(const std::string& name, const std::string& content) {
+    WriteText(name, content);
+    return "C:\\TARVO\\" + name;
+  }
+  static std::string NumberedLines(int n) {
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += "Line " + std::to_string(i) + "\r\n";
+    return text;
+  }
+  // A long text with every kind of line: breaks, tabs, plain forms and
+  // characters without a glyph.
+  static std::string MixedLines(int n) {
+    std::string text;
+    for (int i = 1; i <= n; ++i) {
+      text += std::to_string(i) + "\t";
+      if (i % 7 == 0) text += std::string(100 + i, 'a' + i % 26);
+      if (i % 5 == 0) text += "caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D \xE6\x97\xA5 \x01";
+      if (i % 3 == 0) text += "\xE2\x94\x82 box \xE2\x94\x80\xE2\x94\xBC";
+      text += "\r\n";
+    }
+    return text;
+  }
+
+  // Runs the viewer with the script, which must close it; false when the
+  // script ran out first.
+  bool View(const std::string& fileName, const std::string& script) {
+    Script(script);
+    const int code = Run([&] { RunTextViewer(fileName); });
+    EXPECT_EQ(code, -1) << "the script ran out with the viewer open";
+    return code == -1;
+  }
+
+  static std::vector<uint8_t> Region(const std::vector<uint8_t>& pixels, int x1, int y1, int x2,
+                                     int y2) {
+    std::vector<uint8_t> out;
+    for (int y = y1; y <= y2; ++y) {
+      for (int x = x1; x <= x2; ++x) out.push_back(Pixel(pixels, x, y));
+    }
+    return out;
+  }
+  static std::vector<uint8_t> TextArea(const std::vector<uint8_t>& pixels) {
+    return Region(pixels, 7, 69, 633, 473);
+  }
+  static std::vector<uint8_t> TitleBar(const std::vector<uint8_t>& pixels) {
+    return Region(pixels, 0, 3, 639, 30);
+  }
+  // The text area as a full redraw shows path from line top.
+  std::vector<uint8_t> PageOf(const std::string& path, int64_t top) {
+    EXPECT_EQ(LoadTextFile(path), -1);
+    TextViewLayout layout = LayoutTextViewer();
+    DrawTextBox(layout.textArea, "", 0);
+    DrawTextPage(top);
+    return TextArea(Pixels());
+  }
+  // The title bar of a window with this caption.
+  std::vector<uint8_t> TitleOf(const std::string& caption) {
+    TextViewLayout layout = LayoutTextViewer();
+    layout.window.caption.Set(caption);
+    DrawWindow(layout.window);
+    return TitleBar(Pixels());
+  }
+  // The error box with this heading and text, as it is drawn.
+  std::vector<uint8_t> ErrorBoxOf(const std::string& heading, const std::string& text,
+                                  RectRecord& where) {
+    MessageBoxLayout layout = LayoutMessageBox(text, 4);
+    DrawMessageBoxFace(layout, heading);
+    where = layout.window;
+    return Region(Pixels(), where.x, where.y, where.x + where.width, where.y + where.height);
+  }
+  bool ButtonShown(const std::vector<uint8_t>& pixels, const ButtonRecord& b) {
+    return CountColour(pixels, b.x + 2, b.y + 2, b.x + b.width - 2, b.y + b.height - 2,
+                       ThemeColors.ClrButton) > 0;
+  }
+  // Script lines that erase n characters of a text box.
+  static std::string Erase(size_t n) {
+    std::string keys;
+    for (size_t i = 0; i < n; ++i) keys += "key Backspace\n";
+    return keys;
+  }
+  // Script lines that answer the open prompt: open it, edit the answer (the
+  // current name of length n) into text, confirm.
+  static std::string Answer(size_t n, const std::string& text) {
+    return "key o\nkey n\n" + Erase(n) + "type " + text + "\nkey Enter\nkey Enter";
+  }
+  static std::string ClickOn(const RectRecord& r) {
+    return "click " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
+  }
+
+  // Pictures of the same size compared, with the number of pixels that differ.
+  static testing::AssertionResult Same(const std::vector<uint8_t>& a,
+                                       const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return testing::AssertionFailure() << "different sizes";
+    size_t differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+    if (differ == 0) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << differ << " pixels differ";
+  }
+
+  std::vector<uint8_t> desktop;
+};
+
+TEST_F(TextViewTest, PageButtonsAndTheLastPositionFollowTheLength) {
+  struct Case {
+    int lines;
+    bool pageButtons;
+    int64_t lastTop;
+  };
+  const Case cases[] = {{25, false, 1}, {26, true, 2}, {27, true, 3}, {60, true, 36}};
+  ThemeColors = DistinctColours();  // the buttons' face apart from the window's
+  const TextViewLayout layout = LayoutTextViewer();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const std::string path = File("LINES.TXT", NumberedLines(c.lines));
+    const size_t first = Mark();
+    Script("key End");
+    const size_t end = Mark();
+    Script("key PgDn\nkey Down\nkey d");
+    const size_t after = Mark();
+    ASSERT_TRUE(View(path, "key c"));
+    EXPECT_EQ(TextLineCount(), 1) << "closing gives the store back";
+    EXPECT_EQ(ButtonShown(Snapped(first), layout.pageUp), c.pageButtons);
+    EXPECT_EQ(ButtonShown(Snapped(first), layout.pageDown), c.pageButtons);
+    EXPECT_TRUE(ButtonShown(Snapped(first), layout.close));
+    EXPECT_TRUE(Same(TextArea(Snapped(first)), PageOf(path, 1)));
+    EXPECT_TRUE(Same(TextArea(Snapped(end)), PageOf(path, c.lastTop)));
+    EXPECT_EQ(TextLineCount(), c.lines + 2);
+    EXPECT_TRUE(Same(Snapped(after), Snapped(end))) << "nothing lies beyond the end";
+  }
+}
+
+TEST_F(TextViewTest, MovingByOneRowEqualsAFullRedraw) {
+  const std::string path = File("MIXED.TXT", MixedLines(150));
+  struct Step {
+    const char* keys;
+    int64_t top;
+  };
+  const Step steps[] = {{"key PgDn", 28},
+                        {"key Down\nkey Down\nkey Down", 31},
+                        {"key Up", 30},
+                        {"wheel -2", 36},
+                        {"wheel 1", 33},
+                        {"wheel 20", 1},
+                        {"key Up", 1},
+                        {"wheel -9", 28},
+                        {"key End\nkey Down", 0},
+                        {"key Home\nkey PgUp", 1}};
+  std::vector<size_t> marks;
+  for (const Step& s : steps) {
+    Script(s.keys);
+    marks.push_back(marks.size() == 1 ? Snap("textview_long_midway") : Mark());
+  }
+  ASSERT_TRUE(View(path, "key c"));
+  ASSERT_EQ(LoadTextFile(path), -1);
+  const int64_t lastTop = TextLineCount() - 26;
+  for (size_t i = 0; i < marks.size(); ++i) {
+    SCOPED_TRACE(steps[i].keys);
+    const std::vector<uint8_t> shown = Snapped(marks[i]);
+    EXPECT_TRUE(Same(TextArea(shown), PageOf(path, steps[i].top == 0 ? lastTop : steps[i].top)));
+    EXPECT_TRUE(SameOutside(shown, Snapped(marks[0]), 7, 69, 633, 473));
+  }
+}
+
+TEST_F(TextViewTest, ShortFileAndEmptyViewerForReview) {
+  const std::string path =
+      File("SHORT.TXT", "A short file.\r\n\tTabbed, caf\xC3\xA9, \xE6\x97\xA5.\r\n");
+  Snap("textview_short");
+  ASSERT_TRUE(View(path, "key c"));
+  Snap("textview_empty");
+  ASSERT_TRUE(View("", "key c"));
+}
+
+TEST_F(TextViewTest, KeysAndHiddenButtonsAreInertWhileNothingMoves) {
+  const TextViewLayout layout = LayoutTextViewer();
+  const std::string inert =
+      "key Up\nkey Down\nkey PgUp\nkey PgDn\nkey Home\nkey End\nkey u\n"
+      "key d\nwheel 1\nwheel -1\n" +
+      ClickOn(layout.pageDown) + "\n" + ClickOn(layout.pageUp);
+  // Empty, the page buttons are drawn but do nothing; with a short text they
+  // are not drawn, and a press and release where they would be draws nothing
+  // (a button that tracked the press would be drawn raised on release).
+  for (const std::string& content : {std::string(), NumberedLines(5)}) {
+    const std::string path = content.empty() ? "" : File("FIVE.TXT", content);
+    const size_t before = Mark();
+    Script(inert);
+    const size_t after = Mark();
+    ASSERT_TRUE(View(path, "key c"));
+    EXPECT_TRUE(Same(Snapped(after), Snapped(before))) << path;
+  }
+}
+
+TEST_F(TextViewTest, PageButtonsAndCloseByMouse) {
+  const TextViewLayout layout = LayoutTextViewer();
+  const std::string path = File("LONG.TXT", NumberedLines(100));
+  Script(ClickOn(layout.pageDown) + "\n" + ClickOn(layout.pageDown));
+  const size_t down = Mark();
+  Script(ClickOn(layout.pageUp));
+  const size_t up = Mark();
+  ASSERT_TRUE(View(path, ClickOn(layout.close)));
+  EXPECT_TRUE(Same(TextArea(Snapped(down)), PageOf(path, 55)));
+  EXPECT_TRUE(Same(TextArea(Snapped(up)), PageOf(path, 28)));
+}
+
+TEST_F(TextViewTest, TheCaptionHoldsAtMost40Characters) {
+  struct Case {
+    std::string file;
+    std::string caption;
+  };
+  fs::create_directories(Host("A_RATHER_LONG_FOLDER/DEEPER"));
+  const Case cases[] = {
+      {"C:\\TARVO\\A.TXT", "Textviewer - C:\\TARVO\\A.TXT"},
+      {"C:\\TARVO\\A_RATHER_LONG_FOLDER\\DEEPER\\NOTES.TXT",
+       "Textviewer - C:\\TARVO\\A_RATHER_LONG_FOLD"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(Host(c.file.substr(9))) << "text\r\n";
+    const size_t shown = Mark();
+    ASSERT_TRUE(View(c.file, "key c"));
+    EXPECT_TRUE(Same(TitleBar(Snapped(shown)), TitleOf(c.caption))) << c.file;
+  }
+  const size_t empty = Mark();
+  ASSERT_TRUE(View("", "key c"));
+  EXPECT_TRUE(Same(TitleBar(Snapped(empty)), TitleOf("Textviewer")));
+}
+
+TEST_F(TextViewTest, TheOpenPromptLoadsAnotherFileButNotTheSameOneAgain) {
+  const std::string first = File("FIRST.TXT", NumberedLines(80));
+  const std::string second = File("SECOND.TXT", MixedLines(40));
+  Script("key Down\nkey Down\nkey o");
+  Snap("textview_open_prompt");
+  // Cancelled, and the same name in other letters (the answer is
+  // upper-cased): the page stays where it was, so nothing was reloaded.
+  Script("key Esc\n" + Answer(first.size(), "c:\\tarvo\\first.txt"));
+  const size_t same = Mark();
+  Script(Answer(first.size(), "c:\\tarvo\\second.txt"));
+  const size_t other = Mark();
+  ASSERT_TRUE(View(first, "key c"));
+  EXPECT_TRUE(Same(TextArea(Snapped(same)), PageOf(first, 3)));
+  EXPECT_TRUE(Same(TitleBar(Snapped(same)), TitleOf("Textviewer - " + first)));
+  EXPECT_TRUE(Same(TextArea(Snapped(other)), PageOf(second, 1)));
+  EXPECT_TRUE(Same(TitleBar(Snapped(other)), TitleOf("Textviewer - " + second)));
+}
+
+TEST_F(TextViewTest, FailuresAreReportedAndLeaveAUsableViewer) {
+  const std::string shown = File("SHOWN.TXT", NumberedLines(40));
+  const std::string empty = File("EMPTY.TXT", "");
+  const std::string missing = "C:\\TARVO\\MISSING.TXT";
+  // Larger than any memory, without taking room on the disk.
+  const std::string huge = File("HUGE.TXT", "");
+  fs::resize_file(Host("HUGE.TXT"), uintmax_t{1} << 40);
+  const std::string notFound = "Textviewer could not find the file you are trying to load.";
+  const std::string memory = "Your computer does not have enough free memory\rto load this file.";
+  const std::string unknown = "An unknown error occurred while trying\rto load the file.";
+  // A file the system lists with a length but refuses to read.
+  const std::string refused = "/sys/bus/pci/rescan";
+  struct Case {
+    std::string what;
+    std::string start;  // the file the viewer starts with
+    std::string open;   // the file then opened ("" none)
+    std::string heading;
+    std::string text;
+    bool viewerShown;
+  };
+  std::vector<Case> cases = {
+      {"start_missing", missing, "", "File not found", missing + "\r" + notFound, false},
+      {"start_empty", empty, "", "File not found", empty + "\r" + notFound, false},
+      {"start_too_large", huge, "", "Could not load file", memory, true},
+      {"open_missing", shown, missing, "File not found", notFound, true},
+      {"open_empty", shown, empty, "File not found", notFound, true},
+      {"open_too_large", shown, huge, "Could not load file", memory, true},
+  };
+  if (fs::exists(refused)) {
+    cases.push_back({"open_refused", shown, refused, "Could not load file", unknown, true});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RestoreScreen("DESKTOP");
+    if (!c.open.empty()) {
+      Script(Answer(c.start.size(), c.open));
+    }
+    const size_t box = Snap("textview_fail_" + c.what);
+    Script("key Enter");
+    size_t after = 0, moved = 0;
+    if (c.viewerShown) {
+      after = Mark();
+      Script("key PgDn");
+      moved = Mark();
+      ASSERT_TRUE(View(c.start, "key c"));
+    } else {
+      // Back at once (the script would run out in a viewer), on the desktop.
+      EXPECT_EQ(Run([&] { RunTextViewer(c.start); }), -1);
+      EXPECT_TRUE(Same(Pixels(), desktop));
+    }
+    RectRecord where;
+    const std::vector<uint8_t> expectedBox = ErrorBoxOf(c.heading, c.text, where);
+    EXPECT_TRUE(
+        Same(Region(Snapped(box), where.x, where.y, where.x + where.width, where.y + where.height),
+             expectedBox));
+    if (!c.viewerShown) continue;
+    if (c.open.empty()) {
+      // Nothing was loaded: the viewer is empty and stays so.
+      EXPECT_TRUE(Same(TitleBar(Snapped(after)), TitleOf("Textviewer")));
+      EXPECT_TRUE(Same(Snapped(moved), Snapped(after)));
+    } else {
+      // The text shown before stays, whole, and still moves.
+      EXPECT_TRUE(Same(TitleBar(Snapped(after)), TitleOf("Textviewer - " + c.start)));
+      EXPECT_TRUE(Same(TextArea(Snapped(after)), PageOf(c.start, 1)));
+      EXPECT_TRUE(Same(TextArea(Snapped(moved)), PageOf(c.start, 16)));
+    }
+  }
+}
+
+TEST_F(TextViewTest, ClosingRestoresTheDesktopPixelForPixel) {
+  const std::string path = File("MIXED.TXT", MixedLines(60));
+  ASSERT_TRUE(View(path, "key Down\nwheel -1\nkey PgDn\nkey o\nkey Esc\nkey Esc"));
+  EXPECT_EQ(ScreenDiff(Pixels(), desktop), "");
+  EXPECT_EQ(TextLineCount(), 1);
+}
+
+// The ways in from the desktop: the shipped "Read me" link (a document with
+// the viewer as its association), the "Text viewer" link (the built-in) with
+// "Open file...", and a document typed into the Run dialog.
+TEST_F(TextViewTest, TheDesktopOpensDocumentsInTheViewer) {
+  InstallBuiltIns({nullptr, nullptr, RunTextViewer, nullptr, nullptr});
+  const std::string readme = "C:\\TARVO\\README.TXT";
+  ASSERT_TRUE(Exists("README.TXT"));
+  struct Case {
+    const char* what;
+    std::string script;  // before the viewer shows the read-me
+    std::function<void()> start;
+  };
+  const Case cases[] = {
+      {"the Read me link", "",
+       [] {
+         std::string program = "README.TXT", parameters, path = "%TARVO100%";
+         int16_t pause = 0;
+         LaunchProgram(program, parameters, path, pause);
+       }},
+      {"the Text viewer link", Answer(0, readme),
+       [] {
+         std::string program, parameters, path = "\rTEXTVIEW";
+         int16_t pause = 0;
+         LaunchProgram(program, parameters, path, pause);
+       }},
+      {"the Run dialog", "key n\n" + Erase(3) + "type " + readme + "\nkey Enter\nkey Enter",
+       [] { RunCommand(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Script(c.script);
+    const size_t shown = Mark();
+    Script("key c");
+    EXPECT_EQ(Run(c.start), -1);
+    EXPECT_TRUE(Same(TitleBar(Snapped(shown)), TitleOf("Textviewer - " + readme)));
+    EXPECT_TRUE(Same(TextArea(Snapped(shown)), PageOf(readme, 1)));
+  }
+}
+
+}  // namespace
