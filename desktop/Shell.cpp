@@ -49,7 +49,9 @@ void FirstStart() {
   PrintLine("  The Tarvo Graphical Shell");
   PrintLine(NoticeLine);
   PrintLine("");
-  Pause(1.9f);
+  // The banner is given time to be read before the graphics screen replaces
+  // it, unless it stays in view anyway.
+  if (!TextStaysVisible()) Pause(1.9f);
 }
 
 }  // namespace

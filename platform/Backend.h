@@ -35,6 +35,10 @@ class Backend {
   virtual void PointerWarped(int x, int y) = 0;
   // The process is about to end with this exit code.
   virtual void Ending(int code) = 0;
+  // Whether the text screen stays in view while the graphics screen is open
+  // (a terminal beside a window), so that text need not be given time to be
+  // read before the graphics screen covers it.
+  virtual bool TextStaysVisible() { return false; }
   // The host clipboard's text ("" when it holds none), and replacing it.
   virtual std::string ClipboardText() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;

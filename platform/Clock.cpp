@@ -1,5 +1,6 @@
 #include "Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -10,6 +11,13 @@ double TickTimeOfDay(int64_t millisecondsSinceMidnight) {
   if (ms < 0) ms += Day;
   const int64_t ticks = ms * 65536 / 3600000;
   return static_cast<double>(static_cast<float>(ticks * SecondsPerTick));
+}
+
+int64_t MillisecondsToNextTick(int64_t millisecondsSinceMidnight) {
+  const int64_t ms = millisecondsSinceMidnight;
+  const int64_t tick = ms * 65536 / 3600000;
+  const int64_t next = ((tick + 1) * 3600000 + 65535) / 65536;
+  return std::max<int64_t>(1, next - ms);
 }
 
 int64_t LocalMillisecondsSinceMidnight() {

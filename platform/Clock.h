@@ -8,5 +8,8 @@ constexpr double SecondsPerTick = 3600.0 / 65536.0;
 // Seconds since midnight, rounded down to a whole tick, for a count of
 // milliseconds since midnight (wrapping at a day).
 double TickTimeOfDay(int64_t millisecondsSinceMidnight);
+// How many milliseconds after millisecondsSinceMidnight the next tick begins
+// (at least 1).
+int64_t MillisecondsToNextTick(int64_t millisecondsSinceMidnight);
 // Milliseconds since local midnight now.
 int64_t LocalMillisecondsSinceMidnight();

@@ -62,6 +62,10 @@ void WaitTextKey() {
   tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }
 
+bool TextStaysVisible() {
+  return HasBackend() && CurrentBackend().TextStaysVisible();
+}
+
 void WaitRetrace() {
   if (HasBackend()) CurrentBackend().WaitRetrace();
 }

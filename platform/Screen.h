@@ -18,6 +18,10 @@ void ClearTextScreen();
 // Waits for one key on the terminal; returns at once when standard input is not
 // a terminal.
 void WaitTextKey();
+// Whether the text screen stays in view beside the graphics screen (a
+// terminal beside a window), so that text need not be given time to be read
+// before the graphics screen opens.
+bool TextStaysVisible();
 // Waits for the next display refresh.
 void WaitRetrace();
 // Writes the canvas to the file TARVO_SHOT names, when it is set and the

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <iostream>
 #include <vector>
@@ -12,14 +13,11 @@
 #include "Devices.h"
 #include "Dos.h"
 #include "Exit.h"
+#include "WindowPicture.h"
+// Last: under X it brings in Xlib's macros.
+#include <SDL_syswm.h>
 
 namespace {
-
-// The classic arrow pointer: '#' black outline, 'o' white body.
-constexpr const char* Arrow[] = {
-    "#          ", "##         ", "#o#        ", "#oo#       ", "#ooo#      ", "#oooo#     ",
-    "#ooooo#    ", "#oooooo#   ", "#ooooooo#  ", "#oooooooo# ", "#ooooo#####", "#oo#oo#    ",
-    "#o# #oo#   ", "##  #oo#   ", "#    #oo#  ", "     #oo#  ", "      ##   "};
 
 class SdlBackend : public Backend {
  public:
@@ -28,6 +26,10 @@ class SdlBackend : public Backend {
     // Interrupt and termination signals end the process as for any program
     // (SDL would otherwise turn them into window-close events).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window surface is a plain image in the window system's memory, not
+    // a texture of an accelerated renderer: the first picture comes sooner and
+    // no GL stack is loaded.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       error = SDL_GetError();
       return false;
@@ -48,20 +50,20 @@ class SdlBackend : public Backend {
       scale = std::max(1, std::min((usable.w - 16) / ScreenWidth, (usable.h - 64) / ScreenHeight));
     }
     scale_ = scale;
-    window_ = SDL_CreateWindow("The Tarvo Graphical Shell", SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, ScreenWidth * scale, ScreenHeight * scale,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-    if (!window_) {
-      // Without a window the shell cannot be used: say why and end the run.
-      std::cerr << "TARVO100.EXE: cannot open the window: " << SDL_GetError() << '\n';
-      ExitProcess(1);
+    // The window system's own notes of the window's size are watched (see
+    // NoteHostEvent), so the events that carry them are wanted.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    OpenWindow();
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || (surface->format->BytesPerPixel != 4 && surface->format->BytesPerPixel != 2)) {
+      // No window surface, or one in a pixel format the picture is not drawn
+      // in: a fresh window shows the picture through a renderer instead.
+      if (surface) {
+        SDL_DestroyWindow(window_);
+        OpenWindow();
+      }
+      OpenRenderer();
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    SDL_RenderSetLogicalSize(renderer_, ScreenWidth, ScreenHeight);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 ScreenWidth, ScreenHeight);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     SDL_DisplayMode mode;
@@ -69,8 +71,8 @@ class SdlBackend : public Backend {
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
       refreshMs_ = 1000.0 / mode.refresh_rate;
     }
-    frame_.assign(ScreenWidth * ScreenHeight, 0);
     presented_ = ~uint64_t{0};
+    wholeNeeded_ = true;
     shown_ = false;
   }
 
@@ -81,19 +83,29 @@ class SdlBackend : public Backend {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
+    frame_.clear();
+    frame_.shrink_to_fit();
   }
 
   bool PointerPresent() override { return true; }
 
   void Query(QueryKind) override {
+    const uint64_t generation = TheCanvas().generation;
+    const bool drawing = generation != queriedGeneration_;
+    queriedGeneration_ = generation;
     if (TakeEvents()) {
       idle_ = 0;
-    } else if (++idle_ > 32) {
+    } else if (++idle_ > IdleQueries) {
       // Nothing is happening: show the picture as it is and sleep until the
-      // next host event (which ends the wait at once) or for a short while.
+      // next host event. Polls do not depend on the clock (pauses and refresh
+      // waits have calls of their own), so nothing else needs a wake-up; only
+      // a loop that keeps drawing between its polls is woken at the next
+      // refresh, so that its picture keeps being shown.
       Present(true);
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, 10)) {
+      const int got = drawing ? SDL_WaitEventTimeout(&event, static_cast<int>(refreshMs_ + 0.5))
+                              : SDL_WaitEvent(&event);
+      if (got) {
         Handle(event);
         idle_ = 0;
       }
@@ -107,12 +119,23 @@ class SdlBackend : public Backend {
 
   double TimeOfDay() override { return TickTimeOfDay(LocalMillisecondsSinceMidnight()); }
 
+  // Sleeps until the next tick begins or a host event comes. While a tap's
+  // release is held back, events stay queued and the wait goes in steps of a
+  // millisecond, as the release is due soon.
   void WaitTick() override {
     const double start = TimeOfDay();
+    Pump();
+    Present(true);
     while (TimeOfDay() == start) {
-      Pump();
+      const auto wait = static_cast<int>(MillisecondsToNextTick(LocalMillisecondsSinceMidnight()));
+      SDL_Event event;
+      if (held_) {
+        SDL_Delay(1);
+        Pump();
+      } else if (SDL_WaitEventTimeout(&event, wait) && !Handle(event)) {
+        Pump();
+      }
       Present(false);
-      SDL_Delay(1);
     }
   }
 
@@ -126,10 +149,14 @@ class SdlBackend : public Backend {
   }
 
   void PointerWarped(int x, int y) override {
-    if (!window_ || !renderer_) return;
+    if (!window_) return;
     int wx, wy;
-    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
-                              &wx, &wy);
+    if (renderer_) {
+      SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f,
+                                static_cast<float>(y) + 0.5f, &wx, &wy);
+    } else {
+      CanvasToArea(fit_, x, y, wx, wy);
+    }
     SDL_WarpMouseInWindow(window_, wx, wy);
     // Drop the motion event the warp causes, so the driver keeps its position.
     SDL_PumpEvents();
@@ -137,6 +164,9 @@ class SdlBackend : public Backend {
   }
 
   void Ending(int) override { Present(true); }
+
+  // The terminal is beside the window, never covered by it.
+  bool TextStaysVisible() override { return true; }
 
   std::string ClipboardText() override {
     char* text = SDL_GetClipboardText();
@@ -148,7 +178,72 @@ class SdlBackend : public Backend {
   void SetClipboardText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
 
  private:
-  void Pump() { TakeEvents(); }
+  // Creates the hidden window at the chosen scale; it is shown with its first
+  // picture. Ends the run when there can be no window.
+  void OpenWindow() {
+    window_ = SDL_CreateWindow("The Tarvo Graphical Shell", SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, ScreenWidth * scale_, ScreenHeight * scale_,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (!window_) {
+      // Without a window the shell cannot be used: say why and end the run.
+      std::cerr << "TARVO100.EXE: cannot open the window: " << SDL_GetError() << '\n';
+      ExitProcess(1);
+    }
+    areaWidth_ = areaHeight_ = INT_MAX;
+    hostWindow_ = 0;
+#ifdef SDL_VIDEO_DRIVER_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+      hostWindow_ = info.info.x11.window;
+      areaWidth_ = ScreenWidth * scale_;
+      areaHeight_ = ScreenHeight * scale_;
+    }
+#endif
+  }
+
+  // The fallback: a renderer scales the picture (whole numbers only) from a
+  // streaming texture.
+  void OpenRenderer() {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RenderSetLogicalSize(renderer_, ScreenWidth, ScreenHeight);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 ScreenWidth, ScreenHeight);
+    frame_.assign(ScreenWidth * ScreenHeight, 0);
+  }
+
+  // The size the window really has, as the window system reports it. Without
+  // a window manager a full-screen request changes only SDL's idea of the
+  // size, not the window, so the picture is fitted to this one.
+  void NoteHostEvent([[maybe_unused]] const SDL_SysWMmsg& message) {
+#ifdef SDL_VIDEO_DRIVER_X11
+    if (message.subsystem != SDL_SYSWM_X11) return;
+    const XEvent& event = message.msg.x11.event;
+    if (event.type != ConfigureNotify || event.xconfigure.window != hostWindow_) return;
+    if (event.xconfigure.width == areaWidth_ && event.xconfigure.height == areaHeight_) return;
+    areaWidth_ = event.xconfigure.width;
+    areaHeight_ = event.xconfigure.height;
+    presented_ = ~uint64_t{0};
+    wholeNeeded_ = true;
+#endif
+  }
+
+  // The canvas pixel under a window position. The renderer has mapped event
+  // positions to the canvas already.
+  void ToCanvas(int wx, int wy, int& x, int& y) const {
+    if (renderer_) {
+      x = std::clamp(wx, 0, ScreenWidth - 1);
+      y = std::clamp(wy, 0, ScreenHeight - 1);
+    } else {
+      AreaToCanvas(fit_, wx, wy, x, y);
+    }
+  }
+
+  void Pump() {
+    TakeEvents();
+  }
 
   // Takes host events up to the first that changes the mouse buttons, so that
   // the polling loops see every press; true when anything happened. A release
@@ -178,8 +273,9 @@ class SdlBackend : public Backend {
     const int bit = button.button == SDL_BUTTON_LEFT ? 1 : 2;
     int bits = TheMouseDriver().buttons;
     bits = button.type == SDL_MOUSEBUTTONDOWN ? bits | bit : bits & ~bit;
-    DriverMotion(std::clamp(button.x, 0, ScreenWidth - 1),
-                 std::clamp(button.y, 0, ScreenHeight - 1));
+    int x, y;
+    ToCanvas(button.x, button.y, x, y);
+    DriverMotion(x, y);
     DriverButtons(bits);
   }
 
@@ -189,10 +285,12 @@ class SdlBackend : public Backend {
       case SDL_QUIT:
         closeRequested_ = true;
         break;
-      case SDL_MOUSEMOTION:
-        DriverMotion(std::clamp(event.motion.x, 0, ScreenWidth - 1),
-                     std::clamp(event.motion.y, 0, ScreenHeight - 1));
+      case SDL_MOUSEMOTION: {
+        int x, y;
+        ToCanvas(event.motion.x, event.motion.y, x, y);
+        DriverMotion(x, y);
         break;
+      }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) {
@@ -230,6 +328,10 @@ class SdlBackend : public Backend {
         break;
       case SDL_WINDOWEVENT:
         presented_ = ~uint64_t{0};
+        wholeNeeded_ = true;
+        break;
+      case SDL_SYSWMEVENT:
+        NoteHostEvent(*event.syswm.msg);
         break;
       case SDL_DROPFILE:
         Dropped(event.drop.file);
@@ -308,7 +410,7 @@ class SdlBackend : public Backend {
   }
 
   void Present(bool force) {
-    if (!renderer_) return;
+    if (!window_) return;
     const Canvas& canvas = TheCanvas();
     const MouseDriver& mouse = TheMouseDriver();
     const bool pointerShown = mouse.visibility == 0;
@@ -317,33 +419,20 @@ class SdlBackend : public Backend {
     if (!changed) return;
     const Uint32 now = SDL_GetTicks();
     if (!force && now - lastPresent_ < refreshMs_) return;
-    uint32_t colours[16];
-    for (int i = 0; i < 16; ++i) {
-      const DacColor& c = canvas.palette[i];
-      colours[i] =
-          0xFF000000u | (c.red * 255 / 63) << 16 | (c.green * 255 / 63) << 8 | (c.blue * 255 / 63);
-    }
-    for (size_t i = 0; i < frame_.size(); ++i) frame_[i] = colours[canvas.pixels[i] & 15];
-    if (pointerShown) {
-      for (int row = 0; row < static_cast<int>(std::size(Arrow)); ++row) {
-        for (int col = 0; Arrow[row][col]; ++col) {
-          const char c = Arrow[row][col];
-          const int x = mouse.x + col, y = mouse.y + row;
-          if (c == ' ' || x >= ScreenWidth || y >= ScreenHeight) continue;
-          frame_[y * ScreenWidth + x] = c == '#' ? 0xFF000000u : 0xFFFFFFFFu;
-        }
-      }
-    }
-    SDL_UpdateTexture(texture_, nullptr, frame_.data(), ScreenWidth * 4);
     if (!shown_) {
       // The window appears with its first picture, not with an empty frame.
       SDL_ShowWindow(window_);
       shown_ = true;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    if (renderer_) {
+      PresentTexture(pointerShown);
+    } else if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+      if (surface->format->BytesPerPixel == 4) {
+        PresentSurface<uint32_t>(*surface, pointerShown);
+      } else {
+        PresentSurface<uint16_t>(*surface, pointerShown);
+      }
+    }
     presented_ = canvas.generation;
     pointerShown_ = pointerShown;
     pointerX_ = mouse.x;
@@ -351,13 +440,89 @@ class SdlBackend : public Backend {
     lastPresent_ = now;
   }
 
+  // Expands the canvas into the window surface. When only the pointer moved,
+  // just the places it left and reached are drawn and sent.
+  template <typename P>
+  void PresentSurface(SDL_Surface& surface, bool pointerShown) {
+    const Canvas& canvas = TheCanvas();
+    const MouseDriver& mouse = TheMouseDriver();
+    const PictureFit fit =
+        FitPicture(std::min(surface.w, areaWidth_), std::min(surface.h, areaHeight_));
+    const HostImage<P> image{surface.pixels, surface.pitch, surface.w, surface.h};
+    P colours[16];
+    for (int i = 0; i < 16; ++i) {
+      const DacColor& c = canvas.palette[i];
+      colours[i] = static_cast<P>(SDL_MapRGB(surface.format, static_cast<Uint8>(c.red * 255 / 63),
+                                             static_cast<Uint8>(c.green * 255 / 63),
+                                             static_cast<Uint8>(c.blue * 255 / 63)));
+    }
+    const auto black = static_cast<P>(SDL_MapRGB(surface.format, 0, 0, 0));
+    const auto white = static_cast<P>(SDL_MapRGB(surface.format, 255, 255, 255));
+    const bool whole = wholeNeeded_ || fit != fit_ || canvas.generation != presented_;
+    if (wholeNeeded_ || fit != fit_) SDL_FillRect(&surface, nullptr, black);
+    fit_ = fit;
+    wholeNeeded_ = false;
+    if (whole) {
+      ExpandCanvas(canvas, colours, fit, {0, 0, ScreenWidth, ScreenHeight}, image);
+      if (pointerShown) DrawPointer(mouse.x, mouse.y, black, white, fit, image);
+      SDL_UpdateWindowSurface(window_);
+      return;
+    }
+    SDL_Rect rects[2];
+    int count = 0;
+    auto add = [&](const PixelRect& r) {
+      const PixelRect area = AreaOf(r, fit, surface.w, surface.h);
+      if (area.width > 0 && area.height > 0)
+        rects[count++] = {area.x, area.y, area.width, area.height};
+    };
+    if (pointerShown_) {
+      const PixelRect left = PointerRect(pointerX_, pointerY_);
+      ExpandCanvas(canvas, colours, fit, left, image);
+      add(left);
+    }
+    if (pointerShown) {
+      DrawPointer(mouse.x, mouse.y, black, white, fit, image);
+      add(PointerRect(mouse.x, mouse.y));
+    }
+    if (count > 0) SDL_UpdateWindowSurfaceRects(window_, rects, count);
+  }
+
+  void PresentTexture(bool pointerShown) {
+    const Canvas& canvas = TheCanvas();
+    const MouseDriver& mouse = TheMouseDriver();
+    uint32_t colours[16];
+    for (int i = 0; i < 16; ++i) {
+      const DacColor& c = canvas.palette[i];
+      colours[i] =
+          0xFF000000u | (c.red * 255 / 63) << 16 | (c.green * 255 / 63) << 8 | (c.blue * 255 / 63);
+    }
+    const HostImage<uint32_t> image{frame_.data(), ScreenWidth * 4, ScreenWidth, ScreenHeight};
+    ExpandCanvas(canvas, colours, PictureFit{}, {0, 0, ScreenWidth, ScreenHeight}, image);
+    if (pointerShown) {
+      DrawPointer(mouse.x, mouse.y, 0xFF000000u, 0xFFFFFFFFu, PictureFit{}, image);
+    }
+    SDL_UpdateTexture(texture_, nullptr, frame_.data(), ScreenWidth * 4);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
   bool closeRequested_ = false;
   bool keypadKeyDown_ = false;  // the last key down was a keypad digit or point
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  std::vector<uint32_t> frame_;
+  std::vector<uint32_t> frame_;  // the renderer's texture pixels
   int scale_ = 1;
+  // The window system's window and the size it reports (INT_MAX where it
+  // reports none: the window surface's size holds then).
+  unsigned long hostWindow_ = 0;
+  int areaWidth_ = INT_MAX, areaHeight_ = INT_MAX;
+  PictureFit fit_;           // where the picture stood at the last present
+  bool wholeNeeded_ = true;  // the whole window surface is to be drawn and sent
+  uint64_t queriedGeneration_ = 0;
+  static constexpr int IdleQueries = 32;  // polls without events before the wait sleeps
   double refreshMs_ = 1000.0 / 60;
   uint64_t presented_ = 0;
   bool pointerShown_ = false;

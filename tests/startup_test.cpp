@@ -128,6 +128,20 @@ TEST_F(StartupTest, FirstStartBuildsTheTreeCleansScratchAndWritesTheMarker) {
   EXPECT_GE(Headless().Now(), 12 * 3600 * 1000 + 1900);
 }
 
+// A host whose text screen stays in view beside the graphics screen.
+struct TextBesideGraphics : HeadlessBackend {
+  bool TextStaysVisible() override { return true; }
+};
+
+TEST_F(StartupTest, TheBannerDoesNotWaitWhereItStaysInView) {
+  InstallBackend(std::make_unique<TextBesideGraphics>());
+  Script("key Esc");
+  std::string printed;
+  EXPECT_EQ(Start({"/BOOT"}, printed), 1);
+  EXPECT_NE(printed.find("\n  The Tarvo Graphical Shell\n"), std::string::npos) << printed;
+  EXPECT_LT(Headless().Now(), 12 * 3600 * 1000 + 1900);
+}
+
 TEST_F(StartupTest, MarkerIsWrittenAsOneLineAndRemovedAtExit) {
   // Stop the run right after the first start: the desktop never sees input.
   SetCommandLine({"/BOOT"});
