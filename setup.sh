@@ -26,11 +26,12 @@ need_packages() {
 }
 
 base_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev)
-# The tests also run DOS programs in DOSBox, validate the desktop entry and
-# build the Debian package (dpkg-dev and file for its dependency list); running
-# the shell needs none of them.
+# The tests also run DOS programs in DOSBox, validate the desktop entry, build
+# the Debian package (dpkg-dev and file for its dependency list) and check the
+# window under a small window manager (evilwm); running the shell needs none
+# of them.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick
-               dosbox desktop-file-utils dpkg-dev file)
+               dosbox desktop-file-utils dpkg-dev file evilwm)
 
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON

@@ -1,6 +1,6 @@
-// The floor for the shell's window start-up: a bare SDL2 program that opens a
-// 640x480 window with a renderer and a streaming texture, as the shell does,
-// presents one frame of the desktop colour and quits.
+// The usual SDL2 way to show a picture, as a baseline for the shell's window
+// start-up: a bare program that opens a 640x480 window with a renderer and a
+// streaming texture, presents one frame of the desktop colour and quits.
 #include <SDL.h>
 
 #include <vector>

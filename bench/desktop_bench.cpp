@@ -6,8 +6,10 @@
 // - a restart of the shell (TARVO100.EXE without "/BOOT", with a saved desktop)
 //   to its first picture: headless (to the end of an empty script) against
 //   the same program printing its version, and in a window under an X server
-//   of its own against a bare SDL2 program that opens a window of the same
-//   size and presents once. The window runs are skipped without Xvfb.
+//   of its own against two bare SDL2 programs that open a window of the same
+//   size and present once: with a renderer and a streaming texture (the usual
+//   way), and with the window surface (the floor). The window runs are
+//   skipped without Xvfb.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -308,6 +310,18 @@ void BM_BaselineBareSdlWindowToFirstPicture(benchmark::State& state) {
   TimeRuns(state, {std::string(TARVO_BIN_DIR) + "/bare_sdl"}, WindowEnvironment(), 42);
 }
 BENCHMARK(BM_BaselineBareSdlWindowToFirstPicture)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_BaselineBareSurfaceWindowToFirstPicture(benchmark::State& state) {
+  if (TheXServer().display.empty()) {
+    state.SkipWithError("Xvfb is not installed or did not start");
+    return;
+  }
+  TimeRuns(state, {std::string(TARVO_BIN_DIR) + "/bare_surface"}, WindowEnvironment(), 42);
+}
+BENCHMARK(BM_BaselineBareSurfaceWindowToFirstPicture)
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);

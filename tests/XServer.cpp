@@ -87,7 +87,7 @@ void XServerTest::SetUp() {
       dup2(fileno(log), 2);
     }
     const std::string fd = std::to_string(pipeFds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
            "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -112,6 +112,15 @@ void XServerTest::TearDown() {
     waitpid(xvfb, nullptr, 0);
   }
   ShellTest::TearDown();
+}
+
+bool XServerTest::StartWindowManager() {
+  if (!OnPath("evilwm")) return false;
+  // Xvfb has no font of evilwm's default name; "fixed" is built in.
+  Own(SpawnProcess({"evilwm", "-fn", "fixed"}, {{"DISPLAY", display}}, "/dev/null",
+                   tempRoot + "/wm.log"));
+  // The manager names the current desktop once it runs.
+  return WaitUntil([&] { return X({"xdotool", "get_desktop"}).code == 0; }, 10s);
 }
 
 ChildResult XServerTest::X(std::vector<std::string> argv) {
@@ -165,12 +174,20 @@ std::string XServerTest::Screenshot(const std::string& window, const std::string
   return shot;
 }
 
-bool XServerTest::DesktopShown(const std::string& window, const std::string& name) {
+std::string XServerTest::CanvasPixelOf(const std::string& png, const PictureFit& fit, int x,
+                                       int y) {
+  int ax, ay;
+  CanvasToArea(fit, x, y, ax, ay);
+  return PixelOf(png, ax, ay);
+}
+
+bool XServerTest::DesktopShown(const std::string& window, const std::string& name,
+                               const PictureFit& fit) {
   return WaitUntil(
       [&] {
         const std::string shot = Screenshot(window, name);
-        return PixelOf(shot, 545, 2).find("255,255,255") != std::string::npos &&
-               PixelOf(shot, 520, 440).find("0,170,170") != std::string::npos;
+        return CanvasPixelOf(shot, fit, 545, 2).find("255,255,255") != std::string::npos &&
+               CanvasPixelOf(shot, fit, 520, 440).find("0,170,170") != std::string::npos;
       },
       20s);
 }

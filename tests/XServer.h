@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Fixture.h"
+#include "WindowPicture.h"
 
 // True when a program of that name is on the PATH.
 bool OnPath(const std::string& program);
@@ -38,6 +39,9 @@ class XServerTest : public ShellTest {
   void SetUp() override;
   void TearDown() override;
 
+  // Starts a small window manager (evilwm) on the test's server and waits
+  // until it manages windows; false when it is not installed or did not come.
+  bool StartWindowManager();
   // Runs an X client found on the PATH against the test's server.
   ChildResult X(std::vector<std::string> argv);
   // The shell's window once it is there (within 20 s), focused; "" otherwise.
@@ -49,11 +53,14 @@ class XServerTest : public ShellTest {
   // A screenshot of the window (or of the whole screen for "root"), kept in
   // <build>/shots/<name>.png; returns its path in the test tree.
   std::string Screenshot(const std::string& window, const std::string& name);
+  // The colour of the canvas pixel (x, y) in a screenshot of a picture that
+  // stands at fit in the window.
+  std::string CanvasPixelOf(const std::string& png, const PictureFit& fit, int x, int y);
   // Waits (20 s at most) until the desktop is up and polling: its menu bar,
   // drawn last before the loop starts, is on the screen (the "Exit" button's
-  // white edge) over the Default desktop colour. Keeps the last screenshot
-  // under name.
-  bool DesktopShown(const std::string& window, const std::string& name);
+  // white edge) over the Default desktop colour, in a picture that stands at
+  // fit in the window. Keeps the last screenshot under name.
+  bool DesktopShown(const std::string& window, const std::string& name, const PictureFit& fit = {});
   // Starts tarvo with the install tree in a window of the test's server at
   // scale 1, its standard input from a file and its output into a log;
   // extra adds or replaces environment variables. Killed when the test ends.
@@ -62,6 +69,7 @@ class XServerTest : public ShellTest {
   // A process to kill (with its group) when the test ends.
   void Own(pid_t pid) { owned.push_back(pid); }
 
+  std::string screen = "800x600x24";  // the server's screen, set before SetUp
   std::string display;
   pid_t xvfb = -1;
   std::vector<pid_t> owned;

@@ -1,6 +1,8 @@
 // The shell in a real window under an X server of the test's own: keys and a
-// quick click sent with xdotool, screenshots with ImageMagick.
+// quick click sent with xdotool, screenshots with ImageMagick; at scale 1 and
+// 2, through Alt+Enter and back, with and without a window manager.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
 #include <thread>
@@ -47,5 +49,112 @@ TEST_F(WindowTest, ShellOpensItsWindowReactsToKeysAndExits) {
   EXPECT_EQ(WaitForExit(shell, 10s), 1) << FileText(log);
   EXPECT_FALSE(fs::exists(Host("DATA/TEMP/RUNSTAT.TMP")));
 }
+
+// How the picture stands in the window at each step: a whole scale, centred
+// in the area the window really has.
+struct PathCase {
+  int scale;
+  bool manager;
+};
+
+class WindowPathTest : public XServerTest, public testing::WithParamInterface<PathCase> {
+ protected:
+  WindowPathTest() { screen = "1600x1200x24"; }
+
+  // Width and height of a screenshot.
+  static std::pair<int, int> SizeOf(const std::string& png) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, png.c_str())) return {0, 0};
+    const std::pair<int, int> size{image.width, image.height};
+    png_image_free(&image);
+    return size;
+  }
+
+  // Waits until the window has this size and shows the desktop at its fit;
+  // then checks the pointer, moved to a bare spot of the desktop, and a click
+  // on "About..." there, which opens the box.
+  void ExpectDesktopIn(const std::string& window, int width, int height, const std::string& name) {
+    const PictureFit fit = FitPicture(width, height);
+    std::string shot;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          shot = Screenshot(window, name);
+          return SizeOf(shot) == std::pair{width, height};
+        },
+        10s))
+        << name << ": the window is " << SizeOf(shot).first << "x" << SizeOf(shot).second;
+    ASSERT_TRUE(DesktopShown(window, name, fit)) << name;
+    if (fit.x > 0) {
+      EXPECT_EQ(PixelOf(shot, 0, 0), "srgb(0,0,0)") << name << ": a black border";
+    }
+    int ax, ay;
+    CanvasToArea(fit, 400, 300, ax, ay);
+    MoveTo(window, ax, ay);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          shot = Screenshot(window, name + "_pointer");
+          return CanvasPixelOf(shot, fit, 400, 300) == "srgb(0,0,0)" &&
+                 CanvasPixelOf(shot, fit, 401, 302) == "srgb(255,255,255)";
+        },
+        5s))
+        << name << ": the pointer's outline and body";
+    CanvasToArea(fit, 490, 12, ax, ay);
+    MoveTo(window, ax, ay);
+    HeldClick();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          return CanvasPixelOf(Screenshot(window, name + "_about"), fit, 320, 190) ==
+                 "srgb(255,255,255)";
+        },
+        5s))
+        << name << ": the About box";
+    X({"xdotool", "key", "Escape"});
+  }
+};
+
+TEST_P(WindowPathTest, TheDesktopFitsTheWindowItReallyHasThroughAltEnterAndBack) {
+  const PathCase c = GetParam();
+  if (c.manager && !StartWindowManager()) {
+    GTEST_SKIP() << "evilwm is not installed or did not start: no check with a window manager";
+  }
+  const std::string log = tempRoot + "/shell.log";
+  fs::copy_file(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
+  const pid_t shell = SpawnProcess({Host("TARVO100.EXE"), "/BOOT"},
+                                   {{"DISPLAY", display},
+                                    {"TARVO100", root},
+                                    {"TARVO_SCALE", std::to_string(c.scale)},
+                                    {"SDL_AUDIODRIVER", "dummy"}},
+                                   "/dev/null", log);
+  Own(shell);
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  const std::string name =
+      "window_scale" + std::to_string(c.scale) + (c.manager ? "_managed" : "_unmanaged");
+  const int width = ScreenWidth * c.scale, height = ScreenHeight * c.scale;
+  ExpectDesktopIn(window, width, height, name);
+  // Full screen where a window manager grants it; without one the window
+  // keeps its size, and the picture stays where it was.
+  X({"xdotool", "key", "alt+Return"});
+  if (c.manager) {
+    ExpectDesktopIn(window, 1600, 1200, name + "_full");
+  } else {
+    ExpectDesktopIn(window, width, height, name + "_full");
+  }
+  X({"xdotool", "key", "alt+Return"});
+  ExpectDesktopIn(window, width, height, name + "_back");
+  X({"xdotool", "key", "Escape"});
+  std::this_thread::sleep_for(500ms);
+  X({"xdotool", "key", "y"});
+  EXPECT_EQ(WaitForExit(shell, 10s), 1) << FileText(log);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesAndManagers, WindowPathTest,
+                         testing::Values(PathCase{1, false}, PathCase{2, false}, PathCase{1, true},
+                                         PathCase{2, true}),
+                         [](const testing::TestParamInfo<PathCase>& info) {
+                           return "Scale" + std::to_string(info.param.scale) +
+                                  (info.param.manager ? "Managed" : "Unmanaged");
+                         });
 
 }  // namespace

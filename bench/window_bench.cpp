@@ -1,0 +1,244 @@
+// The shell in a real window, under an X server of this process's own (Xvfb),
+// each figure beside its baselines in the same run, as medians of several runs:
+// - peak memory (the kernel's maximum resident set of the process, the figure
+//   /usr/bin/time -v reports) of the shell at scale 2 on its idle desktop,
+//   beside a bare SDL2 program with a renderer and a bare one with the window
+//   surface, each showing one picture;
+// - tarvo started cold (a "/BOOT" start) until the desktop is
+//   shown in the window, beside the bare window-surface program to its first
+//   picture;
+// - the processor time of an idle desktop window, beside a process that only
+//   sleeps.
+// Skipped when Xvfb is not installed.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Environment = std::map<std::string, std::string>;
+
+constexpr int Runs = 5;
+const std::string Bin = TARVO_BIN_DIR;
+
+// Starts a program quietly, with extra environment variables.
+pid_t Spawn(const std::vector<std::string>& argv, const Environment& env) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+    FILE* null = std::fopen("/dev/null", "r+");
+    if (null) {
+      dup2(fileno(null), 0);
+      dup2(fileno(null), 1);
+      dup2(fileno(null), 2);
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+struct Ended {
+  int code = -1;
+  double seconds = 0;
+  double peakMb = 0;
+};
+
+// Waits for a child to end; its exit code (128 + signal when killed), the time
+// since start and its peak resident memory.
+Ended Reap(pid_t pid, std::chrono::steady_clock::time_point start) {
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  Ended ended;
+  ended.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ended.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  ended.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return ended;
+}
+
+Ended RunToEnd(const std::vector<std::string>& argv, const Environment& env) {
+  const auto start = std::chrono::steady_clock::now();
+  return Reap(Spawn(argv, env), start);
+}
+
+// Runs a program for a while, then ends it.
+Ended RunFor(const std::vector<std::string>& argv, const Environment& env,
+             std::chrono::milliseconds span) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = Spawn(argv, env);
+  std::this_thread::sleep_for(span);
+  kill(pid, SIGTERM);
+  return Reap(pid, start);
+}
+
+// The processor time all threads of a running process have used, in seconds
+// (the scheduler's nanosecond count, finer than the clock ticks of stat).
+double CpuSeconds(pid_t pid) {
+  double total = 0;
+  std::error_code ec;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream in(task.path() / "schedstat");
+    double ns = 0;
+    if (in >> ns) total += ns / 1e9;
+  }
+  return total;
+}
+
+double IdlePercent(const std::vector<std::string>& argv, const Environment& env,
+                   std::chrono::seconds settle, std::chrono::seconds span) {
+  const pid_t pid = Spawn(argv, env);
+  std::this_thread::sleep_for(settle);
+  const double before = CpuSeconds(pid);
+  std::this_thread::sleep_for(span);
+  const double used = CpuSeconds(pid) - before;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return 100.0 * used / static_cast<double>(span.count());
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double MedianOf(const std::function<double()>& measure, int runs = Runs) {
+  std::vector<double> values;
+  for (int i = 0; i < runs; ++i) values.push_back(measure());
+  return Median(values);
+}
+
+// An X server of this process's own (it picks a free display itself) and an
+// install tree with the shell, as a restarted shell finds it.
+struct Window {
+  pid_t xvfb = -1;
+  std::string display;
+  fs::path tree;
+
+  Window() {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    xvfb = fork();
+    if (xvfb == 0) {
+      close(fds[0]);
+      FILE* null = std::fopen("/dev/null", "w");
+      if (null) dup2(fileno(null), 2);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) display = ":" + number;
+    tree = fs::temp_directory_path() / ("tarvo-window-bench-" + std::to_string(getpid()));
+    fs::remove_all(tree);
+    fs::copy(TARVO_TEMPLATE_DIR, tree, fs::copy_options::recursive);
+    fs::create_directories(tree / "DATA/TEMP");
+    std::ofstream(tree / "DATA/TEMP/RUNSTAT.TMP") << "1\r\n";
+    fs::copy_file(Bin + "/TARVO100.EXE", tree / "TARVO100.EXE");
+  }
+  ~Window() {
+    if (xvfb > 0) {
+      kill(xvfb, SIGTERM);
+      waitpid(xvfb, nullptr, 0);
+    }
+    if (!tree.empty()) fs::remove_all(tree);
+  }
+
+  Environment Env(const std::string& scale) const {
+    return {{"DISPLAY", display},
+            {"TARVO100", tree.string()},
+            {"TARVO_SCALE", scale},
+            {"SDL_AUDIODRIVER", "dummy"}};
+  }
+  std::vector<std::string> Shell() const { return {(tree / "TARVO100.EXE").string()}; }
+};
+
+Window& TheWindow(benchmark::State& state) {
+  static Window window;
+  if (window.display.empty()) state.SkipWithError("Xvfb is not installed or did not start");
+  return window;
+}
+
+Environment WithProbe(Environment env, const std::string& pixels = "") {
+  env["LD_PRELOAD"] = Bin + "/present_probe.so";
+  if (!pixels.empty()) env["PROBE_PIXELS"] = pixels;
+  return env;
+}
+
+void BM_PeakMemoryInWindowAtScale2(benchmark::State& state) {
+  Window& window = TheWindow(state);
+  if (window.display.empty()) return;
+  const Environment env = window.Env("2");
+  for (auto _ : state) {
+    state.counters["shell_peak_mb"] =
+        MedianOf([&] { return RunFor(window.Shell(), env, 2s).peakMb; });
+    state.counters["baseline_bare_renderer_peak_mb"] =
+        MedianOf([&] { return RunToEnd({Bin + "/bare_sdl"}, env).peakMb; });
+    state.counters["baseline_bare_surface_peak_mb"] =
+        MedianOf([&] { return RunToEnd({Bin + "/bare_surface"}, env).peakMb; });
+  }
+}
+BENCHMARK(BM_PeakMemoryInWindowAtScale2)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The desktop is shown once its menu bar, drawn last before the desktop polls,
+// is there: the "Exit" button's white edge over the desktop colour.
+const std::string DesktopPixels = "545,2,ffffff;520,440,00aaaa";
+
+void BM_ColdStartToDesktopInWindow(benchmark::State& state) {
+  Window& window = TheWindow(state);
+  if (window.display.empty()) return;
+  const Environment env = WithProbe(window.Env("1"), DesktopPixels);
+  const Environment bare = WithProbe(window.Env("1"));
+  for (auto _ : state) {
+    state.counters["tarvo_cold_start_ms"] = MedianOf([&] {
+      const Ended ended = RunToEnd({Bin + "/tarvo"}, env);
+      if (ended.code != 42)
+        state.SkipWithError(("exit code " + std::to_string(ended.code)).c_str());
+      return 1000 * ended.seconds;
+    });
+    state.counters["baseline_bare_surface_first_picture_ms"] =
+        MedianOf([&] { return 1000 * RunToEnd({Bin + "/bare_surface"}, bare).seconds; });
+  }
+}
+BENCHMARK(BM_ColdStartToDesktopInWindow)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_IdleShellWindow(benchmark::State& state) {
+  Window& window = TheWindow(state);
+  if (window.display.empty()) return;
+  const Environment env = window.Env("1");
+  for (auto _ : state) {
+    state.counters["shell_cpu_percent"] =
+        MedianOf([&] { return IdlePercent(window.Shell(), env, 2s, 5s); }, 3);
+    state.counters["baseline_sleep_cpu_percent"] = MedianOf([&] {
+      return IdlePercent({"sleep", "60"}, {}, 0s, 5s);
+    });
+  }
+}
+BENCHMARK(BM_IdleShellWindow)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
