@@ -230,8 +230,20 @@ class SdlBackend : public Backend {
 #endif
   }
 
-  // The canvas pixel under a window position. The renderer has mapped event
-  // positions to the canvas already.
+  // The canvas pixel under a position in the window.
+  void WindowToCanvas(int wx, int wy, int& x, int& y) const {
+    if (renderer_) {
+      float lx, ly;
+      SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
+      x = std::clamp(static_cast<int>(lx), 0, ScreenWidth - 1);
+      y = std::clamp(static_cast<int>(ly), 0, ScreenHeight - 1);
+    } else {
+      AreaToCanvas(fit_, wx, wy, x, y);
+    }
+  }
+
+  // The canvas pixel under the position of a mouse event. The renderer has
+  // mapped event positions to the canvas already.
   void ToCanvas(int wx, int wy, int& x, int& y) const {
     if (renderer_) {
       x = std::clamp(wx, 0, ScreenWidth - 1);
@@ -349,14 +361,13 @@ class SdlBackend : public Backend {
   // A file let go over the window: the drop event carries no position, so the
   // pointer's place on the screen, relative to the window, tells where.
   void Dropped(const char* file) {
-    if (!file || !window_ || !renderer_) return;
+    if (!file || !window_) return;
     int gx, gy, wx, wy;
     SDL_GetGlobalMouseState(&gx, &gy);
     SDL_GetWindowPosition(window_, &wx, &wy);
-    float lx, ly;
-    SDL_RenderWindowToLogical(renderer_, gx - wx, gy - wy, &lx, &ly);
-    DriverMotion(std::clamp(static_cast<int>(lx), 0, ScreenWidth - 1),
-                 std::clamp(static_cast<int>(ly), 0, ScreenHeight - 1));
+    int x, y;
+    WindowToCanvas(gx - wx, gy - wy, x, y);
+    DriverMotion(x, y);
     const MouseDriver& mouse = TheMouseDriver();
     PushDrop({file, mouse.x, mouse.y});
   }
