@@ -1,8 +1,8 @@
 // The desktop's costs, each beside its floor:
 // - DrawLinks of 50 links, icons and settings taken from their files, against
 //   drawing the same icons and captions from memory;
-// - LoadLinks plus SaveLinks of 1,000 links against reading and replacing the
-//   same bytes;
+// - LoadLinks plus SaveLinks of 1,000 and 10,000 links against reading and
+//   replacing the same bytes as durably;
 // - a restart of the shell (TARVO100.EXE without "/BOOT", with a saved desktop)
 //   to its first picture: headless (to the end of an empty script) against
 //   the same program printing its version, and in a window under an X server
@@ -34,6 +34,7 @@
 #include "Headless.h"
 #include "LinkFields.h"
 #include "Links.h"
+#include "Paths.h"
 #include "Screens.h"
 #include "Startup.h"
 #include "Text.h"
@@ -143,9 +144,9 @@ void BM_BaselineDraw50IconsFromMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineDraw50IconsFromMemory)->Unit(benchmark::kMicrosecond);
 
-void WriteThousandLinks() {
+void WriteLinks(int count) {
   std::vector<LinkRecord> links;
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < count; ++i) {
     LinkRecord link{};
     SetField(link.Description, "Link " + std::to_string(i));
     SetField(link.Program, "PROGRAM.EXE");
@@ -160,27 +161,28 @@ void WriteThousandLinks() {
   SaveLinks();
 }
 
-void BM_LoadAndSave1000Links(benchmark::State& state) {
+void BM_LoadAndSaveLinks(benchmark::State& state) {
   TheTree();
-  WriteThousandLinks();
+  WriteLinks(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     LoadLinks();
     SaveLinks();
   }
   state.counters["links"] = static_cast<double>(LinkTable.size());
 }
-BENCHMARK(BM_LoadAndSave1000Links)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadAndSaveLinks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-void BM_BaselineReadAndReplace1000LinkBytes(benchmark::State& state) {
+// The same bytes read and replaced as durably as the link store does.
+void BM_BaselineReadAndReplaceLinkBytes(benchmark::State& state) {
   TheTree();
-  WriteThousandLinks();
-  const std::string file = InstallPath() + "DATA\\CONFIG\\DESKLINK.DAT";
+  WriteLinks(static_cast<int>(state.range(0)));
+  const std::string file = InstallPath() + Paths::LinkFile;
   for (auto _ : state) {
     std::optional<std::string> bytes = ReadFile(file);
-    ReplaceFile(file, *bytes);
+    ReplaceFile(file, *bytes, Flush::ToDisk);
   }
 }
-BENCHMARK(BM_BaselineReadAndReplace1000LinkBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BaselineReadAndReplaceLinkBytes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Runs a program with extra environment variables, output discarded; returns
 // its exit code.

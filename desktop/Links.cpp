@@ -13,7 +13,6 @@
 #include <string>
 
 #include "Dos.h"
-#include "LinkFields.h"
 #include "Paths.h"
 #include "Startup.h"
 
@@ -28,9 +27,12 @@ std::string LinkPath() {
 }  // namespace
 
 bool IsLive(const LinkRecord& record) {
-  static const char zeros[sizeof record.Description] = {};
-  if (FieldText(record.Description).empty()) return false;
-  return std::memcmp(record.Description, zeros, sizeof zeros) != 0;
+  // Looked at in place: saving a large table asks this of every record.
+  const char* const first = record.Description;
+  const char* const last = first + sizeof record.Description;
+  const bool blank = std::all_of(first, last, [](char c) { return c == ' '; });
+  const bool zero = std::all_of(first, last, [](char c) { return c == '\0'; });
+  return !blank && !zero;
 }
 
 void LoadLinks() {
@@ -50,43 +52,24 @@ void LoadLinks() {
     LinkTable.assign(1, LinkRecord{});
     return;
   }
-  LinkTable.assign(n, LinkRecord{});
+  LinkTable.resize(n);
   std::memcpy(LinkTable.data(), bytes->data() + 2, n * sizeof(LinkRecord));
 }
 
 void SortLinks(std::vector<LinkRecord>& links) {
-  // Selection sort: each output place takes the smallest position not yet
-  // taken, the lowest index among equal ones. Taken records are flagged apart
-  // rather than moved to a far position, so that positions of any size from
-  // the file sort correctly. The scans run over the positions alone.
-  struct Place {
-    int16_t x, y;
-    bool taken;
+  // A stable sort: links at equal positions keep their order. A table loaded
+  // from the file is sorted already and costs one pass.
+  auto before = [](const LinkRecord& a, const LinkRecord& b) {
+    return a.X < b.X || (a.X == b.X && a.Y < b.Y);
   };
-  std::vector<Place> places;
-  places.reserve(links.size());
-  for (const LinkRecord& link : links) places.push_back({link.X, link.Y, false});
-  std::vector<LinkRecord> sorted;
-  sorted.reserve(links.size());
-  for (size_t j = 0; j < links.size(); ++j) {
-    size_t best = places.size();
-    for (size_t i = 0; i < places.size(); ++i) {
-      const Place& p = places[i];
-      if (p.taken) continue;
-      if (best == places.size() || p.x < places[best].x ||
-          (p.x == places[best].x && p.y < places[best].y)) {
-        best = i;
-      }
-    }
-    places[best].taken = true;
-    sorted.push_back(links[best]);
-  }
-  links = std::move(sorted);
+  if (std::is_sorted(links.begin(), links.end(), before)) return;
+  std::stable_sort(links.begin(), links.end(), before);
 }
 
 void SaveLinks() {
   if (LinkTable.size() > 1) SortLinks(LinkTable);
   std::string bytes(2, '\0');
+  bytes.reserve(2 + std::min(LinkTable.size(), MaxLinks) * sizeof(LinkRecord));
   size_t live = 0;
   for (const LinkRecord& record : LinkTable) {
     if (!IsLive(record) || live == MaxLinks) continue;

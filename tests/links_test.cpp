@@ -81,6 +81,42 @@ TEST_F(LinkStoreTest, EqualPositionsKeepTheirOrder) {
             (std::vector<std::string>{"other", "first", "second", "third"}));
 }
 
+// The order of the selection rule the link file has always had: each place
+// takes the smallest position left, the first of equal ones. Checked on a
+// large table with many equal positions, in sorted, reversed and mixed order.
+TEST(LinkSort, LargeTablesTakeTheSelectionRulesOrder) {
+  auto selectionOrder = [](std::vector<LinkRecord> links) {
+    std::vector<LinkRecord> sorted;
+    while (!links.empty()) {
+      size_t best = 0;
+      for (size_t i = 1; i < links.size(); ++i) {
+        if (links[i].X < links[best].X ||
+            (links[i].X == links[best].X && links[i].Y < links[best].Y)) {
+          best = i;
+        }
+      }
+      sorted.push_back(links[best]);
+      links.erase(links.begin() + static_cast<std::ptrdiff_t>(best));
+    }
+    return sorted;
+  };
+  std::vector<LinkRecord> mixed;
+  uint32_t seed = 12345;
+  for (int i = 0; i < 1500; ++i) {
+    seed = seed * 1103515245 + 12345;
+    const auto x = static_cast<int16_t>(static_cast<int>(seed >> 16) % 7 - 3);
+    const auto y = static_cast<int16_t>(static_cast<int>(seed >> 8) % 5);
+    mixed.push_back(Link(std::to_string(i), x, y));
+  }
+  std::vector<LinkRecord> sorted = selectionOrder(mixed);
+  std::vector<LinkRecord> reversed(sorted.rbegin(), sorted.rend());
+  for (const std::vector<LinkRecord>& table : {mixed, sorted, reversed}) {
+    std::vector<LinkRecord> links = table;
+    SortLinks(links);
+    EXPECT_EQ(Descriptions(links), Descriptions(selectionOrder(table)));
+  }
+}
+
 TEST_F(LinkStoreTest, PositionsBeyondTheScreenSortWithoutLosingLinks) {
   // Positions from a file are used as they are, however large.
   LinkTable = {Link("far", 1000, 40), Link("near", 5, 5), Link("corner", 999, 999),
