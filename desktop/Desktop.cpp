@@ -90,13 +90,16 @@ struct MenuCommand {
   const char* key;
 };
 std::array<MenuCommand, 4> MenuCommands() {
-  return {{{MenuButton(3, "Add link", 5), "l"},
-           {MenuButton(102, "Execute", 2), "x"},
-           {MenuButton(446, "About...", 1), "a"},
-           {MenuButton(545, "Exit", 1), "e"}}};
+  const MenuBarLayout bar = LayoutMenuBar();
+  return {{{bar.addLink, "l"}, {bar.execute, "x"}, {bar.about, "a"}, {bar.exit, "e"}}};
 }
 
 }  // namespace
+
+MenuBarLayout LayoutMenuBar() {
+  return {MenuButton(3, "Add link", 5), MenuButton(102, "Execute", 2),
+          MenuButton(446, "About...", 1), MenuButton(545, "Exit", 1)};
+}
 
 void StartLink(const LinkRecord& link) {
   std::string program = FieldText(link.Program);

@@ -2,6 +2,13 @@
 #pragma once
 
 #include "Links.h"
+#include "Widgets.h"
+
+// The menu bar's buttons, left to right.
+struct MenuBarLayout {
+  ButtonRecord addLink, execute, about, exit;
+};
+MenuBarLayout LayoutMenuBar();
 
 // Draws the desktop and polls mouse and keyboard for ever.
 [[noreturn]] void RunDesktop();

@@ -68,7 +68,7 @@ LinkEditorLayout LayoutLinkEditor(int16_t mode) {
   MakeTextBox(d.programBox, 230, 50);
   MakeTextBox(d.parametersBox, 276, 50);
   MakeTextBox(d.pathBox, 325, 50);
-  SetRect(d.pause, 222, 357, 0, 0);
+  SetRect(d.pause, 222, 357, 14, 14);
   MakeButton(d.ok, 229, 384, 84, mode == -1 ? "Add link" : "Save", 1);
   MakeButton(d.cancel, 326, 384, 84, "Cancel", 1);
   SetRect(d.icon, IconX, IconY, -1, -1);

@@ -156,6 +156,12 @@ int16_t MenuItemAt(const MenuPlace& place, int16_t mx, int16_t my) {
   return 0;
 }
 
+MenuPoint MenuItemPoint(const MenuPlace& place, int16_t item) {
+  const MenuItem& band = Items[item - 1];
+  return {static_cast<int16_t>(place.left + (BandLeft + BandRight) / 2),
+          static_cast<int16_t>(place.top + (band.bandTop + band.bandBottom) / 2)};
+}
+
 std::vector<OutlineBox> GrowingOutline(const MenuPlace& place) {
   const int16_t left = place.left, top = place.top;
   const int16_t right = left + MenuWidth, bottom = top + MenuHeight;

@@ -24,6 +24,12 @@ MenuPlace PlaceMenu(int16_t x, int16_t y);
 // or 0 for none.
 int16_t MenuItemAt(const MenuPlace& place, int16_t mx, int16_t my);
 
+// The middle of item's (1..4) highlight band, where a click chooses it.
+struct MenuPoint {
+  int16_t x, y;
+};
+MenuPoint MenuItemPoint(const MenuPlace& place, int16_t item);
+
 struct OutlineBox {
   int16_t x1, y1, x2, y2;
 };

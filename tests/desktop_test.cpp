@@ -9,6 +9,7 @@
 
 #include "Backend.h"
 #include "Canvas.h"
+#include "Controls.h"
 #include "DeskKit.h"
 #include "DesktopRules.h"
 #include "Devices.h"
@@ -255,7 +256,7 @@ TEST_F(DesktopTest, AddLinkConfirmedSavesTheDefaultLink) {
 TEST_F(DesktopTest, EscapeAndETheExitQuestion) {
   struct Case {
     const char* confirm;
-    const char* script;
+    std::string script;
     int code;
   } cases[] = {
       {"0", "key Esc", 1},
@@ -263,8 +264,8 @@ TEST_F(DesktopTest, EscapeAndETheExitQuestion) {
       {"0", "key E", 1},
       {"1", "key Esc\nkey y", 1},
       {"1", "key e\nkey y", 1},
-      {"1", "key Esc\nkey n", 3},       // declined: back on the desktop
-      {"1", "click 590 13\nkey y", 1},  // the "Exit" button
+      {"1", "key Esc\nkey n", 3},                           // declined: back on the desktop
+      {"1", ClickLine(LayoutMenuBar().exit) + "key y", 1},  // the "Exit" button
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.confirm) + ": " + c.script);

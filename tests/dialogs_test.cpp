@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Backend.h"
+#include "Controls.h"
 #include "Devices.h"
 #include "DialogLayout.h"
 #include "Images.h"
@@ -449,7 +450,7 @@ TEST_F(DialogTest, PointerVisibleAgainAfterEveryRoutine) {
   SetRect(button, 300, 300, 80, 22);
   button.caption.Set("OK");
   CheckBoxRecord box;
-  SetRect(box, 400, 400, 0, 0);
+  SetRect(box, 400, 400, 14, 14);
   TextBoxRecord text;
   SetRect(text, 20, 200, 100, 0);
   std::string value = "abc";
@@ -460,9 +461,9 @@ TEST_F(DialogTest, PointerVisibleAgainAfterEveryRoutine) {
       {"window", "", 0, [&] { DrawWindow(window); }},
       {"frame", "", 0, [&] { DrawFrame(window, 15, 8); }},
       {"button", "", 0, [&] { DrawButton(button, -1); }},
-      {"button click", "click 340 310", 2, [&] { ButtonClicked(button); }},
+      {"button click", ClickLine(button), 2, [&] { ButtonClicked(button); }},
       {"check box", "", 0, [&] { DrawCheckBox(box); }},
-      {"check box click", "click 405 405", 2, [&] { CheckBoxClicked(box); }},
+      {"check box click", ClickLine(box), 2, [&] { CheckBoxClicked(box); }},
       {"text box", "", 0, [&] { DrawTextBox(text, "a long text that scrolls", -1); }},
       {"editing", "type de\nkey Backspace\ntype a long tail\nkey Enter", 0,
        [&] { EditTextBox(text, value); }},

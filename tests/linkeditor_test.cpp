@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "Controls.h"
 #include "DeskKit.h"
 #include "ImageList.h"
 
@@ -63,6 +64,7 @@ TEST_F(ImageNamesTest, NoImagesGivesUnknown) {
 // three different shipped icons) and whose one link "Editor" shows BETA.
 class LinkEditorTest : public DeskTest {
  protected:
+  const LinkEditorLayout editor = LayoutLinkEditor(0);
   void SetUp() override {
     DeskTest::SetUp();
     const std::string images = Host("DATA\\IMAGES");
@@ -175,7 +177,7 @@ TEST_F(LinkEditorTest, PathGetsItsBackslashWhenTheBoxIsLeft) {
 TEST_F(LinkEditorTest, StepsThroughTheImagesWithWrapAround) {
   struct Case {
     const char* start;
-    const char* script;
+    std::string script;
     const char* saved;
   };
   const Case cases[] = {
@@ -186,12 +188,12 @@ TEST_F(LinkEditorTest, StepsThroughTheImagesWithWrapAround) {
       {"NOSUCH", "key Right", "BETA"},  // an unknown image starts at the first one
       {"NOSUCH", "key Left", "GAMMA"},
       {"beta", "key Right", "BETA"},  // only an exact name counts
-      {"BETA", "click 273 174", "ALPHA"},
-      {"BETA", "click 367 174\nclick 367 174", "ALPHA"},
+      {"BETA", ClickLine(editor.previous), "ALPHA"},
+      {"BETA", ClickLine(editor.next) + ClickLine(editor.next), "ALPHA"},
   };
   for (const Case& c : cases) {
     SetImage(c.start);
-    Script(std::string(c.script) + "\nkey Enter");
+    Script(c.script + "\nkey Enter");
     ASSERT_EQ(Edit(0), -1) << c.start << ": " << c.script;
     EXPECT_EQ(Field(LinkTable[0].Image), c.saved) << c.start << ": " << c.script;
   }
@@ -232,8 +234,9 @@ TEST_F(LinkEditorTest, ImageIsWrittenOnlyWhenStepped) {
 }
 
 TEST_F(LinkEditorTest, CancelWaysChangeNothing) {
-  for (const char* way : {"key Esc", "key c", "key C", "click 368 395"}) {
-    Script(std::string("key d\ntype zz\nkey Enter\nkey x\nkey Right\n") + way);
+  for (const std::string& way : {std::string("key Esc"), std::string("key c"), std::string("key C"),
+                                 ClickLine(editor.cancel)}) {
+    Script("key d\ntype zz\nkey Enter\nkey x\nkey Right\n" + way);
     ASSERT_EQ(Edit(0), 0) << way;
     EXPECT_EQ(Field(LinkTable[0].Description), "Editor") << way;
     EXPECT_EQ(Field(LinkTable[0].Image), "BETA") << way;
@@ -245,14 +248,16 @@ TEST_F(LinkEditorTest, CancelWaysChangeNothing) {
 TEST_F(LinkEditorTest, ConfirmKeysDependOnTheMode) {
   struct Case {
     int16_t mode;
-    const char* script;
+    std::string script;
     int16_t result;
   };
   const Case cases[] = {
-      {-1, "key s\nkey Esc", 0}, {-1, "key a", -1},     {-1, "key A", -1},
-      {-1, "key c", 0},          {-1, "key Enter", -1}, {-1, "click 271 395", -1},
-      {0, "key a\nkey Esc", 0},  {0, "key s", -1},      {0, "key S", -1},
-      {0, "key c", 0},           {0, "key Enter", -1},  {0, "click 271 395", -1},
+      {-1, "key s\nkey Esc", 0}, {-1, "key a", -1},
+      {-1, "key A", -1},         {-1, "key c", 0},
+      {-1, "key Enter", -1},     {-1, ClickLine(LayoutLinkEditor(-1).ok), -1},
+      {0, "key a\nkey Esc", 0},  {0, "key s", -1},
+      {0, "key S", -1},          {0, "key c", 0},
+      {0, "key Enter", -1},      {0, ClickLine(LayoutLinkEditor(0).ok), -1},
   };
   for (const Case& c : cases) {
     ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "BETA")});
@@ -291,15 +296,16 @@ TEST_F(LinkEditorTest, AddModeSavesTheNewLinkWithItsDefaults) {
 TEST_F(LinkEditorTest, PauseBoxFollowsXAndClicks) {
   struct Case {
     int16_t start;
-    const char* script;
+    std::string script;
     int16_t saved;
   };
-  const Case cases[] = {{0, "key x", -1}, {0, "key x\nkey x", 0},   {0, "key X", -1},
-                        {-1, "key x", 0}, {0, "click 229 364", -1}, {-1, "click 229 364", 0},
-                        {0, "", 0}};
+  const Case cases[] = {
+      {0, "key x", -1}, {0, "key x\nkey x", 0},           {0, "key X", -1},
+      {-1, "key x", 0}, {0, ClickLine(editor.pause), -1}, {-1, ClickLine(editor.pause), 0},
+      {0, "", 0}};
   for (const Case& c : cases) {
     LinkTable[0].PauseAfter = c.start;
-    Script(std::string(c.script) + "\nkey Enter");
+    Script(c.script + "\nkey Enter");
     ASSERT_EQ(Edit(0), -1) << c.script;
     EXPECT_EQ(int{LinkTable[0].PauseAfter}, c.saved) << c.start << ": " << c.script;
   }
@@ -309,7 +315,7 @@ TEST_F(LinkEditorTest, HotKeysAndClicksEditTheirFieldsUpToTheirLengths) {
   const std::string thirty = "abcdefghijklmnopqrstuvwxyz0123";
   const std::string sixty = thirty + thirty;
   struct Case {
-    const char* open;  // the key or click that starts editing
+    std::string open;  // the key or click that starts editing
     std::string typed;
     std::string description, program, parameters, path;
   };
@@ -320,14 +326,14 @@ TEST_F(LinkEditorTest, HotKeysAndClicksEditTheirFieldsUpToTheirLengths) {
       {"key r", "/NOSOUND", "Editor", "EDIT.EXE", "/NOSOUND", ""},
       {"key r", sixty, "Editor", "EDIT.EXE", sixty.substr(0, 50), ""},
       {"key t", "D:\\X", "Editor", "EDIT.EXE", "", "D:\\X\\"},
-      {"click 300 120", "Y", "EditorY", "EDIT.EXE", "", ""},
-      {"click 300 240", "Z", "Editor", "EDIT.EXEZ", "", ""},
-      {"click 300 285", "-q", "Editor", "EDIT.EXE", "-q", ""},
-      {"click 300 334", "E:", "Editor", "EDIT.EXE", "", "E:\\"},
+      {ClickLine(editor.captionBox), "Y", "EditorY", "EDIT.EXE", "", ""},
+      {ClickLine(editor.programBox), "Z", "Editor", "EDIT.EXEZ", "", ""},
+      {ClickLine(editor.parametersBox), "-q", "Editor", "EDIT.EXE", "-q", ""},
+      {ClickLine(editor.pathBox), "E:", "Editor", "EDIT.EXE", "", "E:\\"},
   };
   for (const Case& c : cases) {
     ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "BETA")});
-    Script(std::string(c.open) + "\ntype " + c.typed + "\nkey Enter\nkey Enter");
+    Script(c.open + "\ntype " + c.typed + "\nkey Enter\nkey Enter");
     ASSERT_EQ(Edit(0), -1) << c.open;
     const LinkRecord& link = LinkTable[0];
     EXPECT_EQ(Field(link.Description), c.description) << c.open;

@@ -52,6 +52,16 @@ TEST(MenuLayoutTest, ItemUnderThePointer) {
   }
 }
 
+TEST(MenuLayoutTest, ItemPointsLieOnTheirItems) {
+  for (const auto& [x, y] : {std::pair{100, 100}, {600, 100}, {100, 450}, {600, 450}}) {
+    const MenuPlace p = PlaceMenu(static_cast<int16_t>(x), static_cast<int16_t>(y));
+    for (int16_t item = 1; item <= 4; ++item) {
+      const MenuPoint at = MenuItemPoint(p, item);
+      EXPECT_EQ(MenuItemAt(p, at.x, at.y), item) << x << "," << y << ": " << item;
+    }
+  }
+}
+
 TEST(MenuLayoutTest, OutlineGrowsFromTheCornerNearestThePoint) {
   for (const auto& [x, y] : {std::pair{100, 100}, {600, 100}, {100, 450}, {600, 450}}) {
     const MenuPlace p = PlaceMenu(x, y);

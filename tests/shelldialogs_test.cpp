@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Controls.h"
 #include "DeskKit.h"
 #include "Devices.h"
+#include "DialogLayout.h"
 #include "Dos.h"
 #include "Screen.h"
 #include "Screens.h"
@@ -24,8 +26,9 @@ class ShellDialogsTest : public DeskTest {
 // ---- About -----------------------------------------------------------------
 
 TEST_F(ShellDialogsTest, AboutClosesOnEnterEscapeCOrTheButtonOnly) {
+  const ScreenPoint close = Middle(LayoutAbout().close);
   struct Case {
-    const char* script;
+    std::string script;
     bool closes;
   };
   const Case cases[] = {
@@ -33,13 +36,13 @@ TEST_F(ShellDialogsTest, AboutClosesOnEnterEscapeCOrTheButtonOnly) {
       {"key Esc", true},
       {"key c", true},
       {"key C", true},
-      {"click 320 359", true},
+      {ClickLine(close), true},
       {"key x", false},
       {"key Space", false},
       {"key o", false},
-      {"rclick 320 359", false},
+      {RightClickLine(close), false},
       // Pressed on the button, released off it.
-      {"move 320 359\ndown left\nmove 320 450\nup left", false},
+      {MoveLine(close) + "down left\nmove " + std::to_string(close.x) + " 450\nup left", false},
   };
   for (const Case& c : cases) {
     Script(c.script);
@@ -123,14 +126,16 @@ TEST_F(ShellDialogsTest, RunOpensADocumentOfTheShellItself) {
 // ---- Exit ------------------------------------------------------------------
 
 TEST_F(ShellDialogsTest, ExitAsksOnlyWhenConfirmExitIsExactlyOne) {
+  // The question's box has two lines.
+  const MessageBoxLayout question = LayoutMessageBox("?\r?", 3);
   struct Case {
     const char* setting;
-    const char* script;
+    std::string script;
     int code;  // 1 the shell ended, -1 AskExit returned
   };
   const Case cases[] = {
-      {"1", "key y", 1},  {"1", "key Enter", 1}, {"1", "click 274 280", 1},
-      {"1", "key n", -1}, {"1", "key Esc", -1},  {"1", "click 366 280", -1},
+      {"1", "key y", 1},  {"1", "key Enter", 1}, {"1", ClickLine(question.first), 1},
+      {"1", "key n", -1}, {"1", "key Esc", -1},  {"1", ClickLine(question.second), -1},
       {"0", "", 1},       {"1.0", "", 1},        {"yes", "", 1},
       {" 1", "", 1},
   };
@@ -142,7 +147,7 @@ TEST_F(ShellDialogsTest, ExitAsksOnlyWhenConfirmExitIsExactlyOne) {
     ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "EDITOR")});
     SetSetting("TARVO.CFG", "ConfirmExit", c.setting);
     WriteText("DATA\\TEMP\\SCRATCH.TMP", "x");
-    if (*c.script) Script(c.script);
+    if (!c.script.empty()) Script(c.script);
     const int64_t start = Headless().Now();
     EXPECT_EQ(Run(AskExit), c.code) << c.setting << ": " << c.script;
     EXPECT_EQ(Headless().NextEvent(), Headless().EventCount()) << c.setting << ": " << c.script;
@@ -150,7 +155,7 @@ TEST_F(ShellDialogsTest, ExitAsksOnlyWhenConfirmExitIsExactlyOne) {
       EXPECT_FALSE(GraphicsOpen());
       EXPECT_FALSE(Exists("DATA\\TEMP\\SCRATCH.TMP")) << "the scratch files are deleted";
       EXPECT_LT(TheMouseDriver().visibility, 0) << "the pointer is hidden";
-      if (!*c.script) {
+      if (c.script.empty()) {
         EXPECT_GE(Headless().Now() - start, 800) << "the 0.8 s pause";
       }
     } else {

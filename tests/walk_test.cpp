@@ -12,10 +12,15 @@
 #include <sstream>
 #include <thread>
 
+#include "Controls.h"
 #include "DeskKit.h"
+#include "Desktop.h"
+#include "DialogLayout.h"
 #include "Dos.h"
 #include "Fixture.h"
+#include "LinkEditor.h"
 #include "Links.h"
+#include "MenuLayout.h"
 #include "XServer.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +53,12 @@ std::string ImageAfterProgram() {
             [](const std::string& a, const std::string& b) { return ToLower(a) < ToLower(b); });
   const auto it = std::find(names.begin(), names.end(), "PROGRAM");
   return it + 1 == names.end() ? names.front() : *(it + 1);
+}
+
+// The box of a two-line question ("Yes" and "No" at the same place for any two
+// lines).
+MessageBoxLayout TwoLineQuestion() {
+  return LayoutMessageBox("?\r?", 3);
 }
 
 // A tree copied from the shipped template with its links and settings, and a
@@ -150,23 +161,35 @@ TEST_F(WalkTest, MouseAlone) {
   // command, so the hand-off runs an empty command line; the pause, ticked
   // with the mouse, shows that the batch file ran. The new link at (25, 53)
   // lies over "Read me" and, later in the order, wins the click.
+  const MenuBarLayout bar = LayoutMenuBar();
+  const LinkEditorLayout editor = LayoutLinkEditor(-1);
+  const MessageBoxLayout question = TwoLineQuestion();
+  const ScreenPoint added = LinkMiddle(25, 53), moved = LinkMiddle(184, 184);
+  auto item = [](ScreenPoint at, int16_t item) {
+    const MenuPoint p = MenuItemPoint(PlaceMenu(at.x, at.y), item);
+    return ScreenPoint{p.x, p.y};
+  };
   const std::string script =
       "wait 0.5\n" + Shot("walk-mouse-desktop") +
       // Add: the next image, the pause box, "Add link".
-      "click 49 13\nwait 0.5\n" + Shot("walk-mouse-add") +
-      "click 367 174\nclick 229 364\nclick 271 395\nwait 0.5\n" + Shot("walk-mouse-added") +
+      ClickLine(bar.addLink) + "wait 0.5\n" + Shot("walk-mouse-add") + ClickLine(editor.next) +
+      ClickLine(editor.pause) + ClickLine(editor.ok) + "wait 0.5\n" + Shot("walk-mouse-added") +
       // Customize: one more image, "Save".
-      "click 41 69\nwait 0.3\nmove 81 95\n" + Shot("walk-mouse-menu") + "click 81 95\nwait 0.3\n" +
-      Shot("walk-mouse-customize") + "click 367 174\nclick 271 395\nwait 0.5\n" +
+      ClickLine(added) + "wait 0.3\n" + MoveLine(item(added, 2)) + Shot("walk-mouse-menu") +
+      ClickLine(item(added, 2)) + "wait 0.3\n" + Shot("walk-mouse-customize") +
+      ClickLine(editor.next) + ClickLine(editor.ok) + "wait 0.5\n" +
       // Move: drag the icon to (184, 184) and click to drop it.
-      "click 41 69\nwait 0.3\nclick 81 112\nwait 0.3\nmove 120 120\nmove 200 200\nwait 0.3\n" +
-      Shot("walk-mouse-move") + "click 200 200\nwait 0.5\n" + Shot("walk-mouse-moved") +
+      ClickLine(added) + "wait 0.3\n" + ClickLine(item(added, 3)) + "wait 0.3\n" +
+      "move 120 120\n" + MoveLine(moved) + "wait 0.3\n" + Shot("walk-mouse-move") +
+      ClickLine(moved) + "wait 0.5\n" + Shot("walk-mouse-moved") +
       // Start it through the menu's "Open/run".
-      "click 200 200\nwait 0.3\nclick 240 210\nwait 0.5\n" + Shot("walk-mouse-back") +
+      ClickLine(moved) + "wait 0.3\n" + ClickLine(item(moved, 1)) + "wait 0.5\n" +
+      Shot("walk-mouse-back") +
       // Remove it ("Yes"), then "Exit" and "Yes".
-      "click 200 200\nwait 0.3\nclick 240 259\nwait 0.3\n" + Shot("walk-mouse-remove") +
-      "click 274 280\nwait 0.5\n" + Shot("walk-mouse-removed") + "click 591 13\nwait 0.3\n" +
-      Shot("walk-mouse-exit") + "click 274 280\n";
+      ClickLine(moved) + "wait 0.3\n" + ClickLine(item(moved, 4)) + "wait 0.3\n" +
+      Shot("walk-mouse-remove") + ClickLine(question.first) + "wait 0.5\n" +
+      Shot("walk-mouse-removed") + ClickLine(bar.exit) + "wait 0.3\n" + Shot("walk-mouse-exit") +
+      ClickLine(question.first);
   const ChildResult result = Tarvo(script);
   EXPECT_EQ(result.code, 1) << result.err;
 
@@ -198,12 +221,12 @@ class WindowWalkTest : public XServerTest {
     window = FindWindow();
     return !window.empty();
   }
-  void Move(int x, int y) {
-    MoveTo(window, x, y);
+  void Move(ScreenPoint p) {
+    MoveTo(window, p.x, p.y);
     std::this_thread::sleep_for(300ms);
   }
-  void Click(int x, int y) {
-    Move(x, y);
+  void Click(ScreenPoint p) {
+    Move(p);
     HeldClick();
     std::this_thread::sleep_for(500ms);
   }
@@ -240,43 +263,53 @@ TEST_F(WindowWalkTest, MouseAlone) {
   ASSERT_TRUE(FindShellWindow()) << "no window appeared";
   ASSERT_TRUE(DesktopShown(window, "window_walk_desktop")) << Slurp(log);
 
+  const MenuBarLayout bar = LayoutMenuBar();
+  const LinkEditorLayout editor = LayoutLinkEditor(-1);
+  const MessageBoxLayout question = TwoLineQuestion();
+  const ScreenPoint added = LinkMiddle(25, 53), moved = LinkMiddle(184, 184);
+  auto item = [](ScreenPoint at, int16_t item) {
+    const MenuPoint p = MenuItemPoint(PlaceMenu(at.x, at.y), item);
+    return ScreenPoint{p.x, p.y};
+  };
+
   // Add: the next image, the pause box, "Add link".
-  Click(49, 13);
-  Click(367, 174);
-  Click(229, 364);
+  Click(Middle(bar.addLink));
+  Click(Middle(editor.next));
+  Click(Middle(editor.pause));
   KeepShot("window_walk_add");
-  Click(271, 395);
+  Click(Middle(editor.ok));
   LinkRecord link;
   ASSERT_TRUE(WaitUntil([&] { return LinkAt(25, 53, link); }, 5000ms)) << "no link was added";
   EXPECT_EQ(Field(link.Image), ImageAfterProgram());
   EXPECT_EQ(int{link.PauseAfter}, -1);
-  const std::string added = Field(link.Image);
+  const std::string addedImage = Field(link.Image);
 
   // Customize: one image further, "Save".
-  Click(41, 69);
-  Move(81, 95);
+  Click(added);
+  Move(item(added, 2));
   KeepShot("window_walk_menu");
-  Click(81, 95);
-  Click(367, 174);
-  Click(271, 395);
-  ASSERT_TRUE(WaitUntil([&] { return LinkAt(25, 53, link) && Field(link.Image) != added; }, 5000ms))
+  Click(item(added, 2));
+  Click(Middle(editor.next));
+  Click(Middle(editor.ok));
+  ASSERT_TRUE(
+      WaitUntil([&] { return LinkAt(25, 53, link) && Field(link.Image) != addedImage; }, 5000ms))
       << "the link was not customized";
 
-  // Move: drag the icon's copy to (200, 200) and drop it there.
-  Click(41, 69);
-  Move(81, 112);
-  Click(81, 112);
-  Move(120, 120);
-  Move(200, 200);
+  // Move: drag the icon's copy to (184, 184) and drop it there.
+  Click(added);
+  Move(item(added, 3));
+  Click(item(added, 3));
+  Move({120, 120});
+  Move(moved);
   KeepShot("window_walk_move");
-  Click(200, 200);
+  Click(moved);
   ASSERT_TRUE(WaitUntil([&] { return LinkAt(184, 184, link); }, 5000ms)) << "not moved";
 
   // Open/run: the hand-off runs the empty command with its pause, and the
   // shell starts again in a new window.
-  Click(200, 200);
-  Move(240, 210);
-  Click(240, 210);
+  Click(moved);
+  Move(item(moved, 1));
+  Click(item(moved, 1));
   ASSERT_TRUE(WaitUntil(
       [&] { return Slurp(log).find("Press any key to continue . . .") != std::string::npos; },
       10000ms))
@@ -286,16 +319,16 @@ TEST_F(WindowWalkTest, MouseAlone) {
   KeepShot("window_walk_back");
 
   // Remove it ("Yes"), then "Exit" and "Yes".
-  Click(200, 200);
-  Move(240, 259);
-  Click(240, 259);
+  Click(moved);
+  Move(item(moved, 4));
+  Click(item(moved, 4));
   KeepShot("window_walk_remove");
-  Click(274, 280);
+  Click(Middle(question.first));
   EXPECT_TRUE(WaitUntil([&] { return ReadText("DATA\\CONFIG\\DESKLINK.DAT") == shipped; }, 5000ms))
       << "the link was not removed";
-  Click(591, 13);
+  Click(Middle(bar.exit));
   KeepShot("window_walk_exit");
-  Click(274, 280);
+  Click(Middle(question.first));
   EXPECT_EQ(WaitForExit(tarvo, 10000ms), 1) << Slurp(log);
   EXPECT_EQ(Count(Slurp(log), "  The Tarvo Graphical Shell"), 1u) << Slurp(log);
   EXPECT_FALSE(Exists("DATA\\TEMP\\RUNSTAT.TMP"));
