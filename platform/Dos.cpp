@@ -117,23 +117,34 @@ bool SplitPattern(const std::string& dosPattern, std::string& hostDir, std::stri
   return true;
 }
 
-bool MatchPart(const std::string& p, size_t pi, const std::string& n, size_t ni) {
-  while (pi < p.size()) {
-    const char pc = p[pi];
-    if (pc == '*') {
-      for (size_t k = ni; k <= n.size(); ++k) {
-        if (MatchPart(p, pi + 1, n, k)) return true;
-      }
+// Matches one part (base name or extension) against a pattern of "*" and "?"
+// without regard to case. A mismatch after a "*" lets that "*" take one more
+// character and tries again from there; only the last "*" ever needs to, so
+// the cost stays within the product of the two lengths however many "*" the
+// pattern holds.
+bool MatchPart(const std::string& p, const std::string& n) {
+  auto same = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  };
+  size_t pi = 0, ni = 0;
+  size_t star = std::string::npos, resume = 0;
+  while (ni < n.size()) {
+    if (pi < p.size() && p[pi] == '*') {
+      star = pi++;
+      resume = ni;
+    } else if (pi < p.size() && (p[pi] == '?' || same(p[pi], n[ni]))) {
+      ++pi;
+      ++ni;
+    } else if (star != std::string::npos) {
+      pi = star + 1;
+      ni = ++resume;
+    } else {
       return false;
     }
-    if (ni >= n.size()) return false;
-    if (pc != '?' && LowerChar(pc) != LowerChar(n[ni])) {
-      return false;
-    }
-    ++pi;
-    ++ni;
   }
-  return ni == n.size();
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
 }
 
 void SplitName(const std::string& name, std::string& base, std::string& ext) {
@@ -568,9 +579,9 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
   if (pattern.find('.') == std::string::npos) {
     // A pattern without an extension: "*" alone matches every name.
     if (pattern == "*") return true;
-    return name.find('.') == std::string::npos && MatchPart(pb, 0, nb, 0);
+    return name.find('.') == std::string::npos && MatchPart(pb, nb);
   }
-  return MatchPart(pb, 0, nb, 0) && MatchPart(pe, 0, ne, 0);
+  return MatchPart(pb, nb) && MatchPart(pe, ne);
 }
 
 std::vector<std::string> SplitTextLines(const std::string& text) {

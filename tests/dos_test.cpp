@@ -131,6 +131,16 @@ TEST_F(DosTest, WildcardsMatchBaseAndExtensionSeparately) {
       {"?.DAT", "AB.DAT", false},
       {"DESK*.INT", "desktop.int", true},
       {"*.TXT", "REPORT.2024.TXT", true},
+      {"A*B*C", "aXbYc", true},
+      {"A*B*C", "aXbYcZ", false},
+      {"*?", "", false},
+      {"**?*", "x", true},
+      {"*x*", "abc", false},
+      // Many "*" against a long name that almost matches: decided at once.
+      {"*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b",
+       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+      {"*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b",
+       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
