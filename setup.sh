@@ -5,7 +5,12 @@
 #                     start the shell through the outer loop "tarvo"
 #   ./setup.sh test   install what is missing, then build and run every test
 #                     twice: plainly and with AddressSanitizer and
-#                     UndefinedBehaviorSanitizer
+#                     UndefinedBehaviorSanitizer; then a short run of each fuzz
+#                     target under the sanitizers (when clang is there)
+#   ./setup.sh fuzz [SECONDS]
+#                     a longer fuzzing run: each target for SECONDS (default
+#                     600), new inputs kept in build-fuzz/fuzz-long, inputs
+#                     that break a target in build-fuzz/fuzz-findings
 set -euo pipefail
 cd "$(dirname "$0")"
 here=$(pwd)
@@ -27,11 +32,12 @@ need_packages() {
 
 base_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev)
 # The tests also run DOS programs in DOSBox, validate the desktop entry, build
-# the Debian package (dpkg-dev and file for its dependency list) and check the
-# window under a small window manager (evilwm); running the shell needs none
-# of them.
+# the Debian package (dpkg-dev and file for its dependency list), check the
+# window under a small window manager (evilwm) and build the fuzz targets with
+# clang's libFuzzer (clang, libclang-rt-dev); running the shell needs none of
+# them.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick
-               dosbox desktop-file-utils dpkg-dev file evilwm)
+               dosbox desktop-file-utils dpkg-dev file evilwm clang libclang-rt-dev)
 
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
@@ -41,6 +47,18 @@ configure_and_build() {  # dir, extra cmake arguments...
   shift
   cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO_WERROR=$werror "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
+}
+
+# The fuzz targets need clang++ with its libFuzzer runtime.
+have_fuzzer() {
+  command -v clang++ >/dev/null 2>&1 &&
+    echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, long) { return 0; }' |
+    clang++ -x c++ -fsanitize=fuzzer -o /dev/null - >/dev/null 2>&1
+}
+
+build_fuzz() {
+  configure_and_build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTARVO_FUZZ=ON -DTARVO_SANITIZE=ON \
+    -DTARVO_TESTS=OFF -DTARVO_BENCH=OFF
 }
 
 case "${1:-}" in
@@ -57,9 +75,29 @@ case "${1:-}" in
     configure_and_build build-asan -DTARVO_SANITIZE=ON -DTARVO_BENCH=OFF
     (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --output-on-failure -j "$jobs")
+    if have_fuzzer; then
+      build_fuzz
+      (cd build-fuzz && ctest --output-on-failure -j "$jobs")
+    else
+      echo "clang++ with libFuzzer not found: the fuzz targets are skipped"
+    fi
+    ;;
+  fuzz)
+    need_packages "${base_packages[@]}" clang libclang-rt-dev
+    build_fuzz
+    seconds=${2:-600}
+    for target in build-fuzz/fuzz/fuzz_*; do
+      name=${target##*/fuzz_}
+      mkdir -p "build-fuzz/fuzz-long/$name" build-fuzz/fuzz-findings
+      echo "Fuzzing $name for $seconds s"
+      "$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
+        -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="build-fuzz/fuzz-findings/$name-" \
+        "build-fuzz/fuzz-long/$name" "build-fuzz/fuzz-corpus/$name" ||
+        echo "$name: an input broke the target; it is in build-fuzz/fuzz-findings"
+    done
     ;;
   *)
-    echo "usage: ./setup.sh run | ./setup.sh test" >&2
+    echo "usage: ./setup.sh run | ./setup.sh test | ./setup.sh fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac
