@@ -87,6 +87,7 @@ case "${1:-}" in
     build_fuzz
     seconds=${2:-600}
     for target in build-fuzz/fuzz/fuzz_*; do
+      [ -f "$target" ] && [ -x "$target" ] || continue
       name=${target##*/fuzz_}
       mkdir -p "build-fuzz/fuzz-long/$name" build-fuzz/fuzz-findings
       echo "Fuzzing $name for $seconds s"
