@@ -24,13 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 std::string ToHostRelative(std::string relative) {
   for (char& c : relative) {
     if (c == '\\') c = '/';
@@ -39,6 +32,13 @@ std::string ToHostRelative(std::string relative) {
 }
 
 }  // namespace
+
+std::string ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
 
 std::string BinDir() {
   return TARVO_BIN_DIR;
@@ -102,7 +102,7 @@ void ShellTest::WriteText(const std::string& relative, const std::string& conten
 }
 
 std::string ShellTest::ReadText(const std::string& relative) const {
-  return Slurp(Host(relative));
+  return ReadHostFile(Host(relative));
 }
 
 bool ShellTest::Exists(const std::string& relative) const {
@@ -168,8 +168,8 @@ ChildResult RunChild(const std::vector<std::string>& argv,
   result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   close(outFd);
   close(errFd);
-  result.out = Slurp(outName);
-  result.err = Slurp(errName);
+  result.out = ReadHostFile(outName);
+  result.err = ReadHostFile(errName);
   unlink(outName);
   unlink(errName);
   return result;

@@ -60,6 +60,9 @@ struct ChildResult {
 ChildResult RunChild(const std::vector<std::string>& argv,
                      const std::map<std::string, std::string>& env, const std::string& cwd);
 
+// The bytes of a host file ("" when it cannot be read).
+std::string ReadHostFile(const std::string& path);
+
 // The directory of the built programs.
 std::string BinDir();
 // The built install-tree template.

@@ -14,13 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 // Width and height from a PNG's header chunk.
 std::pair<int, int> PngSize(const std::string& bytes) {
   auto at = [&](size_t i) {
@@ -79,13 +72,13 @@ TEST_F(PackageTest, TheDebianPackageHoldsTheProgramsTheDataTheEntryAndTheIcons) 
     EXPECT_TRUE(files.count(file)) << file;
   }
   // The entry's icon in every size, at that size.
-  EXPECT_NE(Slurp(out + "/root/usr/share/applications/tarvo.desktop").find("\nIcon=tarvo\n"),
+  EXPECT_NE(ReadHostFile(out + "/root/usr/share/applications/tarvo.desktop").find("\nIcon=tarvo\n"),
             std::string::npos);
   for (int size : {32, 64, 128, 256}) {
     const std::string dir = std::to_string(size) + "x" + std::to_string(size);
     const std::string icon = "usr/share/icons/hicolor/" + dir + "/apps/tarvo.png";
     ASSERT_TRUE(files.count(icon)) << icon;
-    EXPECT_EQ(PngSize(Slurp(out + "/root/" + icon)), std::make_pair(size, size)) << icon;
+    EXPECT_EQ(PngSize(ReadHostFile(out + "/root/" + icon)), std::make_pair(size, size)) << icon;
   }
   // Nothing of the build's own: no tests, benchmarks or generators.
   for (const std::string& file : files) {

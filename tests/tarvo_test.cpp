@@ -19,13 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 size_t Count(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -116,14 +109,14 @@ TEST_F(TarvoTest, AClickedLinkRunsAndTheRestartedShellGoesOn) {
   const ChildResult result = Tarvo("shot " + Shot("before") + "\nclick 30 50\nkey o\nshot " +
                                    Shot("after") + "\nkey Esc\n");
   EXPECT_EQ(result.code, 1) << result.err;
-  EXPECT_EQ(Slurp(Host("work/RAN.TXT")), "ran\n");
+  EXPECT_EQ(ReadHostFile(Host("work/RAN.TXT")), "ran\n");
   EXPECT_NE(result.out.find("Press any key to continue . . ."), std::string::npos) << result.out;
   // Only the first start showed the banner; the restart went straight to the
   // saved desktop and rebuilt the same picture.
   EXPECT_EQ(Count(result.out, "  The Tarvo Graphical Shell"), 1u) << result.out;
   ASSERT_TRUE(fs::exists(Shot("before")));
   ASSERT_TRUE(fs::exists(Shot("after")));
-  EXPECT_EQ(Slurp(Shot("before")), Slurp(Shot("after")));
+  EXPECT_EQ(ReadHostFile(Shot("before")), ReadHostFile(Shot("after")));
   // The exit ended the shell run.
   EXPECT_FALSE(Exists("DATA\\TEMP\\RUNSTAT.TMP"));
 }
@@ -159,7 +152,7 @@ TEST_F(TarvoTest, ALinkWithoutAPathRunsInTheInstallDirectory) {
     env["TARVO100"] = c.installDir;
     const ChildResult result = Tarvo("click 30 50\n", env);
     EXPECT_EQ(result.code, 3) << result.err << result.out;
-    EXPECT_EQ(Slurp(Host("WHERE.TXT")), fs::canonical(root).string() + "\n");
+    EXPECT_EQ(ReadHostFile(Host("WHERE.TXT")), fs::canonical(root).string() + "\n");
   }
 }
 
@@ -180,8 +173,8 @@ TEST_F(TarvoTest, WithoutTarvo100AUserTreeIsMadeFromTheTemplate) {
       Tarvo("shot " + Shot("shipped") + "\n", {{"TARVO100", ""}, {"XDG_DATA_HOME", data}});
   EXPECT_EQ(first.code, 3) << first.err;
   const fs::path tree = data + "/tarvo";
-  EXPECT_EQ(Slurp(tree / "DATA/CONFIG/DESKLINK.DAT"),
-            Slurp(TemplateDir() + "/DATA/CONFIG/DESKLINK.DAT"));
+  EXPECT_EQ(ReadHostFile(tree / "DATA/CONFIG/DESKLINK.DAT"),
+            ReadHostFile(TemplateDir() + "/DATA/CONFIG/DESKLINK.DAT"));
   EXPECT_TRUE(fs::exists(tree / "DATA/IMAGES/PROMPT.BIF"));
   ASSERT_TRUE(fs::is_symlink(tree / "TARVO100.EXE"));
   EXPECT_EQ(fs::canonical(tree / "TARVO100.EXE"), fs::canonical(BinDir() + "/TARVO100.EXE"));
@@ -196,7 +189,7 @@ TEST_F(TarvoTest, WithoutTarvo100AUserTreeIsMadeFromTheTemplate) {
   fs::create_symlink("/nonexistent/TARVO100.EXE", tree / "TARVO100.EXE");
   const ChildResult again = Tarvo("", {{"TARVO100", ""}, {"XDG_DATA_HOME", data}});
   EXPECT_EQ(again.code, 3) << again.err;
-  EXPECT_NE(Slurp(tree / "DATA/CONFIG/DESKTOP.CFG").find("$Mine"), std::string::npos);
+  EXPECT_NE(ReadHostFile(tree / "DATA/CONFIG/DESKTOP.CFG").find("$Mine"), std::string::npos);
   EXPECT_EQ(fs::canonical(tree / "TARVO100.EXE"), fs::canonical(BinDir() + "/TARVO100.EXE"));
 }
 
@@ -242,7 +235,7 @@ TEST_F(TarvoTest, CommandsFindTheSystemShellWhenNoneIsNamed) {
   WriteLinks({link});
   const ChildResult result = Tarvo("click 30 50\nkey o\nkey Esc\n", {{"SHELL", ""}});
   EXPECT_EQ(result.code, 1) << result.err;
-  EXPECT_EQ(Slurp(Host("SHELL.TXT")), "/bin/sh\n");
+  EXPECT_EQ(ReadHostFile(Host("SHELL.TXT")), "/bin/sh\n");
 }
 
 // A link to a DOS program on drive D: that writes its parameters into a file
@@ -276,7 +269,7 @@ class DosLinkTest : public TarvoTest {
     EXPECT_EQ(result.code, 1) << result.err;
     EXPECT_EQ(Count(result.out, "  The Tarvo Graphical Shell"), 1u) << result.out;
     ASSERT_TRUE(fs::exists(Shot("after")));
-    EXPECT_EQ(Slurp(Shot("before")), Slurp(Shot("after")));
+    EXPECT_EQ(ReadHostFile(Shot("before")), ReadHostFile(Shot("after")));
   }
   std::string drive;
 };
@@ -287,7 +280,7 @@ TEST_F(DosLinkTest, ADosProgramRunsInTheEmulatorAndTheDesktopComesBack) {
   const ChildResult result = RunLink();
   ExpectTheDesktopBack(result);
   // The program ran in the link's directory on D: with the link's parameters.
-  EXPECT_EQ(Slurp(drive + "/WORK/RAN.TXT"), " HELLO WORLD") << result.out << result.err;
+  EXPECT_EQ(ReadHostFile(drive + "/WORK/RAN.TXT"), " HELLO WORLD") << result.out << result.err;
 }
 
 TEST_F(DosLinkTest, AMissingEmulatorIsExplainedAndTheDesktopComesBack) {

@@ -28,13 +28,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 size_t Count(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -261,7 +254,7 @@ TEST_F(WindowWalkTest, MouseAlone) {
                                    "/dev/null", log);
   Own(tarvo);
   ASSERT_TRUE(FindShellWindow()) << "no window appeared";
-  ASSERT_TRUE(DesktopShown(window, "window_walk_desktop")) << Slurp(log);
+  ASSERT_TRUE(DesktopShown(window, "window_walk_desktop")) << ReadHostFile(log);
 
   const MenuBarLayout bar = LayoutMenuBar();
   const LinkEditorLayout editor = LayoutLinkEditor(-1);
@@ -311,11 +304,13 @@ TEST_F(WindowWalkTest, MouseAlone) {
   Move(item(moved, 1));
   Click(item(moved, 1));
   ASSERT_TRUE(WaitUntil(
-      [&] { return Slurp(log).find("Press any key to continue . . .") != std::string::npos; },
+      [&] {
+        return ReadHostFile(log).find("Press any key to continue . . .") != std::string::npos;
+      },
       10000ms))
-      << Slurp(log);
+      << ReadHostFile(log);
   ASSERT_TRUE(FindShellWindow()) << "the shell did not come back";
-  ASSERT_TRUE(DesktopShown(window, "window_walk_desktop_again")) << Slurp(log);
+  ASSERT_TRUE(DesktopShown(window, "window_walk_desktop_again")) << ReadHostFile(log);
   KeepShot("window_walk_back");
 
   // Remove it ("Yes"), then "Exit" and "Yes".
@@ -329,8 +324,8 @@ TEST_F(WindowWalkTest, MouseAlone) {
   Click(Middle(bar.exit));
   KeepShot("window_walk_exit");
   Click(Middle(question.first));
-  EXPECT_EQ(WaitForExit(tarvo, 10000ms), 1) << Slurp(log);
-  EXPECT_EQ(Count(Slurp(log), "  The Tarvo Graphical Shell"), 1u) << Slurp(log);
+  EXPECT_EQ(WaitForExit(tarvo, 10000ms), 1) << ReadHostFile(log);
+  EXPECT_EQ(Count(ReadHostFile(log), "  The Tarvo Graphical Shell"), 1u) << ReadHostFile(log);
   EXPECT_FALSE(Exists("DATA\\TEMP\\RUNSTAT.TMP"));
 }
 
