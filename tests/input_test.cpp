@@ -10,6 +10,13 @@
 
 namespace {
 
+// Whether a script line is taken.
+bool Parses(const std::string& line) {
+  std::vector<ScriptEvent> events;
+  std::string error;
+  return ParseScript(line, events, error);
+}
+
 class InputTest : public ShellTest {
  protected:
   bool WithTemplate() const override { return false; }
@@ -132,11 +139,7 @@ TEST(ScriptTest, WheelTakesOneWholeNumberOfSteps) {
   const Case cases[] = {{"wheel 1", true},     {"wheel -3", true},  {"wheel", false},
                         {"wheel 1 2", false},  {"wheel up", false}, {"wheel 2.5", false},
                         {"wheel 99999", false}};
-  for (const Case& c : cases) {
-    std::vector<ScriptEvent> events;
-    std::string error;
-    EXPECT_EQ(ParseScript(c.line, events, error), c.valid) << c.line;
-  }
+  for (const Case& c : cases) EXPECT_EQ(Parses(c.line), c.valid) << c.line;
 }
 
 TEST_F(InputTest, DroppedFilesWaitInOrderWithThePointerWhereTheyFell) {
@@ -167,11 +170,7 @@ TEST(ScriptTest, DropTakesAPlaceAndAPath) {
   const Case cases[] = {{"drop 1 2 /a", true},  {"drop 1 2 /a b/c d", true},
                         {"drop 1 2", false},    {"drop 1 /a", false},
                         {"drop x 2 /a", false}, {"drop 1 2    ", false}};
-  for (const Case& c : cases) {
-    std::vector<ScriptEvent> events;
-    std::string error;
-    EXPECT_EQ(ParseScript(c.line, events, error), c.valid) << c.line;
-  }
+  for (const Case& c : cases) EXPECT_EQ(Parses(c.line), c.valid) << c.line;
 }
 
 TEST(ScriptTest, WaitTakesOnlyARealNumberOfSeconds) {
@@ -182,11 +181,7 @@ TEST(ScriptTest, WaitTakesOnlyARealNumberOfSeconds) {
   const Case cases[] = {{"wait 1.5", true},  {"wait 0", true},    {"wait -1", false},
                         {"wait nan", false}, {"wait inf", false}, {"wait 1e300", false},
                         {"wait 2x", false}};
-  for (const Case& c : cases) {
-    std::vector<ScriptEvent> events;
-    std::string error;
-    EXPECT_EQ(ParseScript(c.line, events, error), c.valid) << c.line;
-  }
+  for (const Case& c : cases) EXPECT_EQ(Parses(c.line), c.valid) << c.line;
 }
 
 TEST_F(InputTest, ScriptKeyNamesGiveThePcKeyboardCodes) {
