@@ -3,13 +3,95 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "Canvas.h"
 #include "Dialogs.h"
 #include "Fixture.h"
+#include "Text.h"
+#include "TextBoxText.h"
+#include "Theme.h"
+#include "WidgetSupport.h"
 
 namespace {
 
 class GalleryTest : public ShellTest {};
+
+// What a widget's pixels must show: a few points that tell its kind and state
+// apart, in the distinct colours, as "x,y=colour" for every point that is off.
+std::string WrongPixels(const GalleryWidget& w) {
+  const ThemeColorSet& c = ThemeColors;
+  const int x = w.rect.x, y = w.rect.y, x2 = x + w.rect.width, y2 = y + w.rect.height;
+  std::vector<std::array<int, 3>> want;  // x, y, colour
+  switch (w.kind) {
+    case GalleryWidget::Kind::Window:
+      want = {{x, y, c.Clr3DLight},
+              {x + 1, y + 1, FixedColors::EdgeLight},
+              {x2 + 1, y2 + 1, FixedColors::EdgeDark},
+              {x + 6, y + 6, c.ClrTitlebar},
+              {x + 3, y2 - 3, c.ClrWindow}};
+      break;
+    case GalleryWidget::Kind::Button: {
+      const bool raised = w.state == 0;
+      want = {{x, y, raised ? FixedColors::EdgeLight : FixedColors::EdgeDark},
+              {x + 1, y + 1, raised ? c.Clr3DLight : c.Clr3DShadow},
+              {x2 - 1, y2 - 1, raised ? c.Clr3DShadow : c.Clr3DLight},
+              {x2, y2, raised ? FixedColors::EdgeDark : FixedColors::EdgeLight},
+              {x + 3, y + 3, c.ClrButton}};
+      break;
+    }
+    case GalleryWidget::Kind::CheckBox:
+      want = {{x, y, FixedColors::EdgeDark},
+              {x + 15, y + 15, FixedColors::EdgeLight},
+              {x + 3, y + 3, c.ClrTextbox},
+              {x + 4, y + 8, w.state == -1 ? c.ClrTextboxText : c.ClrTextbox}};
+      break;
+    case GalleryWidget::Kind::TextBox: {
+      const int cursorX = x + 7 + TextWidth(ShownText(w.text, w.rect.width), 1);
+      want = {{x, y, FixedColors::EdgeDark},
+              {x2, y2, FixedColors::EdgeLight},
+              {x2 - 3, y + 3, c.ClrTextbox},
+              {cursorX, y + 4, w.state == -1 ? c.ClrTextboxText : c.ClrTextbox}};
+      break;
+    }
+    case GalleryWidget::Kind::Icon:
+      // Only the stand-in for a missing icon is known pixel by pixel.
+      if (w.text == "(none)") want = {{x + 1, y + 1, FixedColors::Missing}, {x, y, 0}};
+      break;
+  }
+  std::string wrong;
+  for (const auto& [px, py, colour] : want) {
+    if (GetPixel(px, py) != colour) {
+      wrong += std::to_string(px) + "," + std::to_string(py) + "=" +
+               std::to_string(GetPixel(px, py)) + " (not " + std::to_string(colour) + ") ";
+    }
+  }
+  return wrong;
+}
+
+TEST_F(GalleryTest, EveryWidgetStandsWhereItIsNamedInItsState) {
+  OpenShell();
+  ThemeColors = DistinctColours();
+  struct Expected {
+    const char* screen;
+    size_t windows, buttons, checkBoxes, textBoxes;
+  };
+  for (const Expected& e : {Expected{"widgets", 4, 6, 4, 7}, Expected{"icons", 1, 0, 0, 0}}) {
+    const std::vector<GalleryWidget> widgets = DrawGalleryScreen(e.screen);
+    size_t counts[5] = {};
+    for (const GalleryWidget& w : widgets) {
+      ++counts[static_cast<int>(w.kind)];
+      EXPECT_EQ(WrongPixels(w), "") << e.screen << ": " << static_cast<int>(w.kind) << " \""
+                                    << w.text << "\" at " << w.rect.x << "," << w.rect.y;
+    }
+    EXPECT_EQ(counts[0], e.windows) << e.screen;
+    EXPECT_EQ(counts[1], e.buttons) << e.screen;
+    EXPECT_EQ(counts[2], e.checkBoxes) << e.screen;
+    EXPECT_EQ(counts[3], e.textBoxes) << e.screen;
+  }
+}
 
 TEST_F(GalleryTest, WritesEveryScreen) {
   OpenShell();

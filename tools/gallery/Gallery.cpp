@@ -3,6 +3,7 @@
 #include "Gallery.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Canvas.h"
 #include "DialogLayout.h"
@@ -16,6 +17,9 @@
 #include "Widgets.h"
 
 namespace {
+
+// The widgets the screen being drawn placed so far.
+std::vector<GalleryWidget> placed;
 
 void ClearToDesktop() {
   FillBox(0, 0, ScreenWidth - 1, ScreenHeight - 1, ThemeColors.ClrDesktop);
@@ -32,6 +36,7 @@ WindowRecord Window(int x, int y, int width, int height, const std::string& capt
   SetRect(window, x, y, width, height);
   window.caption.Set(caption);
   DrawWindow(window);
+  placed.push_back({GalleryWidget::Kind::Window, window, 0, caption});
   return window;
 }
 
@@ -46,6 +51,7 @@ void Button(int x, int y, int width, int height, const std::string& caption, int
   button.caption.Set(caption);
   button.hotKey = hotKey;
   DrawButton(button, down);
+  placed.push_back({GalleryWidget::Kind::Button, button, down, caption});
 }
 
 void CheckBox(int x, int y, int16_t checked, const std::string& label) {
@@ -53,6 +59,7 @@ void CheckBox(int x, int y, int16_t checked, const std::string& label) {
   SetRect(box, x, y, 0, 0);
   box.checked = checked;
   DrawCheckBox(box);
+  placed.push_back({GalleryWidget::Kind::CheckBox, box, checked, label});
   Label(label, x + 24, y + 1);
 }
 
@@ -61,6 +68,7 @@ void TextBox(int x, int y, int width, const std::string& text, int16_t cursor,
   TextBoxRecord box;
   SetRect(box, x, y, width, 0);
   DrawTextBox(box, text, cursor);
+  placed.push_back({GalleryWidget::Kind::TextBox, box, cursor, text});
   Label(label, x + width + 12, y + 3);
 }
 
@@ -69,6 +77,7 @@ void Icon(int x, int y, const std::string& name) {
   SetRect(image, x, y, 0, 0);
   image.name.Set(name);
   DrawImage(image);
+  placed.push_back({GalleryWidget::Kind::Icon, image, 0, name});
 }
 
 void DrawWidgets() {
@@ -197,10 +206,12 @@ std::vector<std::string> GalleryScreenNames() {
   return {"widgets", "dialogs", "icons"};
 }
 
-void DrawGalleryScreen(const std::string& name) {
+std::vector<GalleryWidget> DrawGalleryScreen(const std::string& name) {
+  placed.clear();
   ShellPalette();
   ClearToDesktop();
   if (name == "widgets") DrawWidgets();
   if (name == "dialogs") DrawDialogs();
   if (name == "icons") DrawIcons();
+  return std::move(placed);
 }
