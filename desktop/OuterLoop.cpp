@@ -151,8 +151,13 @@ int RunCommand(const std::string& line, std::ostream& report, bool& mustPause) {
   }
   std::string parameters;
   const std::string program = CommandProgram(line, parameters);
+  // A bare name (no extension, no directory) of a program on PATH is the host
+  // command it names ("install", "make"), even where a file of that name in
+  // another letter case lies in the current directory.
+  const bool hostCommand =
+      program.find_first_of("./\\:") == std::string::npos && FindProgram(program).has_value();
   const std::optional<std::string> host =
-      program.empty() || dir.empty() ? std::nullopt : HostPath(program);
+      program.empty() || dir.empty() || hostCommand ? std::nullopt : HostPath(program);
   switch (host ? KindOfFile(*host) : FileKind::Missing) {
     case FileKind::DosProgram:
       return RunDosProgram(program, *host, parameters, dir, report, mustPause);

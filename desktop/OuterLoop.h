@@ -20,6 +20,8 @@
 // program (the first word, or a quoted name) is an existing file or folder
 // that the host shell cannot start: a DOS program runs in the DOS emulator and
 // a document or folder opens with the desktop's opener (see HostCommands.h).
+// A bare name (no extension, no directory) of a program on PATH always goes
+// to the host shell.
 // When that cannot happen (no emulator, no opener) the reason is reported and
 // a pause follows, so that it can be read. A failing drive or directory change
 // is reported and ignored, as DOS did, and the command still runs.

@@ -205,6 +205,15 @@ TEST_F(OpenerTest, ADocumentWithoutAnAssociationOpensWithTheDesktopsOpener) {
   // A folder opens the same way.
   RunBatchText("CD C:\\TARVO\r\nWORK\r\n", report);
   EXPECT_EQ(Recorded("xdg-open"), Host("WORK"));
+  // A bare name of a host program stays the host's command, whatever file of
+  // that name in another case the directory holds.
+  StandIn("tool");
+  WriteText("WORK/TOOL", "data");
+  fs::remove(tempRoot + "/xdg-open.args");
+  RunBatchText("CD C:\\TARVO\\WORK\r\ntool --help\r\n", report);
+  EXPECT_EQ(Recorded("tool"), "--help");
+  EXPECT_FALSE(fs::exists(tempRoot + "/xdg-open.args"));
+  EXPECT_EQ(report.str(), "");
 }
 
 TEST_F(OpenerTest, AnAssociationComesFirst) {
