@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -511,13 +514,80 @@ InputFile::~InputFile() {
   if (fd_ >= 0) close(fd_);
 }
 
-int64_t InputFile::Read(char* buffer, int64_t count) {
+int64_t InputFile::ReadAll(char* buffer, int64_t length,
+                           const std::function<void(int64_t)>& arrived) {
   if (fd_ < 0) return -1;
-  for (;;) {
-    const ssize_t n = read(fd_, buffer, static_cast<size_t>(count));
-    if (n >= 0) return n;
-    if (errno != EINTR) return -1;
+  constexpr int64_t Piece = int64_t{1} << 20;
+  constexpr int64_t SharedFrom = 16 * Piece;  // smaller reads stay on one thread
+  constexpr int64_t Failed = -2, Unread = -1;
+  const int64_t pieces = (length + Piece - 1) / Piece;
+  // Per piece: the bytes read, or Unread, or Failed.
+  std::vector<std::atomic<int64_t>> got(static_cast<size_t>(pieces));
+  for (auto& g : got) g = Unread;
+  std::atomic<int64_t> nextClaim{0};
+  std::atomic<bool> stop{false};
+  auto readPiece = [&](int64_t k) {
+    const int64_t from = k * Piece, size = std::min(Piece, length - from);
+    int64_t n = 0;
+    while (n < size) {
+      const ssize_t r = pread(fd_, buffer + from + n, static_cast<size_t>(size - n), from + n);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) {
+        got[k].store(Failed, std::memory_order_release);
+        return;
+      }
+      if (r == 0) break;  // the file ended early
+      n += r;
+    }
+    got[k].store(n, std::memory_order_release);
+  };
+  auto claimAndRead = [&] {
+    const int64_t k = nextClaim++;
+    if (k >= pieces || stop) return false;
+    readPiece(k);
+    return true;
+  };
+
+  const int64_t helpers =
+      length < SharedFrom
+          ? 0
+          : std::clamp<int64_t>(static_cast<int64_t>(std::thread::hardware_concurrency()) - 1, 0,
+                                3);
+  std::vector<std::jthread> threads;
+  try {
+    for (int64_t h = 0; h < helpers; ++h) {
+      threads.emplace_back([&] {
+        while (claimAndRead()) {
+        }
+      });
+    }
+  } catch (const std::system_error&) {
+    // Fewer helpers than asked for: the caller's thread reads the rest.
   }
+  // Helpers stop claiming when this returns, also when arrived throws.
+  struct StopHelpers {
+    std::atomic<bool>& stop;
+    ~StopHelpers() { stop = true; }
+  } stopHelpers{stop};
+  // Hand over the bytes in order; read a piece here whenever the next one is
+  // not there yet and some are left to claim.
+  int64_t result = 0;
+  for (int64_t k = 0; k < pieces;) {
+    const int64_t n = got[k].load(std::memory_order_acquire);
+    if (n == Unread) {
+      if (!claimAndRead()) std::this_thread::yield();
+      continue;
+    }
+    if (n == Failed) {
+      result = -1;
+      break;
+    }
+    result = k * Piece + n;
+    arrived(result);
+    if (n < std::min(Piece, length - k * Piece)) break;
+    ++k;
+  }
+  return result;
 }
 
 bool WriteFile(const std::string& dosPath, const std::string& bytes) {

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,9 +116,13 @@ class InputFile {
   bool IsOpen() const { return fd_ >= 0; }
   // The file's length when it was opened.
   int64_t Length() const { return length_; }
-  // Reads up to count bytes into buffer: how many were read, 0 at the end of
-  // the file, -1 when reading failed.
-  int64_t Read(char* buffer, int64_t count);
+  // Reads the first length bytes of the file into buffer: how many were read
+  // (fewer when the file became shorter), or -1 when reading failed. A large
+  // read is shared among a few threads, because setting up the fresh memory
+  // it lands in costs more than the copy itself. Whenever the bytes read from
+  // the start on grow, arrived(count) is called on the caller's thread, so the
+  // caller can work on them while the rest is still being read.
+  int64_t ReadAll(char* buffer, int64_t length, const std::function<void(int64_t)>& arrived);
 
  private:
   int fd_ = -1;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -170,6 +171,33 @@ TEST_F(DosTest, TextLinesAndReplacement) {
   EXPECT_FALSE(ReplaceFile("C:\\TARVO\\NODIR\\X.CFG", "new"));
   EXPECT_TRUE(RenameFile("C:\\TARVO\\KEEP.CFG", "OTHER.CFG"));
   EXPECT_EQ(ReadText("OTHER.CFG"), "new");
+}
+
+TEST_F(DosTest, ReadAllHandsOverTheBytesInOrder) {
+  struct Case {
+    int64_t size;   // of the file
+    int64_t asked;  // the length read
+  };
+  const Case cases[] = {{1000, 1000}, {(40 << 20) + 123, (40 << 20) + 123}, {40 << 20, 45 << 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    std::string bytes(static_cast<size_t>(c.size), '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 + i / 4093);
+    WriteText("BIG.BIN", bytes);
+    InputFile file("C:\\TARVO\\BIG.BIN");
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_EQ(file.Length(), c.size);
+    std::vector<char> buffer(static_cast<size_t>(c.asked));
+    std::vector<int64_t> arrived;
+    const int64_t read =
+        file.ReadAll(buffer.data(), c.asked, [&](int64_t n) { arrived.push_back(n); });
+    EXPECT_EQ(read, c.size);
+    EXPECT_TRUE(std::is_sorted(arrived.begin(), arrived.end()));
+    ASSERT_FALSE(arrived.empty());
+    EXPECT_EQ(arrived.back(), c.size);
+    EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(read)), bytes);
+  }
+  EXPECT_FALSE(InputFile("C:\\TARVO\\NONE.BIN").IsOpen());
 }
 
 TEST(StringsTest, TrimmingAndCase) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -36,6 +39,41 @@ constexpr PlainTable MakePlainTable(bool highBytes) {
 }
 constexpr PlainTable PlainUtf8 = MakePlainTable(false);
 constexpr PlainTable PlainCp437 = MakePlainTable(true);
+
+// The first byte of data[start, end) that is not plain, or end. Sixteen bytes
+// at a time where the processor has SSE2, eight elsewhere, while none of them
+// is tab, LF, CR or (in UTF-8 text) above 127.
+size_t PlainEnd(const unsigned char* data, size_t start, size_t end, bool utf8,
+                const PlainTable& plain) {
+  size_t at = start;
+#if defined(__SSE2__)
+  const __m128i tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  const __m128i highMask = _mm_set1_epi8(utf8 ? static_cast<char>(0x80) : 0);
+  for (; at + 16 <= end; at += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i special =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf)),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_and_si128(v, highMask)));
+    const int mask = _mm_movemask_epi8(special);
+    if (mask != 0) return at + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#else
+  constexpr uint64_t Ones = 0x0101010101010101;
+  constexpr uint64_t Highs = 0x8080808080808080;
+  const uint64_t highMask = utf8 ? Highs : 0;
+  auto hasZero = [](uint64_t v) { return (v - Ones) & ~v & Highs; };
+  for (; at + 8 <= end; at += 8) {
+    uint64_t w;
+    std::memcpy(&w, data + at, 8);
+    if ((w & highMask) | hasZero(w ^ (Ones * '\t')) | hasZero(w ^ (Ones * '\n')) |
+        hasZero(w ^ (Ones * '\r'))) {
+      break;
+    }
+  }
+#endif
+  while (at < end && plain[data[at]]) ++at;
+  return at;
+}
 
 // The length of the UTF-8 sequence at p, of which n bytes are there: its
 // length when well-formed, 0 when it needs bytes that may still arrive, -1
@@ -125,8 +163,7 @@ void TextStore::Index(size_t end, bool final) {
       lineOpen_ = true;
     }
     if (plain[b]) {
-      size_t stop = next_ + 1;
-      while (stop < end && plain[data[stop]]) ++stop;
+      const size_t stop = PlainEnd(data, next_ + 1, end, encoding_ == Encoding::Utf8, plain);
       PlainRun(next_, stop);
       next_ = stop;
     } else if (b == '\n' || b == '\r') {

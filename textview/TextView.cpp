@@ -25,7 +25,6 @@ constexpr int SystemFont = 3;
 constexpr int CellWidth = 7;  // the system font's advance
 constexpr int RowHeight = 15;
 constexpr int WheelLines = 3;  // lines moved by one step of the wheel
-constexpr int64_t ReadPiece = int64_t{1} << 20;
 // The plaque shows the progress once a load has taken this long, and is
 // redrawn no more often than this.
 constexpr double ProgressMoment = 0.25;
@@ -82,7 +81,7 @@ class LoadingPlaque {
   int shown_ = -1;
 };
 
-// Reads the file into text, indexing each piece as it arrives.
+// Reads the file into text, indexing the bytes as they arrive.
 void ReadInto(TextStore& text, const std::string& path, LoadingPlaque& plaque) {
   InputFile file(path);
   if (!file.IsOpen()) throw ReadFailure{};
@@ -90,16 +89,12 @@ void ReadInto(TextStore& text, const std::string& path, LoadingPlaque& plaque) {
   // The bytes and their index: a file that cannot fit is not tried.
   if (length > (FreeMemory() - length / 8)) throw std::bad_alloc();
   char* buffer = text.Reserve(static_cast<size_t>(length));
-  int64_t done = 0;
-  while (done < length) {
-    const int64_t n = file.Read(buffer + done, std::min(ReadPiece, length - done));
-    if (n < 0) throw ReadFailure{};
-    if (n == 0) break;  // the file became shorter since it was opened
-    done += n;
+  const int64_t read = file.ReadAll(buffer, length, [&](int64_t done) {
     text.Arrived(static_cast<size_t>(done));
     plaque.Progress(done, length);
-  }
-  text.Finish(static_cast<size_t>(done));
+  });
+  if (read < 0) throw ReadFailure{};
+  text.Finish(static_cast<size_t>(read));
 }
 
 // Draws one row's line: the glyphs, and the placeholder, a box the size of a
@@ -163,28 +158,12 @@ struct Viewer {
     }
   }
 
-  // Moves the page to top: by one-row copies for a short way, the copy
-  // running against the direction of the move so that no row is overwritten
-  // before it is copied; by a full redraw for a page or more.
+  // Moves the page towards top, as far as the text allows.
   void MoveTo(int64_t top) {
     top = std::clamp<int64_t>(top, 1, MaxTop());
     if (top == topLine) return;
-    if (std::abs(top - topLine) >= TextRows) {
-      topLine = top;
-      DrawTextPage(topLine);
-      return;
-    }
-    HiddenPointer hidden;
-    while (topLine > top) {
-      --topLine;
-      for (int r = TextRows - 1; r >= 1; --r) CopyRow(r - 1, r);
-      DrawTextRow(0, TextLine(topLine));
-    }
-    while (topLine < top) {
-      ++topLine;
-      for (int r = 1; r < TextRows; ++r) CopyRow(r, r - 1);
-      DrawTextRow(TextRows - 1, TextLine(topLine + TextRows - 1));
-    }
+    ScrollTextPage(topLine, top);
+    topLine = top;
   }
 
   // Jumps to top with a full redraw when it moves the page.
@@ -324,6 +303,27 @@ void DrawTextPage(int64_t top) {
   }
 }
 
+void ScrollTextPage(int64_t top, int64_t newTop) {
+  if (std::abs(newTop - top) >= TextRows) {
+    DrawTextPage(newTop);
+    return;
+  }
+  HiddenPointer hidden;
+  for (; top > newTop; --top) {
+    for (int r = TextRows - 1; r >= 1; --r) CopyRow(r - 1, r);
+    DrawTextRow(0, TextLine(top - 1));
+  }
+  for (; top < newTop; ++top) {
+    for (int r = 1; r < TextRows; ++r) CopyRow(r, r - 1);
+    DrawTextRow(TextRows - 1, TextLine(top + TextRows));
+  }
+}
+
+void ReleaseTextLines() {
+  Store().text.Clear();
+  Store().filled = false;
+}
+
 void RunTextViewer(const std::string& fileName) {
   Viewer viewer;
   const std::string name = TrimBlanks(fileName);
@@ -343,7 +343,6 @@ void RunTextViewer(const std::string& fileName) {
     const int16_t steps = MouseWheel();
     if (steps != 0 && viewer.loaded) viewer.MoveTo(viewer.topLine - WheelLines * steps);
   }
-  Store().text.Clear();
-  Store().filled = false;
+  ReleaseTextLines();
   RestoreScreen("DESKTOP");
 }

@@ -50,3 +50,10 @@ int16_t LoadTextFile(const std::string& path);
 // Draws rows 0 to 26 with the lines top to top + 26; rows without a line are
 // left as they are.
 void DrawTextPage(int64_t top);
+// Moves the page shown from line top to line newTop. Less than a page away it
+// copies the rows still shown (against the direction of the move, so that no
+// row is overwritten before it is copied) and draws only the rows that come
+// in, one line at a time; otherwise it draws the page afresh.
+void ScrollTextPage(int64_t top, int64_t newTop);
+// Empties the line store and gives its memory back.
+void ReleaseTextLines();
