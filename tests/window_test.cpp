@@ -72,8 +72,8 @@ class WindowPathTest : public XServerTest, public testing::WithParamInterface<Pa
   }
 
   // Waits until the window has this size and shows the desktop at its fit;
-  // then checks the pointer, moved to a bare spot of the desktop, and a click
-  // on "About..." there, which opens the box.
+  // then checks the pointer, moved over the desktop, and a click on
+  // "About..." there, which opens the box.
   void ExpectDesktopIn(const std::string& window, int width, int height, const std::string& name) {
     const PictureFit fit = FitPicture(width, height);
     std::string shot;
@@ -88,17 +88,22 @@ class WindowPathTest : public XServerTest, public testing::WithParamInterface<Pa
     if (fit.x > 0) {
       EXPECT_EQ(PixelOf(shot, 0, 0), "srgb(0,0,0)") << name << ": a black border";
     }
+    // The pointer on two bare spots of the desktop in turn: drawn at the
+    // second, and gone from the first.
     int ax, ay;
-    CanvasToArea(fit, 400, 300, ax, ay);
-    MoveTo(window, ax, ay);
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-          shot = Screenshot(window, name + "_pointer");
-          return CanvasPixelOf(shot, fit, 400, 300) == "srgb(0,0,0)" &&
-                 CanvasPixelOf(shot, fit, 401, 302) == "srgb(255,255,255)";
-        },
-        5s))
-        << name << ": the pointer's outline and body";
+    for (const auto& [x, y] : {std::pair{560, 300}, {560, 400}}) {
+      CanvasToArea(fit, x, y, ax, ay);
+      MoveTo(window, ax, ay);
+      EXPECT_TRUE(WaitUntil(
+          [&] {
+            shot = Screenshot(window, name + "_pointer");
+            return CanvasPixelOf(shot, fit, x, y) == "srgb(0,0,0)" &&
+                   CanvasPixelOf(shot, fit, x + 1, y + 2) == "srgb(255,255,255)";
+          },
+          5s))
+          << name << ": the pointer's outline and body at " << x << "," << y;
+    }
+    EXPECT_EQ(CanvasPixelOf(shot, fit, 561, 302), "srgb(0,170,170)") << name << ": a trail";
     CanvasToArea(fit, 490, 12, ax, ay);
     MoveTo(window, ax, ay);
     HeldClick();
