@@ -35,6 +35,7 @@
 #include "LinkFields.h"
 #include "Links.h"
 #include "Paths.h"
+#include "Processes.h"
 #include "Screens.h"
 #include "Startup.h"
 #include "Text.h"
@@ -186,25 +187,9 @@ BENCHMARK(BM_BaselineReadAndReplaceLinkBytes)->Arg(1000)->Arg(10000)->Unit(bench
 
 // Runs a program with extra environment variables, output discarded; returns
 // its exit code.
-int RunQuietly(const std::vector<std::string>& argv,
-               const std::map<std::string, std::string>& env) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-    FILE* null = std::fopen("/dev/null", "r+");
-    if (null) {
-      dup2(fileno(null), 0);
-      dup2(fileno(null), 1);
-      dup2(fileno(null), 2);
-    }
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
+int RunQuietly(const std::vector<std::string>& argv, const Environment& env) {
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(SpawnQuietly(argv, env), &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -250,37 +235,8 @@ void BM_BaselineShellPrintsItsVersion(benchmark::State& state) {
 BENCHMARK(BM_BaselineShellPrintsItsVersion)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // An X server of this process's own for the window runs.
-struct XServer {
-  pid_t pid = -1;
-  std::string display;
-  XServer() {
-    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
-    display = ":" + std::to_string(500 + getpid() % 100);
-    pid = fork();
-    if (pid == 0) {
-      FILE* null = std::fopen("/dev/null", "w");
-      if (null) {
-        dup2(fileno(null), 1);
-        dup2(fileno(null), 2);
-      }
-      execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
-    for (int i = 0; i < 500 && !fs::exists(socket); ++i) std::this_thread::sleep_for(10ms);
-    if (!fs::exists(socket)) display.clear();
-  }
-  ~XServer() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
-
 XServer& TheXServer() {
-  static XServer server;
+  static XServer server("800x600x24");
   return server;
 }
 

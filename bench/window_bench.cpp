@@ -18,44 +18,22 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "Processes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Environment = std::map<std::string, std::string>;
 
 constexpr int Runs = 5;
 const std::string Bin = TARVO_BIN_DIR;
-
-// Starts a program quietly, with extra environment variables.
-pid_t Spawn(const std::vector<std::string>& argv, const Environment& env) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-    FILE* null = std::fopen("/dev/null", "r+");
-    if (null) {
-      dup2(fileno(null), 0);
-      dup2(fileno(null), 1);
-      dup2(fileno(null), 2);
-    }
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
-}
 
 struct Ended {
   int code = -1;
@@ -78,14 +56,14 @@ Ended Reap(pid_t pid, std::chrono::steady_clock::time_point start) {
 
 Ended RunToEnd(const std::vector<std::string>& argv, const Environment& env) {
   const auto start = std::chrono::steady_clock::now();
-  return Reap(Spawn(argv, env), start);
+  return Reap(SpawnQuietly(argv, env), start);
 }
 
 // Runs a program for a while, then ends it.
 Ended RunFor(const std::vector<std::string>& argv, const Environment& env,
              std::chrono::milliseconds span) {
   const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = Spawn(argv, env);
+  const pid_t pid = SpawnQuietly(argv, env);
   std::this_thread::sleep_for(span);
   kill(pid, SIGTERM);
   return Reap(pid, start);
@@ -106,7 +84,7 @@ double CpuSeconds(pid_t pid) {
 
 double IdlePercent(const std::vector<std::string>& argv, const Environment& env,
                    std::chrono::seconds settle, std::chrono::seconds span) {
-  const pid_t pid = Spawn(argv, env);
+  const pid_t pid = SpawnQuietly(argv, env);
   std::this_thread::sleep_for(settle);
   const double before = CpuSeconds(pid);
   std::this_thread::sleep_for(span);
@@ -130,30 +108,12 @@ double MedianOf(const std::function<double()>& measure, int runs = Runs) {
 // An X server of this process's own (it picks a free display itself) and an
 // install tree with the shell, as a restarted shell finds it.
 struct Window {
-  pid_t xvfb = -1;
-  std::string display;
+  XServer server{"1600x1200x24"};
+  const std::string& display = server.display;
   fs::path tree;
 
   Window() {
-    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    xvfb = fork();
-    if (xvfb == 0) {
-      close(fds[0]);
-      FILE* null = std::fopen("/dev/null", "w");
-      if (null) dup2(fileno(null), 2);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) display = ":" + number;
+    if (display.empty()) return;
     tree = fs::temp_directory_path() / ("tarvo-window-bench-" + std::to_string(getpid()));
     fs::remove_all(tree);
     fs::copy(TARVO_TEMPLATE_DIR, tree, fs::copy_options::recursive);
@@ -162,10 +122,6 @@ struct Window {
     fs::copy_file(Bin + "/TARVO100.EXE", tree / "TARVO100.EXE");
   }
   ~Window() {
-    if (xvfb > 0) {
-      kill(xvfb, SIGTERM);
-      waitpid(xvfb, nullptr, 0);
-    }
     if (!tree.empty()) fs::remove_all(tree);
   }
 
