@@ -117,7 +117,15 @@ int RunDosProgram(const std::string& name, const std::string& host, const std::s
     mustPause = true;
     return 127;
   }
-  return Spawn(argv, dir, EmulatorEnvironment(GetEnv("TARVO_VIDEO") == "headless"));
+  const int code = Spawn(argv, dir, EmulatorEnvironment(GetEnv("TARVO_VIDEO") == "headless"));
+  // The emulator ends with 0 whatever the DOS program did; anything else is
+  // its own failure (no display, a bad option), which it has just printed.
+  if (code != 0) {
+    report << "The DOS emulator \"" << run.emulator[0] << "\" ended with exit code " << code
+           << ".\n";
+    mustPause = true;
+  }
+  return code;
 }
 
 // A document or a folder, through the desktop's opener.

@@ -241,6 +241,31 @@ TEST_F(OpenerTest, WithoutAnOpenerTheUserLearnsHowToAddAnAssociation) {
   EXPECT_NE(report.str().find("file associations"), std::string::npos);
 }
 
+TEST_F(OpenerTest, TheEmulatorSettingNamesTheCommandAndAFailureIsReported) {
+  WriteText("WORK/WRITER.COM", "\xB4\x3C");
+  // The stand-in records the drivers it was given and its arguments.
+  std::ofstream(bin + "/fakedos") << "#!/bin/sh\necho \"$SDL_VIDEODRIVER $SDL_AUDIODRIVER $*\" > \""
+                                  << tempRoot << "/fakedos.args\"\n";
+  chmod((bin + "/fakedos").c_str(), 0755);
+  WriteSetting(Setting::DosEmulator, "fakedos  -fast");
+  setenv("TARVO_VIDEO", "headless", 1);
+  std::ostringstream report;
+  ChangeDir("C:\\TARVO\\WORK");
+  bool mustPause = true;
+  EXPECT_EQ(RunBatchLine("WRITER.COM A B", report, &mustPause), 0);
+  EXPECT_FALSE(mustPause);
+  EXPECT_EQ(report.str(), "");
+  unsetenv("TARVO_VIDEO");
+  EXPECT_EQ(Recorded("fakedos"),
+            "dummy dummy -fast -noautoexec -c MOUNT C \"" + tempRoot +
+                "/C\" -c C: -c CD \\TARVO\\WORK -c C:\\TARVO\\WORK\\WRITER.COM A B -c EXIT");
+  // An emulator that fails gets a report and a pause.
+  std::ofstream(bin + "/fakedos") << "#!/bin/sh\nexit 1\n";
+  EXPECT_EQ(RunBatchLine("WRITER.COM", report, &mustPause), 1);
+  EXPECT_TRUE(mustPause);
+  EXPECT_NE(report.str().find("ended with exit code 1"), std::string::npos) << report.str();
+}
+
 TEST_F(OpenerTest, AMissingEmulatorIsNamedWithWhatToInstall) {
   WriteText("WORK/WRITER.COM", "\xB4\x3C");
   WriteSetting(Setting::DosEmulator, "no-such-emulator -fast");
