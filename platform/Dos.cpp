@@ -629,6 +629,38 @@ bool ReplaceFile(const std::string& dosPath, const std::string& bytes, Flush flu
   return true;
 }
 
+namespace {
+
+bool WriteAllAt(int fd, const char* data, size_t size, off_t offset) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool OverwriteFileMarkLast(const std::string& dosPath, const std::string& bytes) {
+  auto host = HostPath(dosPath);
+  if (!host || bytes.empty()) return false;
+  // Not truncated on open: on ext4 a truncated and rewritten file, like a
+  // renamed one, is pushed out to the disk at close.
+  const int fd = open(host->c_str(), O_WRONLY | O_CREAT, 0666);
+  if (fd < 0) return false;
+  struct stat st;
+  const char unmarked = '\0';
+  const off_t size = static_cast<off_t>(bytes.size());
+  const bool done = fstat(fd, &st) == 0 && (st.st_size == 0 || WriteAllAt(fd, &unmarked, 1, 0)) &&
+                    WriteAllAt(fd, bytes.data() + 1, bytes.size() - 1, 1) &&
+                    (st.st_size <= size || ftruncate(fd, size) == 0) &&
+                    WriteAllAt(fd, bytes.data(), 1, 0);
+  return close(fd) == 0 && done;
+}
+
 int RemoveStaleTemporaries(const std::string& dosDir) {
   auto dir = HostPath(dosDir);
   if (!dir) return 0;

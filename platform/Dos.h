@@ -130,6 +130,12 @@ class InputFile {
 };
 // Creates or overwrites a file with these bytes.
 bool WriteFile(const std::string& dosPath, const std::string& bytes);
+// Writes a scratch file in place, its first byte last: until the write is
+// done, the file holds 0 there, so that a reader that requires a non-zero first
+// byte never takes a half-written file for a whole one, even after a crash.
+// Cheaper than ReplaceFile, as nothing is renamed or flushed; a power loss may
+// lose or tear the file. False when it could not be written whole.
+bool OverwriteFileMarkLast(const std::string& dosPath, const std::string& bytes);
 // Whether a replacement is flushed to the disk before it counts as done.
 enum class Flush {
   No,      // scratch files: a crash may lose them, a power loss may too

@@ -1,7 +1,8 @@
 // A dump is one file per bit plane: a 7-byte header (marker FD hex, the video
 // segment A000 hex, offset 0, the length 9600 hex, each 16-bit little-endian)
-// and the plane's 38400 bytes. Each file is written beside the old one and
-// renamed over it, and read back in one piece.
+// and the plane's 38400 bytes. The dumps are scratch files: each is written in
+// place with its marker last, so that a plane cut off by a crash is unmarked
+// and skipped, and read back in one piece.
 #include "Screens.h"
 
 #include <optional>
@@ -42,7 +43,7 @@ void SaveScreen(const std::string& name) {
     PutWord(bytes, 0);
     PutWord(bytes, static_cast<unsigned>(bits.size()));
     bytes.append(bits.begin(), bits.end());
-    ReplaceFile(PlaneFile(name, plane), bytes);
+    OverwriteFileMarkLast(PlaneFile(name, plane), bytes);
   }
   MouseShow();
 }

@@ -1,6 +1,10 @@
 // Screen dumps, the grey-out and the start-up screen.
 #include "Screens.h"
 
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -10,6 +14,25 @@
 #include "Fixture.h"
 #include "Screen.h"
 #include "Theme.h"
+
+namespace {
+
+// How many more positioned writes this process makes whole before it dies
+// half-way through one; -1: never.
+int pwritesBeforeDeath = -1;
+
+}  // namespace
+
+// Stands in for the C library's pwrite in this test program, so that a child
+// process can die in the middle of a save.
+extern "C" ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
+  if (pwritesBeforeDeath == 0) {
+    syscall(SYS_pwrite64, fd, data, size / 2, offset);
+    _exit(9);
+  }
+  if (pwritesBeforeDeath > 0) --pwritesBeforeDeath;
+  return static_cast<ssize_t>(syscall(SYS_pwrite64, fd, data, size, offset));
+}
 
 namespace {
 
@@ -121,6 +144,51 @@ TEST_F(ScreensTest, ADamagedPlaneFileLeavesItsPlaneUnchanged) {
       EXPECT_EQ(wrong, 0u) << c.what << ", plane " << plane;
     }
   }
+}
+
+// A save that dies at any write, half-way through its bytes, leaves each plane
+// file with the old or the new picture, or unmarked; never a marked file that
+// mixes the two.
+TEST_F(ScreensTest, ASaveThatDiesNeverLeavesAMarkedTornPlane) {
+  std::string planes[2][4];
+  for (int picture = 0; picture < 2; ++picture) {
+    DrawPattern(picture * 5 + 1);
+    SaveScreen("DIES");
+    for (int plane = 0; plane < 4; ++plane)
+      planes[picture][plane] = ReadText(DumpFile("DIES", plane));
+  }
+  int unmarked = 0;
+  bool completed = false;
+  for (int writes = 0; !completed; ++writes) {
+    SCOPED_TRACE(writes);
+    ASSERT_LT(writes, 100) << "the save never completed";
+    DrawPattern(1);
+    SaveScreen("DIES");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      pwritesBeforeDeath = writes;
+      DrawPattern(6);
+      SaveScreen("DIES");
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    for (int plane = 0; plane < 4; ++plane) {
+      const std::string bytes = ReadText(DumpFile("DIES", plane));
+      if (bytes.empty() || bytes[0] == '\0') {
+        ++unmarked;
+        continue;
+      }
+      EXPECT_TRUE(bytes == planes[0][plane] || bytes == planes[1][plane])
+          << "plane " << plane << ", " << bytes.size() << " bytes";
+      if (completed) {
+        EXPECT_EQ(bytes, planes[1][plane]) << "plane " << plane;
+      }
+    }
+  }
+  EXPECT_GT(unmarked, 0);
 }
 
 TEST_F(ScreensTest, GreyOutCoversPixelsOfEqualRowAndColumnParity) {
