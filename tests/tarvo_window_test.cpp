@@ -46,4 +46,49 @@ TEST_F(TarvoWindowTest, TheCommandPromptLinkHandsOverAndTheDesktopComesBack) {
   EXPECT_EQ(WaitForExit(tarvo, 15s), 1) << FileText(log);
 }
 
+// The shipped "Read me" link in a real window: the viewer shows the read-me,
+// the wheel scrolls it down and back, Escape gives the desktop back.
+TEST_F(TarvoWindowTest, TheReadMeOpensInTheViewerAndTheWheelScrollsIt) {
+  fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
+  fs::copy_file(TemplateDir() + "/DATA/CONFIG/DESKLINK.DAT", Host("DATA/CONFIG/DESKLINK.DAT"),
+                fs::copy_options::overwrite_existing);
+  const std::string log = tempRoot + "/tarvo.log";
+  const pid_t tarvo = StartTarvo({}, "/dev/null", log);
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_viewer_desktop")) << FileText(log);
+  MoveTo(window, 36, 120);
+  HeldClick();
+  std::this_thread::sleep_for(300ms);
+  X({"xdotool", "key", "o"});
+  MoveTo(window, 620, 460);  // the pointer stays there, apart from the text
+
+  // The viewer: a black title bar over the white text area.
+  std::string first;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        first = Screenshot(window, "tarvo_window_viewer");
+        return CanvasPixelOf(first, {}, 600, 200).find("255,255,255") != std::string::npos &&
+               CanvasPixelOf(first, {}, 20, 12).find("0,0,0") != std::string::npos;
+      },
+      20s))
+      << FileText(log);
+  const std::string shown = FileText(first);
+  X({"xdotool", "click", "5"});
+  EXPECT_TRUE(WaitUntil(
+      [&] { return FileText(Screenshot(window, "tarvo_window_viewer_wheel")) != shown; }, 20s))
+      << "the wheel did not scroll";
+  X({"xdotool", "click", "4"});
+  EXPECT_TRUE(WaitUntil(
+      [&] { return FileText(Screenshot(window, "tarvo_window_viewer_back")) == shown; }, 20s))
+      << "the wheel did not scroll back";
+
+  X({"xdotool", "key", "Escape"});
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_viewer_closed")) << FileText(log);
+  X({"xdotool", "key", "Escape"});
+  std::this_thread::sleep_for(500ms);
+  X({"xdotool", "key", "y"});
+  EXPECT_EQ(WaitForExit(tarvo, 15s), 1) << FileText(log);
+}
+
 }  // namespace
