@@ -3,6 +3,7 @@
 // the ways in from the desktop.
 #include "TextView.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -350,6 +351,47 @@ TEST_F(TextViewTest, FailuresAreReportedAndLeaveAUsableViewer) {
       EXPECT_TRUE(Same(TextArea(Snapped(moved)), PageOf(c.start, 16)));
     }
   }
+}
+
+// A clock that runs 0.3 s at every reading, so that every piece of a load
+// takes longer than a moment; keeps the plaque whenever a picture would be
+// presented.
+class SlowClockBackend : public HeadlessBackend {
+ public:
+  double TimeOfDay() override { return HeadlessBackend::TimeOfDay() + (elapsed += 0.3); }
+  void Query(QueryKind kind) override {
+    const RectRecord p = LayoutTextViewer().plaque;
+    std::vector<uint8_t> plaque;
+    for (int y = p.y; y <= p.y + p.height; ++y) {
+      for (int x = p.x; x <= p.x + p.width; ++x) plaque.push_back(GetPixel(x, y));
+    }
+    plaques.push_back(plaque);
+    HeadlessBackend::Query(kind);
+  }
+  double elapsed = 0;
+  std::vector<std::vector<uint8_t>> plaques;
+};
+
+TEST_F(TextViewTest, ASlowLoadShowsItsProgressOnThePlaque) {
+  const std::string path = File("SLOW.TXT", NumberedLines(2000000));
+  const int64_t length = static_cast<int64_t>(fs::file_size(Host("SLOW.TXT")));
+  InstallBackend(std::make_unique<SlowClockBackend>());
+  auto& clock = static_cast<SlowClockBackend&>(CurrentBackend());
+  ASSERT_EQ(LoadTextFile(path), -1);
+  ASSERT_GE(clock.plaques.size(), 5u);
+  // Each piece of a megabyte moves the percentage on; it stops short of 100.
+  const std::vector<std::vector<uint8_t>> shown = clock.plaques;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const int64_t done = std::min<int64_t>(int64_t(i + 1) << 20, length);
+    const int percent = static_cast<int>(std::min<int64_t>(done * 100 / length, 99));
+    ButtonRecord plaque = LayoutTextViewer().plaque;
+    plaque.caption.Set("Loading file... " + std::to_string(percent) + "%");
+    DrawButton(plaque, 0);
+    EXPECT_TRUE(Same(shown[i], Region(Pixels(), plaque.x, plaque.y, plaque.x + plaque.width,
+                                      plaque.y + plaque.height)))
+        << percent << "%";
+  }
+  ReviewShot("textview_loading");
 }
 
 TEST_F(TextViewTest, ClosingRestoresTheDesktopPixelForPixel) {
