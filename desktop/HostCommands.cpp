@@ -28,8 +28,8 @@ bool IsExecutable(const fs::path& path) {
                        fs::perms::none;
 }
 
-// The DOS place of a host directory as DOSBox can name it: on a drive it can
-// mount and with short names all the way; nothing otherwise.
+// The DOS place of a host directory as DOSBox can name it: on a drive other
+// than Z: and with short names all the way; nothing otherwise.
 std::optional<std::string> ShortDosPath(const std::string& hostDir, char preferred) {
   std::optional<std::string> dos = DosPathOf(hostDir, preferred);
   if (!dos || ToUpper(dos->substr(0, 1)) == "Z") return std::nullopt;
@@ -149,15 +149,22 @@ std::vector<std::string> EmulatorArguments(const EmulatorRun& run, std::string& 
   }
   std::vector<std::pair<char, std::string>> mounts;
   std::set<char> used = {'Z'};
+  std::set<char> mapped;
   for (const DriveMapping& drive : MappedDrives()) {
-    if (drive.letter == 'Z' || drive.root.find('"') != std::string::npos) continue;
+    std::error_code missing;
+    if (drive.letter == 'Z' || drive.root.find('"') != std::string::npos ||
+        !fs::is_directory(drive.root, missing)) {
+      continue;
+    }
     mounts.push_back({drive.letter, drive.root});
     used.insert(drive.letter);
+    mapped.insert(drive.letter);
   }
   // A place DOS cannot name gets a drive of its own.
   std::vector<std::pair<std::string, std::string>> spares;  // host directory, DOS root
   auto locate = [&](const std::string& hostDir) -> std::optional<std::string> {
-    if (std::optional<std::string> dos = ShortDosPath(hostDir, run.currentDrive)) return dos;
+    const std::optional<std::string> dos = ShortDosPath(hostDir, run.currentDrive);
+    if (dos && mapped.count((*dos)[0])) return dos;
     for (const auto& [dir, dos] : spares) {
       if (dir == hostDir) return dos;
     }
@@ -183,17 +190,17 @@ std::vector<std::string> EmulatorArguments(const EmulatorRun& run, std::string& 
     args.push_back(text);
   };
   for (const auto& [letter, root] : mounts) {
-    command(std::string("MOUNT ") + letter + " \"" + root + "\"");
+    command(std::string("@MOUNT ") + letter + " \"" + root + "\" > NUL");
   }
-  command(current->substr(0, 2));
-  command("CD " + current->substr(2));
+  command("@" + current->substr(0, 2));
+  command("@CD " + current->substr(2));
   std::string start = *programDir;
   if (start.back() != '\\') start += '\\';
   start += name;
   if (Extension(name) == "BAT") start = "CALL " + start;
   if (!run.parameters.empty()) start += " " + run.parameters;
   command(start);
-  command("EXIT");
+  command("@EXIT");
   return args;
 }
 

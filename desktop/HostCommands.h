@@ -54,10 +54,12 @@ struct EmulatorRun {
 };
 
 // The emulator's command line for run: the emulator words, then commands that
-// mount the drives (MappedDrives, but Z:, which DOSBox keeps for itself), make the current
-// directory current, start the program with its parameters (a batch file through CALL, so that it
-// returns) and close the emulator. Empty, with a reason in error, when the program cannot be named
-// in DOS.
+// mount the drives (those of MappedDrives whose directories exist, but Z:,
+// which DOSBox keeps for itself), make the current directory current, start
+// the program with its parameters (a batch file through CALL, so that it
+// returns) and close the emulator. Every command but the program's is kept
+// off the emulator's screen. Empty, with a reason in error, when the program
+// cannot be named in DOS.
 std::vector<std::string> EmulatorArguments(const EmulatorRun& run, std::string& error);
 // The environment the emulator gets on top of tarvo's own: for a headless
 // run, SDL's dummy video and audio drivers.

@@ -118,7 +118,8 @@ TEST_F(EmulatorTest, DrivesAreMountedUnderTheirLettersAndTheProgramRunsWhereItIs
   WriteText("GAMES/Long Folder Name/Play/GAME.COM", "x");
   WriteText("GAMES/KEEN/A Long Program Name.EXE", "MZ");
   setenv("TARVO_DRIVE_D", Host("GAMES").c_str(), 1);
-  const std::string mounts = "MOUNT C \"" + tempRoot + "/C\"|MOUNT D \"" + Host("GAMES") + "\"|";
+  const std::string mounts =
+      "@MOUNT C \"" + tempRoot + "/C\" > NUL|@MOUNT D \"" + Host("GAMES") + "\" > NUL|";
   struct Case {
     const char* what;
     std::string cwd, program, parameters;
@@ -126,17 +127,17 @@ TEST_F(EmulatorTest, DrivesAreMountedUnderTheirLettersAndTheProgramRunsWhereItIs
   };
   const Case cases[] = {
       {"on a mapped drive", Host("GAMES/KEEN"), Host("GAMES/KEEN/KEEN.EXE"), "/NOSOUND",
-       mounts + "D:|CD \\KEEN|D:\\KEEN\\KEEN.EXE /NOSOUND|EXIT|"},
+       mounts + "@D:|@CD \\KEEN|D:\\KEEN\\KEEN.EXE /NOSOUND|@EXIT|"},
       {"another drive where the preferred one does not reach", root, Host("GAMES/KEEN/KEEN.EXE"),
-       "", mounts + "C:|CD \\TARVO|D:\\KEEN\\KEEN.EXE|EXIT|"},
+       "", mounts + "@C:|@CD \\TARVO|D:\\KEEN\\KEEN.EXE|@EXIT|"},
       {"a batch file returns", Host("GAMES"), Host("GAMES/KEEN/INSTALL.BAT"), "A B",
-       mounts + "D:|CD \\|CALL D:\\KEEN\\INSTALL.BAT A B|EXIT|"},
+       mounts + "@D:|@CD \\|CALL D:\\KEEN\\INSTALL.BAT A B|@EXIT|"},
       {"a long folder name gets a drive of its own", Host("GAMES/Long Folder Name/Play"),
        Host("GAMES/Long Folder Name/Play/GAME.COM"), "",
-       mounts + "MOUNT E \"" + Host("GAMES/Long Folder Name/Play") +
-           "\"|E:|CD \\|E:\\GAME.COM|EXIT|"},
+       mounts + "@MOUNT E \"" + Host("GAMES/Long Folder Name/Play") +
+           "\" > NUL|@E:|@CD \\|E:\\GAME.COM|@EXIT|"},
       {"a program off every drive too", Host("GAMES"), tempRoot + "/GAME.COM", "",
-       mounts + "MOUNT E \"" + tempRoot + "\"|D:|CD \\|E:\\GAME.COM|EXIT|"},
+       mounts + "@MOUNT E \"" + tempRoot + "\" > NUL|@D:|@CD \\|E:\\GAME.COM|@EXIT|"},
       {"a long program name cannot be named", Host("GAMES/KEEN"),
        Host("GAMES/KEEN/A Long Program Name.EXE"), "", ""},
   };
@@ -256,9 +257,10 @@ TEST_F(OpenerTest, TheEmulatorSettingNamesTheCommandAndAFailureIsReported) {
   EXPECT_FALSE(mustPause);
   EXPECT_EQ(report.str(), "");
   unsetenv("TARVO_VIDEO");
-  EXPECT_EQ(Recorded("fakedos"),
-            "dummy dummy -fast -noautoexec -c MOUNT C \"" + tempRoot +
-                "/C\" -c C: -c CD \\TARVO\\WORK -c C:\\TARVO\\WORK\\WRITER.COM A B -c EXIT");
+  EXPECT_EQ(
+      Recorded("fakedos"),
+      "dummy dummy -fast -noautoexec -c @MOUNT C \"" + tempRoot +
+          "/C\" > NUL -c @C: -c @CD \\TARVO\\WORK -c C:\\TARVO\\WORK\\WRITER.COM A B -c @EXIT");
   // An emulator that fails gets a report and a pause.
   std::ofstream(bin + "/fakedos") << "#!/bin/sh\nexit 1\n";
   EXPECT_EQ(RunBatchLine("WRITER.COM", report, &mustPause), 1);

@@ -247,8 +247,12 @@ class DosLinkTest : public TarvoTest {
     drive = tempRoot + "/D";
     fs::create_directories(drive + "/WORK");
     fs::copy_file(std::string(TARVO_DOS_PROGRAMS) + "/WRITER.COM", drive + "/WORK/WRITER.COM");
-    LinkRecord link = MakeLink("Writer", 20, 40, "WRITER.COM", "D:\\WORK\\", "PROGRAM");
-    SetField(link.Parameters, "HELLO WORLD");
+    std::ofstream(drive + "/WORK/GO.BAT") << "@ECHO OFF\r\nWRITER.COM %1 BAT\r\n";
+    WriteLink("WRITER.COM", "HELLO WORLD");
+  }
+  void WriteLink(const std::string& program, const std::string& parameters) {
+    LinkRecord link = MakeLink("Writer", 20, 40, program, "D:\\WORK\\", "PROGRAM");
+    SetField(link.Parameters, parameters);
     WriteLinks({link});
   }
   // Clicks the link, opens it and leaves the restarted shell, within a time
@@ -277,10 +281,23 @@ class DosLinkTest : public TarvoTest {
 TEST_F(DosLinkTest, ADosProgramRunsInTheEmulatorAndTheDesktopComesBack) {
   if (!FindProgram("dosbox"))
     GTEST_SKIP() << "DOSBox is not installed (./setup.sh test installs it)";
-  const ChildResult result = RunLink();
-  ExpectTheDesktopBack(result);
-  // The program ran in the link's directory on D: with the link's parameters.
-  EXPECT_EQ(ReadHostFile(drive + "/WORK/RAN.TXT"), " HELLO WORLD") << result.out << result.err;
+  // The program ran in the link's directory on D: with the link's parameters;
+  // a batch file returns from its CALL, so that the emulator closes.
+  struct Case {
+    const char* program;
+    const char* parameters;
+    const char* written;
+  };
+  const Case cases[] = {{"WRITER.COM", "HELLO WORLD", " HELLO WORLD"},
+                        {"GO.BAT", "ONE", " ONE BAT"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    fs::remove(drive + "/WORK/RAN.TXT");
+    WriteLink(c.program, c.parameters);
+    const ChildResult result = RunLink();
+    ExpectTheDesktopBack(result);
+    EXPECT_EQ(ReadHostFile(drive + "/WORK/RAN.TXT"), c.written) << result.out << result.err;
+  }
 }
 
 TEST_F(DosLinkTest, AMissingEmulatorIsExplainedAndTheDesktopComesBack) {
