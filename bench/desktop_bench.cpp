@@ -35,6 +35,7 @@
 #include "LinkFields.h"
 #include "Links.h"
 #include "Paths.h"
+#include "Process.h"
 #include "Processes.h"
 #include "Screens.h"
 #include "Startup.h"
@@ -50,12 +51,12 @@ using namespace std::chrono_literals;
 struct Tree {
   fs::path root;
   Tree() {
-    root = fs::temp_directory_path() / ("tarvo-desktop-bench-" + std::to_string(getpid()));
+    root = fs::temp_directory_path() / ("tarvo-desktop-bench-" + std::to_string(ProcessId()));
     fs::remove_all(root);
     fs::copy(TARVO_TEMPLATE_DIR, root, fs::copy_options::recursive);
     fs::create_directories(root / "DATA/TEMP");
     std::ofstream(root / "DATA/TEMP/RUNSTAT.TMP") << "1\r\n";
-    setenv("TARVO100", root.c_str(), 1);
+    SetEnv("TARVO100", root.string());
     if (!HasBackend()) InstallBackend(std::make_unique<HeadlessBackend>());
     LoadFonts();
     LoadTheme();
@@ -188,9 +189,7 @@ BENCHMARK(BM_BaselineReadAndReplaceLinkBytes)->Arg(1000)->Arg(10000)->Unit(bench
 // Runs a program with extra environment variables, output discarded; returns
 // its exit code.
 int RunQuietly(const std::vector<std::string>& argv, const Environment& env) {
-  int status = 0;
-  waitpid(SpawnQuietly(argv, env), &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return WaitProcess(SpawnQuietly(argv, env));
 }
 
 // The desktop picture a hand-off leaves for the restart.

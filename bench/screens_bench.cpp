@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "Process.h"
 #include "Screens.h"
 #include "Strokes.h"
 #include "Text.h"
@@ -33,7 +34,7 @@ struct BenchTree {
     root = std::string(mkdtemp(pattern)) + "/TARVO";
     fs::copy(TARVO_TEMPLATE_DIR, root, fs::copy_options::recursive);
     fs::create_directories(root + "/DATA/TEMP");
-    setenv("TARVO100", root.c_str(), 1);
+    SetEnv("TARVO100", root);
     LoadFonts();
     LoadTheme();
   }

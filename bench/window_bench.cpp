@@ -12,8 +12,6 @@
 // Skipped when Xvfb is not installed.
 #include <benchmark/benchmark.h>
 #include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "Process.h"
 #include "Processes.h"
 
 namespace {
@@ -44,13 +43,11 @@ struct Ended {
 // Waits for a child to end; its exit code (128 + signal when killed), the time
 // since start and its peak resident memory.
 Ended Reap(pid_t pid, std::chrono::steady_clock::time_point start) {
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  long peakKilobytes = 0;
   Ended ended;
+  ended.code = WaitProcess(pid, &peakKilobytes);
   ended.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  ended.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  ended.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  ended.peakMb = static_cast<double>(peakKilobytes) / 1024.0;
   return ended;
 }
 
@@ -65,7 +62,7 @@ Ended RunFor(const std::vector<std::string>& argv, const Environment& env,
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = SpawnQuietly(argv, env);
   std::this_thread::sleep_for(span);
-  kill(pid, SIGTERM);
+  SignalProcess(pid, SIGTERM);
   return Reap(pid, start);
 }
 
@@ -89,8 +86,8 @@ double IdlePercent(const std::vector<std::string>& argv, const Environment& env,
   const double before = CpuSeconds(pid);
   std::this_thread::sleep_for(span);
   const double used = CpuSeconds(pid) - before;
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
+  SignalProcess(pid, SIGKILL);
+  WaitProcess(pid);
   return 100.0 * used / static_cast<double>(span.count());
 }
 
@@ -114,7 +111,7 @@ struct Window {
 
   Window() {
     if (display.empty()) return;
-    tree = fs::temp_directory_path() / ("tarvo-window-bench-" + std::to_string(getpid()));
+    tree = fs::temp_directory_path() / ("tarvo-window-bench-" + std::to_string(ProcessId()));
     fs::remove_all(tree);
     fs::copy(TARVO_TEMPLATE_DIR, tree, fs::copy_options::recursive);
     fs::create_directories(tree / "DATA/TEMP");

@@ -1,11 +1,6 @@
 #include "OuterLoop.h"
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -16,6 +11,7 @@
 #include "Dos.h"
 #include "HostCommands.h"
 #include "Paths.h"
+#include "Process.h"
 #include "Screen.h"
 #include "SettingsTable.h"
 
@@ -24,43 +20,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // Starts argv[0] in the host directory dir (the current one when empty), with
-// env added to the environment, and waits for it. While a child runs, tarvo
-// itself ignores the terminal's interrupt and quit keys, which go to the child.
+// env added to the environment, and waits for it; the terminal's interrupt
+// and quit keys go to the child.
 int Spawn(const std::vector<std::string>& argv, const std::string& dir,
           const std::vector<std::pair<std::string, std::string>>& env = {}) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  std::cout.flush();
-  std::cerr.flush();
-
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  struct sigaction oldInt {
-  }, oldQuit{};
-  sigaction(SIGINT, &ignore, &oldInt);
-  sigaction(SIGQUIT, &ignore, &oldQuit);
-
-  const pid_t pid = fork();
-  if (pid == 0) {
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
-    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  int code = 127;
-  if (pid > 0) {
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  sigaction(SIGINT, &oldInt, nullptr);
-  sigaction(SIGQUIT, &oldQuit, nullptr);
-  return code;
+  ProcessOptions options;
+  options.dir = dir;
+  options.env.insert(env.begin(), env.end());
+  return RunProcess(argv, options);
 }
 
 bool IsDriveLine(const std::string& line) {
@@ -242,7 +209,7 @@ bool PrepareUserTree(const std::string& tree, const std::string& templateDir,
       error = "the shipped data template was not found";
       return false;
     }
-    const fs::path fresh = root.string() + ".new-" + std::to_string(getpid());
+    const fs::path fresh = root.string() + ".new-" + std::to_string(ProcessId());
     fs::remove_all(fresh, ec);
     fs::create_directories(root.parent_path(), ec);
     fs::copy(templateDir, fresh, fs::copy_options::recursive, ec);
@@ -296,10 +263,10 @@ int RunOuterLoop(const std::string& shellProgram, const std::string& installDir,
     dir = hostDir;
     installPath = hostDir + '\\';
   }
-  setenv("TARVO100", dir.c_str(), 1);
+  SetEnv("TARVO100", dir);
   // Commands may start "the user's shell" as $SHELL (the shipped command
   // prompt link does); where none is named, that is the system's sh.
-  if (GetEnv("SHELL").empty()) setenv("SHELL", "/bin/sh", 1);
+  if (GetEnv("SHELL").empty()) SetEnv("SHELL", "/bin/sh");
   const std::string batch = installPath + Paths::RunBatch;
   // The loop starts in the install directory, as the shell's first start
   // leaves it on the PC: a command of a link without a path runs there.

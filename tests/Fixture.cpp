@@ -1,6 +1,5 @@
 #include "Fixture.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "Dos.h"
 #include "Links.h"
 #include "Png.h"
+#include "Process.h"
 #include "Screen.h"
 #include "Screens.h"
 #include "Startup.h"
@@ -56,11 +56,11 @@ void ShellTest::SetUp() {
     fs::copy(TemplateDir(), root, fs::copy_options::recursive);
     fs::create_directories(root + "/DATA/TEMP");
   }
-  setenv("TARVO_DRIVE_C", (tempRoot + "/C").c_str(), 1);
-  setenv("TARVO100", "C:\\TARVO", 1);
-  unsetenv("TARVO_SHOT");
-  unsetenv("TARVO_SCRIPT");
-  unsetenv("TARVO_VIDEO");
+  SetEnv("TARVO_DRIVE_C", tempRoot + "/C");
+  SetEnv("TARVO100", "C:\\TARVO");
+  SetEnv("TARVO_SHOT", "");
+  SetEnv("TARVO_SCRIPT", "");
+  SetEnv("TARVO_VIDEO", "");
   InstallBackend(std::make_unique<HeadlessBackend>());
   ResetCanvas();
   ClearKeys();
@@ -76,8 +76,8 @@ void ShellTest::SetUp() {
 void ShellTest::TearDown() {
   if (GraphicsOpen()) SetTextMode();
   InstallBackend(nullptr);
-  unsetenv("TARVO_DRIVE_C");
-  unsetenv("TARVO100");
+  SetEnv("TARVO_DRIVE_C", "");
+  SetEnv("TARVO100", "");
   std::error_code ignored;
   fs::remove_all(tempRoot, ignored);
 }
@@ -143,29 +143,13 @@ ChildResult RunChild(const std::vector<std::string>& argv,
   const int outFd = mkstemp(outName);
   const int errFd = mkstemp(errName);
   ChildResult result;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    for (const auto& [name, value] : env) {
-      if (value.empty()) {
-        unsetenv(name.c_str());
-      } else {
-        setenv(name.c_str(), value.c_str(), 1);
-      }
-    }
-    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
-    FILE* in = std::fopen("/dev/null", "r");
-    if (in) dup2(fileno(in), 0);
-    dup2(outFd, 1);
-    dup2(errFd, 2);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  ProcessOptions options;
+  options.env = env;
+  options.dir = cwd;
+  options.input = "/dev/null";
+  options.output = outName;
+  options.errors = errName;
+  result.code = WaitProcess(StartProcess(argv, options));
   close(outFd);
   close(errFd);
   result.out = ReadHostFile(outName);

@@ -2,7 +2,6 @@
 
 #include <png.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "Process.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -21,33 +22,20 @@ bool OnPath(const std::string& program) {
 pid_t SpawnProcess(const std::vector<std::string>& argv,
                    const std::map<std::string, std::string>& env, const std::string& input,
                    const std::string& log) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setpgid(0, 0);
-    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-    FILE* in = std::fopen(input.c_str(), "r");
-    FILE* out = std::fopen(log.c_str(), "w");
-    if (in) dup2(fileno(in), 0);
-    if (out) {
-      dup2(fileno(out), 1);
-      dup2(fileno(out), 2);
-    }
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
+  ProcessOptions options;
+  options.env = env;
+  options.input = input;
+  options.output = log;
+  options.errors = log;
+  options.searchPath = true;
+  options.ownGroup = true;
+  return StartProcess(argv, options);
 }
 
 int WaitForExit(pid_t pid, std::chrono::milliseconds deadline) {
   const auto end = std::chrono::steady_clock::now() + deadline;
   for (;;) {
-    int status;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+    if (const std::optional<int> code = ProcessEnded(pid)) return *code;
     if (std::chrono::steady_clock::now() >= end) return -1;
     std::this_thread::sleep_for(20ms);
   }
@@ -77,20 +65,14 @@ void XServerTest::SetUp() {
   // Xvfb picks a free display itself and writes its number into the pipe.
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
-  xvfb = fork();
-  if (xvfb == 0) {
-    close(pipeFds[0]);
-    setpgid(0, 0);
-    FILE* log = std::fopen((tempRoot + "/xvfb.log").c_str(), "w");
-    if (log) {
-      dup2(fileno(log), 1);
-      dup2(fileno(log), 2);
-    }
-    const std::string fd = std::to_string(pipeFds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-           "tcp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  ProcessOptions options;
+  options.output = tempRoot + "/xvfb.log";
+  options.errors = options.output;
+  options.searchPath = true;
+  options.ownGroup = true;
+  xvfb = StartProcess({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen,
+                       "-nolisten", "tcp"},
+                      options);
   close(pipeFds[1]);
   std::string number;
   char c;
@@ -103,13 +85,13 @@ void XServerTest::SetUp() {
 void XServerTest::TearDown() {
   for (pid_t pid : owned) {
     if (WaitForExit(pid, 0ms) < 0) {
-      kill(-pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
+      SignalProcess(pid, SIGKILL, true);
+      WaitProcess(pid);
     }
   }
   if (xvfb > 0) {
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
+    SignalProcess(xvfb, SIGTERM);
+    WaitProcess(xvfb);
   }
   ShellTest::TearDown();
 }

@@ -1,0 +1,125 @@
+#include "Process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+int ExitCode(int status) {
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Opens file in the child onto descriptor target; false when it cannot.
+bool Redirect(const std::string& file, int flags, int target) {
+  const int fd = open(file.c_str(), flags, 0666);
+  if (fd < 0) return false;
+  if (fd != target) {
+    dup2(fd, target);
+    close(fd);
+  }
+  return true;
+}
+
+[[noreturn]] void RunChild(const std::vector<std::string>& argv, const ProcessOptions& options) {
+  if (options.ownGroup) setpgid(0, 0);
+  for (const auto& [name, value] : options.env) SetEnv(name, value);
+  if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) _exit(127);
+  constexpr int writeFlags = O_WRONLY | O_CREAT | O_TRUNC;
+  if (!options.input.empty()) Redirect(options.input, O_RDONLY, 0);
+  if (!options.output.empty()) Redirect(options.output, writeFlags, 1);
+  if (!options.errors.empty()) {
+    if (options.errors == options.output) {
+      dup2(1, 2);
+    } else {
+      Redirect(options.errors, writeFlags, 2);
+    }
+  }
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  if (options.searchPath) {
+    execvp(args[0], args.data());
+  } else {
+    execv(args[0], args.data());
+  }
+  _exit(127);
+}
+
+// Forks and runs the program in the child, which first takes back the
+// interrupt and quit dispositions when they are given.
+pid_t ForkChild(const std::vector<std::string>& argv, const ProcessOptions& options,
+                const struct sigaction* oldInt, const struct sigaction* oldQuit) {
+  if (argv.empty()) return -1;
+  // What this process has buffered must not be written twice.
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (oldInt) sigaction(SIGINT, oldInt, nullptr);
+    if (oldQuit) sigaction(SIGQUIT, oldQuit, nullptr);
+    RunChild(argv, options);
+  }
+  return pid;
+}
+
+}  // namespace
+
+pid_t ProcessId() {
+  return getpid();
+}
+
+void SetEnv(const std::string& name, const std::string& value) {
+  if (value.empty()) {
+    unsetenv(name.c_str());
+  } else {
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+}
+
+pid_t StartProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
+  return ForkChild(argv, options, nullptr, nullptr);
+}
+
+int WaitProcess(pid_t pid, long* peakKilobytes) {
+  if (pid <= 0) return 127;
+  int status = 0;
+  rusage usage{};
+  while (wait4(pid, &status, 0, &usage) < 0) {
+    if (errno != EINTR) return 127;
+  }
+  if (peakKilobytes) *peakKilobytes = usage.ru_maxrss;
+  return ExitCode(status);
+}
+
+std::optional<int> ProcessEnded(pid_t pid) {
+  int status = 0;
+  if (pid <= 0 || waitpid(pid, &status, WNOHANG) != pid) return std::nullopt;
+  return ExitCode(status);
+}
+
+void SignalProcess(pid_t pid, int signal, bool group) {
+  if (pid > 0) kill(group ? -pid : pid, signal);
+}
+
+int RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction oldInt {
+  }, oldQuit{};
+  sigaction(SIGINT, &ignore, &oldInt);
+  sigaction(SIGQUIT, &ignore, &oldQuit);
+  const int code = WaitProcess(ForkChild(argv, options, &oldInt, &oldQuit));
+  sigaction(SIGINT, &oldInt, nullptr);
+  sigaction(SIGQUIT, &oldQuit, nullptr);
+  return code;
+}

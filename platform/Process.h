@@ -1,0 +1,43 @@
+// Child processes on the host: starting a program with its own environment,
+// directory and standard files, waiting for it, and ending it. One helper for
+// the outer loop, the tests and the benchmarks.
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// This process's id.
+pid_t ProcessId();
+// Sets an environment variable of this process (an empty value removes it);
+// children started afterwards inherit it.
+void SetEnv(const std::string& name, const std::string& value);
+
+struct ProcessOptions {
+  // Variables to set in the child; an empty value removes the variable.
+  std::map<std::string, std::string> env;
+  std::string dir;          // host working directory; "" keeps the current one
+  std::string input;        // host file for standard input; "" keeps it
+  std::string output;       // host file for standard output, created or truncated; "" keeps it
+  std::string errors;       // the same for standard error; the name of output shares that file
+  bool searchPath = false;  // find a bare program name along PATH
+  bool ownGroup = false;    // a process group of its own, so that its children end with it
+};
+
+// Starts argv[0] with the arguments; -1 when no process could be made. A
+// program that cannot be started or a directory that cannot be entered ends
+// the child with code 127.
+pid_t StartProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+// Waits for the child to end: its exit code, or 128 + the signal that ended
+// it; 127 for -1. peakKilobytes, when given, receives its peak resident size.
+int WaitProcess(pid_t pid, long* peakKilobytes = nullptr);
+// The child's exit code when it has ended, else nothing (does not wait).
+std::optional<int> ProcessEnded(pid_t pid);
+// Sends signal to the child, or to its whole group when it has one of its own.
+void SignalProcess(pid_t pid, int signal, bool group = false);
+// Starts the program and waits for it. While it runs the terminal's interrupt
+// and quit keys go to it alone: this process ignores them.
+int RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
