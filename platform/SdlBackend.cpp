@@ -95,7 +95,7 @@ class SdlBackend : public Backend {
     queriedGeneration_ = generation;
     if (TakeEvents()) {
       idle_ = 0;
-    } else if (++idle_ > IdleQueries) {
+    } else if (++idle_ > IdleQueries && !PressIsFresh()) {
       // Nothing is happening: show the picture as it is and sleep until the
       // next host event. Polls do not depend on the clock (pauses and refresh
       // waits have calls of their own), so nothing else needs a wake-up; only
@@ -255,6 +255,15 @@ class SdlBackend : public Backend {
 
   void Pump() {
     TakeEvents();
+  }
+
+  // True while a press has not yet lasted as long as a tap is held. Until then
+  // the loops keep polling instead of sleeping: the idle wait would wake for
+  // the release and apply it at once, so controls that a long pass asks after
+  // the sleep would never see the press.
+  bool PressIsFresh() const {
+    return TheMouseDriver().buttons != 0 &&
+           (SDL_GetTicks() - pressedAt_ < MinPressMs || queriesSincePress_ < MinPressQueries);
   }
 
   // Takes host events up to the first that changes the mouse buttons, so that

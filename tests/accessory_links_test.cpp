@@ -122,6 +122,18 @@ TEST_F(AccessoryWindowTest, BothAccessoriesPlayFromTheirLinksWithTheKeypadAndThe
   // With Num Lock on, each keypad digit still gives one character.
   Keys({"e", "Num_Lock", "KP_1", "KP_2", "KP_Decimal", "KP_5", "Num_Lock"});
   EXPECT_TRUE(DisplayShows("accessory_window_calc_num_lock", "12.5")) << FileText(log);
+  // The mouse: every click counts, whichever button the pass asks last.
+  Keys({"e"});
+  const CalcLayout calc = LayoutCalculator();
+  for (const ButtonRecord* b :
+       {&calc.digits[1], &calc.digits[3], &calc.digits[1], &calc.digits[3], &calc.digits[9],
+        &calc.multiply, &calc.digits[3], &calc.digits[1], &calc.equals}) {
+    MoveTo(window, b->x + b->width / 2, b->y + 11);
+    std::this_thread::sleep_for(200ms);
+    HeldClick();
+    std::this_thread::sleep_for(200ms);
+  }
+  EXPECT_TRUE(DisplayShows("accessory_window_calc_clicked", "407,309")) << FileText(log);
   Keys({"Escape"});
   ASSERT_TRUE(DesktopShown(window, "accessory_window_back")) << FileText(log);
 
