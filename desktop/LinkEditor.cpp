@@ -18,7 +18,6 @@
 #include "Links.h"
 #include "Modal.h"
 #include "Paths.h"
-#include "Startup.h"
 #include "Text.h"
 #include "Theme.h"
 #include "Widgets.h"

@@ -14,7 +14,6 @@
 
 #include "Dos.h"
 #include "Paths.h"
-#include "Startup.h"
 
 std::vector<LinkRecord> LinkTable(1);
 

@@ -21,7 +21,6 @@
 #include "Dos.h"
 #include "HiddenPointer.h"
 #include "Paths.h"
-#include "Startup.h"
 #include "Text.h"
 #include "Theme.h"
 

@@ -6,10 +6,10 @@
 #include "Exit.h"
 #include "Input.h"
 #include "LaunchSteps.h"
+#include "Paths.h"
 #include "Screens.h"
 #include "Settings.h"
 #include "SettingsTable.h"
-#include "Startup.h"
 #include "Strings.h"
 
 namespace {

@@ -1,6 +1,18 @@
-// The files and folders of the install tree, relative to the install directory
-// (InstallPath). Every module names them through these constants.
+// The install tree: where it is (InstallPath), the test for a file in it, and
+// its files and folders relative to the install directory. Every module names
+// them through these constants.
 #pragma once
+
+#include <cstdint>
+#include <string>
+
+// The value of TARVO100 with one "\" appended when it does not end in one; ""
+// when the variable is unset or empty. Read afresh at every call.
+std::string InstallPath();
+
+// -1 when name (a full path) is an existing file of non-zero length, else 0.
+// Never creates or deletes anything.
+int16_t FileExists(const std::string& name);
 
 namespace Paths {
 inline constexpr const char* TarvoCfg = "DATA\\CONFIG\\TARVO.CFG";

@@ -12,7 +12,6 @@
 #include "Input.h"
 #include "Paths.h"
 #include "Screen.h"
-#include "Startup.h"
 #include "Theme.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <limits>
 
 #include "Dos.h"
+#include "Paths.h"
 #include "SettingsTable.h"
-#include "Startup.h"
 #include "Strings.h"
 
 namespace {

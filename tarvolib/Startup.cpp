@@ -29,16 +29,6 @@ const std::string& CommandLine() {
   return commandLine;
 }
 
-std::string InstallPath() {
-  std::string path = GetEnv("TARVO100");
-  if (!path.empty() && path.back() != '\\') path += '\\';
-  return path;
-}
-
-int16_t FileExists(const std::string& name) {
-  return FileLength(name) > 0 ? -1 : 0;
-}
-
 void InitShell() {
   const std::string& line = CommandLine();
   if (line.find("/VER") != std::string::npos || line.find("/?") != std::string::npos) {

@@ -16,7 +16,6 @@
 #include "Input.h"
 #include "Paths.h"
 #include "Screen.h"
-#include "Startup.h"
 #include "Strings.h"
 #include "Strokes.h"
 

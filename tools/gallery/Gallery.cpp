@@ -11,7 +11,6 @@
 #include "Images.h"
 #include "Paths.h"
 #include "Screens.h"
-#include "Startup.h"
 #include "Text.h"
 #include "Theme.h"
 #include "Widgets.h"
