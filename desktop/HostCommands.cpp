@@ -1,6 +1,5 @@
 #include "HostCommands.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -44,11 +43,7 @@ std::optional<std::string> ShortDosPath(const std::string& hostDir, char preferr
 
 FileKind KindFromContent(const std::string& name, const std::string& head,
                          const std::string& newHeader, bool executable, bool onDrive) {
-  if (head.rfind("\x7F"
-                 "ELF",
-                 0) == 0 ||
-      head.rfind("#!", 0) == 0)
-    return FileKind::HostProgram;
+  if (head.rfind("\177ELF", 0) == 0 || head.rfind("#!", 0) == 0) return FileKind::HostProgram;
   if (head.rfind("MZ", 0) == 0 || head.rfind("ZM", 0) == 0) {
     return newHeader.rfind(std::string("PE\0\0", 4), 0) == 0 ? FileKind::HostProgram
                                                              : FileKind::DosProgram;
@@ -78,7 +73,7 @@ FileKind KindOfFile(const std::string& hostPath) {
     in.read(newHeader.data(), 4);
     newHeader.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
   }
-  const fs::path path(hostPath);
+  const fs::path path = fs::absolute(hostPath, error);
   const bool onDrive = DosPathOf(path.parent_path().string()).has_value();
   return KindFromContent(path.filename().string(), head, newHeader, IsExecutable(path), onDrive);
 }

@@ -19,9 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string Elf =
-    "\x7F"
-    "ELF";
+const std::string Elf = "\177ELF";
 
 TEST(HostCommandTest, TheFirstBytesAndTheNameTellTheKind) {
   const std::string dosHeader = "MZ" + std::string(62, '\0');
