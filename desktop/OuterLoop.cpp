@@ -46,10 +46,6 @@ bool IsTree(const fs::path& dir) {
   return fs::is_directory(dir / "DATA" / "CONFIG", ignored);
 }
 
-// The opener of the Linux desktop: the program its file manager would start
-// for a file or a folder.
-constexpr const char* DesktopOpener = "xdg-open";
-
 std::vector<std::string> Words(const std::string& text) {
   std::istringstream in(text);
   std::vector<std::string> words;

@@ -1,7 +1,8 @@
-// What a command's program is on this host, and how tarvo runs the ones the
-// host shell cannot: DOS programs in the DOS emulator (DOSBox unless the
-// DosEmulator setting names another), with the shell's drives mounted under
-// the same letters; documents and folders through the desktop's opener.
+// What a command's program is on this host, and how to start the ones the
+// host shell cannot: DOS programs in a DOS emulator (DOSBox, or the command
+// the caller names), with the shell's drives mounted under the same letters;
+// documents and folders through the Linux desktop's opener (the outer loop
+// does both).
 //
 // A DOS program is a file whose first bytes make it one: an "MZ" executable
 // that is not a Windows program (which is the host's to run, if it can), or a
@@ -19,6 +20,10 @@
 #include <vector>
 
 #include "Dos.h"
+
+// The opener of the Linux desktop: it starts, for a file or a folder, the
+// program the desktop's file manager would.
+inline constexpr const char* DesktopOpener = "xdg-open";
 
 enum class FileKind { Missing, Directory, Document, HostProgram, DosProgram };
 
