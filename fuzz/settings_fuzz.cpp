@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::string field, stored; ReadField(text, pos, field);) {
     if (field.empty() || field[0] != '$') continue;
     if (!ReadField(text, pos, stored)) break;
-    if (field.find('"') != std::string::npos || ToLower(field) == written) continue;
+    if (ToLower(StoredSettingValue(field)) == written) continue;
     const std::string other = field.substr(1);
     others.emplace_back(other, ReadSetting(File, other, Absent));
   }

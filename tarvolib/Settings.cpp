@@ -49,8 +49,11 @@ std::string StoredText(std::string text) {
   return text;
 }
 
+// Keys are compared in their stored form on both sides, so that a key field
+// holding a double quote (which a rewrite stores as a single quote) is the
+// same key before and after the rewrite.
 bool SameKey(const std::string& keyField, const std::string& key) {
-  return ToLower(keyField) == "$" + ToLower(StoredText(key));
+  return ToLower(StoredText(keyField)) == "$" + ToLower(StoredText(key));
 }
 
 std::string Quoted(const std::string& text) {
@@ -67,7 +70,8 @@ bool NeedsQuotes(const std::string& field) {
 // A key field as written; it stays a key field when quoted, since a field is
 // a key field by its first character.
 std::string KeyFieldText(const std::string& keyField) {
-  return NeedsQuotes(keyField) ? Quoted(keyField) : keyField;
+  const std::string stored = StoredText(keyField);
+  return NeedsQuotes(stored) ? Quoted(stored) : stored;
 }
 
 // A field that is not a key field, as written on a line of its own: quoted
@@ -102,7 +106,7 @@ std::string RewriteSettings(const std::string& text, const std::string& key,
       out += EntryLine(field, stored);
     }
   }
-  if (!found && !value.empty()) out += EntryLine("$" + StoredText(key), value);
+  if (!found && !value.empty()) out += EntryLine("$" + key, value);
   return out;
 }
 
@@ -166,7 +170,7 @@ void WriteSetting(const std::string& file, const std::string& key, const std::st
     if (!text) return;
     content = RewriteSettings(*text, key, value);
   } else {
-    content = EntryLine("$" + StoredText(key), value);
+    content = EntryLine("$" + key, value);
   }
   // Even a new file is written beside its place and renamed there, so that a
   // reader never sees it half-written.
