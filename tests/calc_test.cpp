@@ -328,7 +328,11 @@ TEST_F(CalcScreenTest, TheWindowDisplayAndButtonsStandAtTheirPlaces) {
     const int row = static_cast<int>(std::nearbyint(b.y + 6.5)) + 11;
     return CountColour(s, b.x + 3, row, b.x + b.width - 3, row, ThemeColors.ClrWindowText) > 0;
   };
+  EXPECT_TRUE(marked(l.clear));
+  EXPECT_TRUE(marked(l.clearEntry));
+  EXPECT_TRUE(marked(l.close));
   EXPECT_FALSE(marked(l.digits[7]));
+  EXPECT_FALSE(marked(l.multiply));
 }
 
 TEST_F(CalcScreenTest, MouseAndKeysShowTheResult) {
