@@ -90,25 +90,23 @@ class SdlBackend : public Backend {
   bool PointerPresent() override { return true; }
 
   void Query(QueryKind) override {
-    const uint64_t generation = TheCanvas().generation;
-    const bool drawing = generation != queriedGeneration_;
-    queriedGeneration_ = generation;
     if (TakeEvents()) {
       idle_ = 0;
+      streakGeneration_ = TheCanvas().generation;
     } else if (++idle_ > IdleQueries && !PressIsFresh()) {
       // Nothing is happening: show the picture as it is and sleep until the
       // next host event. Polls do not depend on the clock (pauses and refresh
       // waits have calls of their own), so nothing else needs a wake-up; only
-      // a loop that keeps drawing between its polls is woken at the next
+      // a loop that drew during its last idle polls is woken at the next
       // refresh, so that its picture keeps being shown.
+      const bool drawing = TheCanvas().generation != streakGeneration_;
       Present(true);
       SDL_Event event;
       const int got = drawing ? SDL_WaitEventTimeout(&event, static_cast<int>(refreshMs_ + 0.5))
                               : SDL_WaitEvent(&event);
-      if (got) {
-        Handle(event);
-        idle_ = 0;
-      }
+      if (got) Handle(event);
+      idle_ = 0;
+      streakGeneration_ = TheCanvas().generation;
     }
     Present(false);
     if (closeRequested_) {
@@ -539,9 +537,9 @@ class SdlBackend : public Backend {
   // reports none: the window surface's size holds then).
   unsigned long hostWindow_ = 0;
   int areaWidth_ = INT_MAX, areaHeight_ = INT_MAX;
-  PictureFit fit_;           // where the picture stood at the last present
-  bool wholeNeeded_ = true;  // the whole window surface is to be drawn and sent
-  uint64_t queriedGeneration_ = 0;
+  PictureFit fit_;                        // where the picture stood at the last present
+  bool wholeNeeded_ = true;               // the whole window surface is to be drawn and sent
+  uint64_t streakGeneration_ = 0;         // the canvas when the idle polls began
   static constexpr int IdleQueries = 32;  // polls without events before the wait sleeps
   double refreshMs_ = 1000.0 / 60;
   uint64_t presented_ = 0;
