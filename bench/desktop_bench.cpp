@@ -5,7 +5,8 @@
 //   replacing the same bytes as durably;
 // - a restart of the shell (TARVO100.EXE without "/BOOT", with a saved desktop)
 //   to its first picture: headless (to the end of an empty script) against
-//   the same program printing its version, and in a window under an X server
+//   the same program printing its version, with 1,000 links against 10, and
+//   in a window under an X server
 //   of its own against two bare SDL2 programs that open a window of the same
 //   size and present once: with a renderer and a streaming texture (the usual
 //   way), and with the window surface (the floor). The window runs are
@@ -226,6 +227,21 @@ void BM_RestartHeadlessToScriptEnd(benchmark::State& state) {
   TimeRuns(state, {Shell}, {{"TARVO_VIDEO", "headless"}, {"TARVO_SCRIPT", script}}, 3);
 }
 BENCHMARK(BM_RestartHeadlessToScriptEnd)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same restart with a desktop of 10 or of 1,000 links: the cost of many
+// links against few.
+void BM_RestartHeadlessWithLinks(benchmark::State& state) {
+  SaveDesktopPicture();
+  WriteLinks(static_cast<int>(state.range(0)));
+  const std::string script = (TheTree().root / "empty.script").string();
+  std::ofstream(script) << "# nothing to do\n";
+  TimeRuns(state, {Shell}, {{"TARVO_VIDEO", "headless"}, {"TARVO_SCRIPT", script}}, 3);
+}
+BENCHMARK(BM_RestartHeadlessWithLinks)
+    ->Arg(10)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BaselineShellPrintsItsVersion(benchmark::State& state) {
   TheTree();

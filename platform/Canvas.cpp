@@ -82,32 +82,38 @@ void DrawLine(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
   const bool xMajor = a >= b;
   const int64_t n = std::max(a, b);
   int64_t first = 0, last = n;
-  ClampSteps(xMajor ? x1 : y1, xMajor ? sx : sy, xMajor ? ScreenWidth : ScreenHeight, first, last);
-  if (first > last) return;
-  // The minor offset grows with k: bisect for the steps where it is on screen.
-  int64_t minorLow = 0, minorHigh = xMajor ? b : a;
-  ClampSteps(xMajor ? y1 : x1, xMajor ? sy : sx, xMajor ? ScreenHeight : ScreenWidth, minorLow,
-             minorHigh);
-  if (minorLow > minorHigh) return;
-  auto firstReaching = [&](int64_t lo, int64_t hi, int64_t offset) {
-    // The first k in [lo, hi + 1] whose minor offset is at least offset.
-    ++hi;
-    while (lo < hi) {
-      const int64_t mid = lo + (hi - lo) / 2;
-      if (MinorOffset(a, b, mid) >= offset) {
-        hi = mid;
-      } else {
-        lo = mid + 1;
+  // A line with both ends on the screen, such as every stroke of a glyph, is
+  // walked whole; the clipping would find the same steps.
+  const bool whole = OnScreen(x1, y1) && OnScreen(x2, y2);
+  if (!whole) {
+    ClampSteps(xMajor ? x1 : y1, xMajor ? sx : sy, xMajor ? ScreenWidth : ScreenHeight, first,
+               last);
+    if (first > last) return;
+    // The minor offset grows with k: bisect for the steps where it is on screen.
+    int64_t minorLow = 0, minorHigh = xMajor ? b : a;
+    ClampSteps(xMajor ? y1 : x1, xMajor ? sy : sx, xMajor ? ScreenHeight : ScreenWidth, minorLow,
+               minorHigh);
+    if (minorLow > minorHigh) return;
+    auto firstReaching = [&](int64_t lo, int64_t hi, int64_t offset) {
+      // The first k in [lo, hi + 1] whose minor offset is at least offset.
+      ++hi;
+      while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (MinorOffset(a, b, mid) >= offset) {
+          hi = mid;
+        } else {
+          lo = mid + 1;
+        }
       }
-    }
-    return lo;
-  };
-  first = firstReaching(first, last, minorLow);
-  last = firstReaching(first, last, minorHigh + 1) - 1;
-  if (first > last) return;
+      return lo;
+    };
+    first = firstReaching(first, last, minorLow);
+    last = firstReaching(first, last, minorHigh + 1) - 1;
+    if (first > last) return;
+  }
 
   // The stepping state at pixel first, then the usual all-octant stepping.
-  const int64_t minor = MinorOffset(a, b, first);
+  const int64_t minor = first == 0 ? 0 : MinorOffset(a, b, first);
   const int64_t nx = xMajor ? first : minor, ny = xMajor ? minor : first;
   int64_t err = static_cast<int64_t>(__int128{a} * (ny + 1) - __int128{b} * (nx + 1));
   int64_t x = x1 + sx * nx, y = y1 + sy * ny;
@@ -162,6 +168,32 @@ void SetPixel(int x, int y, int colour) {
   Plot(x, y, Colour(colour));
   MovePen(x, y);
   ++canvas.generation;
+}
+
+void SetPixels(int x, int y, int width, int height, const int16_t* colours) {
+  if (width <= 0 || height <= 0) return;
+  // The rows and columns of the block that are on the screen.
+  const int64_t left = std::max<int64_t>(0, -int64_t{x});
+  const int64_t right = std::min<int64_t>(width, int64_t{ScreenWidth} - x);
+  const int64_t top = std::max<int64_t>(0, -int64_t{y});
+  const int64_t bottom = std::min<int64_t>(height, int64_t{ScreenHeight} - y);
+  for (int64_t j = top; j < bottom; ++j) {
+    const int16_t* from = colours + j * width;
+    uint8_t* row = canvas.pixels.data() + (y + j) * ScreenWidth;
+    for (int64_t i = left; i < right; ++i) {
+      if (from[i] >= 0) row[x + i] = Colour(from[i]);
+    }
+  }
+  // The pen goes where the last SetPixel of a column-by-column walk put it.
+  for (int i = width - 1; i >= 0; --i) {
+    for (int j = height - 1; j >= 0; --j) {
+      if (colours[j * width + i] >= 0) {
+        MovePen(x + i, y + j);
+        ++canvas.generation;
+        return;
+      }
+    }
+  }
 }
 
 int GetPixel(int x, int y) {

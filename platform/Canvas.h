@@ -61,6 +61,11 @@ void DrawBox(int x1, int y1, int x2, int y2, int colour);
 void FillBox(int x1, int y1, int x2, int y2, int colour);
 // Sets one pixel and moves the pen there.
 void SetPixel(int x, int y, int colour);
+// Sets a block of width x height colours, given row by row, with its top-left
+// at (x, y), as SetPixel for each value column by column would: negative
+// values leave their pixel, pixels off screen are skipped, and the pen ends at
+// the last pixel set.
+void SetPixels(int x, int y, int width, int height, const int16_t* colours);
 // Colour of an on-screen pixel; 0 for a point off screen.
 int GetPixel(int x, int y);
 // Moves the pen to (x, y) without drawing.

@@ -106,12 +106,7 @@ void DrawImage(ImageRecord& image) {
     return;
   }
   HiddenPointer hidden;
-  for (int i = 0; i < IconSize; ++i) {
-    for (int j = 0; j < IconSize; ++j) {
-      const int16_t v = (*pixels)[IconSize * j + i];
-      if (v >= 0) SetPixel(x + i, y + j, v);
-    }
-  }
+  SetPixels(x, y, IconSize, IconSize, pixels->data());
 }
 
 IconBatch::IconBatch() {

@@ -223,6 +223,47 @@ std::vector<uint8_t> SteppedLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2,
   return picture;
 }
 
+// A block of pixels sets what SetPixel column by column would, pen included.
+TEST_F(CanvasTest, APixelBlockActsAsSetPixelColumnByColumn) {
+  struct Case {
+    int x, y, width, height;
+  };
+  const Case cases[] = {{100, 100, 32, 32}, {620, 470, 32, 32}, {-10, -20, 32, 32},
+                        {300, 200, 5, 3},   {0, 0, 1, 1},       {-40, 10, 32, 32}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.width << "x" << c.height);
+    std::vector<int16_t> colours(static_cast<size_t>(c.width * c.height));
+    for (size_t k = 0; k < colours.size(); ++k) {
+      colours[k] = static_cast<int16_t>(k % 7 == 3 ? -1 : (k * 5 + 3) % 40);
+    }
+    // The last column's lowest pixels are transparent, so that the pen stops
+    // above them.
+    colours.back() = -2;
+    ResetCanvas();
+    ThePen() = PenState{};
+    for (int i = 0; i < c.width; ++i) {
+      for (int j = 0; j < c.height; ++j) {
+        const int16_t v = colours[static_cast<size_t>(j * c.width + i)];
+        if (v >= 0) SetPixel(c.x + i, c.y + j, v);
+      }
+    }
+    const auto expected = TheCanvas().pixels;
+    const PenState pen = ThePen();
+    ResetCanvas();
+    ThePen() = PenState{};
+    SetPixels(c.x, c.y, c.width, c.height, colours.data());
+    EXPECT_TRUE(TheCanvas().pixels == expected);
+    EXPECT_EQ(ThePen().x256, pen.x256);
+    EXPECT_EQ(ThePen().y256, pen.y256);
+  }
+  // All transparent: nothing changes, the pen stays.
+  const std::vector<int16_t> clear(4, -1);
+  MovePen(7, 8);
+  SetPixels(1, 1, 2, 2, clear.data());
+  EXPECT_EQ(Count(0), ScreenWidth * ScreenHeight);
+  EXPECT_EQ(ThePen().x256, 7 * 256 + 128);
+}
+
 TEST_F(CanvasTest, ALineShowsExactlyItsOnScreenPixelsWhereverItsEndsLie) {
   struct Case {
     int x1, y1, x2, y2;
