@@ -28,24 +28,6 @@
 
 namespace {
 
-struct MenuItem {
-  const char* text;
-  char key;
-  int16_t textY;    // text row, from the menu's top
-  int16_t lineY;    // row of the hot-key line
-  int16_t bandTop;  // highlight band and hover rows
-  int16_t bandBottom;
-};
-
-constexpr MenuItem Items[4] = {{"Open/run", 'o', 6, 17, 3, 18},
-                               {"Customize..", 'c', 22, 33, 19, 34},
-                               {"Move", 'm', 38, 49, 35, 51},
-                               {"Remove", 'r', 54, 65, 52, 66}};
-
-// Columns of every item's band and hover area, from the menu's left.
-constexpr int16_t BandLeft = 2;
-constexpr int16_t BandRight = 92;
-
 // The opening animation pauses after this many steps, so that it takes a few
 // clock ticks whatever the machine's speed.
 constexpr int StepsPerPause = 25;
@@ -75,14 +57,14 @@ void DrawPanel(const MenuPlace& place) {
   DrawButton(panel, 0);
   MouseHide();
   FillBox(place.left + 2, place.top + 2, place.left + 92, place.top + 67, ThemeColors.ClrWindow);
-  for (const MenuItem& item : Items) DrawItem(place, item, ThemeColors.ClrWindowText);
+  for (const MenuItem& item : MenuItems) DrawItem(place, item, ThemeColors.ClrWindowText);
   MouseShow();
 }
 
 void DrawHighlight(const MenuPlace& place, const ImageBuffer& menu, int16_t highlight) {
   PasteHidden(place, menu);
   if (highlight == 0) return;
-  const MenuItem& item = Items[highlight - 1];
+  const MenuItem& item = MenuItems[highlight - 1];
   MouseHide();
   FillBox(place.left + BandLeft, place.top + item.bandTop, place.left + BandRight,
           place.top + item.bandBottom, ThemeColors.ClrSelect);
@@ -139,53 +121,6 @@ void RemoveLink(size_t index, const MenuPlace& place, const ImageBuffer& under) 
 
 }  // namespace
 
-MenuPlace PlaceMenu(int16_t x, int16_t y) {
-  MenuPlace place;
-  place.opensLeft = x + MenuWidth > 639;
-  place.opensUp = y + MenuHeight > 479;
-  place.left = place.opensLeft ? static_cast<int16_t>(x - MenuWidth) : x;
-  place.top = place.opensUp ? static_cast<int16_t>(y - MenuHeight) : y;
-  return place;
-}
-
-int16_t MenuItemAt(const MenuPlace& place, int16_t mx, int16_t my) {
-  if (mx < place.left + BandLeft || mx > place.left + BandRight) return 0;
-  for (int16_t k = 0; k < 4; ++k) {
-    if (my >= place.top + Items[k].bandTop && my <= place.top + Items[k].bandBottom) return k + 1;
-  }
-  return 0;
-}
-
-MenuPoint MenuItemPoint(const MenuPlace& place, int16_t item) {
-  const MenuItem& band = Items[item - 1];
-  return {static_cast<int16_t>(place.left + (BandLeft + BandRight) / 2),
-          static_cast<int16_t>(place.top + (band.bandTop + band.bandBottom) / 2)};
-}
-
-std::vector<OutlineBox> GrowingOutline(const MenuPlace& place) {
-  const int16_t left = place.left, top = place.top;
-  const int16_t right = left + MenuWidth, bottom = top + MenuHeight;
-  OutlineBox box;
-  box.x1 = box.x2 = place.opensLeft ? right : left;
-  box.y1 = box.y2 = place.opensUp ? bottom : top;
-  std::vector<OutlineBox> boxes;
-  while (box.x1 != left || box.y1 != top || box.x2 != right || box.y2 != bottom) {
-    boxes.push_back(box);
-    if (box.x1 > left) --box.x1;
-    if (box.y1 > top) --box.y1;
-    if (box.x2 < right) ++box.x2;
-    if (box.y2 < bottom) ++box.y2;
-  }
-  return boxes;
-}
-
-int16_t ClampDragX(int x) {
-  return static_cast<int16_t>(std::clamp<int>(x, DragMinX, DragMaxX));
-}
-int16_t ClampDragY(int y) {
-  return static_cast<int16_t>(std::clamp<int>(y, DragMinY, DragMaxY));
-}
-
 void LinkMenu(size_t index, int16_t x, int16_t y) {
   const MenuPlace place = PlaceMenu(x, y);
   const RectRecord area{place.left, place.top, MenuWidth, MenuHeight};
@@ -234,7 +169,7 @@ void LinkMenu(size_t index, int16_t x, int16_t y) {
     if (MouseButtons() != -1 && key.empty()) continue;
 
     if (MouseInRect(area) || !key.empty()) {
-      if (MouseButtons() != 0 && highlight != 0) key = std::string(1, Items[highlight - 1].key);
+      if (MouseButtons() != 0 && highlight != 0) key = std::string(1, MenuItems[highlight - 1].key);
       if (key == "o") {
         PasteHidden(place, under);
         StartLink(LinkTable[index]);

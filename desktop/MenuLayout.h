@@ -16,6 +16,25 @@ struct MenuPlace {
   bool opensUp = false;    // the point is the menu's bottom edge
 };
 
+// The four items, top to bottom, with their hot keys and rows.
+struct MenuItem {
+  const char* text;
+  char key;
+  int16_t textY;    // text row, from the menu's top
+  int16_t lineY;    // row of the hot-key line
+  int16_t bandTop;  // highlight band and hover rows
+  int16_t bandBottom;
+};
+
+inline constexpr MenuItem MenuItems[4] = {{"Open/run", 'o', 6, 17, 3, 18},
+                                          {"Customize..", 'c', 22, 33, 19, 34},
+                                          {"Move", 'm', 38, 49, 35, 51},
+                                          {"Remove", 'r', 54, 65, 52, 66}};
+
+// Columns of every item's band and hover area, from the menu's left.
+inline constexpr int16_t BandLeft = 2;
+inline constexpr int16_t BandRight = 92;
+
 // Where the menu opened at (x, y) lies: to the right of and below the point
 // while it fits on the 640x480 screen, else to the left of it or above it.
 MenuPlace PlaceMenu(int16_t x, int16_t y);

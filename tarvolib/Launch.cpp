@@ -16,10 +16,6 @@ namespace {
 
 BuiltInEntries builtIns;
 
-bool HasDriveAndRoot(const std::string& path) {
-  return path.size() >= 3 && path[1] == ':' && path[2] == '\\';
-}
-
 }  // namespace
 
 std::string TrimBlanks(const std::string& text) {
@@ -57,44 +53,6 @@ void RunAccessory(Accessory accessory, const std::string& document) {
 
 void DrawDesktopLinks() {
   if (builtIns.drawLinks) builtIns.drawLinks();
-}
-
-std::string LinkDrive(const std::string& path) {
-  return HasDriveAndRoot(path) ? path.substr(0, 2) : "";
-}
-
-void DropFinalBackslash(std::string& path) {
-  if (path.size() > 1 && path.back() == '\\') path.pop_back();
-}
-
-std::string ExpandInstallToken(const std::string& path, const std::string& installPath) {
-  static const std::string token = "%TARVO100%";
-  const size_t at = ToUpper(path).find(token);
-  if (at == std::string::npos) return path;
-  std::string expanded = path.substr(0, at) + installPath + path.substr(at + token.size());
-  DropFinalBackslash(expanded);
-  return expanded;
-}
-
-std::vector<std::string> RunBatchLines(const std::string& linkDrive, const std::string& path,
-                                       const std::string& command, int16_t pause,
-                                       const std::string& installPath) {
-  std::vector<std::string> lines = {"@ECHO OFF"};
-  if (!linkDrive.empty()) lines.push_back(linkDrive);
-  if (!path.empty()) {
-    lines.push_back("CD\\");
-    lines.push_back("CD " + path);
-  }
-  lines.push_back(command);
-  if (pause == -1) lines.push_back("PAUSE");
-  if (HasDriveAndRoot(installPath)) lines.push_back(installPath.substr(0, 2));
-  lines.push_back("CD " + installPath.substr(0, installPath.empty() ? 0 : installPath.size() - 1));
-  for (std::string& line : lines) {
-    for (char& c : line) {
-      if (c == '\r' || c == '\n') c = ' ';
-    }
-  }
-  return lines;
 }
 
 void LaunchProgram(std::string& program, std::string& parameters, std::string& path,

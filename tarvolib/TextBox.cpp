@@ -26,16 +26,6 @@ void DrawCursor(const TextBoxRecord& box, int textWidth, int colour) {
 
 }  // namespace
 
-std::string ShownText(const std::string& text, int width) {
-  size_t first = 0;
-  while (first < text.size() && TextWidth(text.substr(first), 1) >= width - 10) ++first;
-  return text.substr(first);
-}
-
-bool TextFits(const std::string& text, int width) {
-  return TextWidth(text, 1) + 2 < width - 10;
-}
-
 void DrawTextBox(TextBoxRecord& box, std::string text, int16_t showCursor) {
   if (box.height == 0) box.height = 19;
   const int x = box.x, y = box.y;

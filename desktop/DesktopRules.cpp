@@ -1,0 +1,25 @@
+#include "DesktopRules.h"
+
+#include "LinkFields.h"
+#include "Settings.h"
+
+int HitLink(const std::vector<LinkRecord>& links, int mx, int my) {
+  if (links.empty() || FieldText(links[0].Description).empty()) return -1;
+  for (int i = static_cast<int>(links.size()) - 1; i >= 0; --i) {
+    const LinkRecord& link = links[static_cast<size_t>(i)];
+    if (link.X <= mx && mx <= link.X + 31 && link.Y <= my && my <= link.Y + 31) return i;
+  }
+  return -1;
+}
+
+int StepSelection(int selected, int count, bool backwards) {
+  if (count <= 0) return -1;
+  int next = backwards ? selected - 1 : selected + 1;
+  if (next > count - 1) next = 0;
+  if (next < 0) next = count - 1;
+  return next;
+}
+
+int CentredCaptionX(int x, int width) {
+  return static_cast<int>(RoundHalfEven(x + 16 - width / 2.0));
+}

@@ -1,0 +1,52 @@
+#include "MenuLayout.h"
+
+#include <algorithm>
+
+MenuPlace PlaceMenu(int16_t x, int16_t y) {
+  MenuPlace place;
+  place.opensLeft = x + MenuWidth > 639;
+  place.opensUp = y + MenuHeight > 479;
+  place.left = place.opensLeft ? static_cast<int16_t>(x - MenuWidth) : x;
+  place.top = place.opensUp ? static_cast<int16_t>(y - MenuHeight) : y;
+  return place;
+}
+
+int16_t MenuItemAt(const MenuPlace& place, int16_t mx, int16_t my) {
+  if (mx < place.left + BandLeft || mx > place.left + BandRight) return 0;
+  for (int16_t k = 0; k < 4; ++k) {
+    if (my >= place.top + MenuItems[k].bandTop && my <= place.top + MenuItems[k].bandBottom)
+      return k + 1;
+  }
+  return 0;
+}
+
+MenuPoint MenuItemPoint(const MenuPlace& place, int16_t item) {
+  const MenuItem& band = MenuItems[item - 1];
+  return {static_cast<int16_t>(place.left + (BandLeft + BandRight) / 2),
+          static_cast<int16_t>(place.top + (band.bandTop + band.bandBottom) / 2)};
+}
+
+std::vector<OutlineBox> GrowingOutline(const MenuPlace& place) {
+  const int16_t left = place.left, top = place.top;
+  const int16_t right = left + MenuWidth, bottom = top + MenuHeight;
+  OutlineBox box;
+  box.x1 = box.x2 = place.opensLeft ? right : left;
+  box.y1 = box.y2 = place.opensUp ? bottom : top;
+  std::vector<OutlineBox> boxes;
+  while (box.x1 != left || box.y1 != top || box.x2 != right || box.y2 != bottom) {
+    boxes.push_back(box);
+    if (box.x1 > left) --box.x1;
+    if (box.y1 > top) --box.y1;
+    if (box.x2 < right) ++box.x2;
+    if (box.y2 < bottom) ++box.y2;
+  }
+  return boxes;
+}
+
+int16_t ClampDragX(int x) {
+  return static_cast<int16_t>(std::clamp<int>(x, DragMinX, DragMaxX));
+}
+
+int16_t ClampDragY(int y) {
+  return static_cast<int16_t>(std::clamp<int>(y, DragMinY, DragMaxY));
+}
