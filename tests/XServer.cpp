@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "MenuLayout.h"
 #include "Process.h"
 
 namespace fs = std::filesystem;
@@ -170,6 +171,19 @@ bool XServerTest::DesktopShown(const std::string& window, const std::string& nam
         const std::string shot = Screenshot(window, name);
         return CanvasPixelOf(shot, fit, 545, 2).find("255,255,255") != std::string::npos &&
                CanvasPixelOf(shot, fit, 520, 440).find("0,170,170") != std::string::npos;
+      },
+      20s);
+}
+
+bool XServerTest::OpenLinkMenu(const std::string& window, int x, int y, const std::string& name) {
+  MoveTo(window, x, y);
+  HeldClick();
+  // The panel's face, right of the item texts, in the window colour.
+  const MenuPlace place = PlaceMenu(static_cast<int16_t>(x), static_cast<int16_t>(y));
+  return WaitUntil(
+      [&] {
+        return CanvasPixelOf(Screenshot(window, name), {}, place.left + 90, place.top + 34)
+                   .find("170,170,170") != std::string::npos;
       },
       20s);
 }

@@ -61,6 +61,11 @@ class XServerTest : public ShellTest {
   // white edge) over the Default desktop colour, in a picture that stands at
   // fit in the window. Keeps the last screenshot under name.
   bool DesktopShown(const std::string& window, const std::string& name, const PictureFit& fit = {});
+  // Opens the menu of the link whose icon holds (x, y) with a held click there
+  // and waits (20 s at most) until the menu's panel is on the screen, so that
+  // a key typed next reaches the menu and not the desktop loop before it.
+  // Keeps the last screenshot under name.
+  bool OpenLinkMenu(const std::string& window, int x, int y, const std::string& name);
   // Starts tarvo with the install tree in a window of the test's server at
   // scale 1, its standard input from a file and its output into a log;
   // extra adds or replaces environment variables. Killed when the test ends.

@@ -80,9 +80,7 @@ class AccessoryWindowTest : public XServerTest {
     }
   }
   void Open(int x, int y) {
-    MoveTo(window, x, y);
-    HeldClick();
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(OpenLinkMenu(window, x, y, "accessory_window_menu"));
     Keys({"o"});
   }
   // Waits (10 s at most) until the window shows what looks() accepts.

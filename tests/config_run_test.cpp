@@ -99,9 +99,7 @@ class ConfigWindowTest : public XServerTest {
     }
   }
   void OpenConfigurationLink(const std::string& window) {
-    MoveTo(window, 30, 434);
-    HeldClick();
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(OpenLinkMenu(window, 30, 434, "config_window_menu"));
     Keys({"o"});
     std::this_thread::sleep_for(300ms);
   }

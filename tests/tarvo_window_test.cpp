@@ -28,9 +28,7 @@ TEST_F(TarvoWindowTest, TheCommandPromptLinkHandsOverAndTheDesktopComesBack) {
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_desktop")) << FileText(log);
   // A press held as a hand holds it, on the "Command prompt" icon; then
   // "Open/run" from its menu.
-  MoveTo(window, 36, 184);
-  HeldClick();
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(OpenLinkMenu(window, 36, 184, "tarvo_window_menu")) << FileText(log);
   X({"xdotool", "key", "o"});
 
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(Host("PROMPT.TXT")); }, 20s))
@@ -57,9 +55,7 @@ TEST_F(TarvoWindowTest, TheReadMeOpensInTheViewerAndTheWheelScrollsIt) {
   const std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_viewer_desktop")) << FileText(log);
-  MoveTo(window, 36, 120);
-  HeldClick();
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(OpenLinkMenu(window, 36, 120, "tarvo_window_viewer_menu")) << FileText(log);
   X({"xdotool", "key", "o"});
   MoveTo(window, 620, 460);  // the pointer stays there, apart from the text
 
