@@ -97,6 +97,12 @@ class TarvoTest : public ShellTest {
     return RunChild({BinDir() + "/tarvo"}, env, tempRoot);
   }
   std::string Shot(const std::string& name) const { return tempRoot + "/" + name + ".png"; }
+  // Copies the shot name to <build>/shots/<review>.png for review.
+  void KeepShot(const std::string& name, const std::string& review) const {
+    const fs::path shots = fs::path(BinDir()).parent_path() / "shots";
+    fs::create_directories(shots);
+    fs::copy_file(Shot(name), shots / (review + ".png"), fs::copy_options::overwrite_existing);
+  }
 };
 
 TEST_F(TarvoTest, AClickedLinkRunsAndTheRestartedShellGoesOn) {
@@ -179,9 +185,7 @@ TEST_F(TarvoTest, WithoutTarvo100AUserTreeIsMadeFromTheTemplate) {
   ASSERT_TRUE(fs::is_symlink(tree / "TARVO100.EXE"));
   EXPECT_EQ(fs::canonical(tree / "TARVO100.EXE"), fs::canonical(BinDir() + "/TARVO100.EXE"));
   ASSERT_TRUE(fs::exists(Shot("shipped")));
-  fs::create_directories(fs::path(BinDir()).parent_path() / "shots");
-  fs::copy_file(Shot("shipped"), fs::path(BinDir()).parent_path() / "shots/tarvo_shipped.png",
-                fs::copy_options::overwrite_existing);
+  KeepShot("shipped", "tarvo_shipped");
 
   // A later start keeps what the user changed and mends a broken link.
   std::ofstream(tree / "DATA/CONFIG/DESKTOP.CFG", std::ios::app) << "$Mine,\"1\"\r\n";
@@ -214,20 +218,35 @@ TEST_F(TarvoTest, HelpAndUnknownArguments) {
   EXPECT_NE(wrong.err.find("unknown argument --frobnicate"), std::string::npos);
 }
 
-TEST_F(TarvoTest, TheShippedReadMeOpensInTheTextViewer) {
-  // The shipped links, the shipped association: "Read me" is the first link.
+// The three ways to the read-me from the shipped desktop: its link (a document
+// with the viewer as its association), the "Text viewer" link and its "Open
+// file...", and the Run dialog. Each shows the same screen.
+TEST_F(TarvoTest, TheShippedDesktopOpensTheReadMeInTheTextViewer) {
   fs::copy_file(TemplateDir() + "/DATA/CONFIG/DESKLINK.DAT", Host("DATA/CONFIG/DESKLINK.DAT"),
                 fs::copy_options::overwrite_existing);
-  const ChildResult result = Tarvo("click 30 114\nkey o\nshot " + Shot("readme") + "\n");
-  EXPECT_EQ(result.code, 3) << result.err;
-  EXPECT_FALSE(Exists("DATA\\TEMP\\RUN.BAT")) << "the read-me was handed over instead";
+  // Into the input box's field, the name, then out of the field and OK.
+  const std::string typed = "type C:\\TARVO\\README.TXT\nkey Enter\nkey Enter\n";
+  struct Case {
+    const char* shot;
+    std::string script;  // up to the viewer showing the read-me
+  } cases[] = {
+      {"readme", "click 30 114\nkey o\n"},
+      {"textview_link", "click 30 242\nkey o\nkey o\nkey n\n" + typed},
+      {"run_dialog", "key x\nkey n\nkey Backspace\nkey Backspace\nkey Backspace\n" + typed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shot);
+    const ChildResult result = Tarvo(c.script + "shot " + Shot(c.shot) + "\nkey c\n");
+    EXPECT_EQ(result.code, 3) << result.err;
+    EXPECT_FALSE(Exists("DATA\\TEMP\\RUN.BAT")) << "the read-me was handed over instead";
+    ASSERT_TRUE(fs::exists(Shot(c.shot)));
+    EXPECT_EQ(ReadHostFile(Shot(c.shot)), ReadHostFile(Shot("readme")));
+  }
+  KeepShot("readme", "tarvo_readme");
   // The same click with associations off hands the document over as it is.
   WriteSetting("DATA\\CONFIG\\TARVO.CFG", "AssignFileTypes", "0");
   Tarvo("click 30 114\nkey o\n");
   EXPECT_NE(ReadText("DATA\\TEMP\\RUN.BAT").find("\r\nREADME.TXT\r\n"), std::string::npos);
-  ASSERT_TRUE(fs::exists(Shot("readme")));
-  fs::copy_file(Shot("readme"), fs::path(BinDir()).parent_path() / "shots/tarvo_readme.png",
-                fs::copy_options::overwrite_existing);
 }
 
 TEST_F(TarvoTest, CommandsFindTheSystemShellWhenNoneIsNamed) {
