@@ -91,7 +91,7 @@ case "${1:-}" in
       name=${target##*/fuzz_}
       mkdir -p "build-fuzz/fuzz-long/$name" build-fuzz/fuzz-findings
       echo "Fuzzing $name for $seconds s"
-      "$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
+      "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
         -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="build-fuzz/fuzz-findings/$name-" \
         "build-fuzz/fuzz-long/$name" "build-fuzz/fuzz-corpus/$name" ||
         echo "$name: an input broke the target; it is in build-fuzz/fuzz-findings"

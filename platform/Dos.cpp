@@ -667,7 +667,11 @@ int RemoveStaleTemporaries(const std::string& dosDir) {
   int deleted = 0;
   for (const std::string& name : SortedEntries(*dir)) {
     const pid_t owner = TemporaryOwner(name);
-    if (owner <= 0 || ProcessRunning(owner)) continue;
+    // This process's own name counts as stale too: it is called when no
+    // replacement of this process is under way, so a file of that name was
+    // left by an earlier process that had the same id (as in a container,
+    // where the shell tends to get the same id at every start).
+    if (owner <= 0 || (owner != getpid() && ProcessRunning(owner))) continue;
     const std::string host = Join(*dir, name);
     if (IsRegularFile(host) && unlink(host.c_str()) == 0) ++deleted;
   }

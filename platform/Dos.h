@@ -152,8 +152,10 @@ bool ReplaceFile(const std::string& dosPath, const std::string& bytes, Flush flu
 // same path with "." + process id + ".tmp" appended, so that two shells on one
 // tree never write each other's temporary file.
 std::string TemporaryPath(const std::string& dosPath);
-// Deletes the temporary files of replacements in the directory dosDir whose
-// process is no longer running (left behind by a crash or a kill). Returns how
+// Deletes the temporary files of replacements in the directory dosDir that no
+// replacement under way can be writing (left behind by a crash or a kill):
+// those of processes no longer running and this process's own. To be called
+// while this process has no replacement under way, as at start. Returns how
 // many were deleted.
 int RemoveStaleTemporaries(const std::string& dosDir);
 

@@ -2,6 +2,8 @@
 #include "Dos.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -171,6 +173,34 @@ TEST_F(DosTest, TextLinesAndReplacement) {
   EXPECT_FALSE(ReplaceFile("C:\\TARVO\\NODIR\\X.CFG", "new"));
   EXPECT_TRUE(RenameFile("C:\\TARVO\\KEEP.CFG", "OTHER.CFG"));
   EXPECT_EQ(ReadText("OTHER.CFG"), "new");
+}
+
+TEST_F(DosTest, StaleTemporariesAreThoseNoRunningReplacementCanOwn) {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string dead = std::to_string(gone), alive = std::to_string(getppid());
+  const std::string mine = std::to_string(getpid());
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"TARVO.CFG." + dead + ".tmp", true},
+      {"TARVO.CFG." + mine + ".tmp", true},  // an earlier process with this id
+      {"TARVO.CFG." + alive + ".tmp", false},
+      {"TARVO.TMP", false},
+      {"TARVO.CFG.tmp", false},
+      {"TARVO.CFG.12a.tmp", false},
+      {"." + dead + ".tmp", false},
+      {"TARVO.CFG", false},
+  };
+  for (const Case& c : cases) WriteText("CFG/" + c.name, "x");
+  fs::create_directories(Host("CFG/DIR." + dead + ".tmp"));
+  EXPECT_EQ(RemoveStaleTemporaries("C:\\TARVO\\CFG\\"), 2);
+  for (const Case& c : cases) EXPECT_EQ(Exists("CFG/" + c.name), !c.removed) << c.name;
+  EXPECT_TRUE(fs::is_directory(Host("CFG/DIR." + dead + ".tmp")));
 }
 
 TEST_F(DosTest, ReadAllHandsOverTheBytesInOrder) {
