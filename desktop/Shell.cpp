@@ -20,11 +20,12 @@ const char* const ScratchPatterns[] = {"*.DAT", "*.TMP", "*.INT", "*.BLU", "*.RE
 void FirstStart() {
   const std::string ip = InstallPath();
   if (ip.empty() || !FileExists(ip + "TARVO100.EXE")) {
+    // Without TARVO100, tarvo makes the per-user tree, which passes this check.
     ClearTextScreen();
     PrintLine("The environment variable TARVO100, which contains the path to Tarvo, is either");
     PrintLine("not set or contains an invalid path.");
     PrintLine("");
-    PrintLine("Run SETUP.EXE to fix this issue.");
+    PrintLine("Run tarvo with TARVO100 unset to fix this issue.");
     PrintLine("");
     ExitProcess(1);
   }

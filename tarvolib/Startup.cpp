@@ -41,11 +41,12 @@ void InitShell() {
     ExitProcess(0);
   }
   if (!FileExists(InstallPath() + Paths::RunMarker)) {
+    // tarvo is built and installed in the directory of the shell program.
     ClearTextScreen();
     PrintLine("This program is a part of The Tarvo Graphical Shell and should not be executed");
     PrintLine("directly from the command prompt.");
     PrintLine("");
-    PrintLine("To start Tarvo, run TARVO.BAT. If that file doesn't exist, run SETUP.EXE.");
+    PrintLine("To start Tarvo, run tarvo. If it isn't found, run the one beside TARVO100.EXE.");
     PrintLine("");
     ExitProcess(0);
   }

@@ -81,7 +81,7 @@ TEST_F(StartupTest, FileExistsNeedsContentAndChangesNothing) {
 TEST_F(StartupTest, FailedInstallCheckPrintsFiveLinesAndEndsWithOne) {
   const std::string expected =
       "The environment variable TARVO100, which contains the path to Tarvo, is either\n"
-      "not set or contains an invalid path.\n\nRun SETUP.EXE to fix this issue.\n\n";
+      "not set or contains an invalid path.\n\nRun tarvo with TARVO100 unset to fix this issue.\n\n";
   struct Case {
     const char* name;
     std::function<void()> arrange;
@@ -188,7 +188,7 @@ TEST_F(StartupTest, WithoutTheMarkerARestartRefusesToRun) {
   EXPECT_EQ(printed,
             "This program is a part of The Tarvo Graphical Shell and should not be executed\n"
             "directly from the command prompt.\n\n"
-            "To start Tarvo, run TARVO.BAT. If that file doesn't exist, run SETUP.EXE.\n\n");
+            "To start Tarvo, run tarvo. If it isn't found, run the one beside TARVO100.EXE.\n\n");
   WriteText("DATA\\TEMP\\RUNSTAT.TMP", "");
   EXPECT_EQ(Start({}, printed), 0);
   // With the marker of an earlier first start the restart runs (here until
