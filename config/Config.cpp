@@ -11,6 +11,7 @@
 #include "HiddenPointer.h"
 #include "Launch.h"
 #include "Modal.h"
+#include "ProcessState.h"
 #include "Screens.h"
 #include "Settings.h"
 #include "SettingsTable.h"
@@ -20,6 +21,8 @@
 int16_t DesktopDirty = 0;
 
 namespace {
+
+const StateReset desktopDirtyReset([] { DesktopDirty = 0; });
 
 struct HubEntry {
   const char* icon;

@@ -14,8 +14,13 @@
 
 #include "Dos.h"
 #include "Paths.h"
+#include "ProcessState.h"
 
 std::vector<LinkRecord> LinkTable(1);
+
+namespace {
+const StateReset linkTableReset([] { LinkTable.assign(1, LinkRecord{}); });
+}  // namespace
 
 namespace {
 

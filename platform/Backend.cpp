@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "ProcessState.h"
+
 namespace {
 std::unique_ptr<Backend>& Current() {
   static std::unique_ptr<Backend> current;
@@ -24,7 +26,8 @@ bool HasBackend() {
 
 namespace {
 void (*closeAction)() = nullptr;
-}
+const StateReset closeActionReset([] { closeAction = nullptr; });
+}  // namespace
 
 void SetWindowCloseAction(void (*action)()) {
   closeAction = action;

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ProcessState.h"
+
 namespace {
 
 Canvas canvas;
+const StateReset canvasReset(ResetCanvas);
 
 inline bool OnScreen(int x, int y) {
   return x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight;

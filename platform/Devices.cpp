@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "Backend.h"
+#include "ProcessState.h"
 
 namespace {
 
@@ -18,6 +19,12 @@ std::deque<DroppedFile>& Drops() {
 }
 
 MouseDriver driver;
+
+const StateReset devicesReset([] {
+  ClearKeys();
+  ClearDrops();
+  ResetMouseDriver();
+});
 
 void Clamp() {
   driver.x = std::clamp(driver.x, driver.minX, driver.maxX);

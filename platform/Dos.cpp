@@ -19,6 +19,9 @@
 #include <system_error>
 #include <thread>
 
+#include "ProcessState.h"
+#include "Strings.h"
+
 namespace {
 
 struct DosState {
@@ -30,6 +33,7 @@ DosState& State() {
   static DosState state;
   return state;
 }
+const StateReset dosReset(ResetDosState);
 
 std::string HostCwd() {
   char buffer[4096];
@@ -126,10 +130,7 @@ bool SplitPattern(const std::string& dosPattern, std::string& hostDir, std::stri
 // the cost stays within the product of the two lengths however many "*" the
 // pattern holds.
 bool MatchPart(const std::string& p, const std::string& n) {
-  auto same = [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) ==
-           std::tolower(static_cast<unsigned char>(b));
-  };
+  auto same = [](char a, char b) { return LowerChar(a) == LowerChar(b); };
   size_t pi = 0, ni = 0;
   size_t star = std::string::npos, resume = 0;
   while (ni < n.size()) {

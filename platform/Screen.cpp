@@ -10,10 +10,12 @@
 #include "Canvas.h"
 #include "Dos.h"
 #include "Png.h"
+#include "ProcessState.h"
 
 namespace {
 bool graphicsOpen = false;
-}
+const StateReset screenReset([] { graphicsOpen = false; });
+}  // namespace
 
 void SetGraphicsMode() {
   ResetCanvas();

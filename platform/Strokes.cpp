@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Canvas.h"
+#include "ProcessState.h"
 #include "Strings.h"
 
 namespace {
@@ -160,6 +161,10 @@ PenState& ThePen() {
   static PenState pen;
   return pen;
 }
+
+namespace {
+const StateReset penReset([] { ThePen() = PenState{}; });
+}  // namespace
 
 namespace {
 

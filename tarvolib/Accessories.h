@@ -2,9 +2,10 @@
 // them by, the marker that makes a link's path name one, and the entries the
 // program's entry installs for them.
 //
-// The ids and the marker are all the link compiler and the link menu need; the
-// entries are installed at run time, so that this library does not depend on
-// the accessories (which depend on it).
+// The ids and the marker are all the link compiler and the link menu need (the
+// link compiler uses this header alone); the entries are installed at run
+// time, so that this library does not depend on the accessories (which depend
+// on it).
 #pragma once
 
 #include <optional>
@@ -28,14 +29,7 @@ inline constexpr AccessoryName AccessoryNames[] = {{Accessory::TicTacToe, "TICTA
 
 // The accessory a link's path names: the first of the table whose marker and
 // id occur anywhere in it.
-inline std::optional<Accessory> NamedAccessory(const std::string& path) {
-  for (const AccessoryName& name : AccessoryNames) {
-    if (path.find(BuiltInMarker + std::string(name.id)) != std::string::npos) {
-      return name.accessory;
-    }
-  }
-  return std::nullopt;
-}
+std::optional<Accessory> NamedAccessory(const std::string& path);
 
 // The entry functions, one for each accessory in the table's order, and the
 // desktop's DrawLinks for an accessory that repaints the desktop.

@@ -21,6 +21,7 @@
 #include "Dos.h"
 #include "HiddenPointer.h"
 #include "Paths.h"
+#include "ProcessState.h"
 #include "Text.h"
 #include "Theme.h"
 
@@ -66,6 +67,12 @@ std::map<std::string, CachedIcon> iconCache;
 // with its pixels (null for the placeholder).
 int batchDepth = 0;
 std::map<std::string, std::shared_ptr<const IconPixels>> batchIcons;
+
+const StateReset iconsReset([] {
+  iconCache.clear();
+  batchDepth = 0;
+  batchIcons.clear();
+});
 
 // The pixels of the icon file, or nothing when it is missing or too short.
 std::shared_ptr<const IconPixels> ReadIcon(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include "Backend.h"
 #include "Devices.h"
+#include "ProcessState.h"
 #include "Strings.h"
 
 namespace {
@@ -11,6 +12,7 @@ struct DriverFlags {
   bool present = false;
 };
 DriverFlags flags;
+const StateReset flagsReset([] { flags = DriverFlags{}; });
 
 // The presence test, made once: on this host, whether a pointing device is there.
 bool DriverPresent() {

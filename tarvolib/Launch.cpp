@@ -7,53 +7,9 @@
 #include "Input.h"
 #include "LaunchSteps.h"
 #include "Paths.h"
-#include "Screens.h"
 #include "Settings.h"
 #include "SettingsTable.h"
 #include "Strings.h"
-
-namespace {
-
-BuiltInEntries builtIns;
-
-}  // namespace
-
-std::string TrimBlanks(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-void InstallBuiltIns(const BuiltInEntries& entries) {
-  builtIns = entries;
-}
-
-void RunAccessory(Accessory accessory, const std::string& document) {
-  void (*entry)() = nullptr;
-  switch (accessory) {
-    case Accessory::TicTacToe:
-      entry = builtIns.ticTacToe;
-      break;
-    case Accessory::Configuration:
-      entry = builtIns.configurationHub;
-      break;
-    case Accessory::TextViewer:
-      if (builtIns.textViewer) return builtIns.textViewer(document);
-      break;
-    case Accessory::Calculator:
-      entry = builtIns.calculator;
-      break;
-  }
-  if (entry) {
-    entry();
-  } else {
-    RestoreScreen("DESKTOP");
-  }
-}
-
-void DrawDesktopLinks() {
-  if (builtIns.drawLinks) builtIns.drawLinks();
-}
 
 void LaunchProgram(std::string& program, std::string& parameters, std::string& path,
                    int16_t& pause) {

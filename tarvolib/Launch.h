@@ -8,9 +8,6 @@
 
 #include "Accessories.h"
 
-// text without its leading and trailing blanks.
-std::string TrimBlanks(const std::string& text);
-
 // Starts program with parameters in path. Trims program and parameters and
 // rewrites path in the caller's variables. Returns only for a built-in target
 // and for a document opened in the built-in text viewer; otherwise writes

@@ -3,6 +3,7 @@
 #include "Dos.h"
 #include "Exit.h"
 #include "Paths.h"
+#include "ProcessState.h"
 #include "Screen.h"
 #include "Screens.h"
 #include "Text.h"
@@ -13,7 +14,8 @@ const char* const NoticeLine =
 
 namespace {
 std::string commandLine;
-}
+const StateReset commandLineReset([] { commandLine.clear(); });
+}  // namespace
 
 void SetCommandLine(const std::vector<std::string>& arguments) {
   std::string line;

@@ -15,6 +15,7 @@
 #include "Exit.h"
 #include "Input.h"
 #include "Paths.h"
+#include "ProcessState.h"
 #include "Screen.h"
 #include "Strings.h"
 #include "Strokes.h"
@@ -35,6 +36,12 @@ bool Printable(unsigned char c) {
 // The glyphs as DrawText runs them: each stroke string parsed once, when its
 // font loads.
 std::array<std::array<ParsedStrokes, GlyphCount>, 4> parsedGlyphs;
+
+const StateReset fontsReset([] {
+  GlyphStrings = {};
+  GlyphWidths = {};
+  parsedGlyphs = {};
+});
 
 // The four-line message on the text screen, then on the error stream each
 // file's problem, so that a damaged file can be found.

@@ -2,6 +2,7 @@
 
 #include "Dos.h"
 #include "Paths.h"
+#include "ProcessState.h"
 #include "Settings.h"
 #include "SettingsTable.h"
 
@@ -40,6 +41,14 @@ constexpr ColourKey ColourKeys[] = {
 
 std::string LoadedThemeName;
 std::string LoadedThemeAuthor;
+
+namespace {
+const StateReset themeReset([] {
+  ThemeColors = ThemeColorSet{};
+  LoadedThemeName.clear();
+  LoadedThemeAuthor.clear();
+});
+}  // namespace
 
 void LoadTheme() {
   const std::string file = std::string(Paths::ThemesDir) + ReadSetting(Setting::ThemeFile) + ".THM";

@@ -8,15 +8,12 @@
 #include <sstream>
 
 #include "Backend.h"
-#include "Devices.h"
 #include "Dos.h"
-#include "Links.h"
 #include "Png.h"
 #include "Process.h"
+#include "ProcessState.h"
 #include "Screen.h"
 #include "Screens.h"
-#include "Startup.h"
-#include "Strokes.h"
 #include "Text.h"
 #include "Theme.h"
 
@@ -62,15 +59,7 @@ void ShellTest::SetUp() {
   SetEnv("TARVO_SCRIPT", "");
   SetEnv("TARVO_VIDEO", "");
   InstallBackend(std::make_unique<HeadlessBackend>());
-  ResetCanvas();
-  ClearKeys();
-  ClearDrops();
-  ResetMouseDriver();
-  ResetDosState();
-  ThePen() = PenState{};
-  ThemeColors = ThemeColorSet{};
-  SetCommandLine({});
-  LinkTable.assign(1, LinkRecord{});
+  ResetProcessState();
 }
 
 void ShellTest::TearDown() {

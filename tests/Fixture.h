@@ -1,6 +1,6 @@
 // The shell test fixture: a small install tree in a temporary directory per
 // test, a fresh headless backend with its simulated clock, and every
-// process-wide value of the shell reset.
+// process-wide value of the shell reset (ResetProcessState).
 //
 // The tree lives at <tmp>/C/TARVO, drive C: maps to <tmp>/C and TARVO100 is
 // "C:\TARVO", so paths read as they would on the PC. With the template it holds

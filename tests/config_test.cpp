@@ -40,7 +40,6 @@ class ConfigTest : public DeskTest {
  protected:
   void SetUp() override {
     DeskTest::SetUp();
-    DesktopDirty = 0;
     BuiltInEntries entries;
     entries.drawLinks = DrawLinks;
     InstallBuiltIns(entries);
@@ -48,11 +47,6 @@ class ConfigTest : public DeskTest {
                  MakeLink("Games", 40, 140, "GAMES.BAT", "C:\\GAMES\\", "GAME")});
     SaveScreen("DESKTOP");
     before = Pixels();
-  }
-
-  void TearDown() override {
-    InstallBuiltIns({});
-    DeskTest::TearDown();
   }
 
   // The desktop as the hub repaints it in the colours ThemeColors holds now.

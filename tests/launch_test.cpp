@@ -46,10 +46,6 @@ class LaunchTest : public ShellTest {
     InstallBuiltIns({RecordTicTac, RecordConfig, RecordViewer, RecordCalc});
     WriteText(FileTypes, "$TXT,\"EDIT\"\r\n");
   }
-  void TearDown() override {
-    InstallBuiltIns({});
-    ShellTest::TearDown();
-  }
   int Launch(std::string program, std::string parameters, std::string path, int16_t pause) {
     return Run([&] { LaunchProgram(program, parameters, path, pause); });
   }

@@ -3,14 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "ConfigPages.h"
+#include "Devices.h"
 #include "Dos.h"
 #include "Fixture.h"
 #include "Input.h"
+#include "Launch.h"
+#include "Links.h"
+#include "ProcessState.h"
 #include "Screen.h"
+#include "Screens.h"
 #include "Shell.h"
+#include "Strokes.h"
+#include "Text.h"
+#include "Theme.h"
 
 namespace {
 
@@ -196,6 +206,42 @@ TEST_F(StartupTest, WithoutTheMarkerARestartRefusesToRun) {
   WriteText("DATA\\TEMP\\RUNSTAT.TMP", "1\r\n");
   Script("key Esc");
   EXPECT_EQ(Start({}, printed), 1);
+}
+
+// Every layer's run-long values, changed as a run changes them, are back to a
+// fresh process's after one reset: a module that keeps state without
+// registering its reset leaks it into the next test.
+TEST_F(StartupTest, OneResetStartsEveryLayerOver) {
+  OpenShell();
+  static bool entered = false;
+  BuiltInEntries entries;
+  entries.calculator = [] { entered = true; };
+  InstallBuiltIns(entries);
+  SetCommandLine({"/DEV"});
+  PushKey('x');
+  MovePen(10, 10);
+  ThemeColors.ClrDesktop = 9;
+  LoadedThemeName = "Forest";
+  LinkTable.assign(3, LinkRecord{});
+  DesktopDirty = -1;
+  ASSERT_NE(GlyphWidths[1][33], 0);
+
+  ResetProcessState();
+
+  EXPECT_FALSE(GraphicsOpen());
+  const std::vector<uint8_t> pixels = Pixels();
+  EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint8_t p) { return p == 0; }));
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(ThePen().x256, PenState{}.x256);
+  EXPECT_EQ(CommandLine(), "");
+  EXPECT_EQ(ThemeColors.ClrDesktop, ThemeColorSet{}.ClrDesktop);
+  EXPECT_TRUE(LoadedThemeName.empty());
+  EXPECT_EQ(GlyphWidths[1][33], 0);
+  EXPECT_EQ(LinkTable.size(), 1u);
+  EXPECT_EQ(DesktopDirty, 0);
+  SaveScreen("DESKTOP");
+  RunAccessory(Accessory::Calculator);
+  EXPECT_FALSE(entered);
 }
 
 TEST_F(StartupTest, UnwritableMarkerIsReportedWithExitCodeOne) {

@@ -28,10 +28,6 @@ class TextViewTest : public DeskTest {
     SaveScreen("DESKTOP");
     desktop = Pixels();
   }
-  void TearDown() override {
-    InstallBuiltIns({});
-    DeskTest::TearDown();
-  }
 
   // Something on every part of the screen, so that whatever the viewer leaves
   // behind shows.

@@ -11,10 +11,11 @@
 #include "Dos.h"
 #include "HiddenPointer.h"
 #include "Input.h"
-#include "Launch.h"
 #include "Modal.h"
+#include "ProcessState.h"
 #include "Screens.h"
 #include "Startup.h"
+#include "Strings.h"
 #include "Text.h"
 #include "TextStore.h"
 #include "Theme.h"
@@ -48,6 +49,7 @@ LineStore& Store() {
   static LineStore store;
   return store;
 }
+const StateReset storeReset(ReleaseTextLines);
 
 // Reading failed for a reason other than memory.
 struct ReadFailure {};
@@ -326,7 +328,7 @@ void ReleaseTextLines() {
 
 void RunTextViewer(const std::string& fileName) {
   Viewer viewer;
-  const std::string name = TrimBlanks(fileName);
+  const std::string name = Trim(fileName);
   if (!name.empty()) {
     if (!FileExists(name)) {
       MessageBox(NotFoundHeading, name + "\r" + NotFoundText, ErrorKind);
