@@ -91,7 +91,8 @@ TEST_F(StartupTest, FileExistsNeedsContentAndChangesNothing) {
 TEST_F(StartupTest, FailedInstallCheckPrintsFiveLinesAndEndsWithOne) {
   const std::string expected =
       "The environment variable TARVO100, which contains the path to Tarvo, is either\n"
-      "not set or contains an invalid path.\n\nRun tarvo with TARVO100 unset to fix this issue.\n\n";
+      "not set or contains an invalid path.\n\n"
+      "Run tarvo with TARVO100 unset to fix this issue.\n\n";
   struct Case {
     const char* name;
     std::function<void()> arrange;
