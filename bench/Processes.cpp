@@ -3,8 +3,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "Process.h"
 
 pid_t SpawnQuietly(const std::vector<std::string>& argv, const Environment& env) {
@@ -16,9 +14,9 @@ pid_t SpawnQuietly(const std::vector<std::string>& argv, const Environment& env)
 }
 
 XServer::XServer(const std::string& screen) {
-  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
   // Xvfb writes the number of the display it took into the pipe once it
-  // accepts clients.
+  // accepts clients. Where it is not installed the child ends at once, its end
+  // of the pipe closes and no number arrives.
   int fds[2];
   if (pipe(fds) != 0) return;
   ProcessOptions options;

@@ -129,8 +129,7 @@ OtherSettingsLayout LayoutOtherSettings() {
 void OtherSettings() {
   OtherSettingsLayout l = LayoutOtherSettings();
   for (int i = 0; i < OptionCount; ++i) {
-    const bool on = RoundHalfEven(NumericValue(ReadSetting(*Options[i].setting))) == 1;
-    l.boxes[i].checked = on ? -1 : 0;
+    l.boxes[i].checked = TextOn(ReadSetting(*Options[i].setting), OnRule::RoundsToOne) ? -1 : 0;
   }
   DrawPage(l);
 

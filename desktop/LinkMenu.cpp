@@ -4,6 +4,11 @@
 // (pasted back when it closes) and the finished menu without a highlight
 // (pasted before every change of the highlight). Nothing else is redrawn while
 // it is open.
+//
+// Its loop is its own, not the modal-screen helper's: the highlight follows
+// the pointer while no button is down, and a press outside the menu closes
+// it, where the helper's controls act only on a click that is pressed and
+// released on them. Moving a link is a drag, not a screen of controls.
 #include "LinkMenu.h"
 
 #include <algorithm>

@@ -211,7 +211,15 @@ bool SettingOn(const std::string& file, const std::string& key, const std::strin
 }
 
 bool TextOn(const std::string& text, OnRule rule) {
-  return rule == OnRule::ExactOne ? text == "1" : NumericValue(text) == 1;
+  switch (rule) {
+    case OnRule::ExactOne:
+      return text == "1";
+    case OnRule::RoundsToOne:
+      return RoundHalfEven(NumericValue(text)) == 1;
+    case OnRule::NumberOne:
+      break;
+  }
+  return NumericValue(text) == 1;
 }
 
 std::string ReadSetting(const SettingKey& setting) {

@@ -8,8 +8,9 @@
 
 // How a flag's text is read: most flags are on when the text's numeric value
 // is 1 ("1", "1.0", " 1x"); the confirmation questions ask only when the text
-// is exactly "1".
-enum class OnRule { NumberOne, ExactOne };
+// is exactly "1"; the settings page checks a box when the value rounds to 1
+// ("0.6", "1.4"), whichever rule the flag's readers use.
+enum class OnRule { NumberOne, ExactOne, RoundsToOne };
 
 struct SettingKey {
   const char* file;      // relative to the install directory

@@ -12,6 +12,7 @@
 
 #include "Dos.h"
 #include "Fixture.h"
+#include "SettingsTable.h"
 #include "Startup.h"
 
 namespace {
@@ -346,6 +347,25 @@ TEST_F(SettingsTest, SettingOnWhenTheNumberIsOne) {
   fs::remove(Host(CfgFile));
   EXPECT_TRUE(SettingOn(CfgFile, "Flag", "1"));
   EXPECT_FALSE(SettingOn(CfgFile, "Flag", "0"));
+}
+
+// The three readings of a flag side by side: where they part is where a reader
+// and the settings page may disagree.
+TEST(OnRuleTest, EachRuleReadsTheTextItsWay) {
+  struct Case {
+    const char* text;
+    bool numberOne, exactOne, roundsToOne;
+  };
+  const Case cases[] = {
+      {"1", true, true, true},      {"1.0", true, false, true},  {" 1x", true, false, true},
+      {"0.6", false, false, true},  {"1.4", false, false, true}, {"1.5", false, false, false},
+      {"0.5", false, false, false}, {"", false, false, false},   {"yes", false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TextOn(c.text, OnRule::NumberOne), c.numberOne) << '"' << c.text << '"';
+    EXPECT_EQ(TextOn(c.text, OnRule::ExactOne), c.exactOne) << '"' << c.text << '"';
+    EXPECT_EQ(TextOn(c.text, OnRule::RoundsToOne), c.roundsToOne) << '"' << c.text << '"';
+  }
 }
 
 // The configuration files an installation brings hold every key at its default.
