@@ -147,6 +147,13 @@ void XServerTest::HeldClick() {
   X({"xdotool", "mouseup", "1"});
 }
 
+void XServerTest::Keys(const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
+    X({"xdotool", "key", key});
+    std::this_thread::sleep_for(150ms);
+  }
+}
+
 std::string XServerTest::Screenshot(const std::string& window, const std::string& name) {
   const std::string shot = tempRoot + "/" + name + ".png";
   X({"import", "-window", window, shot});

@@ -50,6 +50,9 @@ class XServerTest : public ShellTest {
   void MoveTo(const std::string& window, int x, int y);
   // Presses and releases the left button, held as a hand holds it.
   void HeldClick();
+  // Types keys (xdotool key names) into the focused window, a short while
+  // apart, as a hand types them.
+  void Keys(const std::vector<std::string>& keys);
   // A screenshot of the window (or of the whole screen for "root"), kept in
   // <build>/shots/<name>.png; returns its path in the test tree.
   std::string Screenshot(const std::string& window, const std::string& name);

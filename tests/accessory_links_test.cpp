@@ -73,12 +73,6 @@ class AccessoryWindowTest : public XServerTest {
     fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
     OpenShell();
   }
-  void Keys(const std::vector<std::string>& keys) {
-    for (const std::string& key : keys) {
-      X({"xdotool", "key", key});
-      std::this_thread::sleep_for(120ms);
-    }
-  }
   void Open(int x, int y) {
     ASSERT_TRUE(OpenLinkMenu(window, x, y, "accessory_window_menu"));
     Keys({"o"});

@@ -91,13 +91,6 @@ TEST_F(ConfigRunTest, ExitConfirmationSwitchedOffLetsEscapeLeaveAtOnce) {
 
 class ConfigWindowTest : public XServerTest {
  protected:
-  // Types keys into the shell's window, a short while apart.
-  void Keys(const std::vector<std::string>& keys) {
-    for (const std::string& key : keys) {
-      X({"xdotool", "key", key});
-      std::this_thread::sleep_for(150ms);
-    }
-  }
   void OpenConfigurationLink(const std::string& window) {
     ASSERT_TRUE(OpenLinkMenu(window, 30, 434, "config_window_menu"));
     Keys({"o"});

@@ -5,6 +5,7 @@
 // Skipped, with a message, where those programs are not installed.
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "XServer.h"
@@ -14,7 +15,50 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class TarvoWindowTest : public XServerTest {};
+class TarvoWindowTest : public XServerTest {
+ protected:
+  // Waits until the viewer is on the screen, a black title bar over the white
+  // text area, with the pointer moved out of the text; its screenshot.
+  std::string ViewerShown(const std::string& window, const std::string& name) {
+    MoveTo(window, 620, 460);
+    std::string shot;
+    const bool shown = WaitUntil(
+        [&] {
+          shot = Screenshot(window, name);
+          return CanvasPixelOf(shot, {}, 600, 200).find("255,255,255") != std::string::npos &&
+                 CanvasPixelOf(shot, {}, 20, 12).find("0,0,0") != std::string::npos;
+        },
+        20s);
+    return shown ? shot : "";
+  }
+  // Waits until the screenshot shows the same as the one at shown.
+  bool ShowsAgain(const std::string& window, const std::string& name, const std::string& shown) {
+    const std::string expected = FileText(shown);
+    return WaitUntil([&] { return FileText(Screenshot(window, name)) == expected; }, 20s);
+  }
+  // Types the read-me's full path into an input box whose field holds n
+  // characters, and confirms it.
+  void AnswerReadMe(int n) {
+    Keys({"n"});
+    for (int i = 0; i < n; ++i) Keys({"BackSpace"});
+    X({"xdotool", "type", "--delay", "100", "C:\\TARVO\\README.TXT"});
+    Keys({"Return", "Return"});
+  }
+  void StartWithShippedLinks(const std::string& log,
+                             const std::map<std::string, std::string>& extra = {}) {
+    fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
+    fs::copy_file(TemplateDir() + "/DATA/CONFIG/DESKLINK.DAT", Host("DATA/CONFIG/DESKLINK.DAT"),
+                  fs::copy_options::overwrite_existing);
+    shell = StartTarvo(extra, "/dev/null", log);
+  }
+  // Leaves the desktop through the exit question.
+  void ExitShell() {
+    Keys({"Escape"});
+    std::this_thread::sleep_for(500ms);
+    Keys({"y"});
+  }
+  pid_t shell = -1;
+};
 
 TEST_F(TarvoWindowTest, TheCommandPromptLinkHandsOverAndTheDesktopComesBack) {
   fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
@@ -47,44 +91,65 @@ TEST_F(TarvoWindowTest, TheCommandPromptLinkHandsOverAndTheDesktopComesBack) {
 // The shipped "Read me" link in a real window: the viewer shows the read-me,
 // the wheel scrolls it down and back, Escape gives the desktop back.
 TEST_F(TarvoWindowTest, TheReadMeOpensInTheViewerAndTheWheelScrollsIt) {
-  fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
-  fs::copy_file(TemplateDir() + "/DATA/CONFIG/DESKLINK.DAT", Host("DATA/CONFIG/DESKLINK.DAT"),
-                fs::copy_options::overwrite_existing);
   const std::string log = tempRoot + "/tarvo.log";
-  const pid_t tarvo = StartTarvo({}, "/dev/null", log);
+  StartWithShippedLinks(log);
   const std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_viewer_desktop")) << FileText(log);
   ASSERT_TRUE(OpenLinkMenu(window, 36, 120, "tarvo_window_viewer_menu")) << FileText(log);
-  X({"xdotool", "key", "o"});
-  MoveTo(window, 620, 460);  // the pointer stays there, apart from the text
+  Keys({"o"});
 
-  // The viewer: a black title bar over the white text area.
-  std::string first;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        first = Screenshot(window, "tarvo_window_viewer");
-        return CanvasPixelOf(first, {}, 600, 200).find("255,255,255") != std::string::npos &&
-               CanvasPixelOf(first, {}, 20, 12).find("0,0,0") != std::string::npos;
-      },
-      20s))
-      << FileText(log);
+  const std::string first = ViewerShown(window, "tarvo_window_viewer");
+  ASSERT_FALSE(first.empty()) << FileText(log);
   const std::string shown = FileText(first);
   X({"xdotool", "click", "5"});
   EXPECT_TRUE(WaitUntil(
       [&] { return FileText(Screenshot(window, "tarvo_window_viewer_wheel")) != shown; }, 20s))
       << "the wheel did not scroll";
   X({"xdotool", "click", "4"});
-  EXPECT_TRUE(WaitUntil(
-      [&] { return FileText(Screenshot(window, "tarvo_window_viewer_back")) == shown; }, 20s))
+  EXPECT_TRUE(ShowsAgain(window, "tarvo_window_viewer_back", first))
       << "the wheel did not scroll back";
 
-  X({"xdotool", "key", "Escape"});
+  Keys({"Escape"});
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_viewer_closed")) << FileText(log);
-  X({"xdotool", "key", "Escape"});
-  std::this_thread::sleep_for(500ms);
-  X({"xdotool", "key", "y"});
-  EXPECT_EQ(WaitForExit(tarvo, 15s), 1) << FileText(log);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 1) << FileText(log);
+}
+
+// The "Text viewer" link with "Open file..." and a path typed into the Run
+// dialog show the read-me as its own link does. The install directory is
+// given as a DOS path, so that every way names the read-me alike.
+TEST_F(TarvoWindowTest, TheTextViewerLinkAndTheRunDialogOpenTheReadMe) {
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log, {{"TARVO100", "C:\\TARVO"}});
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_open_desktop")) << FileText(log);
+  ASSERT_TRUE(OpenLinkMenu(window, 36, 120, "tarvo_window_open_menu")) << FileText(log);
+  Keys({"o"});
+  const std::string readme = ViewerShown(window, "tarvo_window_open_readme");
+  ASSERT_FALSE(readme.empty()) << FileText(log);
+  Keys({"Escape"});
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_open_desktop")) << FileText(log);
+
+  ASSERT_TRUE(OpenLinkMenu(window, 36, 248, "tarvo_window_open_menu")) << FileText(log);
+  Keys({"o"});
+  ASSERT_FALSE(ViewerShown(window, "tarvo_window_open_empty").empty()) << FileText(log);
+  Keys({"o"});
+  std::this_thread::sleep_for(300ms);
+  AnswerReadMe(0);
+  EXPECT_TRUE(ShowsAgain(window, "tarvo_window_open_file", readme)) << FileText(log);
+  Keys({"Escape"});
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_open_desktop")) << FileText(log);
+
+  Keys({"x"});
+  std::this_thread::sleep_for(300ms);
+  AnswerReadMe(3);  // erases the field's "C:\" first
+  EXPECT_TRUE(ShowsAgain(window, "tarvo_window_open_run", readme)) << FileText(log);
+  Keys({"Escape"});
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_open_desktop")) << FileText(log);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 1) << FileText(log);
 }
 
 }  // namespace
