@@ -11,13 +11,6 @@
 
 namespace {
 
-void SetButton(ButtonRecord& button, const std::string& caption, int x, int y, int width,
-               int hotKey = 0) {
-  SetRect(button, x, y, width, 0);
-  button.caption.Set(caption);
-  button.hotKey = static_cast<int16_t>(hotKey);
-}
-
 void DrawCalculator(CalcLayout& l) {
   DrawWindow(l.window);
   DrawTextBox(l.display, "", 0);
@@ -38,18 +31,19 @@ CalcLayout LayoutCalculator() {
   SetRect(l.display, 225, 160, 190, 0);
   // Digits 1 to 9 in three rows from 7 8 9 at the top; 0 below 1.
   for (int d = 1; d <= 9; ++d) {
-    SetButton(l.digits[d], std::to_string(d), 226 + (d - 1) % 3 * 50, 292 - (d - 1) / 3 * 33, 40);
+    SetButton(l.digits[d], 226 + (d - 1) % 3 * 50, 292 - (d - 1) / 3 * 33, 40, 0,
+              std::to_string(d));
   }
-  SetButton(l.digits[0], "0", 226, 325, 40);
-  SetButton(l.clear, "C", 226, 193, 40, 1);
-  SetButton(l.clearEntry, "CE", 276, 193, 40, 2);
-  SetButton(l.divide, "/", 326, 193, 40);
-  SetButton(l.multiply, "*", 376, 193, 40);
-  SetButton(l.minus, "-", 376, 226, 40);
-  SetButton(l.plus, "+", 376, 259, 40);
-  SetButton(l.equals, "=", 376, 292, 40);
-  SetButton(l.point, ".", 276, 325, 40);
-  SetButton(l.close, "Close", 326, 325, 90, 2);
+  SetButton(l.digits[0], 226, 325, 40, 0, "0");
+  SetButton(l.clear, 226, 193, 40, 0, "C", 1);
+  SetButton(l.clearEntry, 276, 193, 40, 0, "CE", 2);
+  SetButton(l.divide, 326, 193, 40, 0, "/");
+  SetButton(l.multiply, 376, 193, 40, 0, "*");
+  SetButton(l.minus, 376, 226, 40, 0, "-");
+  SetButton(l.plus, 376, 259, 40, 0, "+");
+  SetButton(l.equals, 376, 292, 40, 0, "=");
+  SetButton(l.point, 276, 325, 40, 0, ".");
+  SetButton(l.close, 326, 325, 90, 0, "Close", 2);
   return l;
 }
 

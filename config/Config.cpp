@@ -93,9 +93,7 @@ HubLayout LayoutHub() {
     SetRect(l.icons[i], picture.x + 7, picture.y + 7, -1, -1);
     l.icons[i].name.Set(Entries[i].icon);
   }
-  SetRect(l.close, wx + 305, wy + 210, 92, 22);
-  l.close.caption.Set("Close");
-  l.close.hotKey = 1;
+  SetButton(l.close, wx + 305, wy + 210, 92, 22, "Close", 1);
   return l;
 }
 

@@ -40,12 +40,6 @@ struct Label {
 
 constexpr Label Labels[] = {{105, 294, "Filetype", 104, 110}, {182, 294, "Open with", 181, 188}};
 
-void MakeButton(ButtonRecord& button, int x, const char* caption) {
-  SetRect(button, x, 346, 84, 23);
-  button.caption.Set(caption);
-  button.hotKey = 1;
-}
-
 void DrawEditor(AssociationLayout& l) {
   DrawWindow(l.window);
   DrawImage(l.icon);
@@ -136,9 +130,9 @@ AssociationLayout LayoutAssociations() {
   l.typeBox.maxLength = 3;
   SetRect(l.programBox, 182, 310, 353, 19);
   l.programBox.maxLength = 0;
-  MakeButton(l.disable, 105, "Disable");
-  MakeButton(l.save, 351, "Save");
-  MakeButton(l.close, 451, "Close");
+  SetButton(l.disable, 105, 346, 84, 23, "Disable", 1);
+  SetButton(l.save, 351, 346, 84, 23, "Save", 1);
+  SetButton(l.close, 451, 346, 84, 23, "Close", 1);
   return l;
 }
 

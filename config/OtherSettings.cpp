@@ -117,12 +117,8 @@ OtherSettingsLayout LayoutOtherSettings() {
     const RectRecord& frame = Options[i].firstGroup ? l.desktopFrame : l.variousFrame;
     SetRect(l.boxes[i], frame.x + Options[i].dx, frame.y + Options[i].dy, 14, 14);
   }
-  SetRect(l.save, wx + ww - 208, wy + wh - 34, 92, 22);
-  l.save.caption.Set("Save");
-  l.save.hotKey = 1;
-  SetRect(l.cancel, wx + ww - 104, wy + wh - 34, 92, 22);
-  l.cancel.caption.Set("Cancel");
-  l.cancel.hotKey = 1;
+  SetButton(l.save, wx + ww - 208, wy + wh - 34, 92, 22, "Save", 1);
+  SetButton(l.cancel, wx + ww - 104, wy + wh - 34, 92, 22, "Cancel", 1);
   return l;
 }
 

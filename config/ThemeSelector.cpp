@@ -42,13 +42,6 @@ size_t SelectedTheme(const std::vector<std::string>& names, const std::string& c
   return selected;
 }
 
-void MakeButton(ButtonRecord& button, int x, int y, int width, const char* caption,
-                int16_t hotKey) {
-  SetRect(button, x, y, width, 22);
-  button.caption.Set(caption);
-  button.hotKey = hotKey;
-}
-
 // The miniature desktop in the theme colours now loaded.
 void DrawPreview(const RectRecord& frame) {
   const int fx = frame.x, fy = frame.y;
@@ -65,8 +58,8 @@ void DrawPreview(const RectRecord& frame) {
   SetRect(box, px + 12, py + 74, 236, 19);
   DrawTextBox(box, "The Tarvo Grap", -1);
   ButtonRecord up, down;
-  MakeButton(up, px + 14, py + 111, 111, "Button up", 0);
-  MakeButton(down, px + 133, py + 111, 111, "Button down", 0);
+  SetButton(up, px + 14, py + 111, 111, 22, "Button up", 0);
+  SetButton(down, px + 133, py + 111, 111, 22, "Button down", 0);
   DrawButton(up, 0);
   DrawButton(down, -1);
   ImageRecord icon;
@@ -112,10 +105,10 @@ ThemeSelectorLayout LayoutThemeSelector() {
   SetRect(l.window, wx, wy, 324, 347);
   l.window.caption.Set("Theme selector");
   SetRect(l.preview, wx + 12, wy + 64, 300, 240);
-  MakeButton(l.previous, wx + 12, wy + 314, 45, "<-", 0);
-  MakeButton(l.save, wx + 89, wy + 314, 69, "Save", 1);
-  MakeButton(l.cancel, wx + 166, wy + 314, 69, "Cancel", 1);
-  MakeButton(l.next, wx + 267, wy + 314, 45, "->", 0);
+  SetButton(l.previous, wx + 12, wy + 314, 45, 22, "<-", 0);
+  SetButton(l.save, wx + 89, wy + 314, 69, 22, "Save", 1);
+  SetButton(l.cancel, wx + 166, wy + 314, 69, 22, "Cancel", 1);
+  SetButton(l.next, wx + 267, wy + 314, 45, 22, "->", 0);
   return l;
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 #include "DesktopRules.h"
@@ -22,6 +23,7 @@
 #include "LinkFields.h"
 #include "LinkMenu.h"
 #include "Links.h"
+#include "Modal.h"
 #include "Screens.h"
 #include "Settings.h"
 #include "SettingsTable.h"
@@ -75,12 +77,7 @@ void EraseSelectionFrame(ImageRecord& icon) {
 
 ButtonRecord MenuButton(int x, const char* caption, int hotKey) {
   ButtonRecord button;
-  button.x = static_cast<int16_t>(x);
-  button.y = 2;
-  button.width = 92;
-  button.height = 22;
-  button.caption.Set(caption);
-  button.hotKey = static_cast<int16_t>(hotKey);
+  SetButton(button, x, 2, 92, 22, caption, hotKey);
   return button;
 }
 
@@ -187,6 +184,8 @@ void HideMenuBar() {
 
 void RunDesktop() {
   std::array<MenuCommand, 4> menu = MenuCommands();
+  std::vector<Control> menuControls;
+  for (MenuCommand& command : menu) menuControls.push_back(OnButton(command.button, command.key));
 
   MouseHide();
   FillBox(0, 2, 639, 479, ThemeColors.ClrDesktop);
@@ -233,10 +232,7 @@ void RunDesktop() {
   };
 
   for (;;) {
-    std::string key = LowerKey(PollKey());
-    for (MenuCommand& command : menu) {
-      if (ButtonClicked(command.button)) key = command.key;
-    }
+    std::string key = PollControls(menuControls);
 
     // Links: a press below the top 33 rows, tested against the icons.
     if (MouseY() > 32 && MouseButtons() != 0) {

@@ -47,13 +47,6 @@ void MakeTextBox(TextBoxRecord& box, int16_t y, int16_t maxLength) {
   box.maxLength = maxLength;
 }
 
-void MakeButton(ButtonRecord& button, int16_t x, int16_t y, int16_t width,
-                const std::string& caption, int16_t hotKey) {
-  SetRect(button, x, y, width, 22);
-  button.caption.Set(caption);
-  button.hotKey = hotKey;
-}
-
 }  // namespace
 
 LinkEditorLayout LayoutLinkEditor(int16_t mode) {
@@ -61,15 +54,15 @@ LinkEditorLayout LayoutLinkEditor(int16_t mode) {
   SetRect(d.window, 210, 65, 220, 350);
   d.window.caption.Set(mode == -1 ? "Add desktop link" : "Customize desktop link");
   MakeTextBox(d.captionBox, 111, 25);
-  MakeButton(d.previous, 262, 163, 22, "<", 0);
+  SetButton(d.previous, 262, 163, 22, 22, "<", 0);
   SetRect(d.well, 296, 150, 48, 48);
-  MakeButton(d.next, 356, 163, 22, ">", 0);
+  SetButton(d.next, 356, 163, 22, 22, ">", 0);
   MakeTextBox(d.programBox, 230, 50);
   MakeTextBox(d.parametersBox, 276, 50);
   MakeTextBox(d.pathBox, 325, 50);
   SetRect(d.pause, 222, 357, 14, 14);
-  MakeButton(d.ok, 229, 384, 84, mode == -1 ? "Add link" : "Save", 1);
-  MakeButton(d.cancel, 326, 384, 84, "Cancel", 1);
+  SetButton(d.ok, 229, 384, 84, 22, mode == -1 ? "Add link" : "Save", 1);
+  SetButton(d.cancel, 326, 384, 84, 22, "Cancel", 1);
   SetRect(d.icon, IconX, IconY, -1, -1);
   return d;
 }

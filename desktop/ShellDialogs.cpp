@@ -45,9 +45,7 @@ constexpr NoticeLine Notice[] = {
 AboutLayout LayoutAbout() {
   AboutLayout l;
   SetRect(l.window, 156, 100, 328, 278);
-  SetRect(l.close, 274, 348, 92, 22);
-  l.close.caption.Set("Close");
-  l.close.hotKey = 1;
+  SetButton(l.close, 274, 348, 92, 22, "Close", 1);
   SetRect(l.panel, 160, 104, 321, 236);
   SetRect(l.logo, 168, 111, -1, -1);
   l.logo.name.Set("LOGO");

@@ -40,14 +40,6 @@ int16_t CentreOnScreen(int screenSize, int size) {
   return static_cast<int16_t>(RoundHalfEven((screenSize - size) / 2.0));
 }
 
-ButtonRecord MakeButton(const std::string& caption, int x, int y) {
-  ButtonRecord button;
-  SetRect(button, x, y, 80, 22);
-  button.caption.Set(caption);
-  button.hotKey = 1;
-  return button;
-}
-
 // Greys out everything behind a box when GreyOutOnMsgBox reads as the number 1.
 void GreyOutWhenAsked() {
   if (SettingOn(Setting::GreyOutOnMsgBox)) GreyOutScreen();
@@ -90,8 +82,12 @@ MessageBoxLayout LayoutMessageBox(const std::string& message, int16_t kind) {
   SetRect(layout.icon, x + 13, y + 33, -1, -1);
   layout.icon.name.Set(named.icon);
   const int buttonY = y + 60 + 15 * n;
-  layout.first = question ? MakeButton("Yes", 234, buttonY) : MakeButton("OK", 280, buttonY);
-  layout.second = MakeButton("No", 326, buttonY);
+  if (question) {
+    SetButton(layout.first, 234, buttonY, 80, 22, "Yes", 1);
+  } else {
+    SetButton(layout.first, 280, buttonY, 80, 22, "OK", 1);
+  }
+  SetButton(layout.second, 326, buttonY, 80, 22, "No", 1);
   layout.heading = {static_cast<int16_t>(x + 56), static_cast<int16_t>(y + 33)};
   for (int k = 1; k <= n; ++k) {
     layout.linePlaces.push_back(
@@ -151,8 +147,8 @@ InputBoxLayout LayoutInputBox(const std::string& message, const std::string& ico
   const int textX = wx + 12, textY = wy + 74 + 15 * n;
   SetRect(layout.textBox, textX, textY, w - 24, 0);
   layout.textBox.maxLength = 0;
-  layout.ok = MakeButton("OK", wx + w - 182, textY + 30);
-  layout.cancel = MakeButton("Cancel", wx + w - 92, textY + 30);
+  SetButton(layout.ok, wx + w - 182, textY + 30, 80, 22, "OK", 1);
+  SetButton(layout.cancel, wx + w - 92, textY + 30, 80, 22, "Cancel", 1);
   const int indented = wx + 53, plain = wx + 12;
   layout.heading = {static_cast<int16_t>(layout.hasIcon ? indented : plain),
                     static_cast<int16_t>(wy + 33)};

@@ -22,9 +22,7 @@
 //     NoteLayout l;
 //     SetRect(l.window, x, y, 200, 100);
 //     l.window.caption.Set("Note");
-//     SetRect(l.close, x + 54, y + 68, 92, 22);
-//     l.close.caption.Set("Close");
-//     l.close.hotKey = 1;
+//     SetButton(l.close, x + 54, y + 68, 92, 22, "Close", 1);
 //     return l;
 //   }
 //   void DrawNote(NoteLayout& l) {

@@ -31,6 +31,13 @@ void SetRect(RectRecord& rect, int x, int y, int width, int height) {
   if (height != -1) rect.height = static_cast<int16_t>(height);
 }
 
+void SetButton(ButtonRecord& button, int x, int y, int width, int height,
+               const std::string& caption, int hotKey) {
+  SetRect(button, x, y, width, height);
+  button.caption.Set(caption);
+  button.hotKey = static_cast<int16_t>(hotKey);
+}
+
 void DrawWindow(WindowRecord& window) {
   const int x = window.x, y = window.y;
   const int x2 = x + window.width, y2 = y + window.height;

@@ -49,6 +49,10 @@ struct ButtonRecord : RectRecord {
   int16_t hotKey = 0;  // 1-based position of the underlined character; 0 none
   int16_t noFace = 0;  // non-zero: the face is left as it is
 };
+// Fills the head of a button record (as SetRect does), its caption and its hot
+// key.
+void SetButton(ButtonRecord& button, int x, int y, int width, int height,
+               const std::string& caption, int hotKey = 0);
 // Draws the button raised (down = 0) or pressed; a width or height of 0 becomes
 // 92 or 22 in the record.
 void DrawButton(ButtonRecord& button, int16_t down);

@@ -221,15 +221,10 @@ TextViewLayout LayoutTextViewer() {
   TextViewLayout l;
   SetRect(l.window, 0, 3, 639, 476);
   l.window.caption.Set(Caption);
-  auto button = [](ButtonRecord& b, int x, const char* caption, int16_t hotKey) {
-    SetRect(b, x, 35, 92, 22);
-    b.caption.Set(caption);
-    b.hotKey = hotKey;
-  };
-  button(l.open, 11, "Open file...", 1);
-  button(l.pageUp, 113, "Page up", 6);
-  button(l.pageDown, 215, "Page down", 6);
-  button(l.close, 537, "Close", 1);
+  SetButton(l.open, 11, 35, 92, 22, "Open file...", 1);
+  SetButton(l.pageUp, 113, 35, 92, 22, "Page up", 6);
+  SetButton(l.pageDown, 215, 35, 92, 22, "Page down", 6);
+  SetButton(l.close, 537, 35, 92, 22, "Close", 1);
   SetRect(l.textArea, 5, 67, 630, 408);
   SetRect(l.plaque, 265, 223, 110, 34);
   return l;

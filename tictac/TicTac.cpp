@@ -144,15 +144,9 @@ TicTacLayout LayoutTicTacToe() {
       SetRect(l.cells[row][column], 156 + 70 * column, 151 + 70 * row, 60, 60);
     }
   }
-  SetRect(l.newGame, 376, 151, 100, 25);
-  l.newGame.caption.Set("New game");
-  l.newGame.hotKey = 1;
-  SetRect(l.mode, 376, 186, 100, 25);
-  l.mode.caption.Set(ModeCaption(true));
-  l.mode.hotKey = 3;
-  SetRect(l.close, 376, 221, 100, 25);
-  l.close.caption.Set("Close");
-  l.close.hotKey = 1;
+  SetButton(l.newGame, 376, 151, 100, 25, "New game", 1);
+  SetButton(l.mode, 376, 186, 100, 25, ModeCaption(true), 3);
+  SetButton(l.close, 376, 221, 100, 25, "Close", 1);
   return l;
 }
 
