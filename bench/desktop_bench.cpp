@@ -131,13 +131,7 @@ void BM_BaselineDraw50IconsFromMemory(benchmark::State& state) {
   }
   for (auto _ : state) {
     for (const LinkRecord& link : links) {
-      const std::vector<int16_t>& pixels = icons[FieldText(link.Image)];
-      for (int i = 0; i < 32; ++i) {
-        for (int j = 0; j < 32; ++j) {
-          const int16_t v = pixels[static_cast<size_t>(32 * j + i)];
-          if (v >= 0) SetPixel(link.X + i, link.Y + j, v);
-        }
-      }
+      SetPixels(link.X, link.Y, 32, 32, icons[FieldText(link.Image)].data());
       DrawText(FieldText(link.Description), link.X + 38, link.Y + 4, ThemeColors.ClrDesktopText, 1);
       DrawText(ToLower(FieldText(link.Program)), link.X + 38, link.Y + 18,
                ThemeColors.ClrDesktopText, 2);

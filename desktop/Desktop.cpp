@@ -119,6 +119,7 @@ void DrawLinks() {
   if (FieldText(first.Image).empty() || AllZero(first.Description)) return;
   // Read once for the whole desktop rather than per link.
   IconBatch icons;
+  SettingsBatch settings;
   const bool descriptions = SettingOn(Setting::ShowLinkDescriptions);
   const bool targets = SettingOn(Setting::ShowLinkTargetFiles);
   for (const LinkRecord& link : LinkTable) {

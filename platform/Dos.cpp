@@ -50,16 +50,12 @@ std::optional<std::string> DriveRoot(char letter) {
 
 std::vector<std::string> SplitComponents(const std::string& path) {
   std::vector<std::string> parts;
-  std::string part;
-  for (char c : path) {
-    if (c == '\\' || c == '/') {
-      if (!part.empty()) parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
+  size_t start = 0;
+  while (start < path.size()) {
+    const size_t cut = std::min(path.find_first_of("\\/", start), path.size());
+    if (cut > start) parts.emplace_back(path, start, cut - start);
+    start = cut + 1;
   }
-  if (!part.empty()) parts.push_back(part);
   return parts;
 }
 
@@ -274,7 +270,7 @@ std::optional<DosPathParts> SplitDosPath(const std::string& dosPath) {
   // "." and ".." are taken by name, before any matching; as in DOS, ".." at
   // the root of a drive stays there.
   std::vector<std::string> parts;
-  for (const std::string& part : SplitComponents(rest)) {
+  for (std::string& part : SplitComponents(rest)) {
     if (part == ".") continue;
     if (part == "..") {
       if (!parts.empty()) {
@@ -286,15 +282,23 @@ std::optional<DosPathParts> SplitDosPath(const std::string& dosPath) {
       }
       continue;
     }
-    parts.push_back(part);
+    parts.push_back(std::move(part));
   }
-  return DosPathParts{host, parts};
+  return DosPathParts{std::move(host), std::move(parts)};
 }
 
 // The host path with every component as written.
 std::string ExactHostPath(const DosPathParts& path) {
-  std::string exact = path.host;
-  for (const std::string& part : path.parts) exact = Join(exact, part);
+  size_t length = path.host.size();
+  for (const std::string& part : path.parts) length += part.size() + 1;
+  std::string exact;
+  exact.reserve(length);
+  exact = path.host;
+  // As Join, appended in place.
+  for (const std::string& part : path.parts) {
+    if (!exact.empty() && exact.back() != '/') exact += '/';
+    exact += part;
+  }
   return exact;
 }
 
@@ -475,15 +479,36 @@ bool RenameFile(const std::string& dosPath, const std::string& newName) {
 
 std::optional<std::string> ReadFile(const std::string& dosPath) {
   auto host = HostPath(dosPath);
-  if (!host || !IsRegularFile(*host)) return std::nullopt;
-  FILE* file = std::fopen(host->c_str(), "rb");
-  if (!file) return std::nullopt;
-  std::string bytes;
-  char buffer[65536];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
-  const bool failed = std::ferror(file);
-  std::fclose(file);
+  if (!host) return std::nullopt;
+  // Not blocking, so that a FIFO or a device is refused by the check below
+  // rather than waited on; the check is on what was opened.
+  const int fd = open(host->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return std::nullopt;
+  }
+  // Sized for the whole file plus one byte, so that the read which finds the
+  // end is the second one; a file that grows meanwhile is read to its end.
+  std::string bytes(static_cast<size_t>(std::max<off_t>(st.st_size, 0)) + 1, '\0');
+  size_t filled = 0;
+  bool failed = false;
+  for (;;) {
+    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t n = read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (n > 0) {
+      filled += static_cast<size_t>(n);
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      failed = true;
+      break;
+    }
+  }
+  close(fd);
   if (failed) return std::nullopt;
+  bytes.resize(filled);
   return bytes;
 }
 

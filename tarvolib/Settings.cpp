@@ -1,6 +1,6 @@
 // Settings files are read field by field: a "$"-key field is followed by its
-// value field, every other field is ignored. Nothing is cached; each call reads
-// the file from the start.
+// value field, every other field is ignored. Outside a batch nothing is kept;
+// each call reads the file from the start.
 //
 // A key field that is the last field of the file has no value and counts as
 // absent: the reader skips it and the writer drops it (writing it back would
@@ -11,9 +11,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <map>
+#include <optional>
 
 #include "Dos.h"
 #include "Paths.h"
+#include "ProcessState.h"
 #include "SettingsTable.h"
 #include "Strings.h"
 
@@ -142,11 +145,41 @@ bool ReadField(const std::string& text, size_t& pos, std::string& field) {
   return true;
 }
 
+namespace {
+
+// The open batches and, while one is open, the text of each settings file read
+// so far (nothing for one that could not be read), by full path.
+int batchDepth = 0;
+std::map<std::string, std::optional<std::string>> batchTexts;
+
+const StateReset settingsReset([] {
+  batchDepth = 0;
+  batchTexts.clear();
+});
+
+const std::optional<std::string>& SettingsText(const std::string& path,
+                                               std::optional<std::string>& unkept) {
+  if (batchDepth == 0) return unkept = ReadFile(path);
+  auto kept = batchTexts.find(path);
+  if (kept == batchTexts.end()) kept = batchTexts.emplace(path, ReadFile(path)).first;
+  return kept->second;
+}
+
+}  // namespace
+
+SettingsBatch::SettingsBatch() {
+  ++batchDepth;
+}
+
+SettingsBatch::~SettingsBatch() {
+  if (--batchDepth == 0) batchTexts.clear();
+}
+
 std::string ReadSetting(const std::string& file, const std::string& key,
                         const std::string& fallback) {
-  const std::string path = FullPath(file);
-  if (!FileExists(path)) return fallback;
-  const std::optional<std::string> text = ReadFile(path);
+  // A missing file, and an empty one, give no entries.
+  std::optional<std::string> unkept;
+  const std::optional<std::string>& text = SettingsText(FullPath(file), unkept);
   if (!text) return fallback;
   size_t pos = 0;
   std::string field, value;
@@ -164,6 +197,8 @@ std::string StoredSettingValue(const std::string& value) {
 
 void WriteSetting(const std::string& file, const std::string& key, const std::string& value) {
   const std::string path = FullPath(file);
+  // Another name may reach the same file: everything kept is read again.
+  batchTexts.clear();
   std::string content;
   if (FileExists(path)) {
     const std::optional<std::string> text = ReadFile(path);

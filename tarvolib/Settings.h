@@ -18,6 +18,17 @@ bool ReadField(const std::string& text, size_t& pos, std::string& field);
 // first entry wins; a key field with no value after it counts as absent.
 std::string ReadSetting(const std::string& file, const std::string& key,
                         const std::string& fallback);
+// While a SettingsBatch lives, each settings file is read once, at its first
+// ReadSetting, and its text reused for the later ones; a WriteSetting makes
+// every file be read again. For reading several settings at once, as a drawing
+// of the desktop does. Batches may nest; the outermost one's end forgets.
+class SettingsBatch {
+ public:
+  SettingsBatch();
+  ~SettingsBatch();
+  SettingsBatch(const SettingsBatch&) = delete;
+  SettingsBatch& operator=(const SettingsBatch&) = delete;
+};
 // Sets every entry of key to value, appends it when absent, or removes every
 // entry when value is empty (a missing or empty file gets the one entry, also
 // with an empty value). The value is stored as StoredSettingValue gives it;

@@ -2,6 +2,7 @@
 #include "Dos.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -201,6 +202,21 @@ TEST_F(DosTest, StaleTemporariesAreThoseNoRunningReplacementCanOwn) {
   EXPECT_EQ(RemoveStaleTemporaries("C:\\TARVO\\CFG\\"), 2);
   for (const Case& c : cases) EXPECT_EQ(Exists("CFG/" + c.name), !c.removed) << c.name;
   EXPECT_TRUE(fs::is_directory(Host("CFG/DIR." + dead + ".tmp")));
+}
+
+TEST_F(DosTest, ReadFileTakesRegularFilesWhole) {
+  for (const size_t size : {size_t{0}, size_t{5}, size_t{200'000}}) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+    WriteText("FILE.BIN", bytes);
+    EXPECT_EQ(ReadFile("C:\\TARVO\\file.bin"), bytes) << size;
+  }
+  EXPECT_EQ(ReadFile("C:\\TARVO\\NONE.BIN"), std::nullopt);
+  fs::create_directories(Host("DIR"));
+  EXPECT_EQ(ReadFile("C:\\TARVO\\DIR"), std::nullopt);
+  // A FIFO with no writer is refused, not waited on.
+  ASSERT_EQ(mkfifo(Host("PIPE").c_str(), 0600), 0);
+  EXPECT_EQ(ReadFile("C:\\TARVO\\PIPE"), std::nullopt);
 }
 
 TEST_F(DosTest, ReadAllHandsOverTheBytesInOrder) {

@@ -119,6 +119,25 @@ TEST_F(SettingsTest, ReadSettingCases) {
   }
 }
 
+TEST_F(SettingsTest, ABatchReadsEachFileOnceAndRereadsAfterAWrite) {
+  WriteText(CfgFile, "$A,\"1\"\r\n");
+  {
+    SettingsBatch batch;
+    EXPECT_EQ(ReadSetting(CfgFile, "A", "fallback"), "1");
+    // Changed behind the shell's back: the batch keeps what it read.
+    WriteText(CfgFile, "$A,\"2\"\r\n");
+    EXPECT_EQ(ReadSetting(PathOf(PathForm::Absolute), "A", "fallback"), "1");
+    // Through another name of the same file, the shell's own write shows.
+    WriteSetting(PathOf(PathForm::Absolute), "B", "3");
+    EXPECT_EQ(ReadSetting(CfgFile, "A", "fallback"), "2");
+    EXPECT_EQ(ReadSetting(CfgFile, "B", "fallback"), "3");
+    fs::remove(Host(CfgFile));
+    { SettingsBatch inner; }
+    EXPECT_EQ(ReadSetting(CfgFile, "B", "fallback"), "3") << "an inner batch's end forgets nothing";
+  }
+  EXPECT_EQ(ReadSetting(CfgFile, "B", "fallback"), "fallback");
+}
+
 TEST_F(SettingsTest, WriteSettingCases) {
   struct Case {
     const char* what;
