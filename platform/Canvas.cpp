@@ -88,6 +88,27 @@ void DrawLine(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
   // A line with both ends on the screen, such as every stroke of a glyph, is
   // walked whole; the clipping would find the same steps.
   const bool whole = OnScreen(x1, y1) && OnScreen(x2, y2);
+  if (whole && style == 0xFFFF) {
+    // The same stepping, solid: every pixel lies in the box of the two ends,
+    // on the screen.
+    const int ia = static_cast<int>(a), ib = static_cast<int>(b), steps = static_cast<int>(n);
+    uint8_t* const pixels = canvas.pixels.data();
+    int x = x1, y = y1, err = ia - ib;
+    for (int k = 0;; ++k) {
+      pixels[y * ScreenWidth + x] = c;
+      if (k == steps) break;
+      const int e2 = 2 * err;
+      if (e2 >= -ib) {
+        err -= ib;
+        x += sx;
+      }
+      if (e2 <= ia) {
+        err += ia;
+        y += sy;
+      }
+    }
+    return;
+  }
   if (!whole) {
     ClampSteps(xMajor ? x1 : y1, xMajor ? sx : sy, xMajor ? ScreenWidth : ScreenHeight, first,
                last);

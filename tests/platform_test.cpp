@@ -287,7 +287,15 @@ TEST_F(CanvasTest, ALineShowsExactlyItsOnScreenPixelsWhereverItsEndsLie) {
       {0, 0, 3, 1000000, 0xFFFF},
       {-1000000, 7, 1000000, 9, 0x0FF0},
       {-3000000, 1000000, 2000000, -1000000, 0xFFFF},
-
+      // Both ends on the screen, solid, in every octant and along the edges.
+      {0, 0, 639, 479, 0xFFFF},
+      {639, 0, 0, 479, 0xFFFF},
+      {300, 200, 307, 170, 0xFFFF},
+      {300, 200, 270, 193, 0xFFFF},
+      {300, 200, 293, 230, 0xFFFF},
+      {300, 200, 330, 207, 0xFFFF},
+      {0, 479, 639, 479, 0xFFFF},
+      {639, 479, 639, 0, 0xFFFF},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2);
