@@ -67,6 +67,8 @@ struct Tree {
 
 Tree& TheTree() {
   static Tree tree;
+  // Benchmarks of other files in the run name trees of their own.
+  SetEnv("TARVO100", tree.root.string());
   return tree;
 }
 

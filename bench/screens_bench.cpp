@@ -46,6 +46,8 @@ struct BenchTree {
 
 BenchTree& Tree() {
   static BenchTree tree;
+  // Benchmarks of other files in the run name trees of their own.
+  SetEnv("TARVO100", tree.root);
   return tree;
 }
 

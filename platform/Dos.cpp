@@ -48,15 +48,43 @@ std::optional<std::string> DriveRoot(char letter) {
   return std::nullopt;
 }
 
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
 std::vector<std::string> SplitComponents(const std::string& path) {
   std::vector<std::string> parts;
   size_t start = 0;
   while (start < path.size()) {
-    const size_t cut = std::min(path.find_first_of("\\/", start), path.size());
+    size_t cut = start;
+    while (cut < path.size() && !IsSeparator(path[cut])) ++cut;
     if (cut > start) parts.emplace_back(path, start, cut - start);
     start = cut + 1;
   }
   return parts;
+}
+
+// The host path of a host path written with either separator, when none of its
+// components is "." or "..": as ExactHostPath(SplitDosPath(path)) gives it,
+// without taking the path apart.
+std::optional<std::string> PlainHostPath(const std::string& path) {
+  if (path.empty() || path[0] != '/') return std::nullopt;
+  std::string host = "/";
+  host.reserve(path.size());
+  size_t start = 0;
+  while (start < path.size()) {
+    size_t cut = start;
+    while (cut < path.size() && !IsSeparator(path[cut])) ++cut;
+    const size_t length = cut - start;
+    if (length == 1 && path[start] == '.') return std::nullopt;
+    if (length == 2 && path[start] == '.' && path[start + 1] == '.') return std::nullopt;
+    if (length > 0) {
+      if (host.back() != '/') host += '/';
+      host.append(path, start, length);
+    }
+    start = cut + 1;
+  }
+  return host;
 }
 
 // A host directory without the slashes at its end; "/" stays "/".
@@ -315,15 +343,31 @@ std::string MatchedHostPath(const DosPathParts& path) {
   return host;
 }
 
+// The host path with every component as written, taken apart into parts only
+// where need be; nothing when it names a drive that is not mapped.
+std::optional<std::string> WrittenHostPath(const std::string& dosPath,
+                                           std::optional<DosPathParts>& parts) {
+  if (std::optional<std::string> plain = PlainHostPath(dosPath)) return plain;
+  parts = SplitDosPath(dosPath);
+  if (!parts) return std::nullopt;
+  return ExactHostPath(*parts);
+}
+
+// MatchedHostPath of a path that WrittenHostPath gave a host path for.
+std::string MatchedHostPath(const std::string& dosPath, std::optional<DosPathParts>& parts) {
+  if (!parts) parts = SplitDosPath(dosPath);
+  return parts ? MatchedHostPath(*parts) : dosPath;
+}
+
 }  // namespace
 
 std::optional<std::string> HostPath(const std::string& dosPath) {
-  const std::optional<DosPathParts> path = SplitDosPath(dosPath);
-  if (!path) return std::nullopt;
   // The common case first: the path exists exactly as written.
-  std::string exact = ExactHostPath(*path);
-  if (Exists(exact)) return exact;
-  return MatchedHostPath(*path);
+  std::optional<DosPathParts> parts;
+  std::optional<std::string> exact = WrittenHostPath(dosPath, parts);
+  if (!exact) return std::nullopt;
+  if (Exists(*exact)) return exact;
+  return MatchedHostPath(dosPath, parts);
 }
 
 bool ChangeDrive(char letter) {
@@ -409,12 +453,13 @@ bool TimesSettled(int64_t modified, int64_t changed, int64_t now) {
 
 std::optional<FileStamp> StampFile(const std::string& dosPath) {
   // One look-up when the path exists as written, as HostPath would take it.
-  const std::optional<DosPathParts> path = SplitDosPath(dosPath);
-  if (!path) return std::nullopt;
-  std::string host = ExactHostPath(*path);
+  std::optional<DosPathParts> parts;
+  std::optional<std::string> exact = WrittenHostPath(dosPath, parts);
+  if (!exact) return std::nullopt;
+  std::string host = std::move(*exact);
   struct stat st;
   if (stat(host.c_str(), &st) != 0) {
-    host = MatchedHostPath(*path);
+    host = MatchedHostPath(dosPath, parts);
     if (stat(host.c_str(), &st) != 0) return std::nullopt;
   }
   if (!S_ISREG(st.st_mode)) return std::nullopt;
