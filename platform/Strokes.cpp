@@ -170,6 +170,12 @@ namespace {
 
 // Rotates (dx, dy) by the pen angle and returns it in 1/256 pixel.
 void Rotate(int angle, int dx, int dy, int32_t& rx, int32_t& ry) {
+  // Unrotated, as nearly every glyph is drawn, without the remainder below.
+  if (angle == 0) {
+    rx = dx * 256;
+    ry = dy * 256;
+    return;
+  }
   switch (angle % 360) {
     case 0:
       rx = dx * 256;
