@@ -19,10 +19,8 @@
 std::vector<LinkRecord> LinkTable(1);
 
 namespace {
-const StateReset linkTableReset([] { LinkTable.assign(1, LinkRecord{}); });
-}  // namespace
 
-namespace {
+const StateReset linkTableReset([] { LinkTable.assign(1, LinkRecord{}); });
 
 std::string LinkPath() {
   return InstallPath() + Paths::LinkFile;

@@ -73,6 +73,26 @@ void ClampSteps(int64_t v, int step, int64_t size, int64_t& low, int64_t& high) 
   }
 }
 
+// The all-octant stepping of a line whose extents are a and b, from pixel
+// (x, y) with error term err, for steps more pixels after the first; plot is
+// given each pixel in order.
+template <typename Int, typename PlotAt>
+void StepLine(Int x, Int y, Int err, Int a, Int b, int sx, int sy, int64_t steps, PlotAt plot) {
+  for (int64_t k = 0;; ++k) {
+    plot(x, y);
+    if (k == steps) break;
+    const Int e2 = 2 * err;
+    if (e2 >= -b) {
+      err -= b;
+      x += sx;
+    }
+    if (e2 <= a) {
+      err += a;
+      y += sy;
+    }
+  }
+}
+
 }  // namespace
 
 void DrawLine(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
@@ -89,24 +109,11 @@ void DrawLine(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
   // walked whole; the clipping would find the same steps.
   const bool whole = OnScreen(x1, y1) && OnScreen(x2, y2);
   if (whole && style == 0xFFFF) {
-    // The same stepping, solid: every pixel lies in the box of the two ends,
-    // on the screen.
-    const int ia = static_cast<int>(a), ib = static_cast<int>(b), steps = static_cast<int>(n);
+    // Solid: every pixel lies in the box of the two ends, on the screen, so
+    // it is set without a check, in plain int.
     uint8_t* const pixels = canvas.pixels.data();
-    int x = x1, y = y1, err = ia - ib;
-    for (int k = 0;; ++k) {
-      pixels[y * ScreenWidth + x] = c;
-      if (k == steps) break;
-      const int e2 = 2 * err;
-      if (e2 >= -ib) {
-        err -= ib;
-        x += sx;
-      }
-      if (e2 <= ia) {
-        err += ia;
-        y += sy;
-      }
-    }
+    StepLine<int>(x1, y1, static_cast<int>(a - b), static_cast<int>(a), static_cast<int>(b), sx, sy,
+                  n, [&](int x, int y) { pixels[y * ScreenWidth + x] = c; });
     return;
   }
   if (!whole) {
@@ -139,25 +146,14 @@ void DrawLine(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
   // The stepping state at pixel first, then the usual all-octant stepping.
   const int64_t minor = first == 0 ? 0 : MinorOffset(a, b, first);
   const int64_t nx = xMajor ? first : minor, ny = xMajor ? minor : first;
-  int64_t err = static_cast<int64_t>(__int128{a} * (ny + 1) - __int128{b} * (nx + 1));
-  int64_t x = x1 + sx * nx, y = y1 + sy * ny;
+  const int64_t err = static_cast<int64_t>(__int128{a} * (ny + 1) - __int128{b} * (nx + 1));
   const int phase = static_cast<int>(first % 16);
   uint16_t mask = static_cast<uint16_t>((style << phase) | (style >> ((16 - phase) % 16)));
-  const int64_t dy = -b;
-  for (int64_t k = first;; ++k) {
-    if (mask & 0x8000) Plot(static_cast<int>(x), static_cast<int>(y), c);
-    mask = static_cast<uint16_t>((mask << 1) | (mask >> 15));
-    if (k == last) break;
-    const int64_t e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= a) {
-      err += a;
-      y += sy;
-    }
-  }
+  StepLine<int64_t>(x1 + sx * nx, y1 + sy * ny, err, a, b, sx, sy, last - first,
+                    [&](int64_t x, int64_t y) {
+                      if (mask & 0x8000) Plot(static_cast<int>(x), static_cast<int>(y), c);
+                      mask = static_cast<uint16_t>((mask << 1) | (mask >> 15));
+                    });
 }
 
 void FillBox(int x1, int y1, int x2, int y2, int colour) {

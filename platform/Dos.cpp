@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -52,15 +53,34 @@ bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
 
-std::vector<std::string> SplitComponents(const std::string& path) {
-  std::vector<std::string> parts;
+// Calls visit(start, length) for each non-empty component of path, between
+// separators of either kind, in order; stops when visit returns false, and
+// returns false then.
+template <typename Visit>
+bool EachComponent(const std::string& path, Visit visit) {
   size_t start = 0;
   while (start < path.size()) {
     size_t cut = start;
     while (cut < path.size() && !IsSeparator(path[cut])) ++cut;
-    if (cut > start) parts.emplace_back(path, start, cut - start);
+    if (cut > start && !visit(start, cut - start)) return false;
     start = cut + 1;
   }
+  return true;
+}
+
+// Appends name to the host directory dir, with one "/" between them unless dir
+// is empty or already ends in one.
+void AppendComponent(std::string& dir, std::string_view name) {
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  dir += name;
+}
+
+std::vector<std::string> SplitComponents(const std::string& path) {
+  std::vector<std::string> parts;
+  EachComponent(path, [&](size_t start, size_t length) {
+    parts.emplace_back(path, start, length);
+    return true;
+  });
   return parts;
 }
 
@@ -71,19 +91,13 @@ std::optional<std::string> PlainHostPath(const std::string& path) {
   if (path.empty() || path[0] != '/') return std::nullopt;
   std::string host = "/";
   host.reserve(path.size());
-  size_t start = 0;
-  while (start < path.size()) {
-    size_t cut = start;
-    while (cut < path.size() && !IsSeparator(path[cut])) ++cut;
-    const size_t length = cut - start;
-    if (length == 1 && path[start] == '.') return std::nullopt;
-    if (length == 2 && path[start] == '.' && path[start + 1] == '.') return std::nullopt;
-    if (length > 0) {
-      if (host.back() != '/') host += '/';
-      host.append(path, start, length);
-    }
-    start = cut + 1;
-  }
+  const bool plain = EachComponent(path, [&](size_t start, size_t length) {
+    const std::string_view part(path.data() + start, length);
+    if (part == "." || part == "..") return false;
+    AppendComponent(host, part);
+    return true;
+  });
+  if (!plain) return std::nullopt;
   return host;
 }
 
@@ -99,8 +113,11 @@ bool Exists(const std::string& host) {
 }
 
 std::string Join(const std::string& dir, const std::string& name) {
-  if (dir.empty() || dir.back() == '/') return dir + name;
-  return dir + "/" + name;
+  std::string joined;
+  joined.reserve(dir.size() + 1 + name.size());
+  joined = dir;
+  AppendComponent(joined, name);
+  return joined;
 }
 
 std::vector<std::string> SortedEntries(const std::string& hostDir) {
@@ -322,11 +339,7 @@ std::string ExactHostPath(const DosPathParts& path) {
   std::string exact;
   exact.reserve(length);
   exact = path.host;
-  // As Join, appended in place.
-  for (const std::string& part : path.parts) {
-    if (!exact.empty() && exact.back() != '/') exact += '/';
-    exact += part;
-  }
+  for (const std::string& part : path.parts) AppendComponent(exact, part);
   return exact;
 }
 

@@ -163,20 +163,13 @@ PenState& ThePen() {
 }
 
 namespace {
-const StateReset penReset([] { ThePen() = PenState{}; });
-}  // namespace
 
-namespace {
+const StateReset penReset([] { ThePen() = PenState{}; });
 
 // Rotates (dx, dy) by the pen angle and returns it in 1/256 pixel.
 void Rotate(int angle, int dx, int dy, int32_t& rx, int32_t& ry) {
-  // Unrotated, as nearly every glyph is drawn, without the remainder below.
-  if (angle == 0) {
-    rx = dx * 256;
-    ry = dy * 256;
-    return;
-  }
-  switch (angle % 360) {
+  // Unrotated, as nearly every glyph is drawn, without taking the remainder.
+  switch (angle == 0 ? 0 : angle % 360) {
     case 0:
       rx = dx * 256;
       ry = dy * 256;
