@@ -42,6 +42,25 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagi
                dosbox desktop-file-utils dpkg-dev file evilwm clang libclang-rt-dev
                lintian appstream man-db weston libdecor-0-plugin-1-cairo)
 
+# The packages of a list that the machine's package lists know; the tests
+# that need one of the others skip and say which is missing.
+known_packages() {
+  local p
+  # Images often come without lists: fetch them before asking.
+  if ! apt-cache show cmake >/dev/null 2>&1; then
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq >&2
+  fi
+  for p in "$@"; do
+    if apt-cache show "$p" >/dev/null 2>&1; then
+      echo "$p"
+    else
+      echo "Not in this machine's package lists: $p (its tests will be skipped)" >&2
+    fi
+  done
+}
+
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 
@@ -72,7 +91,8 @@ case "${1:-}" in
     exec "$here/out/bin/tarvo"
     ;;
   test)
-    need_packages "${base_packages[@]}" "${test_packages[@]}"
+    need_packages "${base_packages[@]}"
+    need_packages $(known_packages "${test_packages[@]}")
     configure_and_build build
     (cd build && ctest --output-on-failure -j "$jobs")
     configure_and_build build-asan -DTARVO_SANITIZE=ON -DTARVO_BENCH=OFF
