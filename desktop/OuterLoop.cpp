@@ -245,6 +245,15 @@ std::string FindTemplate(const std::string& programDir, const std::string& insta
   return "";
 }
 
+std::string FindShellProgram(const std::string& programDir, const std::string& installedRelative) {
+  for (const fs::path& candidate : {fs::path(programDir) / installedRelative / "TARVO100.EXE",
+                                    fs::path(programDir) / "TARVO100.EXE"}) {
+    std::error_code ignored;
+    if (fs::is_regular_file(candidate, ignored)) return fs::weakly_canonical(candidate).string();
+  }
+  return "";
+}
+
 bool PrepareUserTree(const std::string& tree, const std::string& templateDir,
                      const std::string& shellProgram, std::string& error) {
   std::error_code ec;

@@ -51,6 +51,12 @@ std::string UserTreeDir();
 // build's "../template". "" when neither holds the data tree.
 std::string FindTemplate(const std::string& programDir, const std::string& installedRelative);
 
+// The shell program for a tarvo program in programDir: TARVO100.EXE in the
+// installed place (installedRelative, from the binary directory to the
+// shell's directory, such as "../libexec/tarvo") or, in the build tree, beside
+// tarvo. "" when neither is there.
+std::string FindShellProgram(const std::string& programDir, const std::string& installedRelative);
+
 // Makes the per-user tree usable: on first use a copy of the template (made
 // beside it and renamed into place, so that an interrupted copy is never taken
 // for a tree); then TARVO100.EXE as a link to shellProgram unless it is a file
