@@ -14,6 +14,7 @@
 #include "Process.h"
 #include "Screen.h"
 #include "SettingsTable.h"
+#include "ShippedFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -228,6 +229,15 @@ bool PrepareUserTree(const std::string& tree, const std::string& templateDir,
       fs::remove_all(fresh, ignored);
       error = "cannot create " + tree + " from " + templateDir + ": " + ec.message();
       return false;
+    }
+  }
+  // Files a newer template ships reach the tree; the user's own stay as they
+  // are. A tree that cannot be brought up to date is still used.
+  if (!templateDir.empty()) {
+    TreeUpdate update;
+    std::string updateError;
+    if (!UpdateUserTree(tree, templateDir, update, updateError)) {
+      std::cerr << "tarvo: " << updateError << "; " << tree << " is used as it is\n";
     }
   }
   // The shell's install check wants a non-empty TARVO100.EXE in the tree.
