@@ -20,6 +20,10 @@
 // program (the first word, or a quoted name) is an existing file or folder
 // that the host shell cannot start: a DOS program runs in the DOS emulator and
 // a document or folder opens with the desktop's opener (see HostCommands.h).
+// A program ending in ".desktop" (a desktop-file id or such a file's path) is
+// started as the Linux desktop starts it (see Applications.h): a graphical one
+// on its own, so that the shell comes back at once, a terminal one here and
+// waited for.
 // A bare name (no extension, no directory) of a program on PATH always goes
 // to the host shell.
 // When that cannot happen (no emulator, no opener) the reason is reported and
