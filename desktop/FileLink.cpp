@@ -1,5 +1,6 @@
 #include "FileLink.h"
 
+#include "DesktopRules.h"
 #include "Dialogs.h"
 #include "DroppedLink.h"
 #include "LinkEditor.h"
@@ -20,8 +21,10 @@ bool AddLinkOfFile(const std::string& hostPath) {
                1);
     return false;
   }
+  // The first free place of the link area, else where "Add link" puts one;
   // DroppedLink takes the point the icon is centred on.
-  LinkTable.push_back(DroppedLink(hostPath, NewLinkX + 16, NewLinkY + 16));
+  const LinkPlace place = FreeLinkPlace(LinkTable).value_or(LinkPlace{NewLinkX, NewLinkY});
+  LinkTable.push_back(DroppedLink(hostPath, place.x + 16, place.y + 16));
   int16_t result = 0;
   EditLink(LinkTable.size() - 1, result, -1);
   if (result == 0) {

@@ -5,20 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "Accessories.h"
 #include "Backend.h"
-#include "Calc.h"
-#include "Config.h"
+#include "BuiltInAccessories.h"
 #include "Desktop.h"
 #include "Dos.h"
 #include "Exit.h"
+#include "FileLink.h"
 #include "Headless.h"
 #include "Input.h"
 #include "Launch.h"
+#include "LinkMaker.h"
 #include "SdlBackend.h"
 #include "Shell.h"
 #include "Startup.h"
-#include "TextView.h"
-#include "TicTac.h"
 
 namespace {
 
@@ -48,13 +48,8 @@ int main(int argc, char** argv) {
       InstallBackend(std::move(window));
     }
     SetWindowCloseAction(CloseWindow);
-    BuiltInEntries entries;
-    entries.ticTacToe = RunTicTacToe;
-    entries.configurationHub = ConfigurationHub;
-    entries.textViewer = RunTextViewer;
-    entries.calculator = RunCalculator;
-    entries.drawLinks = DrawLinks;
-    InstallBuiltIns(entries);
+    InstallAccessories(BuiltInAccessories(), DrawLinks);
+    InstallLinkMaker(AddLinkOfFile);
     ProgramEntry();
   } catch (const ProcessExit& exit) {
     InstallBackend(nullptr);

@@ -7,7 +7,6 @@
 #include "HostDirectory.h"
 #include "Launch.h"
 #include "LinkMaker.h"
-#include "Screens.h"
 
 OpenCommand OpenCommandOf(const std::string& hostPath) {
   const std::string dir = HostParent(hostPath);
@@ -21,7 +20,7 @@ OpenCommand OpenCommandOf(const std::string& hostPath) {
   return command;
 }
 
-void RunFileBrowser() {
+bool RunFileBrowser() {
   bool linkAdded = false;
   FileWindowActions actions;
   actions.openFile = [](const std::string& hostPath) {
@@ -34,6 +33,5 @@ void RunFileBrowser() {
     if (MakeDesktopLink(hostPath)) linkAdded = true;
   };
   RunFileWindow(FileWindowMode::Browse, "", actions);
-  RestoreScreen("DESKTOP");
-  if (linkAdded) DrawDesktopLinks();
+  return linkAdded;
 }

@@ -8,9 +8,9 @@
 
 #include <string>
 
-// Runs the browser. The caller has saved the screen as "DESKTOP"; on return it
-// is restored, with the desktop's links drawn again when one was added.
-void RunFileBrowser();
+// Runs the browser over the screen saved as "DESKTOP" and leaves the screen
+// drawn over. True when a link was added, so that the desktop is repainted.
+bool RunFileBrowser();
 
 // The program and the path a file opens with: the file's name (in double
 // quotes when it holds a blank; "./" before a host program's, so that the

@@ -13,8 +13,8 @@
 
 void LaunchProgram(std::string& program, std::string& parameters, std::string& path,
                    int16_t& pause) {
-  if (const std::optional<Accessory> accessory = NamedAccessory(path)) {
-    RunAccessory(*accessory);
+  if (const AccessoryEntry* accessory = NamedAccessory(path)) {
+    RunAccessory(accessory->id);
     return;
   }
 
@@ -39,7 +39,7 @@ void LaunchProgram(std::string& program, std::string& parameters, std::string& p
           ChangeDir(path);
           path += '\\';
         }
-        RunAccessory(Accessory::TextViewer, path + program);
+        RunAccessory(TextViewerId, path + program);
         return;
       }
       program = opener + " " + program;

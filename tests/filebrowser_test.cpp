@@ -13,7 +13,9 @@
 #include <fstream>
 
 #include "Accessories.h"
+#include "BuiltInAccessories.h"
 #include "Controls.h"
+#include "DesktopRules.h"
 #include "DialogLayout.h"
 #include "DroppedLink.h"
 #include "DeskKit.h"
@@ -257,10 +259,7 @@ class FileBrowserTest : public DeskTest {
     Touch(homeDir + "/music/song.ogg", "la");
     Touch(homeDir + "/tool.sh", "#!/bin/sh\necho hi\n");
     fs::permissions(homeDir + "/tool.sh", fs::perms::owner_all);
-    BuiltInEntries entries;
-    entries.textViewer = RunTextViewer;
-    entries.drawLinks = DrawLinks;
-    InstallBuiltIns(entries);
+    InstallAccessories(BuiltInAccessories(), DrawLinks);
     InstallLinkMaker(AddLinkOfFile);
     WriteText("DATA\\CONFIG\\FILETYPE.CFG", "$TXT,\"TARVO100\"\r\n");
     SetSetting("TARVO.CFG", "AssignFileTypes", "1");
@@ -277,7 +276,7 @@ class FileBrowserTest : public DeskTest {
   }
   // Runs the browser; -1 when it returned, else the exit code.
   int Browse() {
-    return Run(RunFileBrowser);
+    return Run([] { RunAccessory("FILES"); });
   }
   std::vector<std::string> RunBatch() const {
     return SplitTextLines(ReadText("DATA\\TEMP\\RUN.BAT"));
@@ -416,12 +415,13 @@ TEST_F(FileBrowserTest, MakeLinkAddsTheLinkADropWouldAndCancelAddsNone) {
   EXPECT_EQ(Pixel(e, 210, 65), ThemeColors.Clr3DLight) << "the link editor's window";
 
   // The mouse: select "readme.txt", click "Make link", confirm with Enter.
+  const LinkPlace place = FreeLinkPlace(LinkTable).value();
   Script(ClickLine(FileRowRect(RowReadme)) + "wait 1\n" + ClickLine(layout.makeLink) +
          "key Enter\nkey Esc\n");
   ASSERT_EQ(Browse(), -1);
   const std::vector<LinkRecord> links = ReadLinkFile();
   ASSERT_EQ(links.size(), 2u);
-  const LinkRecord expected = DroppedLink(homeDir + "/readme.txt", 25 + 16, 53 + 16);
+  const LinkRecord expected = DroppedLink(homeDir + "/readme.txt", place.x + 16, place.y + 16);
   const auto added = std::find_if(links.begin(), links.end(), [](const LinkRecord& l) {
     return Field(l.Description) == "readme";
   });
@@ -429,8 +429,8 @@ TEST_F(FileBrowserTest, MakeLinkAddsTheLinkADropWouldAndCancelAddsNone) {
   EXPECT_EQ(Field(added->Program), Field(expected.Program));
   EXPECT_EQ(Field(added->Path), "C:\\HOME\\");
   EXPECT_EQ(Field(added->Image), "DOCUMENT");
-  EXPECT_EQ(added->X, 25);
-  EXPECT_EQ(added->Y, 53);
+  EXPECT_EQ(added->X, place.x) << "the first free place of the link area";
+  EXPECT_EQ(added->Y, place.y);
 }
 
 TEST_F(FileBrowserTest, UnreadableFolderSaysSoAndStays) {

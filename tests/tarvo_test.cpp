@@ -14,6 +14,7 @@
 #include "OuterLoop.h"
 #include "Settings.h"
 #include "SettingsTable.h"
+#include "ShippedFiles.h"
 
 namespace {
 
@@ -182,6 +183,7 @@ TEST_F(TarvoTest, WithoutTarvo100AUserTreeIsMadeFromTheTemplate) {
   EXPECT_EQ(ReadHostFile(tree / "DATA/CONFIG/DESKLINK.DAT"),
             ReadHostFile(TemplateDir() + "/DATA/CONFIG/DESKLINK.DAT"));
   EXPECT_TRUE(fs::exists(tree / "DATA/IMAGES/PROMPT.BIF"));
+  EXPECT_TRUE(fs::exists(tree / ShippedListPath));
   ASSERT_TRUE(fs::is_symlink(tree / "TARVO100.EXE"));
   EXPECT_EQ(fs::canonical(tree / "TARVO100.EXE"), fs::canonical(BinDir() + "/TARVO100.EXE"));
   ASSERT_TRUE(fs::exists(Shot("shipped")));
