@@ -11,7 +11,7 @@
 #include "Desktop.h"
 #include "Dos.h"
 #include "Exit.h"
-#include "FileLink.h"
+#include "LinkOfFile.h"
 #include "Headless.h"
 #include "Input.h"
 #include "Launch.h"

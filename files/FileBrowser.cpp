@@ -1,33 +1,24 @@
 #include "FileBrowser.h"
 
-#include "Accessories.h"
-#include "Dos.h"
+#include <string>
+
+#include "FileLink.h"
 #include "FileWindow.h"
-#include "HostCommands.h"
-#include "HostDirectory.h"
 #include "Launch.h"
 #include "LinkMaker.h"
-
-OpenCommand OpenCommandOf(const std::string& hostPath) {
-  const std::string dir = HostParent(hostPath);
-  const size_t slash = hostPath.find_last_of('/');
-  std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
-  if (KindOfFile(hostPath) == FileKind::HostProgram) name = "./" + name;
-  OpenCommand command;
-  command.program = name.find(' ') == std::string::npos ? name : '"' + name + '"';
-  command.path = DosPathOf(dir).value_or(dir);
-  if (command.path.empty() || command.path.back() != '\\') command.path += '\\';
-  return command;
-}
 
 bool RunFileBrowser() {
   bool linkAdded = false;
   FileWindowActions actions;
+  // A file starts as a link to it would: its name as the program, its folder
+  // as the path, no pause.
   actions.openFile = [](const std::string& hostPath) {
-    OpenCommand command = OpenCommandOf(hostPath);
+    std::string error;
+    std::optional<FileLinkFields> fields = LinkFieldsForFile(hostPath, error);
+    if (!fields) return ShowUnlinkableFile(error);
     std::string parameters;
     int16_t pause = 0;
-    LaunchProgram(command.program, parameters, command.path, pause);
+    LaunchProgram(fields->program, parameters, fields->path, pause);
   };
   actions.makeLink = [&linkAdded](const std::string& hostPath) {
     if (MakeDesktopLink(hostPath)) linkAdded = true;

@@ -21,7 +21,7 @@
 #include "DeskKit.h"
 #include "Dos.h"
 #include "FileBrowser.h"
-#include "FileLink.h"
+#include "LinkOfFile.h"
 #include "FileListing.h"
 #include "FileWindow.h"
 #include "LinkFields.h"
@@ -358,14 +358,6 @@ TEST_F(FileBrowserTest, OpensOtherFilesThroughTheHandOff) {
   }
 }
 
-TEST_F(FileBrowserTest, OpenCommandOfEachKind) {
-  EXPECT_EQ(OpenCommandOf(homeDir + "/readme.txt").program, "readme.txt");
-  EXPECT_EQ(OpenCommandOf(homeDir + "/readme.txt").path, "C:\\HOME\\");
-  EXPECT_EQ(OpenCommandOf(homeDir + "/tool.sh").program, "./tool.sh");
-  Touch(homeDir + "/two words.txt");
-  EXPECT_EQ(OpenCommandOf(homeDir + "/two words.txt").program, "\"two words.txt\"");
-}
-
 TEST_F(FileBrowserTest, FoldersOpenAndBackspaceGoesUp) {
   // Into "work", then back: "work" is selected again; with the mouse: a double
   // click on "music", then the Up button.
@@ -421,7 +413,9 @@ TEST_F(FileBrowserTest, MakeLinkAddsTheLinkADropWouldAndCancelAddsNone) {
   ASSERT_EQ(Browse(), -1);
   const std::vector<LinkRecord> links = ReadLinkFile();
   ASSERT_EQ(links.size(), 2u);
-  const LinkRecord expected = DroppedLink(homeDir + "/readme.txt", place.x + 16, place.y + 16);
+  std::string error;
+  const LinkRecord expected =
+      DroppedLink(homeDir + "/readme.txt", place.x + 16, place.y + 16, error).value();
   const auto added = std::find_if(links.begin(), links.end(), [](const LinkRecord& l) {
     return Field(l.Description) == "readme";
   });

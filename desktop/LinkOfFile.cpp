@@ -1,3 +1,5 @@
+#include "LinkOfFile.h"
+
 #include "FileLink.h"
 
 #include "DesktopRules.h"
@@ -24,7 +26,13 @@ bool AddLinkOfFile(const std::string& hostPath) {
   // The first free place of the link area, else where "Add link" puts one;
   // DroppedLink takes the point the icon is centred on.
   const LinkPlace place = FreeLinkPlace(LinkTable).value_or(LinkPlace{NewLinkX, NewLinkY});
-  LinkTable.push_back(DroppedLink(hostPath, place.x + 16, place.y + 16));
+  std::string error;
+  const std::optional<LinkRecord> link = DroppedLink(hostPath, place.x + 16, place.y + 16, error);
+  if (!link) {
+    ShowUnlinkableFile(error);
+    return false;
+  }
+  LinkTable.push_back(*link);
   int16_t result = 0;
   EditLink(LinkTable.size() - 1, result, -1);
   if (result == 0) {
