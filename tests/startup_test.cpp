@@ -216,9 +216,9 @@ TEST_F(StartupTest, OneResetStartsEveryLayerOver) {
   OpenShell();
   static bool entered = false;
   static const AccessoryEntry calculator[] = {{"CALC", "Calculator", [](const std::string&) {
-                                                  entered = true;
-                                                  return false;
-                                                }}};
+                                                 entered = true;
+                                                 return false;
+                                               }}};
   InstallAccessories(calculator, nullptr);
   SetCommandLine({"/DEV"});
   PushKey('x');
