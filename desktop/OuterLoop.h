@@ -59,8 +59,9 @@ std::string FindShellProgram(const std::string& programDir, const std::string& i
 
 // Makes the per-user tree usable: on first use a copy of the template (made
 // beside it and renamed into place, so that an interrupted copy is never taken
-// for a tree); then TARVO100.EXE as a link to shellProgram unless it is a file
-// of the user's own. false, with a reason in error, when that fails.
+// for a tree); then the files a newer template ships (see ShippedFiles.h);
+// then TARVO100.EXE as a link to shellProgram unless it is a file of the
+// user's own. false, with a reason in error, when that fails.
 bool PrepareUserTree(const std::string& tree, const std::string& templateDir,
                      const std::string& shellProgram, std::string& error);
 

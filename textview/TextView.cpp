@@ -341,5 +341,4 @@ void RunTextViewer(const std::string& fileName) {
     if (steps != 0 && viewer.loaded) viewer.MoveTo(viewer.topLine - WheelLines * steps);
   }
   ReleaseTextLines();
-  RestoreScreen("DESKTOP");
 }
