@@ -111,8 +111,11 @@ ThemeSelectorLayout LayoutThemeSelector() {
 
 void ThemeSelector() {
   ThemeSelectorLayout l = LayoutThemeSelector();
+  const std::vector<Control> controls = {OnButton(l.save), OnButton(l.cancel),
+                                         OnButton(l.next, Keys::Right),
+                                         OnButton(l.previous, Keys::Left)};
   DrawWindow(l.window);
-  for (ButtonRecord* button : {&l.previous, &l.save, &l.cancel, &l.next}) DrawButton(*button, 0);
+  DrawControls(controls);
   DrawFrame(l.preview, 15, ThemeColors.Clr3DShadow);
   DrawText("Theme name:", l.window.x + 12, l.window.y + 32, ThemeColors.ClrWindowText, 1);
   DrawText("Theme author:", l.window.x + 12, l.window.y + 47, ThemeColors.ClrWindowText, 1);
@@ -128,22 +131,20 @@ void ThemeSelector() {
   size_t selected = SelectedTheme(themes, ReadSetting(Setting::ThemeFile));
   ShowTheme(l, themes[selected]);
 
-  RunModal({OnButton(l.save, "s"), OnButton(l.cancel, "c"), OnButton(l.next, Keys::Right),
-            OnButton(l.previous, Keys::Left)},
-           [&](const std::string& key) -> std::optional<int> {
-             if (key == "s" || key == Keys::Enter) {
-               DesktopDirty = -1;
-               WriteSetting(Setting::ThemeFile, themes[selected]);
-               return 0;
-             }
-             if (key == "c" || key == Keys::Escape) return 0;
-             if (key == Keys::Right) {
-               selected = selected + 1 == themes.size() ? 0 : selected + 1;
-               ShowTheme(l, themes[selected]);
-             } else if (key == Keys::Left) {
-               selected = selected == 0 ? themes.size() - 1 : selected - 1;
-               ShowTheme(l, themes[selected]);
-             }
-             return std::nullopt;
-           });
+  RunModal(controls, [&](const std::string& key) -> std::optional<int> {
+    if (key == "s" || key == Keys::Enter) {
+      DesktopDirty = -1;
+      WriteSetting(Setting::ThemeFile, themes[selected]);
+      return 0;
+    }
+    if (key == "c" || key == Keys::Escape) return 0;
+    if (key == Keys::Right) {
+      selected = selected + 1 == themes.size() ? 0 : selected + 1;
+      ShowTheme(l, themes[selected]);
+    } else if (key == Keys::Left) {
+      selected = selected == 0 ? themes.size() - 1 : selected - 1;
+      ShowTheme(l, themes[selected]);
+    }
+    return std::nullopt;
+  });
 }
