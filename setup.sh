@@ -34,10 +34,32 @@ base_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev)
 # The tests also run DOS programs in DOSBox, validate the desktop entry, build
 # the Debian package (dpkg-dev and file for its dependency list), check the
 # window under a small window manager (evilwm) and build the fuzz targets with
-# clang's libFuzzer (clang, libclang-rt-dev); running the shell needs none of
-# them.
+# clang's libFuzzer (clang, libclang-rt-dev); they check the package with
+# lintian, the AppStream file with appstreamcli and the manual pages with man,
+# and run the window on Wayland under weston (with libdecor's decorations);
+# running the shell needs none of them.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick
-               dosbox desktop-file-utils dpkg-dev file evilwm clang libclang-rt-dev)
+               dosbox desktop-file-utils dpkg-dev file evilwm clang libclang-rt-dev
+               lintian appstream man-db weston libdecor-0-plugin-1-cairo)
+
+# The packages of a list that the machine's package lists know; the tests
+# that need one of the others skip and say which is missing.
+known_packages() {
+  local p
+  # Images often come without lists: fetch them before asking.
+  if ! apt-cache show cmake >/dev/null 2>&1; then
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq >&2
+  fi
+  for p in "$@"; do
+    if apt-cache show "$p" >/dev/null 2>&1; then
+      echo "$p"
+    else
+      echo "Not in this machine's package lists: $p (its tests will be skipped)" >&2
+    fi
+  done
+}
 
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
@@ -69,7 +91,8 @@ case "${1:-}" in
     exec "$here/out/bin/tarvo"
     ;;
   test)
-    need_packages "${base_packages[@]}" "${test_packages[@]}"
+    need_packages "${base_packages[@]}"
+    need_packages $(known_packages "${test_packages[@]}")
     configure_and_build build
     (cd build && ctest --output-on-failure -j "$jobs")
     configure_and_build build-asan -DTARVO_SANITIZE=ON -DTARVO_BENCH=OFF

@@ -78,6 +78,4 @@ void RunCalculator() {
     if (changed) DrawTextBox(l.display, state.Display, 0);
     return std::nullopt;
   });
-  RestoreScreen("DESKTOP");
-  MouseShow();
 }

@@ -19,6 +19,6 @@ struct CalcLayout {
 // when drawn.
 CalcLayout LayoutCalculator();
 
-// Runs the calculator until "Close", "l" or Escape. The caller has saved the
-// screen as "DESKTOP"; on return it is restored and the pointer shown.
+// Runs the calculator until "Close", "l" or Escape, over the desktop; the
+// caller gives the desktop back (RunAccessory).
 void RunCalculator();

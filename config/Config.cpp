@@ -69,16 +69,6 @@ void RunPage(void (*page)()) {
   RestoreScreen("CONF");
 }
 
-// The desktop drawn afresh in the theme ThemeFile names.
-void RepaintDesktop() {
-  LoadThemeFile(ReadSetting(Setting::ThemeFile));
-  {
-    HiddenPointer hidden;
-    FillBox(0, 0, 639, 479, ThemeColors.ClrDesktop);
-  }
-  DrawDesktopLinks();
-}
-
 }  // namespace
 
 HubLayout LayoutHub() {
@@ -97,7 +87,7 @@ HubLayout LayoutHub() {
   return l;
 }
 
-void ConfigurationHub() {
+bool ConfigurationHub() {
   HubLayout l = LayoutHub();
   DrawHub(l);
   RunModal({OnButton(l.pictures[0], Entries[0].key), OnButton(l.pictures[1], Entries[1].key),
@@ -109,9 +99,5 @@ void ConfigurationHub() {
              }
              return std::nullopt;
            });
-  if (DesktopDirty) {
-    RepaintDesktop();
-  } else {
-    RestoreScreen("DESKTOP");
-  }
+  return DesktopDirty != 0;
 }

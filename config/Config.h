@@ -1,5 +1,6 @@
 // The configuration accessory.
 #pragma once
 
-// The hub with its three settings pages; returns to the desktop when closed.
-void ConfigurationHub();
+// The hub with its three settings pages, over the desktop, until closed; true
+// when a page changed how the desktop looks (its theme or its links' captions).
+bool ConfigurationHub();

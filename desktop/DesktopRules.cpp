@@ -23,3 +23,19 @@ int StepSelection(int selected, int count, bool backwards) {
 int CentredCaptionX(int x, int width) {
   return static_cast<int>(RoundHalfEven(x + 16 - width / 2.0));
 }
+
+std::optional<LinkPlace> FreeLinkPlace(const std::vector<LinkRecord>& links) {
+  const auto taken = [&links](int x, int y) {
+    for (const LinkRecord& link : links) {
+      if (IsLive(link) && link.X < x + 32 && x < link.X + 32 && link.Y < y + 32 && y < link.Y + 32)
+        return true;
+    }
+    return false;
+  };
+  for (int x = FirstLinkPlace.x; x <= LastLinkPlace.x; x += LinkColumnStep) {
+    for (int y = FirstLinkPlace.y; y <= LastLinkPlace.y; y += LinkRowStep) {
+      if (!taken(x, y)) return LinkPlace{x, y};
+    }
+  }
+  return std::nullopt;
+}

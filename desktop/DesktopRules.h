@@ -1,8 +1,10 @@
 // The desktop's decisions that need no screen: which link a click hits, where
-// Tab moves the selection, where a centred caption starts.
+// Tab moves the selection, where a centred caption starts, where a new link
+// goes.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "Links.h"
@@ -21,3 +23,23 @@ int StepSelection(int selected, int count, bool backwards);
 // The left edge of a caption width pixels wide centred under the 32-pixel icon
 // at x: x + 16 - width / 2, to the nearest integer with halves to even.
 int CentredCaptionX(int x, int width);
+
+// The top-left corner of a link's icon.
+struct LinkPlace {
+  int x = 0;
+  int y = 0;
+  bool operator==(const LinkPlace&) const = default;
+};
+// The link area that shipped and placed links fill: columns LinkColumnStep
+// pixels apart from x = 20, each with the places y = 104, 168, ... 424 (64
+// apart, room for a caption under or beside each icon); the last column's
+// icon ends within the screen. The place where "Add link" puts a new link
+// (25, 53) is above it, so a new link never lands on a placed one.
+inline constexpr int LinkColumnStep = 128;
+inline constexpr LinkPlace FirstLinkPlace{20, 104};
+inline constexpr LinkPlace LastLinkPlace{532, 424};
+inline constexpr int LinkRowStep = 64;
+// The first place of the link area, column by column and top down in each,
+// where a 32x32 icon overlaps no live link's icon; none when every place is
+// taken.
+std::optional<LinkPlace> FreeLinkPlace(const std::vector<LinkRecord>& links);

@@ -8,12 +8,14 @@
 #include <sstream>
 #include <vector>
 
+#include "Applications.h"
 #include "Dos.h"
 #include "HostCommands.h"
 #include "Paths.h"
 #include "Process.h"
 #include "Screen.h"
 #include "SettingsTable.h"
+#include "ShippedFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -51,6 +53,28 @@ std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> words;
   for (std::string word; in >> word;) words.push_back(word);
   return words;
+}
+
+// The file a command's program names from the host directory dir: the host
+// file of exactly that name when there is one, else the one the DOS layer
+// finds without regard to letter case; nothing when neither exists.
+std::optional<std::string> CommandFile(const std::string& program, const std::string& dir) {
+  const fs::path exact = program[0] == '/' ? fs::path(program) : fs::path(dir) / program;
+  std::error_code missing;
+  if (fs::exists(fs::symlink_status(exact, missing))) return exact.string();
+  return HostPath(program);
+}
+
+// Parameters for a DOS program: DOS has no quoting, so words in single quotes
+// for the host shell (a document's name added by an association) lose their
+// quotes; any other text (DOS paths with "\") stays as it is.
+std::string DosCommandTail(const std::string& parameters) {
+  if (parameters.find('\'') == std::string::npos) return parameters;
+  const std::optional<std::vector<std::string>> words = LiteralWords(parameters);
+  if (!words) return parameters;
+  std::string tail;
+  for (const std::string& word : *words) tail += (tail.empty() ? "" : " ") + word;
+  return tail;
 }
 
 // A DOS program in the emulator the DosEmulator setting names.
@@ -111,7 +135,52 @@ int OpenDocument(const std::string& name, const std::string& host, const std::st
   return code;
 }
 
-// A command line: a DOS program in the emulator, a document or folder through
+// A desktop entry, started as the Linux desktop starts it: its Exec as an
+// argument list (never through a shell), in its Path or the current
+// directory. A terminal program runs here with the terminal, and is waited
+// for; a graphical one is started on its own, and the loop goes on at once.
+// The parameters are the files it is given for its field codes.
+int RunDesktopEntry(const std::string& program, const std::string& parameters,
+                    const std::string& dir, std::ostream& report, bool& mustPause) {
+  std::string error;
+  std::string name = program;
+  if (program.find_first_of("/\\:") != std::string::npos) {
+    name = HostPath(program).value_or(program);
+  }
+  const std::optional<Application> app = FindApplication(name, error);
+  std::optional<std::vector<std::string>> argv;
+  if (app) {
+    ExecContext context;
+    for (std::string rest = parameters; !rest.empty();) {
+      context.files.push_back(CommandProgram(rest, rest));
+    }
+    context.icon = app->entry.icon;
+    context.name = app->entry.name;
+    context.location = app->file;
+    argv = ExecArguments(app->entry.exec, context, error);
+    if (!argv) error = app->file + ": " + error;
+  }
+  if (!argv) {
+    report << "Cannot start " << program << ": " << error << '\n';
+    mustPause = true;
+    return 127;
+  }
+  const std::string workDir = app->entry.path.empty() ? dir : app->entry.path;
+  if (app->entry.terminal) {
+    ProcessOptions options;
+    options.dir = workDir;
+    options.searchPath = true;
+    return RunProcess(*argv, options);
+  }
+  if (!StartDetached(*argv, workDir, error)) {
+    report << "Cannot start " << app->entry.name << ": " << error << '\n';
+    mustPause = true;
+    return 127;
+  }
+  return 0;
+}
+
+// A command line: a desktop entry as the desktop starts it, a DOS program in the emulator, a document or folder through
 // the opener, anything else through the host shell.
 int RunCommand(const std::string& line, std::ostream& report, bool& mustPause) {
   std::string dir = CurrentHostDir();
@@ -122,21 +191,36 @@ int RunCommand(const std::string& line, std::ostream& report, bool& mustPause) {
   }
   std::string parameters;
   const std::string program = CommandProgram(line, parameters);
+  if (IsDesktopEntryName(program)) {
+    return RunDesktopEntry(program, parameters, dir, report, mustPause);
+  }
   // A bare name (no extension, no directory) of a program on PATH is the host
   // command it names ("install", "make"), even where a file of that name in
   // another letter case lies in the current directory.
   const bool hostCommand =
       program.find_first_of("./\\:") == std::string::npos && FindProgram(program).has_value();
   const std::optional<std::string> host =
-      program.empty() || dir.empty() || hostCommand ? std::nullopt : HostPath(program);
+      program.empty() || dir.empty() || hostCommand ? std::nullopt : CommandFile(program, dir);
   switch (host ? KindOfFile(*host) : FileKind::Missing) {
     case FileKind::DosProgram:
-      return RunDosProgram(program, *host, parameters, dir, report, mustPause);
+      return RunDosProgram(program, *host, DosCommandTail(parameters), dir, report, mustPause);
     case FileKind::Document:
     case FileKind::Directory:
       return OpenDocument(program, *host, dir, report, mustPause);
     default:
       break;
+  }
+  // A program named by its path in a line of plain words (a link made from a
+  // file) starts as those words say, without a shell that could read more
+  // into them.
+  const std::optional<std::vector<std::string>> words = LiteralWords(line);
+  if (words && !words->empty() && (*words)[0].find('/') != std::string::npos && !dir.empty()) {
+    const int code = Spawn(*words, dir);
+    if (code == 127 && !FindProgram((fs::path(dir) / (*words)[0]).string())) {
+      report << (*words)[0] << " cannot be started: it is missing or not executable.\n";
+      mustPause = true;
+    }
+    return code;
   }
   // "--" keeps a command that starts with "-" from being read as options of
   // the shell.
@@ -196,6 +280,15 @@ std::string FindTemplate(const std::string& programDir, const std::string& insta
   return "";
 }
 
+std::string FindShellProgram(const std::string& programDir, const std::string& installedRelative) {
+  for (const fs::path& candidate : {fs::path(programDir) / installedRelative / "TARVO100.EXE",
+                                    fs::path(programDir) / "TARVO100.EXE"}) {
+    std::error_code ignored;
+    if (fs::is_regular_file(candidate, ignored)) return fs::weakly_canonical(candidate).string();
+  }
+  return "";
+}
+
 bool PrepareUserTree(const std::string& tree, const std::string& templateDir,
                      const std::string& shellProgram, std::string& error) {
   std::error_code ec;
@@ -219,6 +312,15 @@ bool PrepareUserTree(const std::string& tree, const std::string& templateDir,
       fs::remove_all(fresh, ignored);
       error = "cannot create " + tree + " from " + templateDir + ": " + ec.message();
       return false;
+    }
+  }
+  // Files a newer template ships reach the tree; the user's own stay as they
+  // are. A tree that cannot be brought up to date is still used.
+  if (!templateDir.empty()) {
+    TreeUpdate update;
+    std::string updateError;
+    if (!UpdateUserTree(tree, templateDir, update, updateError)) {
+      std::cerr << "tarvo: " << updateError << "; " << tree << " is used as it is\n";
     }
   }
   // The shell's install check wants a non-empty TARVO100.EXE in the tree.

@@ -20,6 +20,10 @@
 // program (the first word, or a quoted name) is an existing file or folder
 // that the host shell cannot start: a DOS program runs in the DOS emulator and
 // a document or folder opens with the desktop's opener (see HostCommands.h).
+// A program ending in ".desktop" (a desktop-file id or such a file's path) is
+// started as the Linux desktop starts it (see Applications.h): a graphical one
+// on its own, so that the shell comes back at once, a terminal one here and
+// waited for.
 // A bare name (no extension, no directory) of a program on PATH always goes
 // to the host shell.
 // When that cannot happen (no emulator, no opener) the reason is reported and
@@ -47,10 +51,17 @@ std::string UserTreeDir();
 // build's "../template". "" when neither holds the data tree.
 std::string FindTemplate(const std::string& programDir, const std::string& installedRelative);
 
+// The shell program for a tarvo program in programDir: TARVO100.EXE in the
+// installed place (installedRelative, from the binary directory to the
+// shell's directory, such as "../libexec/tarvo") or, in the build tree, beside
+// tarvo. "" when neither is there.
+std::string FindShellProgram(const std::string& programDir, const std::string& installedRelative);
+
 // Makes the per-user tree usable: on first use a copy of the template (made
 // beside it and renamed into place, so that an interrupted copy is never taken
-// for a tree); then TARVO100.EXE as a link to shellProgram unless it is a file
-// of the user's own. false, with a reason in error, when that fails.
+// for a tree); then the files a newer template ships (see ShippedFiles.h);
+// then TARVO100.EXE as a link to shellProgram unless it is a file of the
+// user's own. false, with a reason in error, when that fails.
 bool PrepareUserTree(const std::string& tree, const std::string& templateDir,
                      const std::string& shellProgram, std::string& error);
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Accessories.h"
 #include "Backend.h"
-#include "Calc.h"
-#include "Config.h"
+#include "BuiltInAccessories.h"
 #include "Desktop.h"
 #include "Dos.h"
 #include "Exit.h"
@@ -17,8 +17,6 @@
 #include "SdlBackend.h"
 #include "Shell.h"
 #include "Startup.h"
-#include "TextView.h"
-#include "TicTac.h"
 
 namespace {
 
@@ -48,13 +46,7 @@ int main(int argc, char** argv) {
       InstallBackend(std::move(window));
     }
     SetWindowCloseAction(CloseWindow);
-    BuiltInEntries entries;
-    entries.ticTacToe = RunTicTacToe;
-    entries.configurationHub = ConfigurationHub;
-    entries.textViewer = RunTextViewer;
-    entries.calculator = RunCalculator;
-    entries.drawLinks = DrawLinks;
-    InstallBuiltIns(entries);
+    InstallAccessories(BuiltInAccessories(), DrawLinks);
     ProgramEntry();
   } catch (const ProcessExit& exit) {
     InstallBackend(nullptr);

@@ -1,10 +1,12 @@
 // tarvo: starts The Tarvo Graphical Shell and runs the programs it hands over,
 // as the batch file that started the shell did on the PC (see OuterLoop.h).
 //
-// The shell program is the TARVO100.EXE beside this program. The template for
-// a new per-user tree is looked up from this program's directory: first the
-// installed place (TARVO_TEMPLATE_RELATIVE, normally ../share/tarvo/template),
-// then the build tree's ../template, so that tarvo also runs from a build.
+// The shell program and the template for a new per-user tree are looked up
+// from this program's directory: first the installed places
+// (TARVO_LIBEXEC_RELATIVE, normally ../libexec/tarvo, and
+// TARVO_TEMPLATE_RELATIVE, normally ../share/tarvo/template), then the build
+// tree's TARVO100.EXE beside tarvo and ../template, so that tarvo also runs
+// from a build.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -14,6 +16,9 @@
 
 #ifndef TARVO_TEMPLATE_RELATIVE
 #define TARVO_TEMPLATE_RELATIVE "../share/tarvo/template"
+#endif
+#ifndef TARVO_LIBEXEC_RELATIVE
+#define TARVO_LIBEXEC_RELATIVE "../libexec/tarvo"
 #endif
 
 namespace fs = std::filesystem;
@@ -57,9 +62,10 @@ int main(int argc, char** argv) {
   }
   try {
     const fs::path programDir = fs::canonical("/proc/self/exe").parent_path();
-    const std::string shell = (programDir / "TARVO100.EXE").string();
-    if (!fs::exists(shell)) {
-      std::cerr << "tarvo: the shell program " << shell << " is missing\n";
+    const std::string shell = FindShellProgram(programDir.string(), TARVO_LIBEXEC_RELATIVE);
+    if (shell.empty()) {
+      std::cerr << "tarvo: the shell program TARVO100.EXE is missing from "
+                << (programDir / TARVO_LIBEXEC_RELATIVE).lexically_normal().string() << '\n';
       return 1;
     }
     std::string installDir = GetEnv("TARVO100");

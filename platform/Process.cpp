@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -122,4 +123,68 @@ int RunProcess(const std::vector<std::string>& argv, const ProcessOptions& optio
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
   return code;
+}
+
+bool StartDetached(const std::vector<std::string>& argv, const std::string& dir,
+                   std::string& error) {
+  if (argv.empty()) {
+    error = "no program";
+    return false;
+  }
+  // The grandchild reports a failed start through the pipe; a successful exec
+  // closes it empty.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(report[0]);
+    setsid();
+    if (fork() != 0) _exit(0);
+    auto fail = [&](const char* what) {
+      const std::string text = std::string(what) + ": " + std::strerror(errno);
+      [[maybe_unused]] const ssize_t written = write(report[1], text.data(), text.size());
+      _exit(127);
+    };
+    signal(SIGINT, SIG_DFL);
+    signal(SIGQUIT, SIG_DFL);
+    if (!dir.empty() && chdir(dir.c_str()) != 0) fail(("cannot enter " + dir).c_str());
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
+      if (null > 2) close(null);
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    fail(("cannot start " + argv[0]).c_str());
+  }
+  close(report[1]);
+  if (child < 0) {
+    error = std::strerror(errno);
+    close(report[0]);
+    return false;
+  }
+  WaitProcess(child);
+  std::string failure;
+  char buffer[256];
+  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    failure.append(buffer, static_cast<size_t>(n));
+  }
+  close(report[0]);
+  if (!failure.empty()) {
+    error = failure;
+    return false;
+  }
+  return true;
 }

@@ -41,3 +41,12 @@ void SignalProcess(pid_t pid, int signal, bool group = false);
 // Starts the program and waits for it. While it runs the terminal's interrupt
 // and quit keys go to it alone: this process ignores them.
 int RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
+// Starts argv[0] (looked up along PATH when it has no "/") in the host
+// directory dir ("" keeps the current one) on its own: in a session of its
+// own, with standard input, output and error on /dev/null, and as a grandchild
+// that the system adopts, so that nothing waits for it and it keeps running
+// when this process ends. Returns once the program has been started: false,
+// with the reason in error, when it could not be.
+bool StartDetached(const std::vector<std::string>& argv, const std::string& dir,
+                   std::string& error);

@@ -1,52 +1,66 @@
 #include "Accessories.h"
 
+#include "Canvas.h"
+#include "HiddenPointer.h"
 #include "ProcessState.h"
 #include "Screens.h"
+#include "Settings.h"
+#include "SettingsTable.h"
+#include "Theme.h"
 
 namespace {
 
 // What the program entry installed; a fresh process has none.
-BuiltInEntries builtIns;
-const StateReset builtInsReset([] { builtIns = BuiltInEntries{}; });
+struct Installed {
+  std::span<const AccessoryEntry> table;
+  void (*drawLinks)() = nullptr;
+};
+Installed installed;
+const StateReset installedReset([] { installed = Installed{}; });
+
+// The desktop drawn afresh in the theme ThemeFile names.
+void RepaintDesktop() {
+  LoadThemeFile(ReadSetting(Setting::ThemeFile));
+  {
+    HiddenPointer hidden;
+    FillBox(0, 0, 639, 479, ThemeColors.ClrDesktop);
+  }
+  DrawDesktopLinks();
+}
 
 }  // namespace
 
-std::optional<Accessory> NamedAccessory(const std::string& path) {
-  for (const AccessoryName& name : AccessoryNames) {
-    if (path.find(BuiltInMarker + std::string(name.id)) != std::string::npos) {
-      return name.accessory;
+void InstallAccessories(std::span<const AccessoryEntry> table, void (*drawLinks)()) {
+  installed = Installed{table, drawLinks};
+}
+
+const AccessoryEntry* NamedAccessory(const std::string& path) {
+  for (const AccessoryEntry& entry : installed.table) {
+    if (path.find(BuiltInMarker + std::string(entry.id)) != std::string::npos) return &entry;
+  }
+  return nullptr;
+}
+
+void RunAccessory(std::string_view id, const std::string& document) {
+  bool desktopChanged = false;
+  for (const AccessoryEntry& entry : installed.table) {
+    if (entry.id == id && entry.run) {
+      desktopChanged = entry.run(document);
+      break;
     }
   }
-  return std::nullopt;
+  GiveBackDesktop(desktopChanged);
 }
 
-void InstallBuiltIns(const BuiltInEntries& entries) {
-  builtIns = entries;
-}
-
-void RunAccessory(Accessory accessory, const std::string& document) {
-  void (*entry)() = nullptr;
-  switch (accessory) {
-    case Accessory::TicTacToe:
-      entry = builtIns.ticTacToe;
-      break;
-    case Accessory::Configuration:
-      entry = builtIns.configurationHub;
-      break;
-    case Accessory::TextViewer:
-      if (builtIns.textViewer) return builtIns.textViewer(document);
-      break;
-    case Accessory::Calculator:
-      entry = builtIns.calculator;
-      break;
-  }
-  if (entry) {
-    entry();
+void GiveBackDesktop(bool desktopChanged) {
+  if (desktopChanged) {
+    RepaintDesktop();
   } else {
     RestoreScreen("DESKTOP");
   }
+  MouseShow();
 }
 
 void DrawDesktopLinks() {
-  if (builtIns.drawLinks) builtIns.drawLinks();
+  if (installed.drawLinks) installed.drawLinks();
 }

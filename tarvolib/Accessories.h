@@ -1,50 +1,53 @@
-// The accessories built into the shell, in one place: the ids that links name
-// them by, the marker that makes a link's path name one, and the entries the
-// program's entry installs for them.
+// The accessories built into the shell: the entry each has in the shell's
+// table, the marker that makes a link's path name one, and the one way they
+// are run.
 //
-// The ids and the marker are all the link compiler and the link menu need (the
-// link compiler uses this header alone); the entries are installed at run
-// time, so that this library does not depend on the accessories (which depend
-// on it).
+// The table itself lives above this library (in the shell's accessory table,
+// which links every accessory) and is installed at run time, so that this
+// library does not depend on the accessories (which depend on it).
 #pragma once
 
-#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 // A link whose path holds this character followed by an id ("\rCALC") starts
 // the accessory of that id instead of an external program.
 inline constexpr char BuiltInMarker = '\r';
+// The id of the text viewer, which documents of the shell's own open in.
+inline constexpr const char* TextViewerId = "TEXTVIEW";
 
-enum class Accessory { TicTacToe, Configuration, TextViewer, Calculator };
-
-struct AccessoryName {
-  Accessory accessory;
-  const char* id;
+// One accessory of the shell.
+struct AccessoryEntry {
+  const char* id;    // what a link's path names it by, after BuiltInMarker
+  const char* name;  // what a user calls it
+  // Runs the accessory over the desktop saved as "DESKTOP"; document is the
+  // file the text viewer opens ("" for none; the others ignore it). True when
+  // the run changed how the desktop looks, so that it is repainted instead of
+  // restored. Null for an accessory that is not built in: it closes at once.
+  bool (*run)(const std::string& document);
 };
-// In the order a path is searched for them.
-inline constexpr AccessoryName AccessoryNames[] = {{Accessory::TicTacToe, "TICTAC"},
-                                                   {Accessory::Configuration, "CONFIG"},
-                                                   {Accessory::TextViewer, "TEXTVIEW"},
-                                                   {Accessory::Calculator, "CALC"}};
+
+// Installs the accessory table (in the order a path is searched for their
+// ids) and the desktop's DrawLinks for repainting the desktop. A fresh
+// process has neither.
+void InstallAccessories(std::span<const AccessoryEntry> table, void (*drawLinks)());
 
 // The accessory a link's path names: the first of the table whose marker and
-// id occur anywhere in it.
-std::optional<Accessory> NamedAccessory(const std::string& path);
+// id occur anywhere in it; null when none does.
+const AccessoryEntry* NamedAccessory(const std::string& path);
 
-// The entry functions, one for each accessory in the table's order, and the
-// desktop's DrawLinks for an accessory that repaints the desktop.
-struct BuiltInEntries {
-  void (*ticTacToe)() = nullptr;
-  void (*configurationHub)() = nullptr;
-  void (*textViewer)(const std::string& fileName) = nullptr;
-  void (*calculator)() = nullptr;
-  void (*drawLinks)() = nullptr;
-};
-void InstallBuiltIns(const BuiltInEntries& entries);
-// Runs an accessory (the text viewer with document, "" for none) through its
-// installed entry. An accessory that is not installed closes at once: the
-// screen its caller saved as "DESKTOP" comes back.
-void RunAccessory(Accessory accessory, const std::string& document = "");
-// Draws every desktop link through the entry the program installed; nothing
-// when none was installed.
+// Runs the accessory of an id (the text viewer with document) and then gives
+// the desktop back: repainted in the theme the settings name when the run
+// changed it, else the screen saved as "DESKTOP" restored; the pointer is
+// shown afterwards. An id without an entry or without a run only gives the
+// desktop back.
+void RunAccessory(std::string_view id, const std::string& document = "");
+
+// What RunAccessory does after an accessory's run: the desktop repainted
+// (desktopChanged) or restored, and the pointer shown.
+void GiveBackDesktop(bool desktopChanged);
+
+// Draws every desktop link through the DrawLinks installed; nothing when none
+// was installed.
 void DrawDesktopLinks();

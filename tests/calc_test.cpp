@@ -292,7 +292,12 @@ class CalcScreenTest : public DeskTest {
     Script(script);
     const size_t shot = review.empty() ? Mark() : Snap(review);
     Script("key Esc");
-    EXPECT_EQ(Run(RunCalculator), -1) << script;
+    EXPECT_EQ(Run([] {
+                RunCalculator();
+                GiveBackDesktop(false);
+              }),
+              -1)
+        << script;
     return Snapped(shot);
   }
 
@@ -400,13 +405,22 @@ TEST_F(CalcScreenTest, CloseLOrEscapeRestoreTheDesktop) {
                                  "type 12+3=\nkey Esc"};
   for (const std::string& script : closers) {
     Script(script);
-    ASSERT_EQ(Run(RunCalculator), -1) << script;
+    ASSERT_EQ(Run([] {
+                RunCalculator();
+                GiveBackDesktop(false);
+              }),
+              -1)
+        << script;
     EXPECT_EQ(ScreenDiff(Pixels(), desktop), "") << script;
     EXPECT_EQ(TheMouseDriver().visibility, 0) << script;
   }
   // Nothing else closes it: the script runs out.
   Script("type xq\nkey Enter\nkey Up\nkey Ctrl+L");
-  EXPECT_EQ(Run(RunCalculator), 3);
+  EXPECT_EQ(Run([] {
+              RunCalculator();
+              GiveBackDesktop(false);
+            }),
+            3);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BuiltInAccessories.h"
 #include "ConfigPages.h"
 #include "DeskKit.h"
 #include "Dialogs.h"
@@ -40,9 +41,7 @@ class ConfigTest : public DeskTest {
  protected:
   void SetUp() override {
     DeskTest::SetUp();
-    BuiltInEntries entries;
-    entries.drawLinks = DrawLinks;
-    InstallBuiltIns(entries);
+    InstallAccessories(BuiltInAccessories(), DrawLinks);
     ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "EDITOR"),
                  MakeLink("Games", 40, 140, "GAMES.BAT", "C:\\GAMES\\", "GAME")});
     SaveScreen("DESKTOP");
@@ -104,7 +103,7 @@ TEST_F(ConfigTest, EveryPageOpenedAndCancelledGivesTheDesktopBack) {
   const std::string settings = ReadText(Paths::TarvoCfg) + ReadText(Paths::DesktopCfg);
   for (const std::string& script : cases) {
     Script(script);
-    EXPECT_EQ(Run(ConfigurationHub), -1) << script;
+    EXPECT_EQ(Run([] { RunAccessory("CONFIG"); }), -1) << script;
     EXPECT_EQ(Headless().NextEvent(), Headless().EventCount()) << script;
     EXPECT_EQ(ScreenDiff(Pixels(), before), "") << script;
     EXPECT_EQ(DesktopDirty, 0) << script;
@@ -115,7 +114,7 @@ TEST_F(ConfigTest, EveryPageOpenedAndCancelledGivesTheDesktopBack) {
 TEST_F(ConfigTest, HubScreen) {
   const size_t shown = Snap("config-hub");
   Script("key c");
-  ASSERT_EQ(Run(ConfigurationHub), -1);
+  ASSERT_EQ(Run([] { RunAccessory("CONFIG"); }), -1);
   const std::vector<uint8_t> s = Snapped(shown);
   ASSERT_FALSE(s.empty());
   const HubLayout l = LayoutHub();
@@ -135,7 +134,7 @@ TEST_F(ConfigTest, HubScreen) {
 
 TEST_F(ConfigTest, ASavedThemeRepaintsTheDesktopAtEveryLaterClose) {
   Script("key t\nkey Right\nkey s\nkey c");
-  ASSERT_EQ(Run(ConfigurationHub), -1);
+  ASSERT_EQ(Run([] { RunAccessory("CONFIG"); }), -1);
   EXPECT_EQ(ReadSetting(Setting::ThemeFile), "Forest");
   EXPECT_EQ(DesktopDirty, -1);
   EXPECT_EQ(ThemeColors.ClrDesktop, 2);
@@ -146,7 +145,7 @@ TEST_F(ConfigTest, ASavedThemeRepaintsTheDesktopAtEveryLaterClose) {
   FillBox(300, 300, 400, 400, 12);
   SaveScreen("DESKTOP");
   Script("key o\nkey c\nkey c");
-  ASSERT_EQ(Run(ConfigurationHub), -1);
+  ASSERT_EQ(Run([] { RunAccessory("CONFIG"); }), -1);
   EXPECT_EQ(ScreenDiff(Pixels(), Repainted()), "");
 }
 
@@ -589,7 +588,7 @@ TEST_F(OtherSettingsTest, CancelWritesNothingButDescriptionsStillMarkTheDesktop)
   Script("key o\nkey d\nkey c\nkey c");
   FillBox(300, 300, 400, 400, 12);
   SaveScreen("DESKTOP");
-  ASSERT_EQ(Run(ConfigurationHub), -1);
+  ASSERT_EQ(Run([] { RunAccessory("CONFIG"); }), -1);
   EXPECT_EQ(ScreenDiff(Pixels(), Repainted()), "");
 }
 
@@ -606,7 +605,7 @@ TEST_F(OtherSettingsTest, ASavedGreyOutGreysTheNextMessageBox) {
 
 TEST_F(OtherSettingsTest, SavedTargetsOffShowOnTheRepaintedDesktop) {
   Script("key o\nkey t\nkey s\nkey c");
-  ASSERT_EQ(Run(ConfigurationHub), -1);
+  ASSERT_EQ(Run([] { RunAccessory("CONFIG"); }), -1);
   EXPECT_EQ(ReadSetting(Setting::ShowLinkTargetFiles), "0");
   // The "edit.exe" target line under the first caption is gone.
   EXPECT_EQ(CountColour(Pixels(), 78, 78, 140, 92, ThemeColors.ClrDesktopText), 0);

@@ -4,6 +4,8 @@
 #include "Desktop.h"
 
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,55 @@ TEST(DesktopRules, HitTestCoversTheIconAndPrefersTheHigherIndex) {
   // A first record without a caption means no links at all.
   std::vector<LinkRecord> none = {Link("", 100, 100), Link("HIGH", 110, 110)};
   EXPECT_EQ(HitLink(none, 120, 120), -1);
+}
+
+TEST(DesktopRules, FreePlacesFillTheLinkAreaColumnByColumnAroundOtherLinks) {
+  const std::vector<LinkRecord> shipped = {Link("A", 20, 104), Link("B", 20, 168),
+                                           Link("C", 20, 232), Link("D", 20, 296),
+                                           Link("E", 20, 360), Link("F", 20, 424)};
+  struct Case {
+    const char* what;
+    std::vector<LinkRecord> links;
+    std::optional<LinkPlace> place;
+  } cases[] = {
+      {"no links", {LinkRecord{}}, LinkPlace{20, 104}},
+      {"a full first column", shipped, LinkPlace{148, 104}},
+      {"a gap in the column", {Link("A", 20, 104), Link("C", 20, 232)}, LinkPlace{20, 168}},
+      {"a link partly over the place", {Link("A", 51, 135)}, LinkPlace{20, 168}},
+      {"links that only touch it", {Link("A", 52, 104), Link("B", 20, 136)}, LinkPlace{20, 104}},
+      {"a record without a caption", {Link("", 20, 104)}, LinkPlace{20, 104}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FreeLinkPlace(c.links), c.place) << c.what;
+  }
+  // Filling place after place takes the whole area once, then none is left.
+  std::vector<LinkRecord> links;
+  std::vector<LinkPlace> taken;
+  while (const std::optional<LinkPlace> place = FreeLinkPlace(links)) {
+    ASSERT_LT(taken.size(), 100u);
+    taken.push_back(*place);
+    links.push_back(Link("L", static_cast<int16_t>(place->x), static_cast<int16_t>(place->y)));
+  }
+  ASSERT_EQ(taken.size(), 30u);
+  EXPECT_EQ(taken[5], (LinkPlace{20, 424}));
+  EXPECT_EQ(taken[6], (LinkPlace{148, 104}));
+  EXPECT_EQ(taken.back(), LastLinkPlace);
+  EXPECT_LE(LastLinkPlace.x + 31, ScreenWidth - 1);
+}
+
+TEST_F(DesktopTest, LinkgenPlacesALinkWithoutAPlaceOnTheFirstFreeOne) {
+  const std::string list = tempRoot + "/links.txt", out = tempRoot + "/DESKLINK.DAT";
+  std::ofstream(list) << "link Placed\n  program A.EXE\n  image PROGRAM\n  at 20 104\n"
+                         "link Free\n  builtin CALC\n  image CALC\n";
+  const std::string linkgen = std::string(TARVO_BUILD_DIR) + "/tools/linkgen/linkgen";
+  ASSERT_EQ(RunChild({linkgen, list, out}, {}, tempRoot).code, 0);
+  const std::string bytes = ReadHostFile(out);
+  ASSERT_EQ(bytes.size(), 2 + 2 * sizeof(LinkRecord));
+  LinkRecord second;
+  std::memcpy(&second, bytes.data() + 2 + sizeof(LinkRecord), sizeof second);
+  EXPECT_EQ(FieldText(second.Description), "Free");
+  EXPECT_EQ(second.X, 20);
+  EXPECT_EQ(second.Y, 168);
 }
 
 TEST(DesktopRules, SelectionStepsWrapAtBothEnds) {

@@ -25,25 +25,36 @@ const char* const ShellSettings = "DATA\\CONFIG\\TARVO.CFG";
 // What the built-in entries were called with, in order.
 std::vector<std::string> calls;
 
-void RecordTicTac() {
-  calls.push_back("tictac");
-}
-void RecordConfig() {
-  calls.push_back("config");
-}
-void RecordCalc() {
-  calls.push_back("calc");
-}
-void RecordViewer(const std::string& file) {
-  calls.push_back("view " + file);
-}
+// Accessories that record their runs, with the shell's ids in its order.
+const AccessoryEntry Recorders[] = {
+    {"TICTAC", "Tic-tac-toe",
+     [](const std::string&) {
+       calls.push_back("tictac");
+       return false;
+     }},
+    {"CONFIG", "Configuration",
+     [](const std::string&) {
+       calls.push_back("config");
+       return false;
+     }},
+    {TextViewerId, "Text viewer",
+     [](const std::string& file) {
+       calls.push_back("view " + file);
+       return false;
+     }},
+    {"CALC", "Calculator",
+     [](const std::string&) {
+       calls.push_back("calc");
+       return false;
+     }},
+};
 
 class LaunchTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
     calls.clear();
-    InstallBuiltIns({RecordTicTac, RecordConfig, RecordViewer, RecordCalc});
+    InstallAccessories(Recorders, nullptr);
     WriteText(FileTypes, "$TXT,\"EDIT\"\r\n");
   }
   int Launch(std::string program, std::string parameters, std::string path, int16_t pause) {
@@ -192,7 +203,8 @@ TEST_F(LaunchTest, AViewerPathThatCannotBeReachedIsStillPassedOn) {
 }
 
 TEST_F(LaunchTest, WithoutItsAccessoryABuiltInRestoresTheDesktop) {
-  InstallBuiltIns({});
+  static const AccessoryEntry absent[] = {{"CALC", "Calculator", nullptr}};
+  InstallAccessories(absent, nullptr);
   OpenShell();
   FillBox(0, 0, 639, 479, 5);
   SaveScreen("DESKTOP");

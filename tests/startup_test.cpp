@@ -215,9 +215,11 @@ TEST_F(StartupTest, WithoutTheMarkerARestartRefusesToRun) {
 TEST_F(StartupTest, OneResetStartsEveryLayerOver) {
   OpenShell();
   static bool entered = false;
-  BuiltInEntries entries;
-  entries.calculator = [] { entered = true; };
-  InstallBuiltIns(entries);
+  static const AccessoryEntry calculator[] = {{"CALC", "Calculator", [](const std::string&) {
+                                                 entered = true;
+                                                 return false;
+                                               }}};
+  InstallAccessories(calculator, nullptr);
   SetCommandLine({"/DEV"});
   PushKey('x');
   MovePen(10, 10);
@@ -241,7 +243,7 @@ TEST_F(StartupTest, OneResetStartsEveryLayerOver) {
   EXPECT_EQ(LinkTable.size(), 1u);
   EXPECT_EQ(DesktopDirty, 0);
   SaveScreen("DESKTOP");
-  RunAccessory(Accessory::Calculator);
+  RunAccessory("CALC");
   EXPECT_FALSE(entered);
 }
 

@@ -14,6 +14,7 @@
 #include "OuterLoop.h"
 #include "Settings.h"
 #include "SettingsTable.h"
+#include "ShippedFiles.h"
 
 namespace {
 
@@ -182,6 +183,7 @@ TEST_F(TarvoTest, WithoutTarvo100AUserTreeIsMadeFromTheTemplate) {
   EXPECT_EQ(ReadHostFile(tree / "DATA/CONFIG/DESKLINK.DAT"),
             ReadHostFile(TemplateDir() + "/DATA/CONFIG/DESKLINK.DAT"));
   EXPECT_TRUE(fs::exists(tree / "DATA/IMAGES/PROMPT.BIF"));
+  EXPECT_TRUE(fs::exists(tree / ShippedListPath));
   ASSERT_TRUE(fs::is_symlink(tree / "TARVO100.EXE"));
   EXPECT_EQ(fs::canonical(tree / "TARVO100.EXE"), fs::canonical(BinDir() + "/TARVO100.EXE"));
   ASSERT_TRUE(fs::exists(Shot("shipped")));
@@ -255,6 +257,30 @@ TEST_F(TarvoTest, CommandsFindTheSystemShellWhenNoneIsNamed) {
   const ChildResult result = Tarvo("click 30 50\nkey o\nkey Esc\n", {{"SHELL", ""}});
   EXPECT_EQ(result.code, 1) << result.err;
   EXPECT_EQ(ReadHostFile(Host("SHELL.TXT")), "/bin/sh\n");
+}
+
+// Files dropped on the window, linked and opened: a program runs as itself
+// whatever its name holds, and its name runs nothing else.
+TEST_F(TarvoTest, ADroppedProgramRunsAsItselfWhateverItsName) {
+  const std::string dir = tempRoot + "/dropped";
+  fs::create_directories(dir);
+  for (const std::string name : {"hello", "x;id>PWNED", "q w $(touch P) e", "`touch P`"}) {
+    SCOPED_TRACE(name);
+    const std::string program = dir + "/" + name;
+    std::ofstream(program) << "#!/bin/sh\necho \"$0\" > \"" << tempRoot << "/ran\"\n";
+    fs::permissions(program, fs::perms::owner_all);
+    WriteLinks({});
+    fs::remove(tempRoot + "/ran");
+    const ChildResult result =
+        Tarvo("drop 300 250 " + program + "\nkey Enter\nclick 300 250\nkey o\nkey Esc\n");
+    EXPECT_EQ(result.code, 1) << result.err;
+    EXPECT_EQ(ReadHostFile(tempRoot + "/ran"), "./" + name + "\n") << result.out << result.err;
+    for (const char* marker : {"PWNED", "P"}) {
+      EXPECT_FALSE(fs::exists(dir + "/" + marker)) << marker;
+      EXPECT_FALSE(fs::exists(Host(marker))) << marker;
+    }
+    fs::remove(program);
+  }
 }
 
 // A link to a DOS program on drive D: that writes its parameters into a file

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BuiltInAccessories.h"
 #include "DeskKit.h"
 #include "DialogLayout.h"
 #include "Launch.h"
@@ -24,6 +25,7 @@ class TextViewTest : public DeskTest {
  protected:
   void SetUp() override {
     DeskTest::SetUp();
+    InstallAccessories(BuiltInAccessories(), nullptr);
     PaintDesktop();
     SaveScreen("DESKTOP");
     desktop = Pixels();
@@ -65,7 +67,7 @@ class TextViewTest : public DeskTest {
   // script ran out first.
   bool View(const std::string& fileName, const std::string& script) {
     Script(script);
-    const int code = Run([&] { RunTextViewer(fileName); });
+    const int code = Run([&] { RunAccessory(TextViewerId, fileName); });
     EXPECT_EQ(code, -1) << "the script ran out with the viewer open";
     return code == -1;
   }
@@ -321,7 +323,7 @@ TEST_F(TextViewTest, FailuresAreReportedAndLeaveAUsableViewer) {
       ASSERT_TRUE(View(c.start, "key c"));
     } else {
       // Back at once (the script would run out in a viewer), on the desktop.
-      EXPECT_EQ(Run([&] { RunTextViewer(c.start); }), -1);
+      EXPECT_EQ(Run([&] { RunAccessory(TextViewerId, c.start); }), -1);
       EXPECT_TRUE(Same(Pixels(), desktop));
     }
     RectRecord where;
@@ -395,7 +397,6 @@ TEST_F(TextViewTest, ClosingRestoresTheDesktopPixelForPixel) {
 // the viewer as its association), the "Text viewer" link (the built-in) with
 // "Open file...", and a document typed into the Run dialog.
 TEST_F(TextViewTest, TheDesktopOpensDocumentsInTheViewer) {
-  InstallBuiltIns({nullptr, nullptr, RunTextViewer, nullptr, nullptr});
   const std::string readme = "C:\\TARVO\\README.TXT";
   ASSERT_TRUE(Exists("README.TXT"));
   struct Case {

@@ -154,7 +154,12 @@ class TicTacScreenTest : public DeskTest {
     const size_t shot = review.empty() ? Mark() : Snap(review);
     Script("key c");
     ListedRandom random(std::move(values));
-    EXPECT_EQ(Run([&] { RunTicTacToe(random); }), -1) << script;
+    EXPECT_EQ(Run([&] {
+                RunTicTacToe(random);
+                GiveBackDesktop(false);
+              }),
+              -1)
+        << script;
     EXPECT_EQ(ScreenDiff(Pixels(), desktop), "") << script;
     return Snapped(shot);
   }
@@ -320,12 +325,21 @@ TEST_F(TicTacScreenTest, CloseOrCRestoreTheDesktopAndEscapeDoesNothing) {
   for (const std::string& script : closers) {
     Script(script);
     ListedRandom random({});
-    ASSERT_EQ(Run([&] { RunTicTacToe(random); }), -1) << script;
+    ASSERT_EQ(Run([&] {
+                RunTicTacToe(random);
+                GiveBackDesktop(false);
+              }),
+              -1)
+        << script;
     EXPECT_EQ(ScreenDiff(Pixels(), desktop), "") << script;
   }
   Script("key Esc\nkey x\nkey 0");
   ListedRandom random({});
-  EXPECT_EQ(Run([&] { RunTicTacToe(random); }), 3);
+  EXPECT_EQ(Run([&] {
+              RunTicTacToe(random);
+              GiveBackDesktop(false);
+            }),
+            3);
 }
 
 }  // namespace

@@ -456,5 +456,4 @@ void RunTextViewer(const std::string& fileName) {
     if (!viewer.Idle()) break;
   }
   ReleaseTextLines();
-  RestoreScreen("DESKTOP");
 }

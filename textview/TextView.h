@@ -13,9 +13,9 @@
 
 #include "Widgets.h"
 
-// Shows a text file (fileName may be empty: the viewer asks for one). Expects
-// the screen saved as DESKTOP and restores it when closed; returns at once
-// after a message when the named file does not exist or is empty.
+// Shows a text file (fileName may be empty: the viewer asks for one) over the
+// desktop, until closed; the caller gives the desktop back (RunAccessory).
+// Returns at once after a message when the named file does not exist.
 void RunTextViewer(const std::string& fileName);
 
 // The rows of text a page shows.

@@ -205,7 +205,6 @@ void RunTicTacToe(RandomSource& random) {
     }
     return std::nullopt;
   });
-  RestoreScreen("DESKTOP");
 }
 
 void RunTicTacToe() {

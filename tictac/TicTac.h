@@ -23,8 +23,8 @@ TicTacLayout LayoutTicTacToe();
 // is (a, b), in ClrTextboxText.
 void DrawMark(int a, int b, int16_t player);
 
-// Runs the game until "Close" or "c". The caller has saved the screen as
-// "DESKTOP"; on return it is restored. The computer draws from random.
+// Runs the game until "Close" or "c", over the desktop; the caller gives the
+// desktop back (RunAccessory). The computer draws from random.
 void RunTicTacToe(RandomSource& random);
 // The same with the shell's random source.
 void RunTicTacToe();

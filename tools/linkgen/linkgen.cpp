@@ -6,9 +6,11 @@
 // The list holds one block per link, opened by "link" and the caption, then
 // one field per line: "program", "parameters", "path" (text to the end of the
 // line), "builtin ID" (the path becomes a carriage return and the id),
-// "image NAME", "pause yes|no" and "at X Y". Blank lines and lines starting
-// with "#" are ignored. A text longer than its field is an error rather than
-// cut, so the file never holds what the list did not say.
+// "image NAME", "pause yes|no" and "at X Y". A link without "at" takes the
+// desktop's first free place (FreeLinkPlace) once every placed link stands,
+// in the order of the list. Blank lines and lines starting with "#" are
+// ignored. A text longer than its field is an error rather than cut, so the
+// file never holds what the list did not say.
 //
 // The records are written sorted by position as the shell keeps them, so
 // that loading and saving the shipped file leaves it byte for byte the same.
@@ -20,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "BuiltInAccessories.h"
+#include "DesktopRules.h"
 #include "Links.h"
 
 namespace {
@@ -28,6 +32,7 @@ struct Entry {
   std::string description, program, path, parameters, image;
   bool builtIn = false;
   int16_t pause = 0;
+  bool placed = false;  // "at" given
   int x = -1, y = -1;
   int line = 0;
 };
@@ -74,8 +79,9 @@ bool Parse(const std::string& list, std::vector<Entry>& entries) {
     } else if (word == "path") {
       e.path = rest;
     } else if (word == "builtin") {
-      if (std::none_of(std::begin(AccessoryNames), std::end(AccessoryNames),
-                       [&rest](const AccessoryName& name) { return rest == name.id; })) {
+      const std::span<const AccessoryEntry> accessories = BuiltInAccessories();
+      if (std::none_of(accessories.begin(), accessories.end(),
+                       [&rest](const AccessoryEntry& entry) { return rest == entry.id; })) {
         return Fail(list, number, "unknown built-in id \"" + rest + "\"");
       }
       e.path = BuiltInMarker + rest;
@@ -91,6 +97,7 @@ bool Parse(const std::string& list, std::vector<Entry>& entries) {
       if (!(numbers >> e.x >> e.y) || (numbers >> extra)) {
         return Fail(list, number, "\"at\" needs two numbers");
       }
+      e.placed = true;
     } else {
       return Fail(list, number, "unknown field \"" + word + "\"");
     }
@@ -101,6 +108,7 @@ bool Parse(const std::string& list, std::vector<Entry>& entries) {
 bool ToRecord(const std::string& list, const Entry& e, LinkRecord& record) {
   record = LinkRecord{};
   if (e.image.empty()) return Fail(list, e.line, "the link has no image");
+  if (e.x == -1 && e.y == -1) return Fail(list, e.line, "no free place is left for the link");
   if (e.x < 0 || e.x > 608 || e.y < 30 || e.y > 448) {
     return Fail(list, e.line, "the link needs \"at X Y\" within 0..608 x 30..448");
   }
@@ -127,6 +135,14 @@ int main(int argc, char** argv) {
   if (!Parse(list, entries)) return 1;
   std::vector<LinkRecord> records(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].placed && !ToRecord(list, entries[i], records[i])) return 1;
+  }
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].placed) continue;
+    if (const std::optional<LinkPlace> place = FreeLinkPlace(records)) {
+      entries[i].x = place->x;
+      entries[i].y = place->y;
+    }
     if (!ToRecord(list, entries[i], records[i])) return 1;
   }
   std::stable_sort(records.begin(), records.end(), [](const LinkRecord& a, const LinkRecord& b) {

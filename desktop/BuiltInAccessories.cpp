@@ -1,0 +1,35 @@
+#include "BuiltInAccessories.h"
+
+#include <string>
+
+#include "Calc.h"
+#include "Config.h"
+#include "TextView.h"
+#include "TicTac.h"
+
+namespace {
+
+constexpr AccessoryEntry Table[] = {
+    {"TICTAC", "Tic-tac-toe",
+     [](const std::string&) {
+       RunTicTacToe();
+       return false;
+     }},
+    {"CONFIG", "Configuration", [](const std::string&) { return ConfigurationHub(); }},
+    {TextViewerId, "Text viewer",
+     [](const std::string& document) {
+       RunTextViewer(document);
+       return false;
+     }},
+    {"CALC", "Calculator",
+     [](const std::string&) {
+       RunCalculator();
+       return false;
+     }},
+};
+
+}  // namespace
+
+std::span<const AccessoryEntry> BuiltInAccessories() {
+  return Table;
+}

@@ -1,0 +1,145 @@
+#include "ShippedFiles.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "Process.h"
+
+namespace fs = std::filesystem;
+
+const char* const ShippedListPath = "DATA/CONFIG/SHIPPED.LST";
+
+namespace {
+
+bool ReadBytes(const fs::path& file, std::string& bytes) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// Writes bytes to file through a temporary file beside it, renamed over it.
+bool WriteReplacing(const fs::path& file, const std::string& bytes, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  const fs::path temp = file.string() + ".new-" + std::to_string(ProcessId());
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      fs::remove(temp, ec);
+      error = "cannot write " + temp.string();
+      return false;
+    }
+  }
+  fs::rename(temp, file, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    error = "cannot replace " + file.string() + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+std::string Hex(uint64_t value) {
+  static const char digits[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (int i = 15; i >= 0; --i, value >>= 4) text[static_cast<size_t>(i)] = digits[value & 15];
+  return text;
+}
+
+}  // namespace
+
+uint64_t ContentChecksum(const std::string& bytes) {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (unsigned char c : bytes) {
+    hash ^= c;
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
+
+std::map<std::string, uint64_t> ListShippedFiles(const std::string& dir) {
+  std::map<std::string, uint64_t> files;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    std::string bytes;
+    if (!ReadBytes(it->path(), bytes)) continue;
+    files[fs::relative(it->path(), dir).generic_string()] = ContentChecksum(bytes);
+  }
+  return files;
+}
+
+std::string FormatShippedList(const std::map<std::string, uint64_t>& files) {
+  std::string text;
+  for (const auto& [path, checksum] : files) text += Hex(checksum) + "  " + path + '\n';
+  return text;
+}
+
+std::map<std::string, uint64_t> ParseShippedList(const std::string& text) {
+  std::map<std::string, uint64_t> files;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() < 19 || line.compare(16, 2, "  ") != 0) continue;
+    const std::string hex = line.substr(0, 16);
+    if (hex.find_first_not_of("0123456789abcdef") != std::string::npos) continue;
+    files[line.substr(18)] = std::stoull(hex, nullptr, 16);
+  }
+  return files;
+}
+
+bool UpdateUserTree(const std::string& tree, const std::string& templateDir, TreeUpdate& update,
+                    std::string& error) {
+  const fs::path root(tree);
+  const fs::path source(templateDir);
+  std::string listText;
+  const bool hasList = ReadBytes(root / ShippedListPath, listText);
+  const std::map<std::string, uint64_t> recorded = ParseShippedList(listText);
+  const std::map<std::string, uint64_t> shipped = ListShippedFiles(templateDir);
+
+  std::error_code ec;
+  // The template's folders (such as an empty DATA/TEMP) the tree lacks.
+  for (fs::recursive_directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code ignored;
+    if (it->is_directory(ignored)) fs::create_directories(root / fs::relative(it->path(), source), ignored);
+  }
+
+  for (const auto& [path, checksum] : shipped) {
+    const fs::path target = root / path;
+    const auto was = recorded.find(path);
+    std::string current;
+    std::error_code ignored;
+    if (!fs::exists(fs::symlink_status(target, ignored))) {
+      // Removed by the user when it was shipped before; new otherwise.
+      if (hasList && was != recorded.end()) continue;
+      ++update.added;
+    } else if (!fs::is_regular_file(fs::symlink_status(target, ignored)) ||
+               !ReadBytes(target, current)) {
+      ++update.keptAsTheUsers;
+      continue;
+    } else {
+      const uint64_t now = ContentChecksum(current);
+      if (now == checksum) continue;
+      if (was == recorded.end() || was->second != now) {
+        ++update.keptAsTheUsers;
+        continue;
+      }
+      ++update.replaced;
+    }
+    std::string bytes;
+    if (!ReadBytes(source / path, bytes)) {
+      error = "cannot read " + (source / path).string();
+      return false;
+    }
+    if (!WriteReplacing(target, bytes, error)) return false;
+  }
+  const std::string newList = FormatShippedList(shipped);
+  if (hasList && newList == listText) return true;
+  return WriteReplacing(root / ShippedListPath, newList, error);
+}

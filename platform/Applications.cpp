@@ -1,0 +1,154 @@
+#include "Applications.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "Dos.h"
+#include "HostCommands.h"
+#include "Strings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> SplitColons(const std::string& text) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string part; std::getline(in, part, ':');) {
+    if (!part.empty()) parts.push_back(part);
+  }
+  return parts;
+}
+
+std::optional<std::string> ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::optional<Application> LoadApplication(const std::string& id, const std::string& file,
+                                           std::string& error) {
+  const std::optional<std::string> text = ReadHostFile(file);
+  if (!text) {
+    error = "cannot read " + file;
+    return std::nullopt;
+  }
+  std::optional<DesktopEntry> entry = ParseDesktopEntry(*text, MessageLocale(), error);
+  if (!entry) {
+    error = file + ": " + error;
+    return std::nullopt;
+  }
+  return Application{id, file, std::move(*entry)};
+}
+
+// Every .desktop file of the application folders by id, the first folder's
+// winning.
+std::map<std::string, std::string> EntryFiles() {
+  std::map<std::string, std::string> files;
+  for (const std::string& dir : ApplicationDirs()) {
+    std::error_code error;
+    fs::recursive_directory_iterator it(dir, fs::directory_options::follow_directory_symlink,
+                                        error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+      const fs::path& path = it->path();
+      if (path.extension() != ".desktop" || !it->is_regular_file(error)) continue;
+      std::string id = fs::relative(path, dir, error).generic_string();
+      std::replace(id.begin(), id.end(), '/', '-');
+      files.emplace(id, path.string());
+    }
+  }
+  return files;
+}
+
+}  // namespace
+
+std::vector<std::string> ApplicationDirs() {
+  std::vector<std::string> dataDirs;
+  std::string home = GetEnv("XDG_DATA_HOME");
+  if (home.empty() || home[0] != '/') {
+    home = GetEnv("HOME").empty() ? "" : GetEnv("HOME") + "/.local/share";
+  }
+  if (!home.empty()) dataDirs.push_back(home);
+  std::vector<std::string> system = SplitColons(GetEnv("XDG_DATA_DIRS"));
+  if (system.empty()) system = {"/usr/local/share", "/usr/share"};
+  for (const std::string& dir : system) {
+    if (dir[0] == '/') dataDirs.push_back(dir);
+  }
+  std::vector<std::string> dirs;
+  for (const std::string& dir : dataDirs) {
+    const std::string applications = (fs::path(dir) / "applications").string();
+    if (std::find(dirs.begin(), dirs.end(), applications) == dirs.end()) {
+      dirs.push_back(applications);
+    }
+  }
+  return dirs;
+}
+
+std::string MessageLocale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const std::string value = GetEnv(name);
+    if (!value.empty()) return value;
+  }
+  return "";
+}
+
+std::vector<std::string> CurrentDesktops() {
+  return SplitColons(GetEnv("XDG_CURRENT_DESKTOP"));
+}
+
+bool TryExecFound(const std::string& tryExec) {
+  return tryExec.empty() || FindProgram(tryExec).has_value();
+}
+
+bool IsDesktopEntryName(const std::string& program) {
+  static const std::string suffix = ".desktop";
+  return program.size() > suffix.size() &&
+         ToLower(program.substr(program.size() - suffix.size())) == suffix;
+}
+
+std::optional<Application> FindApplication(const std::string& program, std::string& error) {
+  std::optional<Application> app;
+  if (program.find('/') != std::string::npos) {
+    app = LoadApplication(fs::path(program).filename().string(), program, error);
+  } else {
+    const std::map<std::string, std::string> files = EntryFiles();
+    const auto found = files.find(program);
+    if (found == files.end()) {
+      error = "no installed application has the desktop entry " + program;
+      return std::nullopt;
+    }
+    app = LoadApplication(found->first, found->second, error);
+  }
+  if (!app) return std::nullopt;
+  if (app->entry.hidden) {
+    error = "the application " + program + " has been removed (its entry is hidden)";
+    return std::nullopt;
+  }
+  if (app->entry.type != "Application") {
+    error = program + " describes no application (its Type is " + app->entry.type + ")";
+    return std::nullopt;
+  }
+  return app;
+}
+
+std::vector<Application> InstalledApplications() {
+  const std::vector<std::string> desktops = CurrentDesktops();
+  std::vector<Application> apps;
+  for (const auto& [id, file] : EntryFiles()) {
+    std::string error;
+    std::optional<Application> app = LoadApplication(id, file, error);
+    if (app && ShownIn(app->entry, desktops) && TryExecFound(app->entry.tryExec)) {
+      apps.push_back(std::move(*app));
+    }
+  }
+  std::stable_sort(apps.begin(), apps.end(), [](const Application& a, const Application& b) {
+    return ToLower(a.entry.name) < ToLower(b.entry.name);
+  });
+  return apps;
+}
