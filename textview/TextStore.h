@@ -81,9 +81,9 @@ class TextStore {
   // else all but the last (whose end may still move).
   int64_t SettledLines() const;
   Encoding TextEncoding() const { return scan_.encoding; }
-  // Display line 0..DisplayLines()-1 in glyph codes: 32..126 and NoGlyph.
-  // Only bytes of the text are shown: a line whose bytes are gone (the file
-  // became shorter) comes back shorter or empty.
+  // Display line 0..DisplayLines()-1 in glyph codes: 32..126, 128..255 and
+  // NoGlyph. Only bytes of the text are shown: a line whose bytes are gone
+  // (the file became shorter) comes back shorter or empty.
   std::string DisplayLine(int64_t line) const;
 
   // Where a display line starts: its first byte, the blanks that come first
