@@ -115,6 +115,8 @@ class SdlBackend : public Backend {
     }
   }
 
+  void StayAwake() override { idle_ = 0; }
+
   double TimeOfDay() override { return TickTimeOfDay(LocalMillisecondsSinceMidnight()); }
 
   // Sleeps until the next tick begins or a host event comes. While a tap's
