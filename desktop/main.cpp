@@ -14,7 +14,7 @@
 #include "Headless.h"
 #include "Input.h"
 #include "Launch.h"
-#include "SdlBackend.h"
+#include "WindowModule.h"
 #include "Shell.h"
 #include "Startup.h"
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
       script.LoadScriptFromEnvironment(CommandLine() == "/BOOT");
     } else {
       std::string error;
-      auto window = CreateSdlBackend(error);
+      auto window = OpenWindowBackend(error);
       if (!window) {
         std::cerr << "TARVO100.EXE: cannot open the display: " << error << '\n'
                   << "Set TARVO_VIDEO=headless to run without a window.\n";
