@@ -30,7 +30,7 @@ need_packages() {
   fi
 }
 
-base_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev)
+base_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev librsvg2-dev)
 # The tests also run DOS programs in DOSBox, validate the desktop entry, build
 # the Debian package (dpkg-dev and file for its dependency list), check the
 # window under a small window manager (evilwm) and build the fuzz targets with

@@ -110,7 +110,7 @@ void BM_BaselineDrawParsedGlyphs(benchmark::State& state) {
   Tree();
   const int font = static_cast<int>(state.range(0));
   std::vector<ParsedStrokes> glyphs;
-  for (char c : EightyColumns()) glyphs.push_back(ParseStrokes(GlyphStrings[font][c - 32]));
+  for (char c : EightyColumns()) glyphs.push_back(ParseStrokes(GlyphStrings[font][static_cast<unsigned char>(c)]));
   for (auto _ : state) {
     ThePen() = PenState{};
     MovePen(0, 111);

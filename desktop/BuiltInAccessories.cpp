@@ -4,6 +4,7 @@
 
 #include "Calc.h"
 #include "Config.h"
+#include "FileBrowser.h"
 #include "TextView.h"
 #include "TicTac.h"
 
@@ -26,6 +27,7 @@ constexpr AccessoryEntry Table[] = {
        RunCalculator();
        return false;
      }},
+    {"FILES", "File browser", [](const std::string&) { return RunFileBrowser(); }},
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "Dialogs.h"
 #include "Dos.h"
 #include "DroppedLink.h"
+#include "FileLink.h"
 #include "Images.h"
 #include "Input.h"
 #include "Launch.h"
@@ -258,7 +259,14 @@ void RunDesktop() {
     // confirms it in the editor.
     DroppedFile drop;
     if (key.empty() && PopDrop(drop)) {
-      addLink(DroppedLink(drop.path, drop.x, drop.y));
+      std::string error;
+      if (const std::optional<LinkRecord> link = DroppedLink(drop.path, drop.x, drop.y, error)) {
+        addLink(*link);
+      } else {
+        HideMenuBar();
+        ShowUnlinkableFile(error);
+        ShowMenuBar();
+      }
       continue;
     }
 

@@ -1,25 +1,22 @@
 #include "DroppedLink.h"
 
 #include <algorithm>
-#include <filesystem>
 
-#include "Dos.h"
-#include "HostCommands.h"
+#include "FileLink.h"
 #include "LinkFields.h"
 
-namespace fs = std::filesystem;
+static_assert(sizeof(LinkRecord::Program) == LinkTextChars &&
+                  sizeof(LinkRecord::Path) == LinkTextChars &&
+                  sizeof(LinkRecord::Parameters) == LinkTextChars,
+              "the link fields hold what LinkFieldsForFile makes");
 
-LinkRecord DroppedLink(const std::string& hostPath, int x, int y) {
-  // A folder dropped with a final "/" still has its own name.
-  const fs::path path = fs::path(hostPath).lexically_normal();
-  const fs::path file = path.has_filename() ? path : path.parent_path();
-  const std::string name = file.filename().string();
-  std::string directory = file.parent_path().string();
-  directory = DosPathOf(directory).value_or(directory);
-  if (directory.empty() || directory.back() != '\\') directory += '\\';
+std::optional<LinkRecord> DroppedLink(const std::string& hostPath, int x, int y,
+                                      std::string& error) {
+  const std::optional<FileLinkFields> fields = LinkFieldsForFile(hostPath, error);
+  if (!fields) return std::nullopt;
 
   const char* image = "DOCUMENT";
-  switch (KindOfFile(file.string())) {
+  switch (fields->kind) {
     case FileKind::DosProgram:
       image = "35disk";
       break;
@@ -34,10 +31,9 @@ LinkRecord DroppedLink(const std::string& hostPath, int x, int y) {
   }
 
   LinkRecord link{};
-  const std::string stem = file.stem().string();
-  SetField(link.Description, stem.empty() ? name : stem);
-  SetField(link.Program, name.find(' ') == std::string::npos ? name : '"' + name + '"');
-  SetField(link.Path, directory);
+  SetField(link.Description, fields->caption);
+  SetField(link.Program, fields->program);
+  SetField(link.Path, fields->path);
   SetField(link.Parameters, "");
   SetField(link.Image, image);
   link.PauseAfter = 0;

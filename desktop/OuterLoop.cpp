@@ -55,6 +55,28 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
+// The file a command's program names from the host directory dir: the host
+// file of exactly that name when there is one, else the one the DOS layer
+// finds without regard to letter case; nothing when neither exists.
+std::optional<std::string> CommandFile(const std::string& program, const std::string& dir) {
+  const fs::path exact = program[0] == '/' ? fs::path(program) : fs::path(dir) / program;
+  std::error_code missing;
+  if (fs::exists(fs::symlink_status(exact, missing))) return exact.string();
+  return HostPath(program);
+}
+
+// Parameters for a DOS program: DOS has no quoting, so words in single quotes
+// for the host shell (a document's name added by an association) lose their
+// quotes; any other text (DOS paths with "\") stays as it is.
+std::string DosCommandTail(const std::string& parameters) {
+  if (parameters.find('\'') == std::string::npos) return parameters;
+  const std::optional<std::vector<std::string>> words = LiteralWords(parameters);
+  if (!words) return parameters;
+  std::string tail;
+  for (const std::string& word : *words) tail += (tail.empty() ? "" : " ") + word;
+  return tail;
+}
+
 // A DOS program in the emulator the DosEmulator setting names.
 int RunDosProgram(const std::string& name, const std::string& host, const std::string& parameters,
                   const std::string& dir, std::ostream& report, bool& mustPause) {
@@ -178,15 +200,27 @@ int RunCommand(const std::string& line, std::ostream& report, bool& mustPause) {
   const bool hostCommand =
       program.find_first_of("./\\:") == std::string::npos && FindProgram(program).has_value();
   const std::optional<std::string> host =
-      program.empty() || dir.empty() || hostCommand ? std::nullopt : HostPath(program);
+      program.empty() || dir.empty() || hostCommand ? std::nullopt : CommandFile(program, dir);
   switch (host ? KindOfFile(*host) : FileKind::Missing) {
     case FileKind::DosProgram:
-      return RunDosProgram(program, *host, parameters, dir, report, mustPause);
+      return RunDosProgram(program, *host, DosCommandTail(parameters), dir, report, mustPause);
     case FileKind::Document:
     case FileKind::Directory:
       return OpenDocument(program, *host, dir, report, mustPause);
     default:
       break;
+  }
+  // A program named by its path in a line of plain words (a link made from a
+  // file) starts as those words say, without a shell that could read more
+  // into them.
+  const std::optional<std::vector<std::string>> words = LiteralWords(line);
+  if (words && !words->empty() && (*words)[0].find('/') != std::string::npos && !dir.empty()) {
+    const int code = Spawn(*words, dir);
+    if (code == 127 && !FindProgram((fs::path(dir) / (*words)[0]).string())) {
+      report << (*words)[0] << " cannot be started: it is missing or not executable.\n";
+      mustPause = true;
+    }
+    return code;
   }
   // "--" keeps a command that starts with "-" from being read as options of
   // the shell.

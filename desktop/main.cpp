@@ -11,10 +11,16 @@
 #include "Desktop.h"
 #include "Dos.h"
 #include "Exit.h"
+#include "LinkOfFile.h"
 #include "Headless.h"
 #include "Input.h"
 #include "Launch.h"
+<<<<<<< HEAD
 #include "WindowModule.h"
+=======
+#include "LinkMaker.h"
+#include "SdlBackend.h"
+>>>>>>> main
 #include "Shell.h"
 #include "Startup.h"
 
@@ -47,6 +53,7 @@ int main(int argc, char** argv) {
     }
     SetWindowCloseAction(CloseWindow);
     InstallAccessories(BuiltInAccessories(), DrawLinks);
+    InstallLinkMaker(AddLinkOfFile);
     ProgramEntry();
   } catch (const ProcessExit& exit) {
     InstallBackend(nullptr);

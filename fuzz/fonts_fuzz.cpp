@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(exit.code == 1, "a bad font ends with exit code 1");
   }
   for (int f = 1; f <= 3; ++f) {
-    const std::string sample = "The quick brown fox, 0123 ~{|}";
+    const std::string sample = "The quick brown fox, 0123 ~{|} K\x84ytt\x94 \xC9\xCD\xBB\xB0\xFF";
     DrawText(sample, 10, 100 * f, 15, f);
     TextWidth(sample, f);
   }

@@ -22,12 +22,6 @@ inline uint8_t Colour(int c) {
   return static_cast<uint8_t>(c & 15);
 }
 
-// The 16-colour palette that the graphics mode loads.
-constexpr DacColor StandardPalette[16] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-                                          {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-                                          {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-                                          {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
-
 }  // namespace
 
 Canvas& TheCanvas() {

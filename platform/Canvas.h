@@ -22,6 +22,12 @@ struct DacColor {
   uint8_t red, green, blue;
 };
 
+// The 16-colour palette that the graphics mode loads.
+inline constexpr DacColor StandardPalette[16] = {
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+
 // The screen: colour numbers row by row, the palette, and a generation counter
 // that every change of pixels or palette increments (the backends present a new
 // picture only when it moved).

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -39,7 +40,63 @@ std::optional<std::string> ShortDosPath(const std::string& hostDir, char preferr
   return dos;
 }
 
+bool IsPlainShellCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+         std::string_view("%+,-./:@_").find(c) != std::string_view::npos;
+}
+
+// Reads one word of literal shell text from line at at (a non-blank), leaving
+// at after it; false when the word holds a character with a meaning of its
+// own to the shell or an open quote.
+bool ReadLiteralWord(const std::string& line, size_t& at, std::string& word) {
+  word.clear();
+  while (at < line.size() && line[at] != ' ') {
+    const char c = line[at];
+    if (c == '\'') {
+      const size_t close = line.find('\'', at + 1);
+      if (close == std::string::npos) return false;
+      word.append(line, at + 1, close - at - 1);
+      at = close + 1;
+    } else if (c == '\\' && at + 1 < line.size() && line[at + 1] == '\'') {
+      word += '\'';
+      at += 2;
+    } else if (IsPlainShellCharacter(c)) {
+      word += c;
+      ++at;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string ShellWord(const std::string& text) {
+  bool plain = !text.empty();
+  for (char c : text) plain = plain && IsPlainShellCharacter(c);
+  if (plain) return text;
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+std::optional<std::vector<std::string>> LiteralWords(const std::string& line) {
+  std::vector<std::string> words;
+  for (size_t at = line.find_first_not_of(' '); at != std::string::npos;
+       at = line.find_first_not_of(' ', at)) {
+    std::string word;
+    if (!ReadLiteralWord(line, at, word)) return std::nullopt;
+    words.push_back(word);
+  }
+  return words;
+}
 
 FileKind KindFromContent(const std::string& name, const std::string& head,
                          const std::string& newHeader, bool executable, bool onDrive) {
@@ -83,6 +140,13 @@ std::string CommandProgram(const std::string& command, std::string& rest) {
   if (start == std::string::npos) {
     rest.clear();
     return "";
+  }
+  std::string word;
+  size_t after = start;
+  if (ReadLiteralWord(command, after, word)) {
+    const size_t next = command.find_first_not_of(' ', after);
+    rest = next == std::string::npos ? "" : command.substr(next);
+    return word;
   }
   size_t end;
   std::string program;

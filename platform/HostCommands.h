@@ -36,10 +36,26 @@ FileKind KindFromContent(const std::string& name, const std::string& head,
 // The kind of the host file or directory at hostPath.
 FileKind KindOfFile(const std::string& hostPath);
 
-// A command's program and the rest of it: the first word, or a name in double
-// or single quotes (without them); rest holds what follows, leading blanks
-// removed.
+// A command's program and the rest of it: the first word as the host shell
+// reads it back when it holds only plain characters and single-quoted parts
+// (see LiteralWords), else the first word or a name in
+// double or single quotes (without them); rest holds what follows, leading
+// blanks removed.
 std::string CommandProgram(const std::string& command, std::string& rest);
+
+// The text as one word of the host shell, which /bin/sh reads back as exactly
+// these bytes: as it is when it is not empty and holds only letters, digits
+// and "%+,-./:@_", else in single quotes, each single quote in it written as
+// '\''. A line break cannot be held in a command line and stays as it is.
+std::string ShellWord(const std::string& text);
+
+// The words of a command line that means nothing to the host shell beyond
+// its words, as /bin/sh would split them: blanks separate words, a word is
+// made of the plain characters ShellWord leaves unquoted, single-quoted parts
+// and escaped single quotes (\'). Nothing when any other character stands outside quotes (a command
+// with the shell's own meaning, or a DOS path whose "\" the shell would take
+// for an escape) or a quote is left open.
+std::optional<std::vector<std::string>> LiteralWords(const std::string& line);
 
 // True for a valid DOS file or directory name: 1 to 8 characters, optionally
 // a dot and 1 to 3 more, of letters, digits and the signs DOS allows.

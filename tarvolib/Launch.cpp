@@ -25,12 +25,14 @@ void LaunchProgram(std::string& program, std::string& parameters, std::string& p
   DropFinalBackslash(path);
   path = ExpandInstallToken(path, installPath);
 
-  // A document opens with the program its extension is associated with; a
-  // command with its own arguments is taken as it is.
-  const size_t dot = program.find('.');
-  if (dot != std::string::npos && SettingOn(Setting::AssignFileTypes)) {
-    const std::string opener = ReadSetting(Paths::FileTypeCfg, program.substr(dot + 1), "");
-    if (!opener.empty() && program.find(' ') == std::string::npos) {
+  // A document opens with the program its extension is associated with, the
+  // document one argument of it; a command with its own arguments is taken as
+  // it is.
+  const std::string document = DocumentName(program);
+  const std::string extension = DocumentExtension(document);
+  if (!extension.empty() && SettingOn(Setting::AssignFileTypes)) {
+    const std::string opener = ReadSetting(Paths::FileTypeCfg, extension, "");
+    if (!opener.empty()) {
       const std::string lower = ToLower(opener);
       if (lower == "tarvo100" || lower == "tarvo100.exe") {
         if (!drive.empty()) ChangeDrive(drive[0]);
@@ -39,10 +41,10 @@ void LaunchProgram(std::string& program, std::string& parameters, std::string& p
           ChangeDir(path);
           path += '\\';
         }
-        RunAccessory(TextViewerId, path + program);
+        RunAccessory(TextViewerId, path + document);
         return;
       }
-      program = opener + " " + program;
+      program = OpenerCommand(opener, document);
     }
   }
 

@@ -1,5 +1,6 @@
 #include "LaunchSteps.h"
 
+#include "HostCommands.h"
 #include "Strings.h"
 
 namespace {
@@ -25,6 +26,22 @@ std::string ExpandInstallToken(const std::string& path, const std::string& insta
   std::string expanded = path.substr(0, at) + installPath + path.substr(at + token.size());
   DropFinalBackslash(expanded);
   return expanded;
+}
+
+std::string DocumentName(const std::string& program) {
+  const std::optional<std::vector<std::string>> words = LiteralWords(program);
+  if (words && words->size() == 1) return words->front();
+  return program.find(' ') == std::string::npos ? program : "";
+}
+
+std::string DocumentExtension(const std::string& document) {
+  const size_t slash = document.find_last_of("/\\");
+  const size_t dot = document.find('.', slash == std::string::npos ? 0 : slash + 1);
+  return dot == std::string::npos ? "" : document.substr(dot + 1);
+}
+
+std::string OpenerCommand(const std::string& opener, const std::string& document) {
+  return opener + " " + ShellWord(document.rfind('-', 0) == 0 ? "./" + document : document);
 }
 
 std::vector<std::string> RunBatchLines(const std::string& linkDrive, const std::string& path,

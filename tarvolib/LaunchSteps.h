@@ -17,6 +17,20 @@ void DropFinalBackslash(std::string& path);
 // and then drops one final "\"; a path without the token is returned as it is.
 std::string ExpandInstallToken(const std::string& path, const std::string& installPath);
 
+// The document a link's program names, for its file association: the one
+// name of a program that is a single word of the host shell (a link made from
+// a file holds its name quoted, see ShellWord), else the program itself when
+// it holds no blank; "" for a command with arguments of its own.
+std::string DocumentName(const std::string& program);
+// The extension a document is associated by: everything after the first "."
+// of its last component ("2024.TXT" for "REPORT.2024.TXT"); "" when none.
+std::string DocumentExtension(const std::string& document);
+// The command that opens document with opener: the opener as typed (a
+// command line of words, "less -R"), one blank and the document as one word
+// of the host shell, with "./" before a name that starts with "-" so that it
+// is not taken for an option.
+std::string OpenerCommand(const std::string& opener, const std::string& document);
+
 // The lines of DATA\TEMP\RUN.BAT, without line ends: "@ECHO OFF", the link
 // drive (when not empty), "CD\" and "CD path" (when path is not empty), the
 // command, "PAUSE" (when pause is -1), the install drive (when the install

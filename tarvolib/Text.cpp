@@ -1,8 +1,10 @@
 // The font files are plain text: for each code 32..126 a stroke string line,
-// followed in HEADING.FNT and NORMAL.FNT by a line with the advance width.
-// Lines after the last record are not read. A file that is missing, empty,
-// shorter than its records or has a width that is not a whole decimal number
-// gets the font error, and the tables stay as they were.
+// followed in HEADING.FNT and NORMAL.FNT by a line with the advance width; then
+// the same for codes 128..255 of code page 437. A file that holds only the
+// first 95 records is a whole font whose codes 128..255 draw as the blank and
+// measure nothing; a part of the second records is not read. A file that is
+// missing, empty, shorter than its first records or has a width that is not a
+// whole decimal number gets the font error, and the tables stay as they were.
 #include "Text.h"
 
 #include <algorithm>
@@ -20,27 +22,28 @@
 #include "Strings.h"
 #include "Strokes.h"
 
-std::array<std::array<std::string, 95>, 4> GlyphStrings;
-std::array<std::array<int16_t, 95>, 3> GlyphWidths;
+std::array<std::array<std::string, 256>, 4> GlyphStrings;
+std::array<std::array<int16_t, 256>, 3> GlyphWidths;
 
 namespace {
 
 constexpr int FirstCode = 32;
 constexpr int LastCode = 126;
 constexpr int GlyphCount = LastCode - FirstCode + 1;
-
-bool Printable(unsigned char c) {
-  return c >= FirstCode && c <= LastCode;
-}
+constexpr int FirstHigh = 128;
+constexpr int HighCount = 128;
 
 // The glyphs as DrawText runs them: each stroke string parsed once, when its
 // font loads.
-std::array<std::array<ParsedStrokes, GlyphCount>, 4> parsedGlyphs;
+std::array<std::array<ParsedStrokes, 256>, 4> parsedGlyphs;
+// Whether each font's file held the records of codes 128..255.
+std::array<bool, 4> fontHasHigh{};
 
 const StateReset fontsReset([] {
   GlyphStrings = {};
   GlyphWidths = {};
   parsedGlyphs = {};
+  fontHasHigh = {};
 });
 
 // The four-line message on the text screen, then on the error stream each
@@ -75,33 +78,53 @@ std::optional<int16_t> WidthField(const std::string& line) {
   return static_cast<int16_t>(value);
 }
 
-// Reads one font file into glyphs (and widths when given). Returns what is
-// wrong with the file, or nothing when it holds all records.
-std::optional<std::string> ReadFont(const std::string& path,
-                                    std::array<std::string, GlyphCount>& glyphs,
-                                    std::array<int16_t, GlyphCount>* widths) {
+// One font's tables as a file gives them.
+struct FontTables {
+  std::array<std::string, 256> glyphs;
+  std::array<int16_t, 256> widths{};
+  bool high = false;
+};
+
+// Reads count records from lines[first...] for the codes from code on.
+std::optional<std::string> ReadRecords(const std::vector<std::string>& lines, size_t first,
+                                       int code, int count, bool withWidths, FontTables& font) {
+  const size_t perGlyph = withWidths ? 2 : 1;
+  for (int i = 0; i < count; ++i) {
+    const size_t at = first + static_cast<size_t>(i) * perGlyph;
+    font.glyphs[code + i] = lines[at];
+    if (withWidths) {
+      const std::string& line = lines[at + 1];
+      const std::optional<int16_t> width = WidthField(line);
+      if (!width) {
+        return "line " + std::to_string(at + 2) + ": the width \"" + line +
+               "\" is not a whole number from -32768 to 32767";
+      }
+      font.widths[code + i] = *width;
+    }
+  }
+  return std::nullopt;
+}
+
+// Reads one font file. Returns what is wrong with the file, or nothing when it
+// holds at least the records of codes 32..126.
+std::optional<std::string> ReadFont(const std::string& path, bool withWidths, FontTables& font) {
   const int64_t length = FileLength(path);
   if (length < 0) return "not found";
   if (length == 0) return "empty";
   const std::optional<std::string> text = ReadFile(path);
   if (!text) return "cannot be read";
   const std::vector<std::string> lines = SplitTextLines(*text);
-  const size_t perGlyph = widths ? 2 : 1;
+  const size_t perGlyph = withWidths ? 2 : 1;
   const size_t needed = GlyphCount * perGlyph;
   if (lines.size() < needed) {
     return "cut short: " + std::to_string(lines.size()) + " lines of the " +
            std::to_string(needed) + " it needs";
   }
-  for (int i = 0; i < GlyphCount; ++i) {
-    glyphs[i] = lines[i * perGlyph];
-    if (widths) {
-      const std::string& line = lines[i * perGlyph + 1];
-      const std::optional<int16_t> width = WidthField(line);
-      if (!width) {
-        return "line " + std::to_string(i * perGlyph + 2) + ": the width \"" + line +
-               "\" is not a whole number from -32768 to 32767";
-      }
-      (*widths)[i] = *width;
+  if (auto problem = ReadRecords(lines, 0, FirstCode, GlyphCount, withWidths, font)) return problem;
+  font.high = lines.size() >= needed + HighCount * perGlyph;
+  if (font.high) {
+    if (auto problem = ReadRecords(lines, needed, FirstHigh, HighCount, withWidths, font)) {
+      return problem;
     }
   }
   return std::nullopt;
@@ -112,21 +135,29 @@ std::optional<std::string> ReadFont(const std::string& path,
 void LoadFonts() {
   const std::string dir = InstallPath() + Paths::FontsDir;
   const char* const files[] = {"HEADING.FNT", "NORMAL.FNT", "SYSTEM.FNT"};
-  auto strings = GlyphStrings;
-  auto widths = GlyphWidths;
+  std::array<FontTables, 4> fonts;
   std::vector<std::string> problems;
   for (int font = 1; font <= 3; ++font) {
     const std::string path = dir + files[font - 1];
-    const std::optional<std::string> problem =
-        ReadFont(path, strings[font], font < 3 ? &widths[font] : nullptr);
+    const std::optional<std::string> problem = ReadFont(path, font < 3, fonts[font]);
     if (problem) problems.push_back("font file " + HostPath(path).value_or(path) + ": " + *problem);
   }
   if (!problems.empty()) FontError(problems);
-  GlyphStrings = strings;
-  GlyphWidths = widths;
   for (int font = 1; font <= 3; ++font) {
-    for (int i = 0; i < GlyphCount; ++i) parsedGlyphs[font][i] = ParseStrokes(strings[font][i]);
+    GlyphStrings[font] = fonts[font].glyphs;
+    if (font < 3) GlyphWidths[font] = fonts[font].widths;
+    fontHasHigh[font] = fonts[font].high;
+    for (int code = 0; code < 256; ++code) {
+      parsedGlyphs[font][code] =
+          HasGlyph(font, static_cast<unsigned char>(code)) ? ParseStrokes(fonts[font].glyphs[code])
+                                                            : ParsedStrokes{};
+    }
   }
+}
+
+bool HasGlyph(int font, unsigned char code) {
+  if (font < 1 || font > 3) return false;
+  return (code >= FirstCode && code <= LastCode) || (code >= FirstHigh && fontHasHigh[font]);
 }
 
 int16_t TextWidth(const std::string& text, int font) {
@@ -134,7 +165,7 @@ int16_t TextWidth(const std::string& text, int font) {
   long sum = 0;
   for (char ch : text) {
     const unsigned char c = static_cast<unsigned char>(ch);
-    if (Printable(c)) sum += GlyphWidths[font][c - FirstCode];
+    if (HasGlyph(font, c)) sum += GlyphWidths[font][c];
   }
   // Only strings of thousands of characters could leave the 16-bit range.
   return static_cast<int16_t>(std::clamp<long>(sum - 2, INT16_MIN, INT16_MAX));
@@ -152,8 +183,8 @@ void DrawText(const std::string& text, int x, int y, int colour, int font) {
   const auto& glyphs = parsedGlyphs[font];
   for (size_t i = 0; i <= end; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    // Unprintable codes draw as the blank, so that they advance like one.
-    DrawStrokes(glyphs[Printable(c) ? c - FirstCode : 0]);
+    // Codes without a glyph draw as the blank, so that they advance like one.
+    DrawStrokes(glyphs[HasGlyph(font, c) ? c : ' ']);
   }
   MouseShow();
 }

@@ -5,20 +5,25 @@
 #include <cstdint>
 #include <string>
 
-// Stroke strings by font (1..3) and character code (32..126); widths by font
-// (1..2). Index 0 of the font dimension is unused. LoadFonts sets them; DrawText
-// runs the glyphs as LoadFonts parsed them.
-extern std::array<std::array<std::string, 95>, 4> GlyphStrings;
-extern std::array<std::array<int16_t, 95>, 3> GlyphWidths;
+// Stroke strings by font (1..3) and character code (32..126, and 128..255 of
+// code page 437 when the font file holds them); widths by font (1..2). Index 0
+// of the font dimension is unused; codes without a glyph hold "" and width 0.
+// LoadFonts sets them; DrawText runs the glyphs as LoadFonts parsed them.
+extern std::array<std::array<std::string, 256>, 4> GlyphStrings;
+extern std::array<std::array<int16_t, 256>, 3> GlyphWidths;
 
-// Loads DATA\FONTS\HEADING.FNT, NORMAL.FNT and SYSTEM.FNT. When one is missing,
-// empty, short or has a width that is not a number: prints the four-line font
-// error on the text screen and, on the error stream, a line for each bad file
-// with its host path and what is wrong; then waits for a key and ends with exit
-// code 1.
+// Loads DATA\FONTS\HEADING.FNT, NORMAL.FNT and SYSTEM.FNT: the records of codes
+// 32..126, then, when the file holds all 128 of them, those of codes 128..255.
+// When a file is missing, empty, short or has a width that is not a number:
+// prints the four-line font error on the text screen and, on the error stream,
+// a line for each bad file with its host path and what is wrong; then waits
+// for a key and ends with exit code 1.
 void LoadFonts();
 // The width in pixels: 0 for an empty text or a font other than 1 and 2; else
-// the sum of the glyph widths of codes 32..126 minus 2.
+// the sum of the glyph widths of the codes that have glyphs, minus 2.
 int16_t TextWidth(const std::string& text, int font);
 // Draws text with its top-left at (x, y), baseline y + 11, in colour and font.
+// A code without a glyph draws as the blank.
 void DrawText(const std::string& text, int x, int y, int colour, int font);
+// Whether font (1..3) has a glyph for code.
+bool HasGlyph(int font, unsigned char code);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -37,8 +38,12 @@ class SnappingBackend : public HeadlessBackend {
       const auto& p = TheCanvas().pixels;
       snaps[before] = std::vector<uint8_t>(p.begin(), p.end());
     }
+    if (NextEvent() > before && actions.count(before)) actions[before]();
   }
   std::set<size_t> marks;
+  // Run when the event of that index is applied (for changes behind the
+  // shell's back while a screen is shown).
+  std::map<size_t, std::function<void()>> actions;
   std::map<size_t, std::vector<uint8_t>> snaps;
   int64_t firstKeyPoll = -1;
 };
@@ -101,6 +106,12 @@ class DeskTest : public ShellTest {
     Script("shot " + ShotPath(name));
     Snapper().marks.insert(index);
     return index;
+  }
+  // Runs action when the script reaches this point (a "wait 0" event).
+  void AtThisPoint(std::function<void()> action) {
+    const size_t index = Headless().EventCount();
+    Script("wait 0");
+    Snapper().actions[index] = std::move(action);
   }
   // The same without a review shot: the picture only goes to the test's tree.
   size_t Mark() {

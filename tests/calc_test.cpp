@@ -293,9 +293,11 @@ class CalcScreenTest : public DeskTest {
     const size_t shot = review.empty() ? Mark() : Snap(review);
     Script("key Esc");
     EXPECT_EQ(Run([] {
-      RunCalculator();
-      GiveBackDesktop(false);
-    }), -1) << script;
+                RunCalculator();
+                GiveBackDesktop(false);
+              }),
+              -1)
+        << script;
     return Snapped(shot);
   }
 
@@ -404,18 +406,21 @@ TEST_F(CalcScreenTest, CloseLOrEscapeRestoreTheDesktop) {
   for (const std::string& script : closers) {
     Script(script);
     ASSERT_EQ(Run([] {
-      RunCalculator();
-      GiveBackDesktop(false);
-    }), -1) << script;
+                RunCalculator();
+                GiveBackDesktop(false);
+              }),
+              -1)
+        << script;
     EXPECT_EQ(ScreenDiff(Pixels(), desktop), "") << script;
     EXPECT_EQ(TheMouseDriver().visibility, 0) << script;
   }
   // Nothing else closes it: the script runs out.
   Script("type xq\nkey Enter\nkey Up\nkey Ctrl+L");
   EXPECT_EQ(Run([] {
-      RunCalculator();
-      GiveBackDesktop(false);
-    }), 3);
+              RunCalculator();
+              GiveBackDesktop(false);
+            }),
+            3);
 }
 
 }  // namespace

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "BuiltInAccessories.h"
 #include "ConfigPages.h"
 #include "DeskKit.h"
 #include "Dialogs.h"
 #include "Dos.h"
 #include "Launch.h"
 #include "Paths.h"
-#include "BuiltInAccessories.h"
 #include "Screens.h"
 #include "SettingsTable.h"
 #include "WidgetSupport.h"

@@ -53,16 +53,19 @@ TEST_F(DroppedLinkTest, TheFieldsComeFromTheFile) {
        184, 134},
       {drive + "/GAMES/KEEN/NOTES.TXT", 5, 10, "NOTES", "NOTES.TXT", "D:\\GAMES\\KEEN\\",
        "DOCUMENT", 0, 33},
-      {drive + "/GAMES/KEEN/setup tool.sh", 639, 479, "setup tool", "\"setup tool.sh\"",
+      {drive + "/GAMES/KEEN/setup tool.sh", 639, 479, "setup tool", "'./setup tool.sh'",
        "D:\\GAMES\\KEEN\\", "PROGRAM", 608, 448},
-      {drive + "/GAMES/KEEN/", 100, 100, "KEEN", "KEEN", "D:\\GAMES\\", "FOLDER", 84, 84},
+      {drive + "/GAMES/KEEN/", 100, 100, "KEEN", "./KEEN", "D:\\GAMES\\", "FOLDER", 84, 84},
       // Drive C: maps <tmp>/C here, so a file outside it keeps its host path.
       {tempRoot + "/elsewhere/report.2024.txt", 100, 100, "report.2024", "report.2024.txt",
        tempRoot + "/elsewhere\\", "DOCUMENT", 84, 84},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const LinkRecord link = DroppedLink(c.file, c.x, c.y);
+    std::string error;
+    const std::optional<LinkRecord> dropped = DroppedLink(c.file, c.x, c.y, error);
+    ASSERT_TRUE(dropped) << error;
+    const LinkRecord& link = *dropped;
     EXPECT_EQ(FieldText(link.Description), c.caption);
     EXPECT_EQ(FieldText(link.Program), c.program);
     EXPECT_EQ(FieldText(link.Path), c.path);

@@ -64,12 +64,33 @@ TEST(HostCommandTest, TheProgramIsTheFirstWordOrAQuotedName) {
       {"\"My Letter.odt\"", "My Letter.odt", ""},
       {"'a b' c", "a b", "c"},
       {"\"unclosed x", "\"unclosed", "x"},
+      {"'./it'\\''s' x", "./it's", "x"},
+      {"'a;b'c.txt", "a;bc.txt", ""},
       {"", "", ""},
   };
   for (const Case& c : cases) {
     std::string rest = "?";
     EXPECT_EQ(CommandProgram(c.command, rest), c.program) << c.command;
     EXPECT_EQ(rest, c.rest) << c.command;
+  }
+}
+
+// What the host shell reads back from a quoted word is the word itself.
+TEST(HostCommandTest, AShellWordIsReadBackAsExactlyItsText) {
+  const std::string names[] = {"plain.txt", "a b", "x;id>P", "$(touch P)", "`id`", "it's",
+                               "''", "\"q\"", "%PATH%", "-x", "\xff\x80", "a\\b", "*", "~"};
+  for (const std::string& name : names) {
+    const std::string word = ShellWord(name);
+    EXPECT_EQ(LiteralWords("x " + word), (std::vector<std::string>{"x", name})) << word;
+    const ChildResult shell = RunChild({"/bin/sh", "-c", "printf %s " + word}, {}, "/");
+    EXPECT_EQ(shell.out, name) << word;
+  }
+  EXPECT_EQ(ShellWord("README.TXT"), "README.TXT");
+  EXPECT_EQ(ShellWord(""), "''");
+  // Anything with a meaning of its own to the shell is no plain word.
+  for (const char* line : {"echo $HOME", "a;b", "\"x\"", "C:\\DOS\\EDIT.COM", "'open", "a|b",
+                           "~/x", "*.txt"}) {
+    EXPECT_FALSE(LiteralWords(line)) << line;
   }
 }
 

@@ -216,9 +216,9 @@ TEST_F(StartupTest, OneResetStartsEveryLayerOver) {
   OpenShell();
   static bool entered = false;
   static const AccessoryEntry calculator[] = {{"CALC", "Calculator", [](const std::string&) {
-                                                  entered = true;
-                                                  return false;
-                                                }}};
+                                                 entered = true;
+                                                 return false;
+                                               }}};
   InstallAccessories(calculator, nullptr);
   SetCommandLine({"/DEV"});
   PushKey('x');
@@ -227,7 +227,7 @@ TEST_F(StartupTest, OneResetStartsEveryLayerOver) {
   LoadedThemeName = "Forest";
   LinkTable.assign(3, LinkRecord{});
   DesktopDirty = -1;
-  ASSERT_NE(GlyphWidths[1][33], 0);
+  ASSERT_NE(GlyphWidths[1]['A'], 0);
 
   ResetProcessState();
 
@@ -239,7 +239,7 @@ TEST_F(StartupTest, OneResetStartsEveryLayerOver) {
   EXPECT_EQ(CommandLine(), "");
   EXPECT_EQ(ThemeColors.ClrDesktop, ThemeColorSet{}.ClrDesktop);
   EXPECT_TRUE(LoadedThemeName.empty());
-  EXPECT_EQ(GlyphWidths[1][33], 0);
+  EXPECT_EQ(GlyphWidths[1]['A'], 0);
   EXPECT_EQ(LinkTable.size(), 1u);
   EXPECT_EQ(DesktopDirty, 0);
   SaveScreen("DESKTOP");

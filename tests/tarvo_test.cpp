@@ -259,6 +259,30 @@ TEST_F(TarvoTest, CommandsFindTheSystemShellWhenNoneIsNamed) {
   EXPECT_EQ(ReadHostFile(Host("SHELL.TXT")), "/bin/sh\n");
 }
 
+// Files dropped on the window, linked and opened: a program runs as itself
+// whatever its name holds, and its name runs nothing else.
+TEST_F(TarvoTest, ADroppedProgramRunsAsItselfWhateverItsName) {
+  const std::string dir = tempRoot + "/dropped";
+  fs::create_directories(dir);
+  for (const std::string name : {"hello", "x;id>PWNED", "q w $(touch P) e", "`touch P`"}) {
+    SCOPED_TRACE(name);
+    const std::string program = dir + "/" + name;
+    std::ofstream(program) << "#!/bin/sh\necho \"$0\" > \"" << tempRoot << "/ran\"\n";
+    fs::permissions(program, fs::perms::owner_all);
+    WriteLinks({});
+    fs::remove(tempRoot + "/ran");
+    const ChildResult result =
+        Tarvo("drop 300 250 " + program + "\nkey Enter\nclick 300 250\nkey o\nkey Esc\n");
+    EXPECT_EQ(result.code, 1) << result.err;
+    EXPECT_EQ(ReadHostFile(tempRoot + "/ran"), "./" + name + "\n") << result.out << result.err;
+    for (const char* marker : {"PWNED", "P"}) {
+      EXPECT_FALSE(fs::exists(dir + "/" + marker)) << marker;
+      EXPECT_FALSE(fs::exists(Host(marker))) << marker;
+    }
+    fs::remove(program);
+  }
+}
+
 // A link to a DOS program on drive D: that writes its parameters into a file
 // in its working directory.
 class DosLinkTest : public TarvoTest {

@@ -82,11 +82,15 @@ TEST(TextStoreTest, TabsExpandToMultiplesOfEightBeforeTheBreak) {
 TEST(TextStoreTest, Utf8IsReadByCharacterWithPlainFormsAndThePlaceholder) {
   const std::string nothing(1, NoGlyph);
   Check({
-      {"accented letters", "caf\xC3\xA9 \xC3\x85", {"cafe A"}},
+      {"accented letters of the PC character set are its glyphs", "caf\xC3\xA9 \xC3\x85",
+       {"caf\x82 \x8F"}},
+      {"accented letters outside it are their plain forms", "\xC3\x80\xC5\x82", {"Al"}},
       {"typographic quotes and dashes",
        "\xE2\x80\x9Chi\xE2\x80\x9D \xE2\x80\x94 it\xE2\x80\x99s",
        {"\"hi\" - it's"}},
-      {"box drawing", "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90", {"+-+"}},
+      {"box drawing of the PC character set", "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90",
+       {"\xDA\xC4\xBF"}},
+      {"box drawing outside it", "\xE2\x94\x8F\xE2\x94\x81\xE2\x95\xAE", {"+-+"}},
       {"no plain form",
        "a\xE6\x97\xA5"
        "b\xF0\x9F\x98\x80",
@@ -100,7 +104,7 @@ TEST(TextStoreTest, Utf8IsReadByCharacterWithPlainFormsAndThePlaceholder) {
              for (int i = 0; i < 41; ++i) s += "\xC3\xA9";
              return s;
            }(),
-       {Chars(40, 'a') + Chars(38, 'e'), Chars(3, 'e')}},
+       {Chars(40, 'a') + Chars(38, '\x82'), Chars(3, '\x82')}},
   });
   TextStore store;
   store.Assign("\xC3\xA9");
@@ -110,14 +114,18 @@ TEST(TextStoreTest, Utf8IsReadByCharacterWithPlainFormsAndThePlaceholder) {
 TEST(TextStoreTest, AnythingElseIsThePcCharacterSet) {
   const std::string nothing(1, NoGlyph);
   Check({
-      {"a code-page letter", "caf\x82", {"cafe"}},
-      {"code-page boxes", "\xDA\xC4\xBF\r\n\xB3 \xB3\r\n\xC0\xC4\xD9", {"+-+", "| |", "+-+"}},
-      {"valid UTF-8 before a stray byte", "\xC3\xA9\x82", {"+" + nothing + "e"}},
-      {"a sequence cut at the end", "ab\xC3", {"ab+"}},
-      {"a surrogate", "\xED\xA0\x80", {nothing + "aC"}},
-      {"an overlong form", "\xC0\xAF", {"+>"}},
-      {"a byte-order mark is shown", "\xEF\xBB\xBF\x82", {nothing + "++e"}},
-      {"shades and blocks", "\xB0\xB1\xB2\xDB", {"####"}},
+      {"a code-page letter", "caf\x82", {"caf\x82"}},
+      {"code-page boxes",
+       "\xDA\xC4\xBF\r\n\xB3 \xB3\r\n\xC0\xC4\xD9",
+       {"\xDA\xC4\xBF", "\xB3 \xB3", "\xC0\xC4\xD9"}},
+      {"valid UTF-8 before a stray byte", "\xC3\xA9\x82", {"\xC3\xA9\x82"}},
+      {"a sequence cut at the end", "ab\xC3", {"ab\xC3"}},
+      {"a surrogate", "\xED\xA0\x80", {"\xED\xA0\x80"}},
+      {"an overlong form", "\xC0\xAF", {"\xC0\xAF"}},
+      {"a byte-order mark is shown", "\xEF\xBB\xBF\x82", {"\xEF\xBB\xBF\x82"}},
+      {"shades and blocks", "\xB0\xB1\xB2\xDB", {"\xB0\xB1\xB2\xDB"}},
+      {"control characters and 127 have no glyph", std::string("a\x01\x7f", 3),
+       {"a" + nothing + nothing}},
   });
   TextStore store;
   store.Assign("\x82");

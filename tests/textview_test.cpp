@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "BuiltInAccessories.h"
 #include "DeskKit.h"
 #include "DialogLayout.h"
 #include "Launch.h"
-#include "BuiltInAccessories.h"
 #include "Screens.h"
 #include "ShellDialogs.h"
 #include "WidgetSupport.h"

@@ -155,9 +155,11 @@ class TicTacScreenTest : public DeskTest {
     Script("key c");
     ListedRandom random(std::move(values));
     EXPECT_EQ(Run([&] {
-      RunTicTacToe(random);
-      GiveBackDesktop(false);
-    }), -1) << script;
+                RunTicTacToe(random);
+                GiveBackDesktop(false);
+              }),
+              -1)
+        << script;
     EXPECT_EQ(ScreenDiff(Pixels(), desktop), "") << script;
     return Snapped(shot);
   }
@@ -324,17 +326,20 @@ TEST_F(TicTacScreenTest, CloseOrCRestoreTheDesktopAndEscapeDoesNothing) {
     Script(script);
     ListedRandom random({});
     ASSERT_EQ(Run([&] {
-      RunTicTacToe(random);
-      GiveBackDesktop(false);
-    }), -1) << script;
+                RunTicTacToe(random);
+                GiveBackDesktop(false);
+              }),
+              -1)
+        << script;
     EXPECT_EQ(ScreenDiff(Pixels(), desktop), "") << script;
   }
   Script("key Esc\nkey x\nkey 0");
   ListedRandom random({});
   EXPECT_EQ(Run([&] {
-      RunTicTacToe(random);
-      GiveBackDesktop(false);
-    }), 3);
+              RunTicTacToe(random);
+              GiveBackDesktop(false);
+            }),
+            3);
 }
 
 }  // namespace

@@ -92,8 +92,9 @@ class WalkTest : public ShellTest {
 TEST_F(WalkTest, KeyboardAlone) {
   ClearShots("walk-keys-");
   const std::string shippedLinks = ReadText("DATA\\CONFIG\\DESKLINK.DAT");
-  // The new link lies at (25, 53), right of every shipped link at x = 20, so
-  // it is the last in the order and Shift+Tab selects it. Its command copies
+  // The new link lies at (25, 53), right of the shipped links at x = 20 and
+  // left of the one in the second column, so it is the last but one in the
+  // order and Shift+Tab twice selects it. Its command copies
   // the link file, which shows what the add, the customizing and the move
   // saved before the hand-off.
   const std::string script =
@@ -104,18 +105,18 @@ TEST_F(WalkTest, KeyboardAlone) {
       "key t\ntype C:\\TARVO\nkey Enter\n" +
       Shot("walk-keys-add-filled") + "key a\nwait 0.5\n" + Shot("walk-keys-added") +
       // Customize: a new caption, the next image, the pause on.
-      "key ShiftTab\n" + Shot("walk-keys-selected") + "key Enter\nwait 0.3\n" +
+      "key ShiftTab\nkey ShiftTab\n" + Shot("walk-keys-selected") + "key Enter\nwait 0.3\n" +
       Shot("walk-keys-menu") + "key c\nwait 0.3\nkey d\n" + Keys("Backspace", 6) +
       "type Walker\nkey Enter\nkey Right\nkey x\n" + Shot("walk-keys-customize") +
       "key s\nwait 0.5\n" +
       // Move: two steps right, one down.
-      "key ShiftTab\nkey Enter\nwait 0.3\nkey m\nwait 0.3\nkey Right\nkey Right\nkey Down\n"
+      "key ShiftTab\nkey ShiftTab\nkey Enter\nwait 0.3\nkey m\nwait 0.3\nkey Right\nkey Right\nkey Down\n"
       "wait 0.3\n" +
       Shot("walk-keys-move") + "key Enter\nwait 0.5\n" + Shot("walk-keys-moved") +
       // Start it: the hand-off, the command, the restart.
-      "key ShiftTab\nkey Enter\nwait 0.3\nkey o\nwait 0.5\n" + Shot("walk-keys-back") +
+      "key ShiftTab\nkey ShiftTab\nkey Enter\nwait 0.3\nkey o\nwait 0.5\n" + Shot("walk-keys-back") +
       // Remove it and leave.
-      "key ShiftTab\nkey Enter\nwait 0.3\nkey r\nwait 0.3\n" + Shot("walk-keys-remove") +
+      "key ShiftTab\nkey ShiftTab\nkey Enter\nwait 0.3\nkey r\nwait 0.3\n" + Shot("walk-keys-remove") +
       "key y\nwait 0.5\n" + Shot("walk-keys-removed") + "key e\nwait 0.3\n" +
       Shot("walk-keys-exit") + "key y\n";
   const ChildResult result = Tarvo(script);
@@ -125,7 +126,7 @@ TEST_F(WalkTest, KeyboardAlone) {
   ASSERT_TRUE(Exists("RAN.DAT")) << "the link's command ran\n" << result.out << result.err;
   const std::vector<LinkRecord> ran = ParseLinks(ReadText("RAN.DAT"));
   ASSERT_EQ(ran.size(), ParseLinks(shippedLinks).size() + 1);
-  const LinkRecord& walker = ran.back();
+  const LinkRecord& walker = ran[ran.size() - 2];
   EXPECT_EQ(Field(walker.Description), "Walker");
   EXPECT_EQ(Field(walker.Program), "cp DATA/CONFIG/DESKLINK.DAT RAN.DAT");
   EXPECT_EQ(Field(walker.Path), "C:\\TARVO\\");

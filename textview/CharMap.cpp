@@ -1,25 +1,12 @@
 #include "CharMap.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
-
-// Code page 437 from 128 to 255, in order, written as the characters
-// themselves (UTF-8); the last one is the no-break space.
-constexpr std::u8string_view Cp437High =
-    u8"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»"
-    u8"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
-    u8"αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
-
-constexpr size_t CountCharacters(std::u8string_view text) {
-  size_t n = 0;
-  for (char8_t b : text) n += (b & 0xC0) != 0x80;
-  return n;
-}
-static_assert(CountCharacters(Cp437High) == 128);
 
 // The plain forms: each row lists characters (UTF-8) that all show as its
 // plain character. A character listed in no row shows as the placeholder.
@@ -136,13 +123,11 @@ const std::vector<std::pair<char32_t, char>>& PlainForms() {
 
 }  // namespace
 
-char32_t Cp437Character(uint8_t byte) {
-  static const std::vector<char32_t> high = DecodeAll(Cp437High);
-  return byte < 0x80 ? byte : high[byte - 0x80];
-}
-
 char GlyphFor(char32_t c) {
   if (c >= 32 && c <= 126) return static_cast<char>(c);
+  if (c >= 0x80) {
+    if (const std::optional<uint8_t> byte = Cp437Byte(c)) return static_cast<char>(*byte);
+  }
   const auto& forms = PlainForms();
   auto it = std::lower_bound(forms.begin(), forms.end(), std::make_pair(c, '\0'));
   if (it != forms.end() && it->first == c) return it->second;

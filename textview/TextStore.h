@@ -39,7 +39,7 @@ class TextStore {
   // The display lines of the file.
   int64_t DisplayLines() const { return lines_; }
   Encoding TextEncoding() const { return encoding_; }
-  // Display line 0..DisplayLines()-1 in glyph codes: 32..126 and NoGlyph.
+  // Display line 0..DisplayLines()-1 in glyph codes: 32..126, 128..255 and NoGlyph.
   std::string DisplayLine(int64_t line) const;
 
  private:

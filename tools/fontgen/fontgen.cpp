@@ -3,46 +3,113 @@
 //
 //   fontgen <source.txt> <output.FNT> [--mono N]
 //
-// The source holds the 95 glyphs of codes 32..126, each a header line "[c] W"
-// (the character and its advance width) followed by exactly 15 grid rows of
-// "#" (ink) and "." (background); the background of row 11, the baseline (the
-// bottom row of capitals, one above the pen's line), may be written "_". Lines starting with "//"
-// are comments, blank lines are ignored. With --mono N every grid must be N columns wide and the
-// advance is N (a header may omit it).
+// The source holds the glyphs of codes 32..126 and 128..255 of code page 437.
+// Lines starting with "//" are comments, blank lines are ignored. The other
+// lines are:
 //
-// The output is plain text with CR LF line ends: for each code in order, the
-// glyph's stroke string and, unless --mono, its advance width on the next
-// line. A stroke string starts at the glyph's origin (left edge, on the pen's
-// line y+11, the row under the baseline) and ends there plus the advance. It
-// only uses blank relative moves and horizontal or vertical drawing runs, so
-// it draws the grid pixel for pixel whatever the pen's fraction, and changes
-// no persistent pen state.
+//   [c] W          a glyph: the character c (in UTF-8) and its advance width,
+//                  followed by its grid: 15 rows of "#" (ink) and "."
+//                  (background) for the rows y+0..y+14 of the text line, or
+//                  16 or 17 rows when the glyph reaches one or two rows above
+//                  the line (accents on capitals). The background of the
+//                  baseline row y+10 (the bottom row of capitals, one above
+//                  the pen's line) may be written "_".
+//   {name} [W]     a part: a grid of any height up to 17 rows, used by
+//                  compositions (a mark, or a base letter that no character
+//                  has, such as a dotless i). A part with 15 to 17 rows is
+//                  laid out like a glyph; its advance is needed when it is a
+//                  base.
+//   [c] = B + {mark}@R[,C] + ...
+//                  a composed glyph: the grid of base B (a glyph's character
+//                  or a {part}) with each mark's ink added, its top row on
+//                  row R of the text line (0 = y+0, -1 and -2 above it) and
+//                  its left column at C, by default centred over the base's
+//                  ink. It advances like its base.
+//   cells W TOP BOTTOM
+//                  the character cell for the generated glyphs: shades, box
+//                  drawing and blocks (codes 176..223) are built W pixels
+//                  wide and advancing W, spanning rows TOP..BOTTOM of the
+//                  text line, so that their lines and areas join those of the
+//                  neighbouring cells and of the text rows above and below.
+//
+// With --mono N every glyph is N columns wide and advances N (a header may
+// omit the width).
+//
+// The output is plain text with CR LF line ends: for each code 32..126 and
+// then 128..255, the glyph's stroke string and, unless --mono, its advance
+// width on the next line. A stroke string starts at the glyph's origin (left
+// edge, on the pen's line y+11, the row under the baseline) and ends there
+// plus the advance. It only uses blank relative moves and horizontal or
+// vertical drawing runs, so it draws the grid pixel for pixel whatever the
+// pen's fraction, and changes no persistent pen state.
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "CodePage.h"
+
 namespace {
 
 constexpr int FirstCode = 32;
-constexpr int LastCode = 126;
-constexpr int GlyphCount = LastCode - FirstCode + 1;
-constexpr int GridRows = 15;     // y+0 .. y+14 of the text line
-constexpr int PenRow = 11;       // y+11, zero-based: where each glyph starts and ends
-constexpr int BaselineRow = 10;  // y+10: capitals stand on it, underlines go below
+constexpr int LastAscii = 126;
+constexpr int FirstHigh = 128;
+constexpr int CodeCount = 256;
+constexpr int LineRows = 15;    // y+0 .. y+14 of the text line
+constexpr int RowsAbove = 2;    // y-2 and y-1: room for accents on capitals
+constexpr int GridRows = LineRows + RowsAbove;  // every grid is kept as rows y-2 .. y+14
+constexpr int PenRow = 11;      // y+11: where each glyph starts and ends
+constexpr int BaselineRow = 10; // y+10: capitals stand on it, underlines go below
 constexpr int MaxAdvance = 64;
+constexpr int FirstCellCode = 176;  // shades, box drawing and blocks
+constexpr int LastCellCode = 223;
+
+bool IsFontCode(int code) {
+  return (code >= FirstCode && code <= LastAscii) || code >= FirstHigh;
+}
+
+// A pixel grid of rows y-2 .. y+14; index 0 is y-2.
+struct Grid {
+  std::vector<std::string> rows = std::vector<std::string>(GridRows);
+  int Width() const { return static_cast<int>(rows.front().size()); }
+  bool Ink(int x, int row) const {
+    const int i = row + RowsAbove;
+    return i >= 0 && i < GridRows && x >= 0 && x < static_cast<int>(rows[i].size()) &&
+           rows[i][x] == '#';
+  }
+  void SetInk(int x, int row) {
+    std::string& r = rows[row + RowsAbove];
+    if (static_cast<int>(r.size()) <= x) {
+      for (std::string& each : rows) each.resize(x + 1, '.');
+    }
+    r[x] = '#';
+  }
+};
+
+Grid EmptyGrid(int width) {
+  Grid g;
+  for (std::string& r : g.rows) r.assign(width, '.');
+  return g;
+}
 
 struct Glyph {
   bool present = false;
-  int headerLine = 0;
+  int line = 0;
   std::optional<int> advance;
-  std::vector<std::string> rows;  // '#' ink, anything else background
+  Grid grid;
+};
+
+struct Part {
+  int line = 0;
+  std::optional<int> advance;
+  std::vector<std::string> rows;
 };
 
 struct SourceError {
@@ -51,7 +118,7 @@ struct SourceError {
 
 std::string Describe(int code) {
   std::ostringstream s;
-  s << "'" << static_cast<char>(code) << "' (code " << code << ")";
+  s << "'" << Utf8FromCp437(std::string(1, static_cast<char>(code))) << "' (code " << code << ")";
   return s.str();
 }
 
@@ -73,61 +140,218 @@ std::string TrimRight(std::string s) {
   return s;
 }
 
+std::string Trim(const std::string& s) {
+  const size_t first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+std::optional<int> SmallNumber(const std::string& text) {
+  const std::string t = Trim(text);
+  size_t pos = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  if (pos == t.size() || t.size() - pos > 3 ||
+      t.find_first_not_of("0123456789", pos) != std::string::npos) {
+    return std::nullopt;
+  }
+  const int v = std::stoi(t.substr(pos));
+  return t[0] == '-' ? -v : v;
+}
+
+// The lines of a box-drawing character: the kind (0 none, 1 single, 2
+// double) of its arm towards each side.
+struct Arms {
+  int up, down, left, right;
+};
+
+// Codes 179..218 in order.
+constexpr Arms BoxArms[] = {
+    {1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 2, 0}, {2, 2, 1, 0}, {0, 2, 1, 0}, {0, 1, 2, 0},
+    {2, 2, 2, 0}, {2, 2, 0, 0}, {0, 2, 2, 0}, {2, 0, 2, 0}, {2, 0, 1, 0}, {1, 0, 2, 0},
+    {0, 1, 1, 0}, {1, 0, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 0, 1}, {0, 0, 1, 1},
+    {1, 1, 1, 1}, {1, 1, 0, 2}, {2, 2, 0, 1}, {2, 0, 0, 2}, {0, 2, 0, 2}, {2, 0, 2, 2},
+    {0, 2, 2, 2}, {2, 2, 0, 2}, {0, 0, 2, 2}, {2, 2, 2, 2}, {1, 0, 2, 2}, {2, 0, 1, 1},
+    {0, 1, 2, 2}, {0, 2, 1, 1}, {2, 0, 0, 1}, {1, 0, 0, 2}, {0, 1, 0, 2}, {0, 2, 0, 1},
+    {2, 2, 1, 1}, {1, 1, 2, 2}, {1, 0, 1, 0}, {0, 1, 0, 1},
+};
+constexpr int FirstBoxCode = 179;
+static_assert(sizeof(BoxArms) / sizeof(BoxArms[0]) == 218 - FirstBoxCode + 1);
+
+struct Cells {
+  int width = 0, top = 0, bottom = 0;
+  int CentreX() const { return (width - 1) / 2; }
+  int CentreRow() const { return top + (bottom - top) / 2; }
+};
+
+// How far past the centre line across an arm (negative: short of it) the
+// arm's line at `offset` (-1, 0, +1 from the arm's middle) ends. The crossing
+// lines are of kind crossKind and go off before and after the arm's line
+// (up and down for a horizontal arm, left and right for a vertical one). A
+// single arm with an arm opposite runs straight on, and any arm meets a single
+// crossing line in its middle. Against a double crossing line a single arm
+// stops at the near line where the crossing line goes on both ways, and
+// reaches the far line where it only turns off; of a double arm, the line on
+// the side where the crossing line goes on stops at the near line and the
+// other reaches the far one, so that the two turn as nested corners.
+int ArmReach(int armKind, bool opposite, int offset, int crossKind, bool crossBefore,
+             bool crossAfter) {
+  if (crossKind < 2 || (armKind == 1 && opposite)) return 0;
+  if (armKind == 1) return crossBefore && crossAfter ? -1 : 1;
+  return (offset < 0 ? crossBefore : crossAfter) ? -1 : 1;
+}
+
+std::vector<int> LineOffsets(int kind) {
+  return kind == 2 ? std::vector<int>{-1, 1} : std::vector<int>{0};
+}
+
+Grid BoxGlyph(const Cells& cells, const Arms& arms) {
+  Grid g = EmptyGrid(cells.width);
+  const int cx = cells.CentreX(), cy = cells.CentreRow();
+  const int vertical = std::max(arms.up, arms.down), horizontal = std::max(arms.left, arms.right);
+  if (arms.left) {
+    for (int offset : LineOffsets(arms.left)) {
+      const int end = cx + ArmReach(arms.left, arms.right != 0, offset, vertical, arms.up != 0,
+                                    arms.down != 0);
+      for (int x = 0; x <= end; ++x) g.SetInk(x, cy + offset);
+    }
+  }
+  if (arms.right) {
+    for (int offset : LineOffsets(arms.right)) {
+      const int start = cx - ArmReach(arms.right, arms.left != 0, offset, vertical, arms.up != 0,
+                                      arms.down != 0);
+      for (int x = start; x < cells.width; ++x) g.SetInk(x, cy + offset);
+    }
+  }
+  if (arms.up) {
+    for (int offset : LineOffsets(arms.up)) {
+      const int end = cy + ArmReach(arms.up, arms.down != 0, offset, horizontal, arms.left != 0,
+                                    arms.right != 0);
+      for (int row = cells.top; row <= end; ++row) g.SetInk(cx + offset, row);
+    }
+  }
+  if (arms.down) {
+    for (int offset : LineOffsets(arms.down)) {
+      const int start = cy - ArmReach(arms.down, arms.up != 0, offset, horizontal, arms.left != 0,
+                                      arms.right != 0);
+      for (int row = start; row <= cells.bottom; ++row) g.SetInk(cx + offset, row);
+    }
+  }
+  return g;
+}
+
+// Shades (light, medium, dark), then the box drawing, then the blocks (full,
+// lower half, left half, right half, upper half). The halves meet on the
+// lines' centre. A shade's dots are counted from the cell's top left corner:
+// the light shade inks every other pixel of every other row, the dark one
+// the rest.
+Grid CellGlyph(const Cells& cells, int code) {
+  if (code >= FirstBoxCode && code < FirstBoxCode + static_cast<int>(std::size(BoxArms))) {
+    return BoxGlyph(cells, BoxArms[code - FirstBoxCode]);
+  }
+  const int cx = cells.CentreX(), cy = cells.CentreRow();
+  auto light = [](int x, int r) { return r % 2 == 0 && x % 2 == (r / 2) % 2; };
+  auto inked = [&](int x, int row) {
+    const int r = row - cells.top;
+    switch (code) {
+      case 176: return light(x, r);
+      case 177: return (x + r) % 2 == 0;
+      case 178: return !light(x, r);
+      case 220: return row > cy;
+      case 221: return x <= cx;
+      case 222: return x > cx;
+      case 223: return row <= cy;
+      default: return true;  // 219, the full block
+    }
+  };
+  Grid g = EmptyGrid(cells.width);
+  for (int row = cells.top; row <= cells.bottom; ++row) {
+    for (int x = 0; x < cells.width; ++x) {
+      if (inked(x, row)) g.SetInk(x, row);
+    }
+  }
+  return g;
+}
+
 class SourceReader {
  public:
   SourceReader(std::string path, std::optional<int> mono) : path_(std::move(path)), mono_(mono) {}
 
-  std::array<Glyph, GlyphCount> Read() {
+  std::array<Glyph, CodeCount> Read() {
     std::ifstream in(path_, std::ios::binary);
     if (!in) throw SourceError{path_ + ": cannot open the glyph source"};
     std::string raw;
-    std::vector<std::string> lines;
-    while (std::getline(in, raw)) lines.push_back(TrimRight(raw));
+    while (std::getline(in, raw)) lines_.push_back(TrimRight(raw));
 
-    std::array<Glyph, GlyphCount> glyphs;
+    // Grids and parts first, so that a composition may name a later one.
+    struct Composition {
+      int code, line;
+      std::string text;
+    };
+    std::vector<Composition> compositions;
     size_t i = 0;
-    while (i < lines.size()) {
-      const std::string& line = lines[i];
+    while (i < lines_.size()) {
+      const std::string& line = lines_[i];
       const int lineNo = static_cast<int>(i) + 1;
       if (IsBlank(line) || IsComment(line)) {
         ++i;
         continue;
       }
+      if (line.compare(0, 6, "cells ") == 0) {
+        ReadCells(line, lineNo);
+        ++i;
+        continue;
+      }
+      if (line[0] == '{') {
+        ReadPart(i);
+        continue;
+      }
       if (line[0] != '[') {
         Fail(lineNo, IsGridRow(line)
-                         ? "grid row outside a glyph (a glyph has exactly 15 rows)"
+                         ? "grid row outside a glyph (a glyph has 15 to 17 rows)"
                          : "expected a glyph header \"[c] WIDTH\", found \"" + line + "\"");
       }
-      const int code = ParseHeader(line, lineNo, glyphs);
-      Glyph& g = glyphs[code - FirstCode];
+      size_t after = 0;
+      const int code = HeaderCode(line, lineNo, after);
+      Glyph& g = glyphs_[code];
+      Claim(g, code, lineNo);
+      const std::string rest = Trim(line.substr(after));
+      if (!rest.empty() && rest[0] == '=') {
+        compositions.push_back({code, lineNo, rest.substr(1)});
+        ++i;
+        continue;
+      }
+      g.advance = Advance(rest, lineNo, "glyph " + Describe(code));
       ++i;
-      const size_t firstRow = i;
-      while (i < lines.size() && IsGridRow(lines[i])) ++i;
-      const size_t rowCount = i - firstRow;
-      if (rowCount > GridRows) {
-        Fail(static_cast<int>(firstRow + GridRows) + 1,
-             "glyph " + Describe(code) + " is taller than " + std::to_string(GridRows) + " rows");
+      const std::vector<std::string> rows = GridAt(i, "glyph " + Describe(code), g.line);
+      if (rows.size() < LineRows) {
+        Fail(g.line, "glyph " + Describe(code) + " has " + std::to_string(rows.size()) +
+                         " grid rows; a glyph has 15 rows, or 16 or 17 when it reaches above "
+                         "the line");
       }
-      if (rowCount < GridRows) {
-        if (i < lines.size() && !IsBlank(lines[i]) && !IsComment(lines[i]) && lines[i][0] != '[') {
-          Fail(static_cast<int>(i) + 1, "glyph " + Describe(code) +
-                                            ": unexpected character in grid row \"" + lines[i] +
-                                            "\" (use '#' for ink and '.' for background)");
+      CheckWidth(rows, g.line, "glyph " + Describe(code));
+      g.grid = Place(rows, g.line, "glyph " + Describe(code));
+    }
+    for (const Composition& c : compositions) Compose(c.code, c.line, c.text);
+    if (cells_) {
+      for (int code = FirstCellCode; code <= LastCellCode; ++code) {
+        Glyph& g = glyphs_[code];
+        if (g.present) {
+          Fail(g.line, "glyph " + Describe(code) +
+                           " is built from the cells line; it cannot be drawn as well");
         }
-        Fail(g.headerLine, "glyph " + Describe(code) + " has " + std::to_string(rowCount) +
-                               " grid rows; every glyph has exactly " + std::to_string(GridRows));
-      }
-      for (size_t r = firstRow; r < i; ++r) {
-        CheckRow(lines[r], static_cast<int>(r) + 1, code, g);
-        g.rows.push_back(lines[r]);
+        g.present = true;
+        g.advance = cells_->width;
+        g.grid = CellGlyph(*cells_, code);
       }
     }
-    for (int code = FirstCode; code <= LastCode; ++code) {
-      if (!glyphs[code - FirstCode].present) {
-        throw SourceError{path_ + ": missing glyph " + Describe(code)};
+    for (int code = FirstCode; code < CodeCount; ++code) {
+      if (IsFontCode(code) && !glyphs_[code].present) {
+        throw SourceError{path_ + ": missing glyph " + Describe(code) +
+                          (code >= FirstCellCode && code <= LastCellCode
+                               ? " (a \"cells W TOP BOTTOM\" line builds codes 176..223)"
+                               : "")};
       }
     }
-    return glyphs;
+    return glyphs_;
   }
 
  private:
@@ -135,67 +359,227 @@ class SourceReader {
     throw SourceError{path_ + ":" + std::to_string(line) + ": " + message};
   }
 
-  int ParseHeader(const std::string& line, int lineNo,
-                  std::array<Glyph, GlyphCount>& glyphs) const {
-    if (line.size() < 3 || line[2] != ']') {
-      Fail(lineNo, "malformed glyph header \"" + line + "\" (expected \"[c] WIDTH\")");
-    }
-    const int code = static_cast<unsigned char>(line[1]);
-    if (code < FirstCode || code > LastCode)
-      Fail(lineNo, "glyph header for a character outside 32..126");
-    Glyph& g = glyphs[code - FirstCode];
+  void Claim(Glyph& g, int code, int lineNo) {
     if (g.present) {
       Fail(lineNo, "glyph " + Describe(code) + " is defined twice (first on line " +
-                       std::to_string(g.headerLine) + ")");
+                       std::to_string(g.line) + ")");
     }
     g.present = true;
-    g.headerLine = lineNo;
+    g.line = lineNo;
+  }
 
-    const std::string rest = line.substr(3);
-    const size_t first = rest.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-      if (!mono_) Fail(lineNo, "glyph " + Describe(code) + " has no advance width");
-      g.advance = *mono_;
-      return code;
+  void ReadCells(const std::string& line, int lineNo) {
+    std::istringstream s(line.substr(6));
+    Cells c;
+    std::string extra;
+    if (!(s >> c.width >> c.top >> c.bottom) || (s >> extra)) {
+      Fail(lineNo, "expected \"cells WIDTH TOP BOTTOM\"");
     }
-    const std::string number = rest.substr(first);
-    if (number.size() > 3 || number.find_first_not_of("0123456789") != std::string::npos) {
-      Fail(lineNo, "glyph " + Describe(code) + ": the advance width \"" + number +
-                       "\" is not a whole number");
+    if (c.width < 3 || c.width > MaxAdvance || c.top < -RowsAbove || c.bottom >= LineRows ||
+        c.bottom - c.top < 4) {
+      Fail(lineNo, "cells: the width is 3.." + std::to_string(MaxAdvance) +
+                       ", the rows lie within -2..14 and span 5 or more");
     }
-    const int advance = std::stoi(number);
+    if (mono_ && c.width != *mono_) Fail(lineNo, "cells: a monospace font's cells are its width");
+    if (cells_) Fail(lineNo, "a second cells line");
+    cells_ = c;
+  }
+
+  // The code of the character between the brackets of a glyph header; after
+  // is set to the position behind the closing bracket.
+  int HeaderCode(const std::string& line, int lineNo, size_t& after) const {
+    size_t at = 1;
+    const std::optional<char32_t> c = NextUtf8Character(line, at);
+    if (!c || at >= line.size() || line[at] != ']') {
+      Fail(lineNo, "malformed glyph header \"" + line + "\" (expected \"[c] WIDTH\")");
+    }
+    const std::optional<uint8_t> code = Cp437Byte(*c);
+    if (!code || !IsFontCode(*code)) {
+      Fail(lineNo, "glyph header for a character that is not one of code page 437's "
+                   "32..126 and 128..255");
+    }
+    after = at + 1;
+    return *code;
+  }
+
+  std::optional<int> Advance(const std::string& text, int lineNo, const std::string& what) const {
+    if (text.empty()) {
+      if (!mono_) Fail(lineNo, what + " has no advance width");
+      return mono_;
+    }
+    if (text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) {
+      Fail(lineNo, what + ": the advance width \"" + text + "\" is not a whole number");
+    }
+    const int advance = std::stoi(text);
     if (advance < 1 || advance > MaxAdvance) {
-      Fail(lineNo, "glyph " + Describe(code) + ": advance width " + number + " is outside 1.." +
+      Fail(lineNo, what + ": advance width " + text + " is outside 1.." +
                        std::to_string(MaxAdvance));
     }
     if (mono_ && advance != *mono_) {
-      Fail(lineNo, "glyph " + Describe(code) + ": advance width " + number +
-                       " in a monospace font of width " + std::to_string(*mono_));
+      Fail(lineNo, what + ": advance width " + text + " in a monospace font of width " +
+                       std::to_string(*mono_));
     }
-    g.advance = advance;
-    return code;
+    return advance;
   }
 
-  void CheckRow(const std::string& row, int lineNo, int code, const Glyph& g) const {
-    const int rowIndex = static_cast<int>(g.rows.size());
-    if (!g.rows.empty() && row.size() != g.rows.front().size()) {
-      Fail(lineNo, "glyph " + Describe(code) + ": ragged grid, row " +
-                       std::to_string(rowIndex + 1) + " is " + std::to_string(row.size()) +
-                       " columns wide, row 1 is " + std::to_string(g.rows.front().size()));
+  // The grid rows from line index i on; i moves past them.
+  std::vector<std::string> GridAt(size_t& i, const std::string& what, int headerLine) const {
+    const size_t firstRow = i;
+    while (i < lines_.size() && IsGridRow(lines_[i])) ++i;
+    if (i - firstRow > GridRows) {
+      Fail(static_cast<int>(firstRow + GridRows) + 1,
+           what + " is taller than " + std::to_string(GridRows) + " rows");
     }
-    if (mono_ && static_cast<int>(row.size()) != *mono_) {
-      Fail(lineNo, "glyph " + Describe(code) + " is " + std::to_string(row.size()) +
+    if (i < lines_.size() && !IsBlank(lines_[i]) && !IsComment(lines_[i]) && lines_[i][0] != '[' &&
+        lines_[i][0] != '{' && lines_[i].compare(0, 6, "cells ") != 0) {
+      Fail(static_cast<int>(i) + 1, what + ": unexpected character in grid row \"" + lines_[i] +
+                                        "\" (use '#' for ink and '.' for background)");
+    }
+    if (i == firstRow) Fail(headerLine, what + " has no grid rows");
+    std::vector<std::string> rows(lines_.begin() + static_cast<long>(firstRow),
+                                  lines_.begin() + static_cast<long>(i));
+    for (size_t r = 0; r < rows.size(); ++r) {
+      if (rows[r].size() != rows.front().size()) {
+        Fail(static_cast<int>(firstRow + r) + 1,
+             what + ": ragged grid, row " + std::to_string(r + 1) + " is " +
+                 std::to_string(rows[r].size()) + " columns wide, row 1 is " +
+                 std::to_string(rows.front().size()));
+      }
+    }
+    return rows;
+  }
+
+  void CheckWidth(const std::vector<std::string>& rows, int lineNo, const std::string& what) const {
+    if (mono_ && static_cast<int>(rows.front().size()) != *mono_) {
+      Fail(lineNo, what + " is " + std::to_string(rows.front().size()) +
                        " columns wide; every glyph of this monospace font is " +
                        std::to_string(*mono_));
     }
-    if (row.find('_') != std::string::npos && rowIndex != BaselineRow) {
-      Fail(lineNo, "glyph " + Describe(code) + ": '_' marks the baseline row (row " +
-                       std::to_string(BaselineRow + 1) + ") only");
+  }
+
+  // A grid of 15..17 rows whose last row is y+14, as rows y-2..y+14; "_" only
+  // on the baseline.
+  Grid Place(const std::vector<std::string>& rows, int headerLine, const std::string& what) const {
+    const int top = LineRows - static_cast<int>(rows.size());
+    Grid g = EmptyGrid(static_cast<int>(rows.front().size()));
+    for (size_t r = 0; r < rows.size(); ++r) {
+      const int row = top + static_cast<int>(r);
+      if (rows[r].find('_') != std::string::npos && row != BaselineRow) {
+        Fail(headerLine + static_cast<int>(r) + 1,
+             what + ": '_' marks the baseline row (the 11th row of the line) only");
+      }
+      for (size_t x = 0; x < rows[r].size(); ++x) {
+        if (rows[r][x] == '#') g.SetInk(static_cast<int>(x), row);
+      }
     }
+    return g;
+  }
+
+  void ReadPart(size_t& i) {
+    const std::string& line = lines_[i];
+    const int lineNo = static_cast<int>(i) + 1;
+    const size_t close = line.find('}');
+    if (close == std::string::npos || close == 1) {
+      Fail(lineNo, "malformed part header \"" + line + "\" (expected \"{name} [WIDTH]\")");
+    }
+    const std::string name = line.substr(1, close - 1);
+    if (parts_.count(name)) {
+      Fail(lineNo, "part {" + name + "} is defined twice (first on line " +
+                       std::to_string(parts_[name].line) + ")");
+    }
+    Part& p = parts_[name];
+    p.line = lineNo;
+    const std::string rest = Trim(line.substr(close + 1));
+    if (!rest.empty()) p.advance = Advance(rest, lineNo, "part {" + name + "}");
+    ++i;
+    p.rows = GridAt(i, "part {" + name + "}", lineNo);
+  }
+
+  // "B + {mark}@R[,C] + ..." for the glyph of code.
+  void Compose(int code, int lineNo, const std::string& text) {
+    const std::string what = "glyph " + Describe(code);
+    std::vector<std::string> terms;
+    for (size_t start = 0;;) {
+      const size_t plus = text.find(" + ", start);
+      terms.push_back(Trim(text.substr(start, plus == std::string::npos ? std::string::npos
+                                                                        : plus - start)));
+      if (plus == std::string::npos) break;
+      start = plus + 3;
+    }
+    Glyph& g = glyphs_[code];
+    const std::string& base = terms.front();
+    if (base.size() > 2 && base.front() == '{' && base.back() == '}') {
+      const Part& p = FindPart(base.substr(1, base.size() - 2), lineNo);
+      if (p.rows.size() < LineRows) {
+        Fail(lineNo, what + ": the base {" + base + "} has fewer than 15 rows");
+      }
+      if (!p.advance && !mono_) Fail(lineNo, what + ": the base " + base + " has no advance width");
+      g.advance = p.advance ? p.advance : mono_;
+      g.grid = Place(p.rows, p.line, "part " + base);
+    } else {
+      size_t at = 0;
+      const std::optional<char32_t> c = NextUtf8Character(base, at);
+      const std::optional<uint8_t> baseCode = c ? Cp437Byte(*c) : std::nullopt;
+      if (!baseCode || at != base.size() || !glyphs_[*baseCode].present ||
+          !glyphs_[*baseCode].advance) {
+        Fail(lineNo, what + ": the base \"" + base + "\" is neither a drawn glyph nor a {part}");
+      }
+      g.advance = glyphs_[*baseCode].advance;
+      g.grid = glyphs_[*baseCode].grid;
+    }
+    int left = g.grid.Width(), right = -1;
+    for (int row = -RowsAbove; row < LineRows; ++row) {
+      for (int x = 0; x < g.grid.Width(); ++x) {
+        if (g.grid.Ink(x, row)) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
+    }
+    for (size_t t = 1; t < terms.size(); ++t) {
+      const std::string& term = terms[t];
+      const size_t atSign = term.find('@');
+      if (term.empty() || term[0] != '{' || atSign == std::string::npos || atSign < 2 ||
+          term[atSign - 1] != '}') {
+        Fail(lineNo, what + ": expected \"{mark}@ROW\" or \"{mark}@ROW,COLUMN\", found \"" +
+                         term + "\"");
+      }
+      const Part& mark = FindPart(term.substr(1, atSign - 2), lineNo);
+      const std::string place = term.substr(atSign + 1);
+      const size_t comma = place.find(',');
+      const std::optional<int> top = SmallNumber(place.substr(0, comma));
+      const int markWidth = static_cast<int>(mark.rows.front().size());
+      std::optional<int> column =
+          comma == std::string::npos ? std::optional<int>((left + right + 1 - markWidth) / 2)
+                                     : SmallNumber(place.substr(comma + 1));
+      if (!top || !column) Fail(lineNo, what + ": \"" + place + "\" is no row and column");
+      const int bottom = *top + static_cast<int>(mark.rows.size()) - 1;
+      if (*top < -RowsAbove || bottom >= LineRows || *column < 0) {
+        Fail(lineNo, what + ": the mark " + term + " leaves rows -2..14 or starts left of 0");
+      }
+      for (size_t r = 0; r < mark.rows.size(); ++r) {
+        for (int x = 0; x < markWidth; ++x) {
+          if (mark.rows[r][x] == '#') g.grid.SetInk(*column + x, *top + static_cast<int>(r));
+        }
+      }
+    }
+    if (mono_ && g.grid.Width() != *mono_) {
+      Fail(lineNo, what + ": the marks reach beyond the monospace width " + std::to_string(*mono_));
+    }
+  }
+
+  const Part& FindPart(const std::string& name, int lineNo) const {
+    const auto it = parts_.find(name);
+    if (it == parts_.end()) Fail(lineNo, "no part {" + name + "}");
+    return it->second;
   }
 
   std::string path_;
   std::optional<int> mono_;
+  std::vector<std::string> lines_;
+  std::array<Glyph, CodeCount> glyphs_;
+  std::map<std::string, Part> parts_;
+  std::optional<Cells> cells_;
 };
 
 // A horizontal or vertical run of ink pixels, in glyph coordinates (x right
@@ -206,10 +590,10 @@ struct Run {
 
 // Covers the ink with runs: repeatedly takes the maximal horizontal or
 // vertical run that covers the most pixels not yet covered.
-std::vector<Run> CoverInk(const std::vector<std::string>& rows) {
-  const int h = static_cast<int>(rows.size());
-  const int w = h ? static_cast<int>(rows.front().size()) : 0;
-  auto ink = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && rows[y][x] == '#'; };
+std::vector<Run> CoverInk(const Grid& grid) {
+  const int h = GridRows;
+  const int w = grid.Width();
+  auto ink = [&](int x, int y) { return grid.Ink(x, y - RowsAbove); };
 
   std::vector<Run> candidates;
   for (int y = 0; y < h; ++y) {
@@ -252,8 +636,8 @@ std::vector<Run> CoverInk(const std::vector<std::string>& rows) {
     chosen.push_back(r);
   }
   for (Run& r : chosen) {
-    r.y1 -= PenRow;
-    r.y2 -= PenRow;
+    r.y1 -= PenRow + RowsAbove;
+    r.y2 -= PenRow + RowsAbove;
   }
   return chosen;
 }
@@ -273,8 +657,8 @@ std::string BlankMove(int dx, int dy) {
 // The stroke string of one glyph: its runs in a nearest-first order, each
 // entered by a blank move (none when the pen is already on its first pixel)
 // and drawn from the end nearer the pen.
-std::string StrokeString(const std::vector<std::string>& rows, int advance) {
-  std::vector<Run> runs = CoverInk(rows);
+std::string StrokeString(const Grid& grid, int advance) {
+  std::vector<Run> runs = CoverInk(grid);
   std::string out;
   int px = 0, py = 0;
   std::vector<bool> done(runs.size(), false);
@@ -339,7 +723,7 @@ int main(int argc, char** argv) {
   }
   if (files.size() != 2) return Usage();
 
-  std::array<Glyph, GlyphCount> glyphs;
+  std::array<Glyph, CodeCount> glyphs;
   try {
     glyphs = SourceReader(files[0], mono).Read();
   } catch (const SourceError& e) {
@@ -348,8 +732,10 @@ int main(int argc, char** argv) {
   }
 
   std::string text;
-  for (const Glyph& g : glyphs) {
-    text += StrokeString(g.rows, *g.advance) + "\r\n";
+  for (int code = FirstCode; code < CodeCount; ++code) {
+    if (!IsFontCode(code)) continue;
+    const Glyph& g = glyphs[code];
+    text += StrokeString(g.grid, *g.advance) + "\r\n";
     if (!mono) text += std::to_string(*g.advance) + "\r\n";
   }
   std::ofstream out(files[1], std::ios::binary | std::ios::trunc);

@@ -1,20 +1,23 @@
-// fontsheet: draws every glyph of the shell's three fonts and sample text at
-// the sizes the dialogs use into one 640x480 PNG, so that the fonts can be
-// reviewed by eye, and lists the glyphs that leave their text line or do not
-// end where their advance says.
+// fontsheet: draws every glyph of the shell's three fonts (codes 32..255 of
+// code page 437) into one 640x480 PNG and sample text at the sizes the dialogs
+// and the text viewer use into a second, so that the fonts can be reviewed by
+// eye, and lists the glyphs that leave their limits or do not end where their
+// advance says.
 //
 //   fontsheet [install directory] [output.png]
 //
-// The install directory defaults to TARVO100, the output to fontsheet.png.
-// The samples use the install tree's theme. Exit code 0 when the sheet was
+// The install directory defaults to TARVO100, the output to fontsheet.png; the
+// samples go beside it, named with "-samples" before the extension. The
+// samples use the install tree's theme. Exit code 0 when the sheets were
 // written (problems are listed on standard output), 1 when the fonts could not
-// be loaded or the PNG not written.
+// be loaded or a PNG not written.
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "Canvas.h"
+#include "CodePage.h"
 #include "Exit.h"
 #include "Png.h"
 #include "Screens.h"
@@ -30,13 +33,25 @@ constexpr int Baseline = 11;    // the baseline row below the line's top
 constexpr int MonoAdvance = 7;  // font 3
 const char* const FontNames[] = {"", "HEADING.FNT", "NORMAL.FNT", "SYSTEM.FNT"};
 
+// The rows a font's glyphs may ink, from the line's top: two above the line
+// for the marks of capitals; the system font ends where the text viewer's
+// rows meet, the others with the line.
+struct InkLimits {
+  int top, bottom;
+};
+constexpr InkLimits Limits[] = {{0, 0}, {-2, 14}, {-2, 14}, {-2, 12}};
+
 int Advance(int font, int code) {
-  return font == 3 ? MonoAdvance : GlyphWidths[font][code - 32];
+  return font == 3 ? MonoAdvance : GlyphWidths[font][code];
 }
 
 std::string Describe(int font, int code) {
-  return std::string(FontNames[font]) + " '" + static_cast<char>(code) + "' (code " +
-         std::to_string(code) + ")";
+  return std::string(FontNames[font]) + " '" + Utf8FromCp437(std::string(1, static_cast<char>(code))) +
+         "' (code " + std::to_string(code) + ")";
+}
+
+bool IsFontCode(int code) {
+  return code >= 32 && code != 127;
 }
 
 // Draws each glyph alone and reports ink outside its line, a pen that does not
@@ -46,7 +61,8 @@ int CheckGlyphs() {
   constexpr int x = 100, y = 100;
   int problems = 0;
   for (int font = 1; font <= 3; ++font) {
-    for (int code = 32; code <= 126; ++code) {
+    for (int code = 32; code <= 255; ++code) {
+      if (!IsFontCode(code)) continue;
       ResetCanvas();
       ThePen() = PenState{};
       DrawText(std::string(1, static_cast<char>(code)), x, y, 15, font);
@@ -54,6 +70,7 @@ int CheckGlyphs() {
       const int endX = pen.x256 >> 8, endY = pen.y256 >> 8;
       // Text of one blank draws nothing and leaves the pen at its start.
       const int advance = code == 32 ? 0 : Advance(font, code);
+      const InkLimits limits = Limits[font];
       if (endX != x + advance || endY != y + Baseline) {
         std::cout << Describe(font, code) << ": the pen ends at (" << endX - x << ", "
                   << endY - y - Baseline << ") from the origin, the advance is " << advance << "\n";
@@ -75,15 +92,15 @@ int CheckGlyphs() {
         }
       }
       if (bottom < 0) {
-        if (code != 32) {
+        if (code != 32 && code != 255) {
           std::cout << Describe(font, code) << ": draws nothing\n";
           ++problems;
         }
         continue;
       }
-      if (top < y || bottom > y + LineHeight - 1) {
-        std::cout << Describe(font, code) << ": ink on rows " << top - y - Baseline << ".."
-                  << bottom - y - Baseline << " from the baseline (allowed -11..3)\n";
+      if (top < y + limits.top || bottom > y + limits.bottom) {
+        std::cout << Describe(font, code) << ": ink on rows " << top - y << ".." << bottom - y
+                  << " of the line (allowed " << limits.top << ".." << limits.bottom << ")\n";
         ++problems;
       }
       if (left < x - 2 || right > x + advance + 1) {
@@ -96,28 +113,29 @@ int CheckGlyphs() {
   return problems;
 }
 
-// One font's glyphs in four rows of 24 cells below a heading. Returns the y
-// below the block.
+// One font's glyphs, codes 32..255 in seven rows of 32 cells, below a
+// heading. Returns the y below the block.
 int DrawGlyphGrid(int font, int top, const std::string& heading) {
-  constexpr int columns = 24, cell = 25, rowHeight = 20, left = 28;
+  constexpr int columns = 32, cell = 19, rowHeight = 20, left = 28;
   DrawText(heading, 4, top, 0, 2);
   top += 17;
-  for (int row = 0; row * columns < 95; ++row) {
+  for (int row = 0; row < 7; ++row) {
     const int y = top + row * rowHeight;
     const int first = 32 + row * columns;
     DrawText(std::to_string(first), 2, y, 8, 3);
     // Faint guides: the baseline, and the start of every cell.
     DrawLine(left, y + Baseline, left + columns * cell - 1, y + Baseline, 7, 0x8888);
-    for (int column = 0; column < columns && first + column <= 126; ++column) {
+    for (int column = 0; column < columns; ++column) {
       const int code = first + column;
-      const int x = left + column * cell + 4;
-      DrawLine(x - 4, y, x - 4, y + LineHeight - 1, 7, 0xAAAA);
+      const int x = left + column * cell + 3;
+      DrawLine(x - 3, y - 2, x - 3, y + LineHeight - 1, 7, 0xAAAA);
+      if (!IsFontCode(code)) continue;
       DrawText(std::string(1, static_cast<char>(code)), x, y, 0, font);
       // The advance under the glyph, in blue.
       if (Advance(font, code) > 0) DrawLine(x, y + 16, x + Advance(font, code) - 1, y + 16, 9);
     }
   }
-  return top + 4 * rowHeight + 2;
+  return top + 7 * rowHeight;
 }
 
 ButtonRecord Button(int x, int y, const std::string& caption, int hotKey) {
@@ -184,6 +202,24 @@ void DrawSamples(int top) {
     DrawLine(column * MonoAdvance, vy + LineHeight + 2, column * MonoAdvance, vy + LineHeight + 4,
              12);
   }
+
+  // Letters beyond ASCII in every font, and box drawing, blocks and shades as
+  // the text viewer shows them: rows 15 pixels apart on its text box colour.
+  const char* const words[] = {"K\x84ytt\x94ohje Stra\xE1" "e Caf\x82 \x8E\x84ni \x99 \x9A \x8F \x90 \xA5 \x80",
+                               "\xA8Qu\x82? \xADS\xA4! \xAE\xAF \x9B\x9C\x9D\x9F \xAB \xAC \xE0\xE1\xE2\xE3\xE4\xEA"
+                               " \xF1\xF2\xF3\xF6\xF7\xF8\xFB\xFD\xEC"};
+  for (int i = 0; i < 2; ++i) {
+    DrawText(words[i], 4, top + 150 + i * 18, 0, 1);
+    DrawText(words[i], 320, top + 150 + i * 18, 0, 2);
+  }
+  const int by = top + 192;
+  const char* const art[] = {
+      "\xC9\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xBB \xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xBF \xD5\xCD\xCD\xD1\xCD\xCD\xB8 \xD6\xC4\xC4\xD2\xC4\xC4\xB7 \xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB \xDC\xDC\xDF\xDF \xDD\xDE\xDD\xDE \xF4 \x8E\x84ni.txt \x99\x94\x9A\x81",
+      "\xBA K\x84y\xBA   \xBA \xB3 Caf\xB3 \x82 \xB3 \xB3  \xB3  \xB3 \xBA  \xBA  \xBA \xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB \xDC\xDC\xDF\xDF \xDD\xDE\xDD\xDE \xF5 \xC3\xC4\xC5\xC4\xB4 \xC6\xCD\xD8\xCD\xB5 \xC7\xC4\xD7\xC4\xB6",
+      "\xCC\xCD\xCD\xCD\xCE\xCD\xCD\xCD\xB9 \xC3\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xB4 \xC6\xCD\xCD\xD8\xCD\xCD\xB5 \xC7\xC4\xC4\xD7\xC4\xC4\xB6 \xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB \xDC\xDC\xDF\xDF \xDD\xDE\xDD\xDE",
+      "\xC8\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xBC \xC0\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xD9 \xD4\xCD\xCD\xCF\xCD\xCD\xBE \xD3\xC4\xC4\xD0\xC4\xC4\xBD \xE8\xE9\xEA\xEB \xEE\xEF\xF0 \xF9\xFA \xFC\xFD\xFE"};
+  FillBox(0, by - 2, 639, by + 4 * LineHeight - 3, ThemeColors.ClrTextbox);
+  for (int i = 0; i < 4; ++i) DrawText(art[i], 0, by + i * LineHeight, ThemeColors.ClrTextboxText, 3);
 }
 
 }  // namespace
@@ -204,17 +240,29 @@ int main(int argc, char** argv) {
   SetShellPalette();
   ThePen() = PenState{};
   FillBox(0, 0, 639, 479, 15);
-  int y = 2;
+  int y = 4;
   y = DrawGlyphGrid(1, y, "Font 1, HEADING.FNT: titles, captions, labels, text boxes");
   y = DrawGlyphGrid(2, y, "Font 2, NORMAL.FNT: body text of dialogs and messages");
-  y = DrawGlyphGrid(3, y, "Font 3, SYSTEM.FNT: the text viewer, 7 pixels a character");
-  DrawSamples(y + 2);
-
+  DrawGlyphGrid(3, y, "Font 3, SYSTEM.FNT: the text viewer, 7 pixels a character");
   if (!WriteCanvasPng(output)) {
     std::cerr << "fontsheet: cannot write " << output << "\n";
     return 1;
   }
-  std::cout << output << ": 3 x 95 glyphs, " << problems << " problem" << (problems == 1 ? "" : "s")
-            << "\n";
+
+  ResetCanvas();
+  SetShellPalette();
+  ThePen() = PenState{};
+  FillBox(0, 0, 639, 479, 15);
+  DrawSamples(4);
+  const size_t dot = output.rfind('.');
+  const std::string samples =
+      (dot == std::string::npos ? output : output.substr(0, dot)) + "-samples" +
+      (dot == std::string::npos ? "" : output.substr(dot));
+  if (!WriteCanvasPng(samples)) {
+    std::cerr << "fontsheet: cannot write " << samples << "\n";
+    return 1;
+  }
+  std::cout << output << ", " << samples << ": 3 x 223 glyphs, " << problems << " problem"
+            << (problems == 1 ? "" : "s") << "\n";
   return 0;
 }

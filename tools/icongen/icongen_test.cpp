@@ -92,6 +92,46 @@ TEST_F(IconTools, TextToBifToPngToBifKeepsEveryPixel) {
   EXPECT_EQ(png.at(1, 0)[3], 255);
 }
 
+TEST_F(IconTools, ConvertTakesPicturesOfAnySizeAsTheShellDoes) {
+  // A 64x64 PNG and an SVG of a bright green square in the middle half.
+  RgbaImage big(64, 64);
+  for (int y = 16; y < 48; ++y) {
+    for (int x = 16; x < 48; ++x) {
+      std::uint8_t* p = big.at(x, y);
+      p[0] = 90;
+      p[1] = 250;
+      p[2] = 80;
+      p[3] = 255;
+    }
+  }
+  WritePng(Path("big.png"), big);
+  WriteText("square.svg",
+            "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='200'>"
+            "<rect x='50' y='50' width='100' height='100' fill='#55ff55'/></svg>");
+  const std::string tool = "'" + std::string(TARVO_ICON_EXE) + "'";
+  std::string err;
+  for (const char* in : {"big.png", "square.svg"}) {
+    for (const char* option : {"", " --diffuse"}) {
+      ASSERT_EQ(Run(tool + " convert " + Arg(in) + " " + Arg("o.BIF") + option, err), 0) << err;
+      const Icon icon = ReadBif(Path("o.BIF"));
+      for (int row = 0; row < kIconSize; ++row) {
+        for (int col = 0; col < kIconSize; ++col) {
+          const bool inside = row >= 8 && row < 24 && col >= 8 && col < 24;
+          if (!inside) {
+            EXPECT_EQ(icon.at(col, row), kTransparent) << in << col << "," << row;
+          } else if (*option == '\0') {
+            EXPECT_EQ(icon.at(col, row), 10) << in;
+          }
+        }
+      }
+    }
+  }
+  WriteText("bad.svg", "<svg");
+  EXPECT_EQ(Run(tool + " convert " + Arg("bad.svg") + " " + Arg("x.BIF"), err), 1);
+  EXPECT_NE(err.find("bad.svg"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(Path("x.BIF")));
+}
+
 TEST(IconFormat, EveryShippedIconRoundTripsThroughPng) {
   const char* names[] = {"LOGO",     "MSGINFO",  "MSGWARN", "MSGQUEST", "MSGERROR", "UNKNOWN",
                          "THEMES",   "MISCOPT",  "PROGRAM", "RUNPROG",  "35disk",   "CALC",

@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "IconFile.h"
+#include "IconPicture.h"
 #include "IconPng.h"
 
 namespace {
@@ -20,6 +22,12 @@ constexpr const char* kUsage =
     "      Converts a 32x32 PNG (any colour type) into a shell icon. Each pixel\n"
     "      becomes the nearest of the 16 colours; pixels with alpha below 128 of\n"
     "      255 become transparent.\n"
+    "  convert <in.png|in.svg> <out.BIF> [--diffuse]\n"
+    "      Converts a picture of any size into a shell icon as the shell does\n"
+    "      for the icons of installed applications: fitted into 32x32 with a\n"
+    "      smooth filter, transparent where alpha is below half, each colour\n"
+    "      the nearest of the 16 (or, with --diffuse, with the errors spread\n"
+    "      to the neighbours: Floyd-Steinberg).\n"
     "  bif2png <in.BIF> <out.png> [--scale N]\n"
     "      Writes an icon as an RGBA PNG, 32x32 unless scaled; transparent\n"
     "      pixels get alpha 0.\n"
@@ -88,6 +96,23 @@ int Run(const std::vector<std::string>& args) {
     if (rest.size() != 2) throw UsageError("png2bif wants <in.png> <out.BIF>");
     icongen::Icon icon = icongen::IconFromImage(icongen::ReadPng(rest[0]), rest[0]);
     icongen::WriteBif(rest[1], icon);
+    return 0;
+  }
+  if (command == "convert") {
+    std::vector<std::string> files;
+    IconColours colours = DefaultIconColours;
+    for (const std::string& arg : rest) {
+      if (arg == "--diffuse") {
+        colours = IconColours::Diffused;
+      } else {
+        files.push_back(arg);
+      }
+    }
+    if (files.size() != 2) throw UsageError("convert wants <in.png|in.svg> <out.BIF>");
+    std::string error;
+    const std::optional<RgbaPicture> picture = LoadPicture(files[0], 32, error);
+    if (!picture) throw icongen::IconError(files[0] + ": " + error);
+    icongen::WriteFileBytes(files[1], IconFileBytes(IconFromPicture(*picture, colours)));
     return 0;
   }
   if (command == "bif2png") return RenderCommand(rest, false);

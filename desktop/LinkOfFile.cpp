@@ -1,0 +1,44 @@
+#include "LinkOfFile.h"
+
+#include "FileLink.h"
+
+#include "DesktopRules.h"
+#include "Dialogs.h"
+#include "DroppedLink.h"
+#include "LinkEditor.h"
+#include "Links.h"
+
+namespace {
+
+// Where "Add link" puts a new link: the icon's top-left corner.
+constexpr int NewLinkX = 25, NewLinkY = 53;
+
+}  // namespace
+
+bool AddLinkOfFile(const std::string& hostPath) {
+  if (LinkTableFull()) {
+    MessageBox("The desktop is full",
+               "The desktop holds 32,767 links, the most\rit can hold. Remove a link "
+               "before\radding another.",
+               1);
+    return false;
+  }
+  // The first free place of the link area, else where "Add link" puts one;
+  // DroppedLink takes the point the icon is centred on.
+  const LinkPlace place = FreeLinkPlace(LinkTable).value_or(LinkPlace{NewLinkX, NewLinkY});
+  std::string error;
+  const std::optional<LinkRecord> link = DroppedLink(hostPath, place.x + 16, place.y + 16, error);
+  if (!link) {
+    ShowUnlinkableFile(error);
+    return false;
+  }
+  LinkTable.push_back(*link);
+  int16_t result = 0;
+  EditLink(LinkTable.size() - 1, result, -1);
+  if (result == 0) {
+    LinkTable.pop_back();
+    return false;
+  }
+  LoadLinks();
+  return true;
+}

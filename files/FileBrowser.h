@@ -1,0 +1,11 @@
+// The built-in file browser: the file window on the folders of the mapped
+// drives and of the host, where Enter or "Open" opens a file as the Execute
+// command would (its association, the DOS emulator for a DOS program, the
+// desktop's opener for other documents, the text viewer for a type
+// associated with the shell) and "Make link" makes a desktop link of it
+// through the "Add desktop link" editor.
+#pragma once
+
+// Runs the browser over the screen saved as "DESKTOP" and leaves the screen
+// drawn over. True when a link was added, so that the desktop is repainted.
+bool RunFileBrowser();

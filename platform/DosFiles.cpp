@@ -1,0 +1,284 @@
+#include "DosFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <thread>
+
+#include "DosHost.h"
+#include "DosPaths.h"
+
+namespace {
+
+bool WriteAllAt(int fd, const char* data, size_t size, off_t offset) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsRegularFile(const std::string& host) {
+  struct stat st;
+  return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int64_t FileLength(const std::string& dosPath) {
+  auto host = HostPath(dosPath);
+  struct stat st;
+  if (!host || stat(host->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return st.st_size;
+}
+
+bool TimesSettled(int64_t modified, int64_t changed, int64_t now) {
+  return std::max(modified, changed) < now - FileTimeSettle;
+}
+
+std::optional<FileStamp> StampFile(const std::string& dosPath) {
+  // One look-up when the path exists as written, as HostPath would take it.
+  std::optional<DosPathParts> parts;
+  std::optional<std::string> exact = WrittenHostPath(dosPath, parts);
+  if (!exact) return std::nullopt;
+  std::string host = std::move(*exact);
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0) {
+    host = MatchedHostPath(dosPath, parts);
+    if (stat(host.c_str(), &st) != 0) return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  auto nanoseconds = [](const timespec& t) {
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+  };
+  FileStamp stamp;
+  stamp.host = std::move(host);
+  stamp.length = st.st_size;
+  stamp.inode = st.st_ino;
+  stamp.modified = nanoseconds(st.st_mtim);
+  stamp.changed = nanoseconds(st.st_ctim);
+  stamp.settled = TimesSettled(stamp.modified, stamp.changed, nanoseconds(now));
+  return stamp;
+}
+
+bool DeleteFile(const std::string& dosPath) {
+  auto host = HostPath(dosPath);
+  return host && IsRegularFile(*host) && unlink(host->c_str()) == 0;
+}
+
+bool RenameFile(const std::string& dosPath, const std::string& newName) {
+  auto from = HostPath(dosPath);
+  if (!from) return false;
+  std::optional<std::string> to;
+  if (newName.find_first_of("\\/:") == std::string::npos) {
+    size_t cut = from->find_last_of('/');
+    const std::string dir = cut == std::string::npos ? "." : from->substr(0, cut + 1);
+    to = Join(dir, MatchComponent(dir, newName));
+  } else {
+    to = HostPath(newName);
+  }
+  return to && std::rename(from->c_str(), to->c_str()) == 0;
+}
+
+std::optional<std::string> ReadFile(const std::string& dosPath) {
+  auto host = HostPath(dosPath);
+  if (!host) return std::nullopt;
+  // Not blocking, so that a FIFO or a device is refused by the check below
+  // rather than waited on; the check is on what was opened.
+  const int fd = open(host->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return std::nullopt;
+  }
+  // Sized for the whole file plus one byte, so that the read which finds the
+  // end is the second one; a file that grows meanwhile is read to its end.
+  std::string bytes(static_cast<size_t>(std::max<off_t>(st.st_size, 0)) + 1, '\0');
+  size_t filled = 0;
+  bool failed = false;
+  for (;;) {
+    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t n = read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (n > 0) {
+      filled += static_cast<size_t>(n);
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      failed = true;
+      break;
+    }
+  }
+  close(fd);
+  if (failed) return std::nullopt;
+  bytes.resize(filled);
+  return bytes;
+}
+
+int64_t FreeMemory() {
+  std::ifstream info("/proc/meminfo");
+  for (std::string line; std::getline(info, line);) {
+    if (line.rfind("MemAvailable:", 0) == 0) {
+      std::istringstream fields(line.substr(13));
+      int64_t kilobytes = 0;
+      if (fields >> kilobytes) return kilobytes * 1024;
+    }
+  }
+  return static_cast<int64_t>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE);
+}
+
+InputFile::InputFile(const std::string& dosPath) {
+  auto host = HostPath(dosPath);
+  if (!host) return;
+  fd_ = open(host->c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (fd_ >= 0 && (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+    close(fd_);
+    fd_ = -1;
+  }
+  if (fd_ >= 0) length_ = st.st_size;
+}
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+int64_t InputFile::ReadAll(char* buffer, int64_t length,
+                           const std::function<void(int64_t)>& arrived) {
+  if (fd_ < 0) return -1;
+  constexpr int64_t Piece = int64_t{1} << 20;
+  constexpr int64_t SharedFrom = 16 * Piece;  // smaller reads stay on one thread
+  constexpr int64_t Failed = -2, Unread = -1;
+  const int64_t pieces = (length + Piece - 1) / Piece;
+  // Per piece: the bytes read, or Unread, or Failed.
+  std::vector<std::atomic<int64_t>> got(static_cast<size_t>(pieces));
+  for (auto& g : got) g = Unread;
+  std::atomic<int64_t> nextClaim{0};
+  std::atomic<bool> stop{false};
+  auto readPiece = [&](int64_t k) {
+    const int64_t from = k * Piece, size = std::min(Piece, length - from);
+    int64_t n = 0;
+    while (n < size) {
+      const ssize_t r = pread(fd_, buffer + from + n, static_cast<size_t>(size - n), from + n);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) {
+        got[k].store(Failed, std::memory_order_release);
+        return;
+      }
+      if (r == 0) break;  // the file ended early
+      n += r;
+    }
+    got[k].store(n, std::memory_order_release);
+  };
+  auto claimAndRead = [&] {
+    const int64_t k = nextClaim++;
+    if (k >= pieces || stop) return false;
+    readPiece(k);
+    return true;
+  };
+
+  const int64_t helpers =
+      length < SharedFrom
+          ? 0
+          : std::clamp<int64_t>(static_cast<int64_t>(std::thread::hardware_concurrency()) - 1, 0,
+                                3);
+  std::vector<std::jthread> threads;
+  try {
+    for (int64_t h = 0; h < helpers; ++h) {
+      threads.emplace_back([&] {
+        while (claimAndRead()) {
+        }
+      });
+    }
+  } catch (const std::system_error&) {
+    // Fewer helpers than asked for: the caller's thread reads the rest.
+  }
+  // Helpers stop claiming when this returns, also when arrived throws.
+  struct StopHelpers {
+    std::atomic<bool>& stop;
+    ~StopHelpers() { stop = true; }
+  } stopHelpers{stop};
+  // Hand over the bytes in order; read a piece here whenever the next one is
+  // not there yet and some are left to claim.
+  int64_t result = 0;
+  for (int64_t k = 0; k < pieces;) {
+    const int64_t n = got[k].load(std::memory_order_acquire);
+    if (n == Unread) {
+      if (!claimAndRead()) std::this_thread::yield();
+      continue;
+    }
+    if (n == Failed) {
+      result = -1;
+      break;
+    }
+    result = k * Piece + n;
+    arrived(result);
+    if (n < std::min(Piece, length - k * Piece)) break;
+    ++k;
+  }
+  return result;
+}
+
+bool WriteFile(const std::string& dosPath, const std::string& bytes) {
+  auto host = HostPath(dosPath);
+  if (!host) return false;
+  std::ofstream out(*host, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return !out.fail();
+}
+
+bool OverwriteFileMarkLast(const std::string& dosPath, const std::string& bytes) {
+  auto host = HostPath(dosPath);
+  if (!host || bytes.empty()) return false;
+  // Not truncated on open: on ext4 a truncated and rewritten file, like a
+  // renamed one, is pushed out to the disk at close.
+  const int fd = open(host->c_str(), O_WRONLY | O_CREAT, 0666);
+  if (fd < 0) return false;
+  struct stat st;
+  const char unmarked = '\0';
+  const off_t size = static_cast<off_t>(bytes.size());
+  const bool done = fstat(fd, &st) == 0 && (st.st_size == 0 || WriteAllAt(fd, &unmarked, 1, 0)) &&
+                    WriteAllAt(fd, bytes.data() + 1, bytes.size() - 1, 1) &&
+                    (st.st_size <= size || ftruncate(fd, size) == 0) &&
+                    WriteAllAt(fd, bytes.data(), 1, 0);
+  return close(fd) == 0 && done;
+}
+
+std::vector<std::string> SplitTextLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::string JoinTextLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}

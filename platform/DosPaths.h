@@ -1,0 +1,62 @@
+// DOS paths and drives on a Linux host: which host path a DOS path names, the
+// current drive and directories, the drive mappings.
+//
+// Inside the shell every path is a DOS path: "\" or "/" separate components,
+// empty components collapse, an optional drive "X:" comes first. A drive letter
+// maps to the directory named by TARVO_DRIVE_<LETTER>; C: defaults to "/"; an
+// unmapped drive does not exist. A path without a drive that starts with "/" is
+// a host path (so TARVO100=/home/me/tarvo works whatever C: maps to); one that
+// starts with "\" starts at the root of the current drive; any other path is
+// relative to the current directory of its drive. As in DOS, ".." at the root
+// of a drive stays at the root, so no path leaves the directory its drive maps
+// to.
+//
+// Names match without regard to ASCII letter case, component by component: an
+// exact name wins, else the first case-insensitive match in sorted order. A
+// created file or directory takes the case it was given unless an entry of
+// that name in another case exists.
+//
+// The current drive and the current directories are the shell's own state; the
+// host process's working directory is never changed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Strings.h"  // names are matched with ToLower
+
+// The value of an environment variable; "" when unset.
+std::string GetEnv(const std::string& name);
+
+// The host path a DOS path names; nothing when its drive is not mapped.
+std::optional<std::string> HostPath(const std::string& dosPath);
+
+// The current drive letter (upper case), initially C.
+char CurrentDrive();
+// Makes a mapped, existing drive current; false otherwise.
+bool ChangeDrive(char letter);
+// Changes the current directory of the path's drive (the current drive when it
+// names none), as DOS CD does; false when it is not an existing directory.
+bool ChangeDir(const std::string& dosPath);
+// The host directory that relative paths of the current drive start from.
+std::string CurrentHostDir();
+// Forgets drive and directory changes: drive C, the host working directory.
+void ResetDosState();
+
+// A drive letter and the host directory it stands for.
+struct DriveMapping {
+  char letter;
+  std::string root;
+};
+// Every drive that exists, A to Z: each TARVO_DRIVE_<L> that is set, and C:.
+std::vector<DriveMapping> MappedDrives();
+// The DOS path ("D:\GAMES\KEEN") that names an existing host path through the
+// drive whose directory holds it most closely; the drive preferred wins when it
+// holds it at all. Nothing when no drive holds it.
+std::optional<std::string> DosPathOf(const std::string& hostPath, char preferred = 0);
+
+// Creates one directory; false when it cannot (it exists, or its parent does not).
+bool MakeDir(const std::string& dosPath);
+// True for an existing directory.
+bool IsDirectory(const std::string& dosPath);

@@ -1,0 +1,83 @@
+#include "FileLink.h"
+
+#include <filesystem>
+
+#include "Dialogs.h"
+#include "Dos.h"
+#include "Strings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool HoldsLineBreak(const std::string& text) {
+  return text.find_first_of("\r\n") != std::string::npos;
+}
+
+// Whether the DOS path dos names the host directory dir.
+bool LeadsTo(const std::string& dos, const fs::path& dir) {
+  // The hand-off would replace the install token by the install directory.
+  if (ToUpper(dos).find("%TARVO100%") != std::string::npos) return false;
+  const std::optional<std::string> host = HostPath(dos);
+  std::error_code error;
+  return host && fs::equivalent(*host, dir, error) && !error;
+}
+
+}  // namespace
+
+std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std::string& error) {
+  std::error_code ignored;
+  fs::path file = fs::absolute(hostPath, ignored).lexically_normal();
+  if (!file.has_filename()) file = file.parent_path();
+  const std::string name = file.filename().string();
+  const fs::path dir = file.parent_path();
+  if (HoldsLineBreak(file.string())) {
+    error =
+        "The name of this file or of a folder on\rits way holds a line break, which a\rlink "
+        "cannot hold. Rename it and try\ragain.";
+    return std::nullopt;
+  }
+
+  FileLinkFields fields;
+  fields.kind = KindOfFile(file.string());
+  const bool bareName = name.find('.') == std::string::npos;
+  const bool viaPath = fields.kind == FileKind::HostProgram ||
+                       (bareName && fields.kind != FileKind::DosProgram);
+  fields.program = ShellWord(viaPath ? "./" + name : name);
+  if (fields.program.size() > LinkTextChars) {
+    error = "The name of this file is too long for a\rlink, which holds " +
+            std::to_string(LinkTextChars) +
+            " characters for\rit. Rename the file, or link a shorter\rname that leads to it.";
+    return std::nullopt;
+  }
+
+  bool named = false;
+  std::optional<std::string> dos = DosPathOf(dir.string());
+  for (std::string candidate : {dos.value_or(""), dir.string()}) {
+    if (candidate.empty()) continue;
+    if (candidate.back() != '\\') candidate += '\\';
+    if (!LeadsTo(candidate, dir)) continue;
+    named = true;
+    if (candidate.size() <= LinkTextChars) {
+      fields.path = candidate;
+      break;
+    }
+  }
+  if (fields.path.empty()) {
+    error = named ? "The folder of this file is too long for\ra link, which holds " +
+                        std::to_string(LinkTextChars) +
+                        " characters for\rit. Map a folder on its way as a drive\r(set "
+                        "TARVO_DRIVE_D to it) and try\ragain."
+                  : "The folder of this file cannot be written\ras a path of the shell. Map it "
+                    "as a\rdrive (set TARVO_DRIVE_D to it) and\rtry again.";
+    return std::nullopt;
+  }
+
+  const std::string stem = file.stem().string();
+  fields.caption = stem.empty() ? name : stem;
+  return fields;
+}
+
+void ShowUnlinkableFile(const std::string& error) {
+  MessageBox("This file cannot be linked", error, 4);
+}

@@ -1,0 +1,44 @@
+// The link fields that start a host file or folder (dropped on the desktop or
+// chosen in a file picker) exactly as it is, whatever bytes its name holds,
+// or the reason why no link can hold it.
+//
+// The program field holds the file's name as one word of the host shell (see
+// ShellWord): RUN.BAT keeps its line format, and the outer loop reads such a
+// word back as exactly that name and starts a program named by its path
+// without a shell. A host program is named "./name", so that it is not looked
+// up on PATH; so is a document or folder whose name has no extension, which a
+// program on PATH of that name would otherwise take the place of. A DOS
+// program keeps its bare name, which the outer loop finds in the directory.
+//
+// The path field holds the file's directory as a DOS path on the drive that
+// maps it most closely (the shortest form), else as the host path, followed by
+// "\". A form is used only when it leads back to the same directory. Nothing
+// is ever cut: a name or directory that does not fit its field is refused.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "HostCommands.h"
+
+// Characters a link's Program, Path and Parameters fields hold.
+inline constexpr size_t LinkTextChars = 50;
+
+struct FileLinkFields {
+  std::string program;  // the name as the link's program
+  std::string path;     // the directory, with a final "\"
+  std::string caption;  // the name without its extension
+  FileKind kind = FileKind::Missing;
+};
+
+// The fields of a link to the file or folder at hostPath (a final "/" names
+// the folder itself). Nothing, with a message for a message box in error
+// (lines separated by carriage returns), when the name or the directory does
+// not fit its field, holds a line break, or cannot be written as a DOS path
+// that leads back to it.
+std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std::string& error);
+
+// Tells the user in an error message box why a file cannot be linked (the
+// error of LinkFieldsForFile).
+void ShowUnlinkableFile(const std::string& error);

@@ -1,0 +1,101 @@
+// The file list's model: one directory read once per visit, its folders first
+// and then its files, each group by name without regard to letter case (ties
+// by the bytes, so that the order is the same every time), hidden entries
+// (a leading dot) left out unless asked for; a ".." row first below the top
+// of the file system; the scroll position and selection of a list of rows;
+// the jump to a name by its first letters; the texts a row shows.
+//
+// Sizes and dates are asked of the file system only for the rows drawn, so a
+// directory of a hundred thousand entries costs one pass over its names and
+// one sort.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "HostDirectory.h"
+
+class DirectoryListing {
+ public:
+  // One row: a name of the directory, or the ".." row.
+  struct Row {
+    std::string name;
+    bool directory = false;
+    bool parent = false;  // the ".." row
+  };
+
+  // Reads the host directory dir (its entries sorted as above); false, with
+  // the reason in failure, when it cannot be read, leaving the listing as it
+  // was.
+  bool Read(const std::string& dir, DirectoryFailure& failure);
+  // The host directory read last.
+  const std::string& Dir() const { return dir_; }
+  // Shows or hides the entries whose names start with a dot.
+  void ShowHidden(bool show);
+  bool HiddenShown() const { return showHidden_; }
+
+  // The rows shown, the ".." row first where there is one.
+  size_t Count() const { return shown_.size(); }
+  const Row& At(size_t index) const { return rows_[shown_[index]]; }
+  // The host path of a row (the parent directory for "..").
+  std::string PathOf(size_t index) const;
+  // The row of a name (exact bytes), or nothing.
+  std::optional<size_t> Find(const std::string& name) const;
+
+ private:
+  void Filter();
+  std::string dir_;
+  std::vector<Row> rows_;      // every entry, in order
+  std::vector<size_t> shown_;  // indexes into rows_ of the rows shown
+  bool showHidden_ = false;
+};
+
+// The order of the list: folders before files, then names without regard to
+// ASCII letter case, then by their bytes. True when a comes before b.
+bool ListedBefore(const std::string& a, bool aFolder, const std::string& b, bool bFolder);
+
+// The scroll position and the selection of a list of count rows of which
+// `rows` show at once.
+struct ListScroll {
+  int64_t count = 0;
+  int rows = 1;
+  int64_t top = 0;       // the first row shown
+  int64_t selected = 0;  // -1 when the list is empty
+  // Selects row index (clamped to the list) and scrolls as little as makes it
+  // shown.
+  void Select(int64_t index);
+  // Moves the selection by delta rows.
+  void Move(int64_t delta) { Select(selected + delta); }
+  // Scrolls by delta rows without moving the selection, within the list.
+  void Scroll(int64_t delta);
+  // Starts over for a list of count rows with row index selected.
+  void Reset(int64_t newCount, int64_t index);
+  // The last valid top.
+  int64_t MaxTop() const { return count > rows ? count - rows : 0; }
+};
+
+// The row to jump to for the typed prefix: the first row at or after from
+// (wrapping round) whose name starts with prefix without regard to ASCII
+// letter case, ".." never; a prefix of one letter typed again (such as "aa")
+// steps to the next name starting with that letter. Nothing when no name
+// matches.
+std::optional<size_t> TypeAheadRow(const DirectoryListing& listing, const std::string& prefix,
+                                   size_t from);
+
+// A name as the fonts can draw it: every character outside 32..126 (and each
+// UTF-8 sequence as a whole) becomes "?".
+std::string ShownName(const std::string& name);
+// text cut to at most width characters, its end replaced by "..." when cut.
+std::string CutRight(const std::string& text, size_t width);
+// text cut to at most width characters, its start replaced by "..." when cut,
+// so that the end (the innermost folder's name) stays.
+std::string CutLeft(const std::string& text, size_t width);
+// A size in bytes with thousands separated by commas ("1,234,567").
+std::string SizeText(int64_t bytes);
+// The text of a directory for a caption: its DOS path when a drive maps it,
+// else the host path.
+std::string DirectoryText(const std::string& hostDir);
+// The message for a directory that could not be read.
+std::string DirectoryFailureText(DirectoryFailure failure);

@@ -1,0 +1,81 @@
+// The file window: one directory of a drive or of the host as a list of rows
+// (name, size, date), its folders first, moved through with the keys, the
+// wheel and a scroll bar. The file browser accessory runs it to open files and
+// make links; the picker runs it to give a chosen file or folder back to the
+// screen that asked.
+//
+// Keys: the arrows, Page Up/Down, Home and End move the selection; typing the
+// first letters of a name jumps to it; Enter opens the selected folder (or
+// file); Backspace goes to the folder above; Tab and Shift+Tab move between
+// the list and the buttons, where Enter or Space presses the button in focus
+// and a button's underlined letter presses it; Ctrl with that letter presses
+// it from the list too; Escape closes. The mouse: a click selects a row, a
+// second click on it soon after opens it; the wheel scrolls; the scroll bar's
+// arrows step and a click beside its thumb pages.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Widgets.h"
+
+enum class FileWindowMode {
+  Browse,      // the browser: Open, Up, Drive..., Make link, Close
+  PickFile,    // the picker for a file: OK, Up, Drive..., Cancel
+  PickFolder,  // the picker for a folder: OK takes the folder shown
+};
+
+// The rows the list shows at once.
+constexpr int FileRows = 26;
+
+struct FileWindowLayout {
+  WindowRecord window;
+  ButtonRecord open;      // "Open" (browser) or "OK" (picker)
+  ButtonRecord up;        // "Up"
+  ButtonRecord drive;     // "Drive..."
+  ButtonRecord makeLink;  // "Make link" (browser only)
+  ButtonRecord close;     // "Close" (browser) or "Cancel" (picker)
+  CheckBoxRecord hidden;  // "Show hidden"
+  TextBoxRecord list;     // the sunken area of the rows
+  ButtonRecord scrollUp, scrollDown;
+  RectRecord track;  // the scroll bar between its arrows
+};
+FileWindowLayout LayoutFileWindow(FileWindowMode mode);
+// Row 0..FileRows-1 of the list: the rectangle it fills.
+RectRecord FileRowRect(int row);
+
+// What the browser does with a file. Both may draw over the window, which is
+// drawn again when they return.
+struct FileWindowActions {
+  std::function<void(const std::string& hostPath)> openFile;
+  std::function<void(const std::string& hostPath)> makeLink;
+};
+
+// Runs the window on the host directory startDir (the last one shown, else
+// the home folder, when it is "" or cannot be read). In the browser the result
+// is always nothing; a picker gives the chosen host path, or nothing when
+// cancelled. Draws over the screen and leaves it drawn over: the caller saves
+// and restores it.
+std::optional<std::string> RunFileWindow(FileWindowMode mode, const std::string& startDir,
+                                         const FileWindowActions& actions = {});
+
+// The picker: the file window over a saved screen, restored when it closes.
+// start is a host path: a file (its folder is shown with it selected), a
+// folder, or "".
+std::optional<std::string> PickPath(FileWindowMode mode, const std::string& start);
+
+// The drive chooser: the home folder and every mapped drive in a small list
+// over a saved screen (restored when it closes); the host directory chosen, or
+// nothing. Arrows, Home, End, Enter or "o" (or a second click on a row) to
+// choose, Escape or "c" to cancel.
+std::optional<std::string> ChooseDrive();
+struct DriveChooserLayout {
+  WindowRecord window;  // "Choose a drive"
+  TextBoxRecord list;
+  ButtonRecord ok, cancel;
+};
+DriveChooserLayout LayoutDriveChooser();
+// Row 0..13 of the drive chooser's list.
+RectRecord DriveRowRect(int row);

@@ -1,0 +1,485 @@
+// The file list and the file browser: the listing of a test tree (order,
+// hidden entries, odd names, unreadable and replaced folders, a folder of
+// 100,000 entries), the scroll and jump rules, and the browser's screen
+// driven by keys and the mouse: opening each kind of file, Make link, the
+// drive chooser.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "Accessories.h"
+#include "BuiltInAccessories.h"
+#include "Controls.h"
+#include "DesktopRules.h"
+#include "DialogLayout.h"
+#include "DroppedLink.h"
+#include "DeskKit.h"
+#include "Dos.h"
+#include "FileBrowser.h"
+#include "LinkOfFile.h"
+#include "FileListing.h"
+#include "FileWindow.h"
+#include "LinkFields.h"
+#include "LinkMaker.h"
+#include "Paths.h"
+#include "Screens.h"
+#include "TextView.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Touch(const fs::path& path, const std::string& content = "x") {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::vector<std::string> Names(const DirectoryListing& listing) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < listing.Count(); ++i) names.push_back(listing.At(i).name);
+  return names;
+}
+
+// A temporary directory of its own for the listing tests.
+class ListingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tarvo-list-XXXXXX";
+    dir = mkdtemp(pattern);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(dir, fs::perms::owner_all, ignored);
+    fs::remove_all(dir, ignored);
+  }
+  DirectoryListing Read() {
+    DirectoryListing listing;
+    DirectoryFailure failure = DirectoryFailure::None;
+    EXPECT_TRUE(listing.Read(dir, failure));
+    return listing;
+  }
+  std::string dir;
+};
+
+TEST_F(ListingTest, FoldersFirstThenFilesEachByNameWithoutRegardToCase) {
+  for (const char* name : {"beta.txt", "Alpha.txt", "alpha.txt", "ZED", "_under", "10.dat", "9.dat"}) {
+    Touch(fs::path(dir) / name);
+  }
+  for (const char* name : {"src", "Docs", "apps"}) fs::create_directory(fs::path(dir) / name);
+  fs::create_directory_symlink(fs::path(dir) / "src", fs::path(dir) / "linked");
+  fs::create_symlink(fs::path(dir) / "nowhere", fs::path(dir) / "broken");
+  const DirectoryListing listing = Read();
+  EXPECT_EQ(Names(listing), (std::vector<std::string>{"..", "apps", "Docs", "linked", "src", "10.dat",
+                                                      "9.dat", "_under", "Alpha.txt",
+                                                      "alpha.txt", "beta.txt", "broken", "ZED"}));
+  EXPECT_TRUE(listing.At(0).parent);
+  EXPECT_TRUE(listing.At(3).directory) << "a link to a folder is a folder";
+  EXPECT_FALSE(listing.At(11).directory) << "a link that leads nowhere is a file";
+  EXPECT_EQ(listing.PathOf(0), HostParent(dir));
+  EXPECT_EQ(listing.PathOf(1), dir + "/apps");
+  // The same order on every read.
+  EXPECT_EQ(Names(Read()), Names(listing));
+}
+
+TEST_F(ListingTest, HiddenEntriesOnlyWhenAskedFor) {
+  for (const char* name : {".profile", "notes", ".cache/x"}) Touch(fs::path(dir) / name);
+  DirectoryListing listing = Read();
+  EXPECT_EQ(Names(listing), (std::vector<std::string>{"..", "notes"}));
+  listing.ShowHidden(true);
+  EXPECT_EQ(Names(listing), (std::vector<std::string>{"..", ".cache", ".profile", "notes"}));
+  listing.ShowHidden(false);
+  EXPECT_EQ(Names(listing), (std::vector<std::string>{"..", "notes"}));
+}
+
+TEST_F(ListingTest, TheRootHasNoParentRow) {
+  DirectoryListing listing;
+  DirectoryFailure failure = DirectoryFailure::None;
+  ASSERT_TRUE(listing.Read("/", failure));
+  ASSERT_GT(listing.Count(), 0u);
+  EXPECT_FALSE(listing.At(0).parent);
+}
+
+TEST_F(ListingTest, OddNamesAreListedAndShownAsTheFontsCanDraw) {
+  std::string printable;
+  for (int c = 32; c <= 126; ++c) {
+    if (c != '/') printable += static_cast<char>(c);
+  }
+  const std::string utf8 = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC.txt";
+  const std::string invalid = "bad\xFF\xFEname";
+  const std::string longName(200, 'L');
+  for (const std::string& name : {printable, utf8, invalid, longName}) Touch(fs::path(dir) / name);
+  const DirectoryListing listing = Read();
+  ASSERT_EQ(listing.Count(), 5u);
+  for (const std::string& name : {printable, utf8, invalid, longName}) {
+    ASSERT_TRUE(listing.Find(name).has_value()) << name;
+    EXPECT_TRUE(fs::exists(listing.PathOf(*listing.Find(name)))) << "the bytes are kept: " << name;
+  }
+  EXPECT_EQ(ShownName(printable), printable);
+  EXPECT_EQ(ShownName(utf8), "Gr??e ?.txt") << "one mark per character";
+  EXPECT_EQ(ShownName(invalid), "bad??name");
+  EXPECT_EQ(CutRight(ShownName(longName), 46), std::string(43, 'L') + "...");
+}
+
+TEST_F(ListingTest, UnreadableOrMissingFoldersSayWhy) {
+  Touch(fs::path(dir) / "file");
+  DirectoryListing listing = Read();
+  const std::vector<std::string> before = Names(listing);
+  struct Case {
+    std::string path;
+    DirectoryFailure failure;
+  };
+  const Case cases[] = {{dir + "/none", DirectoryFailure::Missing},
+                        {dir + "/file", DirectoryFailure::NotDirectory}};
+  for (const Case& c : cases) {
+    DirectoryFailure failure = DirectoryFailure::None;
+    EXPECT_FALSE(listing.Read(c.path, failure)) << c.path;
+    EXPECT_EQ(failure, c.failure) << c.path;
+    EXPECT_EQ(Names(listing), before) << "a failed read keeps the listing";
+    EXPECT_EQ(listing.Dir(), dir);
+  }
+  EXPECT_NE(DirectoryFailureText(DirectoryFailure::Denied), DirectoryFailureText(DirectoryFailure::Missing));
+}
+
+TEST_F(ListingTest, AHundredThousandEntriesInOrder) {
+  constexpr int Count = 100000;
+  for (int i = Count - 1; i >= 0; --i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "f%06d", i);
+    const int fd = open((dir + "/" + name).c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    close(fd);
+  }
+  fs::create_directory(fs::path(dir) / "zfolder");
+  const DirectoryListing listing = Read();
+  ASSERT_EQ(listing.Count(), Count + 2u);
+  EXPECT_EQ(listing.At(1).name, "zfolder");
+  EXPECT_EQ(listing.At(2).name, "f000000");
+  EXPECT_EQ(listing.At(Count + 1).name, "f099999");
+  EXPECT_EQ(TypeAheadRow(listing, "f05", 0), std::optional<size_t>(2 + 50000));
+}
+
+TEST(ListScrollTest, SelectionAndScrollStayWithinTheList) {
+  struct Case {
+    int64_t count, top, selected;
+    int64_t delta;
+    int64_t wantTop, wantSelected;
+  };
+  const Case cases[] = {
+      {100, 0, 0, 1, 0, 1},      // within the page
+      {100, 0, 9, 1, 1, 10},     // past the last row shown: scroll by one
+      {100, 5, 5, -1, 4, 4},     // above the first row shown
+      {100, 0, 0, -5, 0, 0},     // above the first row
+      {100, 90, 95, 25, 90, 99}, // past the last row
+      {5, 0, 2, 10, 0, 4},       // a list shorter than a page
+      {0, 0, -1, 1, 0, -1},      // an empty list
+  };
+  for (const Case& c : cases) {
+    ListScroll s;
+    s.rows = 10;
+    s.count = c.count;
+    s.top = c.top;
+    s.selected = c.selected;
+    s.Move(c.delta);
+    EXPECT_EQ(s.top, c.wantTop) << c.count << " " << c.selected << " " << c.delta;
+    EXPECT_EQ(s.selected, c.wantSelected) << c.count << " " << c.selected << " " << c.delta;
+  }
+  ListScroll s;
+  s.rows = 10;
+  s.Reset(100, 50);
+  s.Scroll(1000);
+  EXPECT_EQ(s.top, 90);
+  EXPECT_EQ(s.selected, 50) << "scrolling leaves the selection";
+  s.Scroll(-1000);
+  EXPECT_EQ(s.top, 0);
+}
+
+TEST_F(ListingTest, TypeAheadJumpsToTheFirstNameWithThePrefix) {
+  for (const char* name : {"apple", "Apricot", "banana", "berry", "blue", "cherry"}) {
+    Touch(fs::path(dir) / name);
+  }
+  fs::create_directory(fs::path(dir) / "Bin");
+  const DirectoryListing listing = Read();
+  // .. Bin apple Apricot banana berry blue cherry
+  struct Case {
+    std::string typed;
+    size_t from;
+    std::optional<size_t> row;
+  };
+  const Case cases[] = {
+      {"b", 0, 1},          // the folder comes first
+      {"be", 0, 5},         // more letters narrow it
+      {"AP", 0, 2},         // without regard to case
+      {"apr", 0, 3},
+      {"bb", 1, 4},         // the same letter again steps on
+      {"bbb", 6, 1},        // and wraps round
+      {"b", 5, 5},          // the selected row matching stays
+      {"x", 3, std::nullopt},
+      {".", 0, std::nullopt},  // ".." is no name to jump to
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TypeAheadRow(listing, c.typed, c.from), c.row) << c.typed << " from " << c.from;
+  }
+}
+
+TEST(FileTextsTest, CutsSizesAndCaptions) {
+  EXPECT_EQ(CutLeft("C:\\HOME\\ME\\PROJECTS\\TARVO", 14), "...JECTS\\TARVO");
+  EXPECT_EQ(CutLeft("C:\\SHORT", 14), "C:\\SHORT");
+  EXPECT_EQ(CutRight("abcdefghij", 6), "abc...");
+  EXPECT_EQ(CutRight("abcdef", 6), "abcdef");
+  struct Case {
+    int64_t bytes;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "0"}, Case{999, "999"}, Case{1000, "1,000"},
+                        Case{1234567, "1,234,567"}, Case{-5, "0"}}) {
+    EXPECT_EQ(SizeText(c.bytes), c.text);
+  }
+}
+
+// The browser on a test tree: the home folder <tmp>/C/HOME holds folders and
+// files of every kind, drive C: maps <tmp>/C.
+class FileBrowserTest : public DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    const char* home = std::getenv("HOME");
+    savedHome = home ? home : "";
+    homeDir = tempRoot + "/C/HOME";
+    setenv("HOME", homeDir.c_str(), 1);
+    Touch(homeDir + "/readme.txt", "Hello from the browser\r\n");
+    Touch(homeDir + "/picture.png", "not really");
+    Touch(homeDir + "/Game.com", std::string(16, '\x90'));
+    Touch(homeDir + "/.hidden", "h");
+    Touch(homeDir + "/work/notes.txt", "notes\r\n");
+    Touch(homeDir + "/music/song.ogg", "la");
+    Touch(homeDir + "/tool.sh", "#!/bin/sh\necho hi\n");
+    fs::permissions(homeDir + "/tool.sh", fs::perms::owner_all);
+    InstallAccessories(BuiltInAccessories(), DrawLinks);
+    InstallLinkMaker(AddLinkOfFile);
+    WriteText("DATA\\CONFIG\\FILETYPE.CFG", "$TXT,\"TARVO100\"\r\n");
+    SetSetting("TARVO.CFG", "AssignFileTypes", "1");
+    ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "PROGRAM")});
+    SaveScreen("DESKTOP");
+  }
+  void TearDown() override {
+    if (savedHome.empty()) {
+      unsetenv("HOME");
+    } else {
+      setenv("HOME", savedHome.c_str(), 1);
+    }
+    DeskTest::TearDown();
+  }
+  // Runs the browser; -1 when it returned, else the exit code.
+  int Browse() {
+    return Run([] { RunAccessory("FILES"); });
+  }
+  std::vector<std::string> RunBatch() const {
+    return SplitTextLines(ReadText("DATA\\TEMP\\RUN.BAT"));
+  }
+  const FileWindowLayout layout = LayoutFileWindow(FileWindowMode::Browse);
+  std::string savedHome, homeDir;
+};
+
+// The home folder lists: .. music work Game.com picture.png readme.txt tool.sh
+constexpr int RowMusic = 1, RowWork = 2, RowGame = 3, RowPicture = 4, RowReadme = 5, RowTool = 6;
+
+std::string Downs(int n) {
+  std::string lines;
+  for (int i = 0; i < n; ++i) lines += "key Down\n";
+  return lines;
+}
+
+TEST_F(FileBrowserTest, ScreenInBothThemes) {
+  for (const char* theme : {"Default", "Contrast"}) {
+    LoadThemeFile(theme);
+    ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "PROGRAM")});
+    SaveScreen("DESKTOP");
+    const size_t shown = Snap(std::string("filebrowser-") + theme);
+    Script("key Tab\nkey Tab\n");
+    const size_t focused = Snap(std::string("filebrowser-focus-") + theme);
+    Script("key Esc");
+    ASSERT_EQ(Browse(), -1);
+    const std::vector<uint8_t> s = Snapped(shown);
+    ASSERT_FALSE(s.empty());
+    EXPECT_EQ(Pixel(s, 0, 3), ThemeColors.Clr3DLight) << "window corner";
+    // The first row below ".." is selected: the folder "music".
+    const RectRecord music = FileRowRect(RowMusic);
+    EXPECT_EQ(Pixel(s, music.x + 1, music.y + 1), ThemeColors.ClrSelect);
+    const RectRecord readme = FileRowRect(RowReadme);
+    EXPECT_EQ(Pixel(s, readme.x + 1, readme.y + 1), ThemeColors.ClrTextbox);
+    EXPECT_GT(CountColour(s, readme.x, readme.y, readme.x + readme.width, readme.y + readme.height,
+                          ThemeColors.ClrTextboxText),
+              20)
+        << "the row's texts";
+    EXPECT_NE(Snapped(focused), s) << "the focus moved to the buttons";
+    EXPECT_EQ(TheCanvas().pixels[100 * ScreenWidth + 300],
+              static_cast<uint8_t>(ThemeColors.ClrDesktop))
+        << "the desktop is back";
+  }
+}
+
+TEST_F(FileBrowserTest, OpensADocumentWithItsAssociationInTheViewer) {
+  // Type-ahead "rea", Enter: the viewer shows the file; Escape closes it and
+  // the browser is back; Escape again closes the browser.
+  Script("type rea\n");
+  const size_t viewer = Mark();
+  Script("key Enter\n");
+  const size_t inViewer = Mark();
+  Script("key Esc\n");
+  const size_t back = Mark();
+  Script("key Esc\n");
+  ASSERT_EQ(Browse(), -1);
+  const std::vector<uint8_t> v = Snapped(inViewer);
+  ASSERT_FALSE(v.empty());
+  EXPECT_NE(v, Snapped(viewer));
+  EXPECT_EQ(Snapped(back), Snapped(viewer)) << "the browser is drawn again as it was";
+  EXPECT_EQ(TextLine(1), "") << "the viewer gave its store back";
+}
+
+TEST_F(FileBrowserTest, OpensOtherFilesThroughTheHandOff) {
+  struct Case {
+    int row;
+    std::string program;
+  };
+  const Case cases[] = {{RowPicture, "picture.png"}, {RowGame, "Game.com"}, {RowTool, "./tool.sh"}};
+  for (const Case& c : cases) {
+    Script("key Home\n" + Downs(c.row) + "key Enter\n");
+    ASSERT_EQ(Browse(), 2) << c.program;
+    const std::vector<std::string> lines = RunBatch();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "CD C:\\HOME"), lines.end()) << c.program;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.program), lines.end()) << c.program;
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "PAUSE"), lines.end()) << c.program;
+    ResetDosState();
+  }
+}
+
+TEST_F(FileBrowserTest, FoldersOpenAndBackspaceGoesUp) {
+  // Into "work", then back: "work" is selected again; with the mouse: a double
+  // click on "music", then the Up button.
+  const size_t inWork = Mark();
+  Script("key Down\nkey Enter\n");
+  const size_t workShown = Mark();
+  Script("key Backspace\n");
+  const size_t upAgain = Mark();
+  Script(ClickLine(FileRowRect(RowMusic)) + ClickLine(FileRowRect(RowMusic)));
+  const size_t inMusic = Mark();
+  Script(ClickLine(layout.up));
+  const size_t upByMouse = Mark();
+  Script("key Esc");
+  ASSERT_EQ(Browse(), -1);
+  EXPECT_NE(Snapped(workShown), Snapped(inWork));
+  const RectRecord work = FileRowRect(RowWork);
+  EXPECT_EQ(Pixel(Snapped(upAgain), work.x + 1, work.y + 1), ThemeColors.ClrSelect)
+      << "the folder left is selected";
+  EXPECT_NE(Snapped(inMusic), Snapped(upAgain));
+  const RectRecord music = FileRowRect(RowMusic);
+  EXPECT_EQ(Pixel(Snapped(upByMouse), music.x + 1, music.y + 1), ThemeColors.ClrSelect);
+}
+
+TEST_F(FileBrowserTest, HiddenToggleByKeyAndByClick) {
+  const size_t plain = Mark();
+  Script("key Ctrl+S\n");
+  const size_t withHidden = Mark();
+  Script(ClickLine(layout.hidden));
+  const size_t again = Mark();
+  Script("key Esc");
+  ASSERT_EQ(Browse(), -1);
+  EXPECT_NE(Snapped(withHidden), Snapped(plain));
+  EXPECT_EQ(Snapped(again), Snapped(plain));
+}
+
+TEST_F(FileBrowserTest, MakeLinkAddsTheLinkADropWouldAndCancelAddsNone) {
+  // Keyboard: Tab to "Make link" (list, Open, Up, Drive, Make link), Enter;
+  // the editor opens; Escape cancels.
+  Script("type rea\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Enter\n");
+  const size_t editor = Snap("filebrowser-makelink");
+  Script("key Esc\nkey Esc\n");
+  ASSERT_EQ(Browse(), -1);
+  EXPECT_EQ(LinkTable.size(), 1u);
+  EXPECT_EQ(ReadLinkFile().size(), 1u);
+  const std::vector<uint8_t> e = Snapped(editor);
+  ASSERT_FALSE(e.empty());
+  EXPECT_EQ(Pixel(e, 210, 65), ThemeColors.Clr3DLight) << "the link editor's window";
+
+  // The mouse: select "readme.txt", click "Make link", confirm with Enter.
+  const LinkPlace place = FreeLinkPlace(LinkTable).value();
+  Script(ClickLine(FileRowRect(RowReadme)) + "wait 1\n" + ClickLine(layout.makeLink) +
+         "key Enter\nkey Esc\n");
+  ASSERT_EQ(Browse(), -1);
+  const std::vector<LinkRecord> links = ReadLinkFile();
+  ASSERT_EQ(links.size(), 2u);
+  std::string error;
+  const LinkRecord expected =
+      DroppedLink(homeDir + "/readme.txt", place.x + 16, place.y + 16, error).value();
+  const auto added = std::find_if(links.begin(), links.end(), [](const LinkRecord& l) {
+    return Field(l.Description) == "readme";
+  });
+  ASSERT_NE(added, links.end());
+  EXPECT_EQ(Field(added->Program), Field(expected.Program));
+  EXPECT_EQ(Field(added->Path), "C:\\HOME\\");
+  EXPECT_EQ(Field(added->Image), "DOCUMENT");
+  EXPECT_EQ(added->X, place.x) << "the first free place of the link area";
+  EXPECT_EQ(added->Y, place.y);
+}
+
+TEST_F(FileBrowserTest, UnreadableFolderSaysSoAndStays) {
+  // A folder the user may not read; where the tests run as root (who reads
+  // every folder) one that is removed between the listing and the Enter.
+  fs::create_directory(homeDir + "/locked");
+  Touch(homeDir + "/locked/secret");
+  const bool root = geteuid() == 0;
+  if (!root) fs::permissions(homeDir + "/locked", fs::perms::none);
+  // .. locked music work ...: "locked" is row 1 and selected at the start.
+  const size_t selected = Mark();
+  if (root) AtThisPoint([&] { fs::remove_all(homeDir + "/locked"); });
+  Script("key Enter\n");
+  const size_t message = Snap("filebrowser-cannot-open");
+  Script("key Enter\n");
+  const size_t after = Mark();
+  Script("key Esc");
+  ASSERT_EQ(Browse(), -1);
+  std::error_code ignored;
+  fs::permissions(homeDir + "/locked", fs::perms::owner_all, ignored);
+  EXPECT_NE(Snapped(message), Snapped(selected));
+  const std::vector<uint8_t> m = Snapped(message);
+  const MessageBoxLayout box = LayoutMessageBox("x\rx", 4);
+  EXPECT_EQ(Pixel(m, box.window.x, box.window.y), ThemeColors.Clr3DLight) << "a message box";
+  if (!root) {
+    EXPECT_EQ(Snapped(after), Snapped(selected)) << "the browser stays where it was";
+  }
+}
+
+TEST_F(FileBrowserTest, AFolderReplacedWhileShownIsReadAgain) {
+  // The browser shows "work"; the folder is replaced by another with other
+  // names; Enter on a name that is gone says so and shows the new content.
+  Touch(homeDir + "/work2/fresh.txt");
+  Script("key Down\nkey Enter\n");
+  const size_t shown = Mark();
+  AtThisPoint([&] {
+    fs::remove_all(homeDir + "/work");
+    fs::rename(homeDir + "/work2", homeDir + "/work");
+  });
+  Script("key Enter\n");
+  const size_t message = Mark();
+  Script("key Enter\n");
+  const size_t reread = Mark();
+  Script("key Esc");
+  ASSERT_EQ(Browse(), -1);
+  EXPECT_NE(Snapped(message), Snapped(shown));
+  EXPECT_NE(Snapped(reread), Snapped(shown)) << "fresh.txt instead of notes.txt";
+  // The same screen as a browser that read the new folder from the start
+  // (the browser starts in the folder it showed last).
+  const size_t fresh = Mark();
+  Script("key Esc");
+  ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "PROGRAM")});
+  SaveScreen("DESKTOP");
+  ASSERT_EQ(Browse(), -1);
+  EXPECT_EQ(Snapped(reread), Snapped(fresh));
+}
+
+}  // namespace

@@ -1,0 +1,329 @@
+// Links made from files: whatever bytes a file's name holds, the link starts
+// exactly that file (a program) or hands exactly that name to the program
+// associated with it (a document), and nothing else runs; a file whose name or
+// folder a link cannot hold is refused, never cut. The whole way is taken:
+// the dropped file's link, the hand-off and the outer loop's RUN.BAT.
+#include "FileLink.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "DeskKit.h"
+#include "Desktop.h"
+#include "Dos.h"
+#include "DroppedLink.h"
+#include "Fixture.h"
+#include "Launch.h"
+#include "LinkFields.h"
+#include "OuterLoop.h"
+#include "Settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A stand-in program: it appends its argv, each followed by a NUL, and a line
+// end to the file TARVO_TEST_RECORD names.
+const char* const Recorder =
+    "#!/bin/sh\nprintf '%s\\0' \"$0\" \"$@\" >> \"$TARVO_TEST_RECORD\"\n"
+    "printf '\\n' >> \"$TARVO_TEST_RECORD\"\n";
+
+// Names a shell would make run something, or read as something else.
+const char* const HostileNames[] = {
+    "hello",
+    "x;id>PWNED",
+    "q w $(touch P) e",
+    "`touch P`",
+    "a;touch${IFS}P.LOG",
+    "it's \"quoted\"",
+    "'",
+    "100% %PATH% %1",
+    "-rf",
+    "--help",
+    " lead and trail ",
+    "tab\there",
+    "back\\slash",
+    "*",
+    "~user",
+    "a=b",
+    "#comment",
+    "x&y|z<w>v",
+    "\xff\xfe not UTF-8 \x80",
+    "caf\xc3\xa9",
+    "!!",
+};
+
+class FileLinkTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    drive = tempRoot + "/D";
+    dropDir = drive + "/DROP";
+    fs::create_directories(dropDir);
+    setenv("TARVO_DRIVE_D", drive.c_str(), 1);
+    record = tempRoot + "/record";
+    setenv("TARVO_TEST_RECORD", record.c_str(), 1);
+    opener = tempRoot + "/opener";
+    MakeRecorder(opener);
+  }
+  void TearDown() override {
+    unsetenv("TARVO_DRIVE_D");
+    unsetenv("TARVO_TEST_RECORD");
+    ShellTest::TearDown();
+  }
+  static void MakeRecorder(const std::string& path) {
+    std::ofstream(path, std::ios::binary) << Recorder;
+    chmod(path.c_str(), 0755);
+  }
+  // Every file and directory below the temporary root.
+  std::set<std::string> Everything() const {
+    std::set<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(tempRoot)) {
+      found.insert(entry.path().string());
+    }
+    return found;
+  }
+  // Opens a link as the desktop does and runs the hand-off as the outer loop
+  // does; returns the argv of every run of a stand-in.
+  std::vector<std::vector<std::string>> Open(const LinkRecord& link) {
+    fs::remove(record);
+    std::string program = FieldText(link.Program);
+    std::string parameters = FieldText(link.Parameters);
+    std::string path = FieldText(link.Path);
+    int16_t pause = link.PauseAfter;
+    EXPECT_EQ(Run([&] { LaunchProgram(program, parameters, path, pause); }), 2);
+    ResetDosState();
+    std::ostringstream report;
+    RunBatchText(ReadText("DATA\\TEMP\\RUN.BAT"), report);
+    EXPECT_EQ(report.str(), "");
+    ResetDosState();
+    std::vector<std::vector<std::string>> runs;
+    std::istringstream lines(ReadHostFile(record));
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> argv;
+      std::istringstream fields(line);
+      for (std::string field; std::getline(fields, field, '\0');) argv.push_back(field);
+      runs.push_back(argv);
+    }
+    return runs;
+  }
+  // Drops the file at hostPath and opens its link: the stand-in's runs, or
+  // nothing when the file was refused (with the reason in error).
+  std::optional<std::vector<std::vector<std::string>>> DropAndOpen(const std::string& hostPath,
+                                                                   std::string& error) {
+    const std::optional<LinkRecord> link = DroppedLink(hostPath, 100, 100, error);
+    if (!link) return std::nullopt;
+    return Open(*link);
+  }
+  // Drops a program of this name and expects exactly it to run, once, with no
+  // argument, and nothing else to appear on the disk.
+  void ExpectTheProgramRuns(const std::string& name) {
+    const std::string file = dropDir + "/" + name;
+    MakeRecorder(file);
+    const std::set<std::string> before = Everything();
+    std::string error;
+    const auto runs = DropAndOpen(file, error);
+    if (name.find_first_of("\r\n") != std::string::npos) {
+      EXPECT_FALSE(runs) << "a name with a line break cannot be held in a link";
+      EXPECT_NE(error.find("line break"), std::string::npos) << error;
+    } else if (ShellWord("./" + name).size() > LinkTextChars) {
+      EXPECT_FALSE(runs);
+      EXPECT_NE(error.find("too long"), std::string::npos) << error;
+    } else {
+      ASSERT_TRUE(runs) << error;
+      ASSERT_EQ(runs->size(), 1u);
+      EXPECT_EQ(runs->front(), std::vector<std::string>{"./" + name});
+    }
+    ExpectTheSame(before, Everything());
+    fs::remove(file);
+  }
+  // Drops a document of this name, associated with the stand-in opener by its
+  // extension REC, and expects the opener to get exactly that name.
+  void ExpectTheOpenerGetsTheName(const std::string& name) {
+    const std::string file = dropDir + "/" + name;
+    std::ofstream(file, std::ios::binary) << "a document";
+    const std::set<std::string> before = Everything();
+    std::string error;
+    const auto runs = DropAndOpen(file, error);
+    if (name.find_first_of("\r\n") != std::string::npos ||
+        ShellWord(name).size() > LinkTextChars) {
+      EXPECT_FALSE(runs);
+    } else {
+      ASSERT_TRUE(runs) << error;
+      ASSERT_EQ(runs->size(), 1u);
+      const std::string expected = name[0] == '-' ? "./" + name : name;
+      EXPECT_EQ(runs->front(), (std::vector<std::string>{opener, expected}));
+    }
+    ExpectTheSame(before, Everything());
+    fs::remove(file);
+  }
+  // Expects no file but the record and the hand-off's own to have come or
+  // gone.
+  void ExpectTheSame(std::set<std::string> before, std::set<std::string> after) const {
+    for (const std::string& own : {record, Host("DATA/TEMP/RUN.BAT")}) {
+      before.erase(own);
+      after.erase(own);
+    }
+    std::vector<std::string> made, lost;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                        std::back_inserter(made));
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                        std::back_inserter(lost));
+    EXPECT_TRUE(made.empty() && lost.empty())
+        << "made " << testing::PrintToString(made) << ", lost " << testing::PrintToString(lost);
+  }
+  std::string drive, dropDir, record, opener;
+};
+
+TEST_F(FileLinkTest, ADroppedProgramRunsWhateverItsNameHolds) {
+  for (const std::string name : HostileNames) {
+    SCOPED_TRACE(name);
+    ExpectTheProgramRuns(name);
+  }
+}
+
+TEST_F(FileLinkTest, ADroppedDocumentIsOneArgumentOfItsOpener) {
+  WriteSetting("DATA\\CONFIG\\FILETYPE.CFG", "REC", opener);
+  for (const std::string name : HostileNames) {
+    SCOPED_TRACE(name);
+    std::string stem = name;
+    std::replace(stem.begin(), stem.end(), '.', '_');
+    ExpectTheOpenerGetsTheName(stem + ".rec");
+  }
+  // The association stays a command line of words, as typed.
+  WriteSetting("DATA\\CONFIG\\FILETYPE.CFG", "REC", opener + " -R");
+  const std::string name = "q w $(touch P) e.rec";
+  std::ofstream(dropDir + "/" + name) << "a document";
+  std::string error;
+  const auto runs = DropAndOpen(dropDir + "/" + name, error);
+  ASSERT_TRUE(runs) << error;
+  EXPECT_EQ(*runs, (std::vector<std::vector<std::string>>{{opener, "-R", name}}));
+}
+
+// Random names of every byte but "/" and NUL, of random lengths, as programs
+// and as documents.
+TEST_F(FileLinkTest, RandomNamesRunExactlyTheFile) {
+  WriteSetting("DATA\\CONFIG\\FILETYPE.CFG", "REC", opener);
+  std::mt19937 random(18);
+  std::uniform_int_distribution<int> byte(1, 255);
+  std::uniform_int_distribution<int> length(1, 48);
+  for (int i = 0; i < 200; ++i) {
+    std::string name;
+    for (int n = length(random); static_cast<int>(name.size()) < n;) {
+      const char c = static_cast<char>(byte(random));
+      if (c != '/') name += c;
+    }
+    if (name == "." || name == "..") continue;
+    SCOPED_TRACE(testing::PrintToString(name));
+    if (i % 2 == 0) {
+      ExpectTheProgramRuns(name);
+    } else {
+      std::string stem = name;
+      std::replace(stem.begin(), stem.end(), '.', '_');
+      ExpectTheOpenerGetsTheName(stem + ".rec");
+    }
+  }
+}
+
+TEST_F(FileLinkTest, TypedCommandsKeepTheirShellMeaning) {
+  // A person's command line, and a document name typed with the shell's
+  // signs, as a link's fields hold them.
+  MakeRecorder(dropDir + "/rec");
+  LinkRecord link =
+      MakeLink("Typed", 20, 40, "./rec \"$TARVO_TEST_WORD\" | cat", "D:\\DROP\\", "PROMPT");
+  setenv("TARVO_TEST_WORD", "two words", 1);
+  EXPECT_EQ(Open(link), (std::vector<std::vector<std::string>>{{"./rec", "two words"}}));
+  unsetenv("TARVO_TEST_WORD");
+}
+
+TEST_F(FileLinkTest, AFolderOrNameALinkCannotHoldIsRefusedNotCut) {
+  // A folder of 60 characters below D:, a file of the same name one level up.
+  const std::string deep = dropDir + "/" + std::string(50, 'E');
+  fs::create_directories(deep + "/sub");
+  std::ofstream(deep + "/sub/doc.dat") << "the one";
+  std::ofstream(deep + "/doc.dat") << "another";
+  std::string error;
+  EXPECT_FALSE(LinkFieldsForFile(deep + "/sub/doc.dat", error));
+  EXPECT_NE(error.find("folder of this file is too long"), std::string::npos) << error;
+  EXPECT_NE(error.find("TARVO_DRIVE_"), std::string::npos) << error;
+
+  // A drive that maps a folder on its way makes it fit.
+  setenv("TARVO_DRIVE_E", deep.c_str(), 1);
+  const std::optional<FileLinkFields> mapped = LinkFieldsForFile(deep + "/sub/doc.dat", error);
+  unsetenv("TARVO_DRIVE_E");
+  ASSERT_TRUE(mapped) << error;
+  EXPECT_EQ(mapped->path, "E:\\sub\\");
+  EXPECT_EQ(mapped->program, "doc.dat");
+
+  // A name longer than the program field.
+  const std::string longName = std::string(60, 'n') + ".txt";
+  std::ofstream(dropDir + "/" + longName) << "x";
+  EXPECT_FALSE(LinkFieldsForFile(dropDir + "/" + longName, error));
+  EXPECT_NE(error.find("name of this file is too long"), std::string::npos) << error;
+
+  // A folder whose name the shell would read as two, or as the install path.
+  for (const std::string odd : {"a\\b", "%tarvo100%"}) {
+    SCOPED_TRACE(odd);
+    fs::create_directories(dropDir + "/" + odd);
+    std::ofstream(dropDir + "/" + odd + "/x.txt") << "x";
+    EXPECT_FALSE(LinkFieldsForFile(dropDir + "/" + odd + "/x.txt", error));
+    EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
+  }
+}
+
+TEST_F(FileLinkTest, FieldsByKind) {
+  fs::create_directories(dropDir + "/notes");
+  std::ofstream(dropDir + "/GAME.EXE") << "MZ" << std::string(62, '\0');
+  std::ofstream(dropDir + "/README") << "text";
+  std::ofstream(dropDir + "/-x.txt") << "text";
+  MakeRecorder(dropDir + "/tool");
+  struct Case {
+    const char* name;
+    const char* program;
+    FileKind kind;
+  } cases[] = {
+      {"GAME.EXE", "GAME.EXE", FileKind::DosProgram},
+      {"tool", "./tool", FileKind::HostProgram},
+      {"README", "./README", FileKind::Document},  // not the program README on PATH
+      {"-x.txt", "-x.txt", FileKind::Document},
+      {"notes/", "./notes", FileKind::Directory},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const std::optional<FileLinkFields> fields = LinkFieldsForFile(dropDir + "/" + c.name, error);
+    ASSERT_TRUE(fields) << error;
+    EXPECT_EQ(fields->program, c.program);
+    EXPECT_EQ(fields->path, "D:\\DROP\\");
+    EXPECT_EQ(fields->kind, c.kind);
+  }
+}
+
+// On the desktop: a file no link can hold is explained in a message box and
+// adds nothing.
+class UnlinkableDropTest : public DeskTest {};
+
+TEST_F(UnlinkableDropTest, TheUserIsToldAndNoLinkIsAdded) {
+  const std::string deep = tempRoot + "/C/" + std::string(60, 'E') + "/sub";
+  fs::create_directories(deep);
+  std::ofstream(deep + "/doc.dat") << "x";
+  ShowDesktop({MakeLink("Other", 20, 40, "OTHER.EXE")});
+  const std::string file = LinkFileBytes();
+  Script("drop 300 250 " + deep + "/doc.dat");
+  const size_t message = Snap("unlinkable_file");
+  Script("key Enter");
+  const size_t after = Mark();
+  ASSERT_EQ(Run([] { RunDesktop(); }), 3);
+  EXPECT_EQ(LinkFileBytes(), file);
+  EXPECT_EQ(LinkTable.size(), 1u);
+  ASSERT_FALSE(Snapped(message).empty());
+  EXPECT_NE(Snapped(message), Snapped(after));
+  EXPECT_EQ(CountColour(Snapped(after), 284, 234, 315, 265, ThemeColors.ClrDesktop), 32 * 32);
+}
+
+}  // namespace

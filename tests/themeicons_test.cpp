@@ -1,0 +1,291 @@
+// Icons of the host's icon theme: how a theme's folders are read and chosen,
+// the order in which themes are searched, and the conversion of PNG and SVG
+// pictures of several sizes into 32x32 icons of the 16 colours.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Dos.h"
+#include "IconFile.h"
+#include "IconPicture.h"
+#include "IconPng.h"
+#include "IconTheme.h"
+#include "Process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "tarvo-icons-XXXXXX").string();
+  return mkdtemp(pattern.data());
+}
+
+void WriteText(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
+// A picture of side x side pixels: transparent, with an opaque square of the
+// given colour from from to to (exclusive) along both axes.
+icongen::RgbaImage Square(int side, int from, int to, std::array<uint8_t, 3> colour) {
+  icongen::RgbaImage image(side, side);
+  for (int y = from; y < to; ++y) {
+    for (int x = from; x < to; ++x) {
+      uint8_t* p = image.at(x, y);
+      p[0] = colour[0];
+      p[1] = colour[1];
+      p[2] = colour[2];
+      p[3] = 255;
+    }
+  }
+  return image;
+}
+
+// An icon drawn as a source grid ("." transparent, hex digits colours).
+std::string Grid(const IconPixels& pixels) {
+  std::string text;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const int16_t p = pixels[static_cast<size_t>(y * 32 + x)];
+      text += p < 0 ? '.' : "0123456789ABCDEF"[p];
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+IconPixels SquareIcon(int from, int to, int16_t colour) {
+  IconPixels pixels;
+  pixels.fill(-1);
+  for (int y = from; y < to; ++y) {
+    for (int x = from; x < to; ++x) pixels[static_cast<size_t>(y * 32 + x)] = colour;
+  }
+  return pixels;
+}
+
+}  // namespace
+
+TEST(ThemeIconTest, IndexFoldersAreReadWithTheirDefaults) {
+  const IconThemeIndex index = ParseIconThemeIndex(
+      "[Icon Theme]\nName=T\nInherits=Parent,hicolor\n"
+      "Directories=32x32/apps,scalable/apps,48x48/apps,nosize,missing\n"
+      "ScaledDirectories=32x32@2/apps\n"
+      "[32x32/apps]\nSize=32\nType=Fixed\n"
+      "[scalable/apps]\nSize=128\nType=Scalable\nMinSize=8\nMaxSize=512\n"
+      "[48x48/apps]\nSize=48\n"
+      "[nosize]\nType=Fixed\n"
+      "[32x32@2/apps]\nSize=32\nScale=2\n");
+  EXPECT_EQ(index.inherits, std::vector<std::string>({"Parent", "hicolor"}));
+  ASSERT_EQ(index.directories.size(), 4u);
+  EXPECT_EQ(index.directories[0].type, IconDirectory::Type::Fixed);
+  EXPECT_EQ(index.directories[1].minSize, 8);
+  EXPECT_EQ(index.directories[1].maxSize, 512);
+  EXPECT_EQ(index.directories[2].type, IconDirectory::Type::Threshold);
+  EXPECT_EQ(index.directories[2].threshold, 2);
+  EXPECT_EQ(index.directories[3].scale, 2);
+
+  struct Case {
+    IconDirectory dir;
+    int size;
+    bool matches;
+    int distance;
+  };
+  using T = IconDirectory::Type;
+  const Case cases[] = {
+      {{"a", T::Fixed, 32, 32, 32, 2, 1}, 32, true, 0},
+      {{"a", T::Fixed, 48, 48, 48, 2, 1}, 32, false, 16},
+      {{"a", T::Fixed, 24, 24, 24, 2, 1}, 32, false, 8},
+      {{"a", T::Scalable, 128, 16, 256, 2, 1}, 32, true, 0},
+      {{"a", T::Scalable, 128, 64, 256, 2, 1}, 32, false, 32},
+      {{"a", T::Threshold, 30, 30, 30, 2, 1}, 32, true, 0},
+      {{"a", T::Threshold, 36, 36, 36, 2, 1}, 32, false, 2},
+      {{"a", T::Fixed, 32, 32, 32, 2, 2}, 32, false, 32},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DirectoryMatchesSize(c.dir, c.size, 1), c.matches) << c.dir.size;
+    EXPECT_EQ(DirectorySizeDistance(c.dir, c.size, 1), c.distance) << c.dir.size;
+  }
+}
+
+// Themes of the test's own under a temporary HOME and XDG directories.
+class ThemeLookupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME"}) {
+      saved.emplace_back(name, GetEnv(name));
+    }
+    dir = TempDir();
+    SetEnv("HOME", dir + "/home");
+    SetEnv("XDG_DATA_HOME", "");
+    SetEnv("XDG_CONFIG_HOME", "");
+    SetEnv("XDG_DATA_DIRS", dir + "/sys");
+    WriteText(dir + "/home/.config/gtk-3.0/settings.ini",
+              "[Settings]\ngtk-icon-theme-name = Mine\n");
+    Theme("Mine", "Inherits=Parent\n");
+    Theme("Parent", "");
+    Theme("hicolor", "");
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved) SetEnv(name, value);
+    fs::remove_all(dir);
+  }
+  void Theme(const std::string& name, const std::string& head) {
+    WriteText(dir + "/sys/icons/" + name + "/index.theme",
+              "[Icon Theme]\nName=" + name + "\n" + head +
+                  "Directories=16x16/apps,32x32/apps,48x48/apps,scalable/apps\n"
+                  "[16x16/apps]\nSize=16\nType=Fixed\n[32x32/apps]\nSize=32\nType=Fixed\n"
+                  "[48x48/apps]\nSize=48\nType=Fixed\n"
+                  "[scalable/apps]\nSize=64\nType=Scalable\nMinSize=40\nMaxSize=512\n");
+  }
+  std::string Icon(const std::string& relative) {
+    const std::string file = dir + "/" + relative;
+    WriteText(file, "picture");
+    return file;
+  }
+  std::optional<std::string> Find(const std::string& name) { return FindIconFile(name, 32); }
+  std::vector<std::pair<std::string, std::string>> saved;
+  std::string dir;
+};
+
+TEST_F(ThemeLookupTest, TheUsersThemeComesFirstThenItsParentsThenHicolor) {
+  EXPECT_EQ(UserIconTheme(), "Mine");
+  const std::string hicolor = Icon("sys/icons/hicolor/32x32/apps/app.png");
+  EXPECT_EQ(Find("app"), hicolor);
+  const std::string parent = Icon("sys/icons/Parent/48x48/apps/app.png");
+  EXPECT_EQ(Find("app"), parent);  // a near size in an earlier theme beats hicolor's exact one
+  const std::string mine = Icon("sys/icons/Mine/16x16/apps/app.png");
+  EXPECT_EQ(Find("app"), mine);
+  const std::string exact = Icon("sys/icons/Mine/32x32/apps/app.svg");
+  EXPECT_EQ(Find("app"), exact);  // the size asked for, as SVG as well as PNG
+  // Within a theme, the nearest size: the scalable folder's smallest, 40, is
+  // nearer to 32 than 16 and 48; of equally near ones the first folder's.
+  Icon("sys/icons/hicolor/48x48/apps/other.png");
+  const std::string small = Icon("sys/icons/hicolor/16x16/apps/other.png");
+  EXPECT_EQ(Find("other"), small);
+  const std::string scalable = Icon("sys/icons/hicolor/scalable/apps/other.svg");
+  EXPECT_EQ(Find("other"), scalable);
+  const std::string exactOther = Icon("sys/icons/hicolor/32x32/apps/other.png");
+  EXPECT_EQ(Find("other"), exactOther);
+  // A theme folder of the user's own is searched before the system's.
+  const std::string own = Icon("home/.icons/Mine/32x32/apps/app.png");
+  EXPECT_EQ(Find("app"), own);
+}
+
+TEST_F(ThemeLookupTest, PixmapsAbsolutePathsAndMissingIcons) {
+  const std::string pixmap = Icon("sys/pixmaps/tool.png");
+  EXPECT_EQ(Find("tool"), pixmap);
+  EXPECT_EQ(Find("tool.png"), pixmap);
+  EXPECT_EQ(Find(pixmap), pixmap);
+  EXPECT_FALSE(Find(dir + "/nothing.png"));
+  EXPECT_FALSE(Find("nothing"));
+  EXPECT_FALSE(Find(""));
+  EXPECT_FALSE(Find("../sys/pixmaps/tool"));
+  // Without a theme setting, GTK's default theme.
+  fs::remove(dir + "/home/.config/gtk-3.0/settings.ini");
+  EXPECT_EQ(UserIconTheme(), "Adwaita");
+}
+
+TEST(IconPictureTest, PngPicturesOfSeveralSizesBecomeTheSameIcon) {
+  const std::string dir = TempDir();
+  // The square covers the middle half at 16, 32, 48, 64 and 128 pixels, in
+  // the light red of colour 12 and in a colour just off it.
+  const IconPixels expected = SquareIcon(8, 24, 12);
+  for (const int side : {16, 32, 48, 64, 128}) {
+    for (const std::array<uint8_t, 3> colour :
+         {std::array<uint8_t, 3>{255, 85, 85}, std::array<uint8_t, 3>{240, 90, 80}}) {
+      const std::string file = dir + "/p" + std::to_string(side) + ".png";
+      icongen::WritePng(file, Square(side, side / 4, side * 3 / 4, colour));
+      std::string error;
+      const std::optional<RgbaPicture> picture = LoadPicture(file, 32, error);
+      ASSERT_TRUE(picture) << error;
+      EXPECT_EQ(picture->width, side);
+      EXPECT_EQ(Grid(IconFromPicture(*picture, IconColours::Nearest)), Grid(expected)) << side;
+      // Diffusion keeps an exact palette colour as it is.
+      if (colour[1] == 85) {
+        EXPECT_EQ(Grid(IconFromPicture(*picture, IconColours::Diffused)), Grid(expected)) << side;
+      }
+    }
+  }
+  // A wide picture is fitted and centred; its empty rows stay transparent.
+  icongen::RgbaImage wide(64, 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      uint8_t* p = wide.at(x, y);
+      p[2] = 255;
+      p[3] = 255;
+    }
+  }
+  icongen::WritePng(dir + "/wide.png", wide);
+  std::string error;
+  const IconPixels fitted = IconFromPicture(*LoadPicture(dir + "/wide.png", 32, error));
+  for (int y = 0; y < 32; ++y) {
+    EXPECT_EQ(fitted[static_cast<size_t>(y * 32)], y >= 8 && y < 24 ? 1 : -1) << y;
+  }
+  EXPECT_FALSE(LoadPicture(dir + "/missing.png", 32, error));
+  WriteText(dir + "/fake.png", "not a picture");
+  EXPECT_FALSE(LoadPicture(dir + "/fake.png", 32, error));
+  EXPECT_FALSE(error.empty());
+  fs::remove_all(dir);
+}
+
+TEST(IconPictureTest, HalfTransparentEdgesAndThinLines) {
+  // A 64x64 picture whose left half is opaque white, whose right half is
+  // white at alpha 100: only the left half stays.
+  icongen::RgbaImage picture(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      uint8_t* p = picture.at(x, y);
+      p[0] = p[1] = p[2] = 255;
+      p[3] = x < 32 ? 255 : 100;
+    }
+  }
+  RgbaPicture rgba{64, 64, picture.rgba};
+  const IconPixels icon = IconFromPicture(rgba);
+  for (int x = 0; x < 32; ++x) EXPECT_EQ(icon[static_cast<size_t>(5 * 32 + x)], x < 16 ? 15 : -1);
+  // A one-pixel black line across a white 96x96 picture is not lost.
+  RgbaPicture lined{96, 96, std::vector<uint8_t>(96 * 96 * 4, 255)};
+  for (int x = 0; x < 96; ++x) {
+    uint8_t* p = &lined.rgba[static_cast<size_t>(47 * 96 + x) * 4];
+    p[0] = p[1] = p[2] = 0;
+  }
+  const IconPixels line = IconFromPicture(lined);
+  int darker = 0;
+  for (int y = 0; y < 32; ++y) darker += line[static_cast<size_t>(y * 32 + 3)] != 15;
+  EXPECT_EQ(darker, 1);
+}
+
+TEST(IconPictureTest, SvgDrawingsOfAnySizeAgainstTheirReference) {
+  const std::string dir = TempDir();
+  // A square in the middle half, drawn in several document sizes.
+  for (const int side : {16, 24, 100, 512}) {
+    const std::string file = dir + "/s" + std::to_string(side) + ".svg";
+    const int q = side / 4;
+    WriteText(file, "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(side) +
+                        "' height='" + std::to_string(side) + "'><rect x='" + std::to_string(q) +
+                        "' y='" + std::to_string(q) + "' width='" + std::to_string(2 * q) +
+                        "' height='" + std::to_string(2 * q) + "' fill='#55ff55'/></svg>");
+    std::string error;
+    const std::optional<RgbaPicture> picture = LoadPicture(file, 32, error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->width, 32);
+    EXPECT_EQ(Grid(IconFromPicture(*picture)), Grid(SquareIcon(8, 24, 10))) << side;
+  }
+  // A drawing of several shapes and a gradient, against its reference grid.
+  const std::string source = std::string(TARVO_SOURCE_DIR) + "/tests/icons/";
+  for (const char* name : {"drawing", "photo"}) {
+    const std::string picture = source + name + (std::string(name) == "drawing" ? ".svg" : ".png");
+    std::string error;
+    const std::optional<RgbaPicture> loaded = LoadPicture(picture, 32, error);
+    ASSERT_TRUE(loaded) << error;
+    const IconPixels icon = IconFromPicture(*loaded);
+    const icongen::Icon reference = icongen::ReadGrid(source + name + ".txt");
+    EXPECT_EQ(Grid(icon), Grid(reference.pixels)) << name;
+  }
+  std::string error;
+  WriteText(dir + "/bad.svg", "<svg");
+  EXPECT_FALSE(LoadPicture(dir + "/bad.svg", 32, error));
+  EXPECT_FALSE(error.empty());
+  fs::remove_all(dir);
+}
