@@ -15,14 +15,10 @@
 #include "Headless.h"
 #include "Input.h"
 #include "Launch.h"
-<<<<<<< HEAD
-#include "WindowModule.h"
-=======
 #include "LinkMaker.h"
-#include "SdlBackend.h"
->>>>>>> main
 #include "Shell.h"
 #include "Startup.h"
+#include "WindowModule.h"
 
 namespace {
 

@@ -3,11 +3,9 @@
 // The SDL window backend (SdlBackend.h) is built as a module of its own,
 // tarvo-sdl.so, so that the shell program itself links neither SDL nor the
 // libraries SDL brings (sound, codecs, window systems): a headless run or a
-// start that fails early loads none of them. The module is looked for beside
-// the running program (the build's bin/, or the installed libexec directory
-// that holds TARVO100.EXE), then in the directory it was installed to. It
-// takes the platform's functions (canvas, mouse driver, key buffer, clock)
-// from the program, which exports them.
+// start that fails early loads none of them. It is found as every module is
+// (see Modules.h). It takes the platform's functions (canvas, mouse driver,
+// key buffer, clock) from the program, which exports them.
 #pragma once
 
 #include <memory>

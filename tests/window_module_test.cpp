@@ -9,7 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include <dlfcn.h>
+
 #include "Fixture.h"
+#include "SvgDrawing.h"
 
 namespace {
 
@@ -90,7 +93,7 @@ TEST_F(WindowModuleTest, AMissingOrBrokenModuleIsReported) {
   const std::map<std::string, std::string> env = {{"TARVO_VIDEO", ""}, {"DISPLAY", ":9999"}};
   const ChildResult missing = Shell(Host("TARVO100.EXE"), {"/BOOT"}, env);
   EXPECT_EQ(missing.code, 1);
-  EXPECT_NE(missing.err.find("cannot open the display: the window module tarvo-sdl.so is missing"),
+  EXPECT_NE(missing.err.find("cannot open the display: the module tarvo-sdl.so is missing"),
             std::string::npos)
       << missing.err;
   EXPECT_NE(missing.err.find(dir + "/tarvo-sdl.so"), std::string::npos) << missing.err;
@@ -98,7 +101,31 @@ TEST_F(WindowModuleTest, AMissingOrBrokenModuleIsReported) {
   std::ofstream(dir + "/tarvo-sdl.so") << "not a shared object\n";
   const ChildResult broken = Shell(Host("TARVO100.EXE"), {"/BOOT"}, env);
   EXPECT_EQ(broken.code, 1);
-  EXPECT_NE(broken.err.find("cannot load the window module: "), std::string::npos) << broken.err;
+  EXPECT_NE(broken.err.find("cannot load the module tarvo-sdl.so: "), std::string::npos) << broken.err;
+}
+
+// The drawing module draws as the programs that link the drawing do.
+TEST_F(WindowModuleTest, TheDrawingModuleDrawsAnSvg) {
+  const std::string svg = tempRoot + "/square.svg";
+  std::ofstream(svg) << "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                        "<rect x='0' y='0' width='8' height='16' fill='#ff0000'/></svg>";
+  void* module = dlopen((BinDir() + "/tarvo-svg.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << dlerror();
+  const auto entry = reinterpret_cast<DrawSvgEntry>(dlsym(module, TARVO_SVG_ENTRY));
+  ASSERT_NE(entry, nullptr);
+  RgbaPicture picture;
+  std::string error;
+  ASSERT_TRUE(entry(&svg, 32, &picture, &error)) << error;
+  std::string direct;
+  const std::optional<RgbaPicture> expected = DrawSvgDirectly(svg, 32, direct);
+  ASSERT_TRUE(expected) << direct;
+  EXPECT_EQ(picture.width, 32);
+  EXPECT_EQ(picture.rgba, expected->rgba);
+  EXPECT_EQ(picture.rgba[0], 255);  // the red left half
+  const std::string missing = tempRoot + "/missing.svg";
+  EXPECT_FALSE(entry(&missing, 32, &picture, &error));
+  EXPECT_NE(error, "");
+  dlclose(module);
 }
 
 }  // namespace
