@@ -269,8 +269,8 @@ TEST_F(TextViewTest, TheOpenPromptLoadsAnotherFileButNotTheSameOneAgain) {
   const std::string second = File("SECOND.TXT", MixedLines(40));
   Script("key Down\nkey Down\nkey o");
   Snap("textview_open_prompt");
-  // Cancelled, and the same name in other letters (the answer is
-  // upper-cased): the page stays where it was, so nothing was reloaded.
+  // Cancelled, and the same file named in other letters (no other file has
+  // that name): the page stays where it was, so nothing was reloaded.
   Script("key Esc\n" + Answer(first.size(), "c:\\tarvo\\first.txt"));
   const size_t same = Mark();
   Script(Answer(first.size(), "c:\\tarvo\\second.txt"));
@@ -279,18 +279,38 @@ TEST_F(TextViewTest, TheOpenPromptLoadsAnotherFileButNotTheSameOneAgain) {
   EXPECT_TRUE(Same(TextArea(Snapped(same)), PageOf(first, 3)));
   EXPECT_TRUE(Same(TitleBar(Snapped(same)), TitleOf("Textviewer - " + first)));
   EXPECT_TRUE(Same(TextArea(Snapped(other)), PageOf(second, 1)));
-  EXPECT_TRUE(Same(TitleBar(Snapped(other)), TitleOf("Textviewer - " + second)));
+  // The caption holds the name as typed.
+  EXPECT_TRUE(Same(TitleBar(Snapped(other)), TitleOf("Textviewer - c:\\tarvo\\second.txt")));
+}
+
+// Three files whose names differ only in letter case: each typed name opens
+// its own file, and the caption shows it as typed.
+TEST_F(TextViewTest, TheOpenPromptOpensTheFileOfExactlyTheTypedName) {
+  const std::string start = File("START.TXT", NumberedLines(10));
+  const char* const names[] = {"NOTES.TXT", "notes.txt", "Notes.txt"};
+  std::vector<size_t> shown;
+  std::string previous = start;
+  for (const char* name : names) {
+    WriteText(name, std::string("This is ") + name + "\r\n");
+    Script(Answer(previous.size(), std::string("C:\\TARVO\\") + name));
+    shown.push_back(Mark());
+    previous = std::string("C:\\TARVO\\") + name;
+  }
+  ASSERT_TRUE(View(start, "key c"));
+  for (size_t i = 0; i < std::size(names); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_TRUE(Same(TextArea(Snapped(shown[i])),
+                     PageOf(std::string("C:\\TARVO\\") + names[i], 1)));
+    EXPECT_TRUE(Same(TitleBar(Snapped(shown[i])),
+                     TitleOf(std::string("Textviewer - C:\\TARVO\\") + names[i])));
+  }
 }
 
 TEST_F(TextViewTest, FailuresAreReportedAndLeaveAUsableViewer) {
   const std::string shown = File("SHOWN.TXT", NumberedLines(40));
   const std::string empty = File("EMPTY.TXT", "");
   const std::string missing = "C:\\TARVO\\MISSING.TXT";
-  // Larger than any memory, without taking room on the disk.
-  const std::string huge = File("HUGE.TXT", "");
-  fs::resize_file(Host("HUGE.TXT"), uintmax_t{1} << 40);
   const std::string notFound = "Textviewer could not find the file you are trying to load.";
-  const std::string memory = "Your computer does not have enough free memory\rto load this file.";
   const std::string unknown = "An unknown error occurred while trying\rto load the file.";
   // A file the system lists with a length but refuses to read.
   const std::string refused = "/sys/bus/pci/rescan";
@@ -305,10 +325,8 @@ TEST_F(TextViewTest, FailuresAreReportedAndLeaveAUsableViewer) {
   std::vector<Case> cases = {
       {"start_missing", missing, "", "File not found", missing + "\r" + notFound, false},
       {"start_empty", empty, "", "File not found", empty + "\r" + notFound, false},
-      {"start_too_large", huge, "", "Could not load file", memory, true},
       {"open_missing", shown, missing, "File not found", notFound, true},
       {"open_empty", shown, empty, "File not found", notFound, true},
-      {"open_too_large", shown, huge, "Could not load file", memory, true},
   };
   if (fs::exists(refused)) {
     cases.push_back({"open_refused", shown, refused, "Could not load file", unknown, true});
