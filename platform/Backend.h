@@ -25,6 +25,9 @@ class Backend {
   // driver), advances a simulated clock, presents a changed picture. May block
   // for a moment when nothing is happening, so that idle loops do not spin.
   virtual void Query(QueryKind kind) = 0;
+  // The caller has work of its own to do between its polls (a file being
+  // read): the queries up to the next call do not block for lack of events.
+  virtual void StayAwake() {}
   // Seconds since local midnight in whole clock ticks of 3600/65536 s.
   virtual double TimeOfDay() = 0;
   // Returns once the time of day has moved on by at least one tick.

@@ -233,6 +233,26 @@ int64_t InputFile::ReadAll(char* buffer, int64_t length,
   return result;
 }
 
+int64_t InputFile::ReadAt(int64_t offset, char* buffer, int64_t length) const {
+  if (fd_ < 0 || offset < 0 || length < 0) return -1;
+  int64_t n = 0;
+  while (n < length) {
+    const ssize_t r = pread(fd_, buffer + n, static_cast<size_t>(length - n), offset + n);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    n += r;
+  }
+  return n;
+}
+
+InputFile::Stamp InputFile::Now() const {
+  struct stat st;
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return Stamp{};
+  return Stamp{static_cast<int64_t>(st.st_size),
+               static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 bool WriteFile(const std::string& dosPath, const std::string& bytes) {
   auto host = HostPath(dosPath);
   if (!host) return false;

@@ -66,6 +66,16 @@ class InputFile {
   // the start on grow, arrived(count) is called on the caller's thread, so the
   // caller can work on them while the rest is still being read.
   int64_t ReadAll(char* buffer, int64_t length, const std::function<void(int64_t)>& arrived);
+  // Reads up to length bytes from offset on into buffer: how many were read
+  // (fewer at the file's end, 0 past it), or -1 when reading failed.
+  int64_t ReadAt(int64_t offset, char* buffer, int64_t length) const;
+  // What the system tells of the open file now: its length and when it was
+  // last written (nanoseconds); a length of -1 when it cannot tell.
+  struct Stamp {
+    int64_t length = -1;
+    int64_t written = 0;
+  };
+  Stamp Now() const;
 
  private:
   int fd_ = -1;

@@ -42,6 +42,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Input.h"
@@ -78,10 +79,28 @@ std::string PollControls(const std::vector<Control>& controls);
 // "") to step; the loop ends with the first value step returns. step may
 // change the records the controls point at (a screen that moves a button
 // keeps it in the same record).
+//
+// With idle, a pass in which no key came and no control was clicked calls
+// idle() after step(""): the place for what a screen watches besides keys and
+// clicks (the wheel, buttons whose state changes, work done in the
+// background). idle returns nothing, or a value of step's kind that ends the
+// loop as step's would.
+template <typename Step, typename Idle>
+auto RunModal(const std::vector<Control>& controls, Step step, Idle idle) ->
+    typename decltype(step(std::string()))::value_type {
+  for (;;) {
+    const std::string key = PollControls(controls);
+    if (auto result = step(key)) return *result;
+    if (!key.empty()) continue;
+    if constexpr (std::is_void_v<decltype(idle())>) {
+      idle();
+    } else if (auto result = idle()) {
+      return *result;
+    }
+  }
+}
 template <typename Step>
 auto RunModal(const std::vector<Control>& controls, Step step) ->
     typename decltype(step(std::string()))::value_type {
-  for (;;) {
-    if (auto result = step(PollControls(controls))) return *result;
-  }
+  return RunModal(controls, step, [] {});
 }

@@ -75,7 +75,7 @@ void EditTextBox(TextBoxRecord& box, std::string& text) {
         const int lastWidth = TextWidth(edit.substr(edit.size() - 1), 1);
         {
           HiddenPointer hidden;
-          FillBox(textX + w + 2, textY - 2, textX + w - lastWidth, textY + 11, c.ClrTextbox);
+          FillBox(textX + w + 2, textY - 2, textX + w - lastWidth, textY + 12, c.ClrTextbox);
         }
         edit.pop_back();
         DrawCursor(box, TextWidth(edit, 1), c.ClrTextboxText);
@@ -91,7 +91,7 @@ void EditTextBox(TextBoxRecord& box, std::string& text) {
       text = entryText;
       DrawTextBox(box, entryText, 0);
       return;
-    } else if (code >= 32 && code <= 126) {
+    } else if ((code >= 32 && code <= 126) || code >= 128) {
       // A text that already holds maxLength characters (or more, when it was
       // given that long) takes no more.
       if (edit.size() >= maxLength) continue;

@@ -286,11 +286,7 @@ TEST_F(TextViewTest, FailuresAreReportedAndLeaveAUsableViewer) {
   const std::string shown = File("SHOWN.TXT", NumberedLines(40));
   const std::string empty = File("EMPTY.TXT", "");
   const std::string missing = "C:\\TARVO\\MISSING.TXT";
-  // Larger than any memory, without taking room on the disk.
-  const std::string huge = File("HUGE.TXT", "");
-  fs::resize_file(Host("HUGE.TXT"), uintmax_t{1} << 40);
   const std::string notFound = "Textviewer could not find the file you are trying to load.";
-  const std::string memory = "Your computer does not have enough free memory\rto load this file.";
   const std::string unknown = "An unknown error occurred while trying\rto load the file.";
   // A file the system lists with a length but refuses to read.
   const std::string refused = "/sys/bus/pci/rescan";
@@ -305,10 +301,8 @@ TEST_F(TextViewTest, FailuresAreReportedAndLeaveAUsableViewer) {
   std::vector<Case> cases = {
       {"start_missing", missing, "", "File not found", missing + "\r" + notFound, false},
       {"start_empty", empty, "", "File not found", empty + "\r" + notFound, false},
-      {"start_too_large", huge, "", "Could not load file", memory, true},
       {"open_missing", shown, missing, "File not found", notFound, true},
       {"open_empty", shown, empty, "File not found", notFound, true},
-      {"open_too_large", shown, huge, "Could not load file", memory, true},
   };
   if (fs::exists(refused)) {
     cases.push_back({"open_refused", shown, refused, "Could not load file", unknown, true});

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "CharMap.h"
+#include "Dos.h"
 
 namespace {
 
@@ -17,14 +18,21 @@ constexpr int64_t PieceWidth = 78;  // the columns of every piece but the last
 constexpr int64_t LineWidth = 80;   // a line this long stays whole
 constexpr int TabWidth = 8;
 
-// An index entry packs the offset from its block's base (26 bits), the lead
-// (3), the piece modulo 4 (2) and the continuation flag (1). A display line
-// spans at most 80 characters of 4 bytes and a line end, so a block of 65536
-// entries stays far below 2^26 bytes.
-constexpr size_t BlockBits = 16;
-constexpr size_t BlockSize = size_t{1} << BlockBits;
-constexpr int OffsetBits = 26;
-constexpr uint32_t OffsetMask = (uint32_t{1} << OffsetBits) - 1;
+// The index keeps the entry of every 1024th display line, packed in 64 bits:
+// the offset (58), the lead (3), the piece modulo 4 (2) and the continuation
+// flag (1). Even a file of bare line ends then needs less than 1 % of its
+// length, and finding a line again reads at most 1024 display lines.
+constexpr int64_t BlockLines = 1024;
+constexpr int OffsetBits = 58;
+constexpr uint64_t OffsetMask = (uint64_t{1} << OffsetBits) - 1;
+// The blocks found again that are kept: a page and its neighbours.
+constexpr size_t KeptBlocks = 4;
+
+// Finding lines again reads the file in pieces of this size.
+constexpr size_t BlockReadBytes = size_t{64} << 10;
+// The most bytes one display line spans: 80 characters of 4 bytes, and a
+// byte-order mark before the first.
+constexpr size_t LineBytes = 4 * LineWidth + 3;
 
 constexpr std::array<uint8_t, 3> ByteOrderMark = {0xEF, 0xBB, 0xBF};
 
@@ -110,24 +118,154 @@ bool StartsWithByteOrderMark(const unsigned char* p, size_t n) {
          std::memcmp(p, ByteOrderMark.data(), ByteOrderMark.size()) == 0;
 }
 
+using Entry = TextStore::Entry;
+using Scanner = TextStore::Scanner;
+using Encoding = TextStore::Encoding;
+
+uint64_t Pack(const Entry& e) {
+  return (e.offset & OffsetMask) | static_cast<uint64_t>(e.lead) << 58 |
+         static_cast<uint64_t>(e.piece & 3) << 61 | static_cast<uint64_t>(e.continues) << 63;
+}
+
+Entry Unpack(uint64_t v) {
+  return Entry{v & OffsetMask, static_cast<int>(v >> 58 & 7), static_cast<int>(v >> 61 & 3),
+               (v >> 63) != 0};
+}
+
+// The break rule, one step at a time. A sink takes the entry of every display
+// line as it becomes certain (Push), tells when it has enough (Full) and what
+// to do with bytes that are not UTF-8 in UTF-8 text (Restart: true when it
+// started the scanner again from the first byte as code page 437, false to
+// show such a byte as one column).
+void SetBreak(Scanner& s, uint64_t offset, int lead, int64_t column) {
+  s.pending = true;
+  s.pendingOffset = offset;
+  s.pendingLead = lead;
+  s.pendingColumn = column;
+  ++s.breaks;
+}
+
+template <typename Sink>
+void CommitBreakIfDue(Scanner& s, int64_t column, Sink& sink) {
+  if (s.pending && column > s.pendingColumn + (LineWidth - PieceWidth)) {
+    sink.Push(Entry{s.pendingOffset, s.pendingLead, static_cast<int>(s.breaks & 3), true});
+    s.pending = false;
+  }
+}
+
+// A run of plain bytes, one column each, from start to end.
+template <typename Sink>
+void PlainRun(Scanner& s, uint64_t start, uint64_t end, Sink& sink) {
+  const int64_t endColumn = s.column + static_cast<int64_t>(end - start);
+  for (;;) {
+    CommitBreakIfDue(s, endColumn, sink);
+    const int64_t at = PieceWidth * (s.breaks + 1);
+    if (at >= endColumn) break;
+    SetBreak(s, start + static_cast<uint64_t>(at - s.column), 0, at);
+  }
+  s.column = endColumn;
+}
+
+// One character of the bytes start to end, width columns wide.
+template <typename Sink>
+void OneCharacter(Scanner& s, uint64_t start, uint64_t end, int width, Sink& sink) {
+  const int64_t endColumn = s.column + width;
+  CommitBreakIfDue(s, endColumn, sink);
+  const int64_t at = PieceWidth * (s.breaks + 1);
+  if (at < endColumn) {
+    // A break inside a tab starts the next piece after it, with the tab's
+    // remaining blanks.
+    if (at == s.column) {
+      SetBreak(s, start, 0, at);
+    } else {
+      SetBreak(s, end, static_cast<int>(endColumn - at), at);
+    }
+    CommitBreakIfDue(s, endColumn, sink);
+  }
+  s.column = endColumn;
+}
+
+// Scans data (whose first byte is the text's byte base) from s.next up to
+// end; final when no byte follows end. Stops early where the next bytes are
+// needed to go on (a CR or a UTF-8 sequence cut at end), when the sink is
+// full, and when the sink started the scanner again (then true).
+template <typename Sink>
+bool Scan(Scanner& s, const unsigned char* data, uint64_t base, uint64_t end, bool final,
+          Sink& sink) {
+  const size_t n = static_cast<size_t>(end - base);
+  while (s.next < end && !sink.Full()) {
+    const bool utf8 = s.encoding == Encoding::Utf8;
+    const PlainTable& plain = utf8 ? PlainUtf8 : PlainCp437;
+    const size_t at = static_cast<size_t>(s.next - base);
+    const unsigned char b = data[at];
+    if (!s.lineOpen) {
+      sink.Push(Entry{s.next, 0, 0, false});
+      s.lineOpen = true;
+    }
+    if (plain[b]) {
+      const size_t stop = PlainEnd(data, at + 1, n, utf8, plain);
+      PlainRun(s, s.next, base + stop, sink);
+      s.next = base + stop;
+    } else if (b == '\n' || b == '\r') {
+      size_t after = at + 1;
+      if (b == '\r') {
+        if (after == n && !final) return false;  // an LF may follow
+        if (after < n && data[after] == '\n') ++after;
+      }
+      s.lineOpen = false;
+      s.column = 0;
+      s.breaks = 0;
+      s.pending = false;
+      s.next = base + after;
+    } else if (b == '\t') {
+      OneCharacter(s, s.next, s.next + 1, TabWidth - static_cast<int>(s.column % TabWidth), sink);
+      ++s.next;
+    } else {
+      const int length = SequenceLength(data + at, n - at, final);
+      if (length == 0) return false;
+      if (length < 0) {
+        if (sink.Restart()) return true;
+        OneCharacter(s, s.next, s.next + 1, 1, sink);
+        ++s.next;
+        continue;
+      }
+      if (s.next == 0 && StartsWithByteOrderMark(data + at, n - at)) {
+        s.next = ByteOrderMark.size();
+        continue;
+      }
+      OneCharacter(s, s.next, s.next + static_cast<uint64_t>(length), 1, sink);
+      s.next += static_cast<uint64_t>(length);
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+TextStore::TextStore() = default;
+TextStore::~TextStore() = default;
+TextStore::TextStore(TextStore&&) noexcept = default;
+TextStore& TextStore::operator=(TextStore&&) noexcept = default;
 
 char* TextStore::Reserve(size_t length) {
   Clear();
   // Not zero-filled: every byte is written by the reader before it is indexed.
   bytes_.reset(new (std::nothrow) char[length == 0 ? 1 : length]);
   if (!bytes_) throw std::bad_alloc();
-  size_ = length;
   return bytes_.get();
 }
 
 void TextStore::Arrived(size_t available) {
-  Index(available, false);
+  length_ = reached_ = available;
+  blocks_.clear();
+  IndexBytes(reinterpret_cast<const unsigned char*>(bytes_.get()), 0, available, false);
 }
 
 void TextStore::Finish(size_t length) {
-  size_ = length;
-  Index(length, true);
+  length_ = reached_ = length;
+  finished_ = true;
+  blocks_.clear();
+  IndexBytes(reinterpret_cast<const unsigned char*>(bytes_.get()), 0, length, true);
 }
 
 void TextStore::Assign(std::string_view text) {
@@ -135,146 +273,177 @@ void TextStore::Assign(std::string_view text) {
   Finish(text.size());
 }
 
+bool TextStore::Open(const std::string& dosPath) {
+  Clear();
+  auto file = std::make_unique<InputFile>(dosPath);
+  if (!file->IsOpen()) return false;
+  const InputFile::Stamp stamp = file->Now();
+  length_ = static_cast<uint64_t>(std::max<int64_t>(file->Length(), 0));
+  written_ = stamp.written;
+  file_ = std::move(file);
+  finished_ = true;
+  return true;
+}
+
+bool TextStore::IndexPiece(size_t bytes) {
+  if (Complete() || !file_) return false;
+  bytes = std::clamp<size_t>(bytes, 16, PieceBytes);
+  piece_.resize(PieceBytes);
+  const uint64_t from = scan_.next;
+  const size_t want = static_cast<size_t>(std::min<uint64_t>(bytes, length_ - from));
+  const int64_t got = file_->ReadAt(static_cast<int64_t>(from), piece_.data(),
+                                    static_cast<int64_t>(want));
+  const uint64_t end = from + static_cast<uint64_t>(std::max<int64_t>(got, 0));
+  if (got < static_cast<int64_t>(want)) {
+    // The file became shorter or cannot be read: the text ends here.
+    failed_ = true;
+    readFailed_ = got < 0;
+    length_ = end;
+    blocks_.clear();
+  }
+  reached_ = end;
+  IndexBytes(reinterpret_cast<const unsigned char*>(piece_.data()), from, end, true);
+  return !Complete();
+}
+
+bool TextStore::Complete() const {
+  return finished_ && scan_.next >= length_;
+}
+
+bool TextStore::Changed() const {
+  if (failed_) return true;
+  if (!file_) return false;
+  const InputFile::Stamp now = file_->Now();
+  if (now.length < 0) return true;
+  const auto length = static_cast<uint64_t>(now.length);
+  return length < length_ || (length == length_ && now.written != written_);
+}
+
 void TextStore::Clear() {
   bytes_.reset();
-  size_ = 0;
-  std::vector<Block>().swap(blocks_);
+  file_.reset();
+  written_ = 0;
+  length_ = 0;
+  finished_ = false;
+  failed_ = false;
+  readFailed_ = false;
+  reached_ = 0;
   Restart(Encoding::Utf8);
+  std::deque<uint64_t>().swap(marks_);
+  std::vector<char>().swap(piece_);
+  std::vector<char>().swap(room_);
+  std::vector<Block>().swap(blocks_);
+}
+
+int64_t TextStore::SettledLines() const {
+  return Complete() ? lines_ : std::max<int64_t>(lines_ - 1, 0);
 }
 
 void TextStore::Restart(Encoding encoding) {
-  encoding_ = encoding;
-  blocks_.clear();
+  scan_ = Scanner{};
+  scan_.encoding = encoding;
+  marks_.clear();
   lines_ = 0;
-  next_ = 0;
-  lineOpen_ = false;
-  column_ = 0;
-  breaks_ = 0;
-  pending_ = false;
+  blocks_.clear();
 }
 
-void TextStore::Index(size_t end, bool final) {
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes_.get());
-  while (next_ < end) {
-    const PlainTable& plain = encoding_ == Encoding::Utf8 ? PlainUtf8 : PlainCp437;
-    const unsigned char b = data[next_];
-    if (!lineOpen_) {
-      Push(next_, 0, 0, false);
-      lineOpen_ = true;
+bool TextStore::Final(uint64_t end) const {
+  return finished_ && end >= length_;
+}
+
+void TextStore::IndexBytes(const unsigned char* data, uint64_t base, uint64_t end, bool final) {
+  // The index: the entry of every BlockLines-th line is kept.
+  struct IndexSink {
+    TextStore& store;
+    void Push(const Entry& e) {
+      if ((store.lines_ & (BlockLines - 1)) == 0) store.marks_.push_back(Pack(e));
+      ++store.lines_;
     }
-    if (plain[b]) {
-      const size_t stop = PlainEnd(data, next_ + 1, end, encoding_ == Encoding::Utf8, plain);
-      PlainRun(next_, stop);
-      next_ = stop;
-    } else if (b == '\n' || b == '\r') {
-      size_t after = next_ + 1;
-      if (b == '\r') {
-        if (after == end && !final) return;  // an LF may follow
-        if (after < end && data[after] == '\n') ++after;
-      }
-      lineOpen_ = false;
-      column_ = 0;
-      breaks_ = 0;
-      pending_ = false;
-      next_ = after;
-    } else if (b == '\t') {
-      OneCharacter(next_, next_ + 1, TabWidth - static_cast<int>(column_ % TabWidth));
-      ++next_;
-    } else {
-      const int length = SequenceLength(data + next_, end - next_, final);
-      if (length == 0) return;
-      if (length < 0) {
-        // Not UTF-8 after all: the whole text is the PC character set.
-        Restart(Encoding::Cp437);
-        continue;
-      }
-      if (next_ == 0 && StartsWithByteOrderMark(data, end)) {
-        next_ = ByteOrderMark.size();
-        continue;
-      }
-      OneCharacter(next_, next_ + length, 1);
-      next_ += length;
+    bool Full() const { return false; }
+    bool Restart() {
+      store.Restart(Encoding::Cp437);
+      return true;
     }
+  } sink{*this};
+  final = final && Final(end);
+  // Text read as UTF-8 that turns out not to be starts again from its first
+  // byte, here when that byte is at hand, else at the next piece.
+  while (Scan(scan_, data, base, end, final, sink) && base == 0) {
   }
 }
 
-void TextStore::PlainRun(size_t start, size_t end) {
-  const int64_t endColumn = column_ + static_cast<int64_t>(end - start);
-  for (;;) {
-    CommitBreakIfDue(endColumn);
-    const int64_t at = PieceWidth * (breaks_ + 1);
-    if (at >= endColumn) break;
-    SetBreak(start + static_cast<size_t>(at - column_), 0, at);
+size_t TextStore::Read(uint64_t offset, size_t n, const unsigned char*& data,
+                       std::vector<char>& room) const {
+  if (offset >= length_) return 0;
+  n = static_cast<size_t>(std::min<uint64_t>(n, length_ - offset));
+  if (bytes_) {
+    data = reinterpret_cast<const unsigned char*>(bytes_.get()) + offset;
+    return n;
   }
-  column_ = endColumn;
+  if (!file_) return 0;
+  room.resize(std::max(room.size(), n));
+  const int64_t got = file_->ReadAt(static_cast<int64_t>(offset), room.data(),
+                                    static_cast<int64_t>(n));
+  data = reinterpret_cast<const unsigned char*>(room.data());
+  return got < 0 ? 0 : static_cast<size_t>(got);
 }
 
-void TextStore::OneCharacter(size_t start, size_t end, int width) {
-  const int64_t endColumn = column_ + width;
-  CommitBreakIfDue(endColumn);
-  const int64_t at = PieceWidth * (breaks_ + 1);
-  if (at < endColumn) {
-    // A break inside a tab starts the next piece after it, with the tab's
-    // remaining blanks.
-    if (at == column_) {
-      SetBreak(start, 0, at);
-    } else {
-      SetBreak(end, static_cast<int>(endColumn - at), at);
+const TextStore::Block& TextStore::FindBlock(int64_t number) const {
+  for (auto it = blocks_.begin(); it != blocks_.end(); ++it) {
+    if (it->number != number) continue;
+    if (it + 1 != blocks_.end()) std::rotate(it, it + 1, blocks_.end());
+    return blocks_.back();
+  }
+  // The lines of the block found again from its first entry, and the first
+  // line of the next block (whether it continues tells where the block's
+  // last line ends).
+  Block block{number, {Unpack(marks_[static_cast<size_t>(number)])}};
+  block.entries.reserve(BlockLines + 1);
+  struct BlockSink {
+    Block& block;
+    void Push(const Entry& e) {
+      if (!Full()) block.entries.push_back(e);
     }
-    CommitBreakIfDue(endColumn);
+    bool Full() const { return static_cast<int64_t>(block.entries.size()) > BlockLines; }
+    bool Restart() { return false; }
+  } sink{block};
+  const Entry& first = block.entries.front();
+  Scanner s;
+  s.encoding = scan_.encoding;
+  s.next = first.offset;
+  s.lineOpen = true;
+  s.column = PieceWidth * first.piece + first.lead;
+  s.breaks = first.piece;
+  while (!sink.Full()) {
+    const uint64_t from = s.next;
+    const unsigned char* data = nullptr;
+    const size_t got = Read(from, BlockReadBytes, data, room_);
+    if (got == 0) break;
+    Scan(s, data, from, from + got, Final(from + got), sink);
+    if (s.next == from) break;
   }
-  column_ = endColumn;
-}
-
-void TextStore::SetBreak(size_t offset, int lead, int64_t column) {
-  pending_ = true;
-  pendingOffset_ = offset;
-  pendingLead_ = lead;
-  pendingColumn_ = column;
-  ++breaks_;
-}
-
-void TextStore::CommitBreakIfDue(int64_t column) {
-  if (pending_ && column > pendingColumn_ + (LineWidth - PieceWidth)) {
-    Push(pendingOffset_, pendingLead_, breaks_, true);
-    pending_ = false;
-  }
-}
-
-void TextStore::Push(size_t offset, int lead, int64_t piece, bool continues) {
-  if (blocks_.empty() || blocks_.back().entries.size() == BlockSize) {
-    blocks_.push_back(Block{offset, {}});
-    blocks_.back().entries.reserve(BlockSize);
-  }
-  Block& block = blocks_.back();
-  const uint64_t relative = offset - block.base;
-  if (relative > OffsetMask) throw std::overflow_error("display line index");
-  block.entries.push_back(static_cast<uint32_t>(relative) | static_cast<uint32_t>(lead) << 26 |
-                          static_cast<uint32_t>(piece & 3) << 29 |
-                          static_cast<uint32_t>(continues) << 31);
-  ++lines_;
-}
-
-TextStore::Entry TextStore::EntryAt(int64_t line) const {
-  const Block& block = blocks_[static_cast<size_t>(line) >> BlockBits];
-  const uint32_t v = block.entries[static_cast<size_t>(line) & (BlockSize - 1)];
-  return Entry{static_cast<size_t>(block.base + (v & OffsetMask)), static_cast<int>(v >> 26 & 7),
-               static_cast<int>(v >> 29 & 3), (v >> 31) != 0};
+  if (blocks_.size() == KeptBlocks) blocks_.erase(blocks_.begin());
+  blocks_.push_back(std::move(block));
+  return blocks_.back();
 }
 
 std::string TextStore::DisplayLine(int64_t line) const {
   if (line < 0 || line >= lines_) return "";
-  const Entry entry = EntryAt(line);
-  const bool lastPiece = line + 1 == lines_ || !EntryAt(line + 1).continues;
+  const int64_t number = line / BlockLines;
+  const Block& block = FindBlock(number);
+  const size_t index = static_cast<size_t>(line - number * BlockLines);
+  if (index >= block.entries.size()) return "";
+  const Entry entry = block.entries[index];
+  const bool lastPiece = index + 1 >= block.entries.size() || !block.entries[index + 1].continues;
   const int64_t limit = lastPiece ? LineWidth : PieceWidth;
   const int64_t phase = PieceWidth * entry.piece;  // the piece's first column, modulo 8
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes_.get());
+  const bool utf8 = scan_.encoding == Encoding::Utf8;
+  const unsigned char* data = nullptr;
+  const size_t n = Read(entry.offset, LineBytes, data, room_);
   std::string out(static_cast<size_t>(entry.lead), ' ');
-  size_t at = entry.offset;
-  if (encoding_ == Encoding::Utf8 && at == 0 && StartsWithByteOrderMark(data, size_)) {
-    at = ByteOrderMark.size();
-  }
-  while (at < size_ && static_cast<int64_t>(out.size()) < limit) {
+  size_t at = 0;
+  if (utf8 && entry.offset == 0 && StartsWithByteOrderMark(data, n)) at = ByteOrderMark.size();
+  while (at < n && static_cast<int64_t>(out.size()) < limit) {
     const unsigned char b = data[at];
     if (b == '\n' || b == '\r') break;
     if (b == '\t') {
@@ -285,10 +454,12 @@ std::string TextStore::DisplayLine(int64_t line) const {
       continue;
     }
     char32_t c = b;
-    if (encoding_ == Encoding::Utf8) {
-      const int length = SequenceLength(data + at, size_ - at, true);
-      c = DecodeUtf8(data + at, length);
-      at += static_cast<size_t>(length);
+    if (utf8) {
+      // A sequence that is not UTF-8 (the file changed since it was
+      // indexed) shows as one placeholder per byte.
+      const int length = SequenceLength(data + at, n - at, true);
+      c = length > 0 ? DecodeUtf8(data + at, length) : 0;
+      at += static_cast<size_t>(std::max(length, 1));
     } else {
       c = Cp437Character(b);
       ++at;

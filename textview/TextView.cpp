@@ -1,7 +1,10 @@
 #include "TextView.h"
 
 #include <algorithm>
+#include <climits>
+#include <deque>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "Backend.h"
@@ -29,6 +32,10 @@ constexpr int WheelLines = 3;  // lines moved by one step of the wheel
 // The plaque shows the progress once a load has taken this long, and is
 // redrawn no more often than this.
 constexpr double ProgressMoment = 0.25;
+// What the viewer reads first of a file, and at most between two polls while
+// it indexes the rest.
+constexpr size_t FirstPieceBytes = size_t{64} << 10;
+constexpr int PiecesPerPass = 4;
 
 const char* const Caption = "Textviewer";
 const char* const EndOfFileLine = "* end of file *";
@@ -38,6 +45,10 @@ const char* const LoadFailedHeading = "Could not load file";
 const char* const MemoryText = "Your computer does not have enough free memory\rto load this file.";
 const char* const UnknownText = "An unknown error occurred while trying\rto load the file.";
 const char* const LoadingCaption = "Loading file...";
+const char* const ChangedHeading = "File changed";
+const char* const ChangedText =
+    "The file was changed while it was shown.\rTextviewer shows it again from its start.";
+const int16_t InfoKind = 1;
 const int16_t ErrorKind = 4;
 
 // The line store and whether it holds a file.
@@ -83,20 +94,21 @@ class LoadingPlaque {
   int shown_ = -1;
 };
 
-// Reads the file into text, indexing the bytes as they arrive.
-void ReadInto(TextStore& text, const std::string& path, LoadingPlaque& plaque) {
-  InputFile file(path);
-  if (!file.IsOpen()) throw ReadFailure{};
-  const int64_t length = file.Length();
-  // The bytes and their index: a file that cannot fit is not tried.
-  if (length > (FreeMemory() - length / 8)) throw std::bad_alloc();
-  char* buffer = text.Reserve(static_cast<size_t>(length));
-  const int64_t read = file.ReadAll(buffer, length, [&](int64_t done) {
-    text.Arrived(static_cast<size_t>(done));
-    plaque.Progress(done, length);
-  });
-  if (read < 0) throw ReadFailure{};
-  text.Finish(static_cast<size_t>(read));
+// Opens the file into text and indexes its first page; with whole, all of
+// it, the plaque showing the progress.
+void ReadInto(TextStore& text, const std::string& path, LoadingPlaque& plaque, bool whole) {
+  if (!text.Open(path)) throw ReadFailure{};
+  if (!whole) {
+    // A first page spans a few kilobytes at most; more of the file is read
+    // when these bytes hold fewer lines.
+    for (size_t bytes = FirstPieceBytes;
+         text.SettledLines() < TextRows && text.IndexPiece(bytes); bytes *= 2) {
+      plaque.Progress(text.IndexedBytes(), text.Length());
+    }
+  } else {
+    while (text.IndexPiece()) plaque.Progress(text.IndexedBytes(), text.Length());
+  }
+  if (text.ReadFailed()) throw ReadFailure{};
 }
 
 // Draws one row's line: the glyphs, and the placeholder, a box the size of a
@@ -123,15 +135,27 @@ void CopyRow(int from, int to) {
   PasteRect(r.x, TextRowRect(to).y, row);
 }
 
+// Whether a key closes the viewer even while it waits for the file.
+bool ClosesAtOnce(const std::string& key) {
+  return key == "c" || key == Keys::Escape;
+}
+
 // The viewer's state while it runs.
 struct Viewer {
   TextViewLayout layout = LayoutTextViewer();
   bool loaded = false;
   int64_t topLine = 0;
   std::string fileName;
+  // The character set the page on screen was drawn in.
+  TextStore::Encoding shownEncoding = TextStore::Encoding::Utf8;
+  // Keys that came while the viewer waited for the file, in order.
+  std::deque<std::string> typedAhead;
 
+  bool Complete() const { return !Store().filled || Store().text.Complete(); }
+  // The last top line: the end is known once the whole file is indexed; until
+  // then, as far as the lines known so far reach.
   int64_t MaxTop() const { return std::max<int64_t>(TextLineCount() - (TextRows - 1), 1); }
-  bool PageButtonsShown() const { return !loaded || TextLineCount() > TextRows; }
+  bool PageButtonsShown() const { return !loaded || !Complete() || TextLineCount() > TextRows; }
 
   std::vector<Control> Controls() {
     std::vector<Control> controls = {OnButton(layout.open, "o")};
@@ -156,24 +180,67 @@ struct Viewer {
     DrawTextBox(layout.textArea, "", 0);
     if (loaded) {
       topLine = 1;
+      shownEncoding = Store().text.TextEncoding();
       DrawTextPage(topLine);
     }
   }
 
+  // Indexes the file until line index is known (or the whole file, for the
+  // end), showing the plaque with the progress once that takes a moment. Keys
+  // that come meanwhile are kept for later; false when one of them closes the
+  // viewer.
+  bool Need(int64_t index) {
+    if (!loaded) return true;
+    TextStore& text = Store().text;
+    std::optional<LoadingPlaque> plaque;
+    const double start = CurrentBackend().TimeOfDay();
+    while (!text.Complete() && TextLineCount() < index) {
+      text.IndexPiece();
+      const double now = CurrentBackend().TimeOfDay();
+      if (!plaque && (now - start >= ProgressMoment || now < start)) plaque.emplace(layout.plaque);
+      if (plaque) plaque->Progress(text.IndexedBytes(), text.Length());
+      const std::string key = PollControls(Controls());
+      if (ClosesAtOnce(key)) return false;
+      if (!key.empty()) typedAhead.push_back(key);
+    }
+    if (plaque) {
+      // The rows the plaque covered, as they were.
+      const RectRecord& p = layout.plaque;
+      HiddenPointer hidden;
+      FillBox(p.x, p.y, p.x + p.width, p.y + p.height, ThemeColors.ClrTextbox);
+      DrawTextPage(topLine);
+    }
+    return true;
+  }
+
   // Moves the page towards top, as far as the text allows.
-  void MoveTo(int64_t top) {
+  bool MoveTo(int64_t top) {
+    if (top > topLine && !Need(top + TextRows - 1)) return false;
     top = std::clamp<int64_t>(top, 1, MaxTop());
-    if (top == topLine) return;
+    if (top == topLine) return true;
     ScrollTextPage(topLine, top);
     topLine = top;
+    return true;
   }
 
   // Jumps to top with a full redraw when it moves the page.
-  void JumpTo(int64_t top) {
+  bool JumpTo(int64_t top) {
+    if (top > topLine && !Need(top + TextRows - 1)) return false;
     top = std::clamp<int64_t>(top, 1, MaxTop());
-    if (top == topLine) return;
+    if (top == topLine) return true;
     topLine = top;
     DrawTextPage(topLine);
+    return true;
+  }
+
+  // Shows the file afresh, from its start: after it changed under the viewer
+  // or when another one was opened. False when it could not be loaded.
+  bool Show(const std::string& name) {
+    if (!OpenTextFile(name)) return false;
+    fileName = name;
+    loaded = true;
+    Draw();
+    return true;
   }
 
   void Open() {
@@ -182,11 +249,7 @@ struct Viewer {
                  "Type the path and filename of the file below,\rand click OK to open the file.",
                  "35disk", fileName));
     if (answer.empty() || answer == fileName) return;
-    if (LoadTextFile(answer)) {
-      fileName = answer;
-      loaded = true;
-      Draw();
-    } else if (loaded) {
+    if (!Show(answer) && loaded) {
       DrawTextPage(topLine);  // the rows the plaque covered
     }
   }
@@ -194,22 +257,50 @@ struct Viewer {
   // Acts on one key; false when the viewer closes.
   bool Step(const std::string& key) {
     if (key == Keys::Up) {
-      if (loaded) MoveTo(topLine - 1);
+      if (loaded) return MoveTo(topLine - 1);
     } else if (key == Keys::Down) {
-      if (loaded) MoveTo(topLine + 1);
+      if (loaded) return MoveTo(topLine + 1);
     } else if (key == "u" || key == Keys::PageUp) {
-      if (loaded) JumpTo(topLine - TextRows);
+      if (loaded) return JumpTo(topLine - TextRows);
     } else if (key == "d" || key == Keys::PageDown) {
-      if (loaded) JumpTo(topLine + TextRows);
+      if (loaded) return JumpTo(topLine + TextRows);
     } else if (key == Keys::Home) {
-      if (loaded) JumpTo(1);
+      if (loaded) return JumpTo(1);
     } else if (key == Keys::End) {
-      if (loaded) JumpTo(MaxTop());
+      if (loaded) return Need(INT64_MAX) && JumpTo(MaxTop());
     } else if (key == "o") {
       Open();
       MouseWheel();  // steps turned while the prompt was open are not the viewer's
-    } else if (key == "c" || key == Keys::Escape) {
+    } else if (ClosesAtOnce(key)) {
       return false;
+    }
+    return true;
+  }
+
+  // Between polls: indexes more of the file, shows the page again once the
+  // file turns out to be in the PC character set, and notices a file that
+  // changed under the viewer. False when the viewer closes.
+  bool Idle() {
+    if (!loaded) return true;
+    TextStore& text = Store().text;
+    if (text.Changed()) {
+      MessageBox(ChangedHeading, ChangedText, InfoKind);
+      if (!FileExists(fileName) || !Show(fileName)) {
+        ReleaseTextLines();
+        loaded = false;
+        Draw();
+      }
+      return true;
+    }
+    if (text.Complete()) return true;
+    CurrentBackend().StayAwake();
+    for (int i = 0; i < PiecesPerPass && text.IndexPiece(); ++i) {
+    }
+    if (text.TextEncoding() != shownEncoding) {
+      shownEncoding = text.TextEncoding();
+      if (!Need(topLine + TextRows - 1)) return false;
+      topLine = std::clamp<int64_t>(topLine, 1, MaxTop());
+      DrawTextPage(topLine);
     }
     return true;
   }
@@ -244,19 +335,24 @@ int TextRowY(int row) {
 
 int64_t TextLineCount() {
   const LineStore& store = Store();
-  return store.filled ? store.text.DisplayLines() + 2 : 1;
+  if (!store.filled) return 1;
+  if (!store.text.Complete()) return store.text.SettledLines();
+  return store.text.DisplayLines() + 2;
 }
 
 std::string TextLine(int64_t index) {
   const LineStore& store = Store();
   if (!store.filled) return "";
-  const int64_t lines = store.text.DisplayLines();
+  const int64_t lines = store.text.SettledLines();
   if (index >= 1 && index <= lines) return store.text.DisplayLine(index - 1);
-  if (index == lines + 2) return EndOfFileLine;
+  if (index == lines + 2 && store.text.Complete()) return EndOfFileLine;
   return "";
 }
 
-int16_t LoadTextFile(const std::string& path) {
+namespace {
+
+// Loads into the line store: the first page, or the whole file.
+int16_t LoadInto(const std::string& path, bool whole) {
   if (!FileExists(path)) {
     MessageBox(NotFoundHeading, NotFoundText, ErrorKind);
     return 0;
@@ -267,7 +363,7 @@ int16_t LoadTextFile(const std::string& path) {
     LoadingPlaque plaque(layout.plaque);
     TextStore fresh;
     try {
-      ReadInto(fresh, path, plaque);
+      ReadInto(fresh, path, plaque, whole);
       // The text shown so far is given back only once the new one is there.
       Store().text = std::move(fresh);
       Store().filled = true;
@@ -275,8 +371,6 @@ int16_t LoadTextFile(const std::string& path) {
     } catch (const std::bad_alloc&) {
       failure = MemoryText;
     } catch (const std::length_error&) {
-      failure = MemoryText;
-    } catch (const std::overflow_error&) {
       failure = MemoryText;
     } catch (const ReadFailure&) {
       failure = UnknownText;
@@ -289,6 +383,20 @@ int16_t LoadTextFile(const std::string& path) {
   HiddenPointer hidden;
   FillBox(p.x, p.y, p.x + p.width, p.y + p.height, ThemeColors.ClrTextbox);
   return 0;
+}
+
+}  // namespace
+
+int16_t LoadTextFile(const std::string& path) {
+  return LoadInto(path, true);
+}
+
+int16_t OpenTextFile(const std::string& path) {
+  return LoadInto(path, false);
+}
+
+bool IndexTextFile() {
+  return Store().filled && Store().text.IndexPiece();
 }
 
 void DrawTextPage(int64_t top) {
@@ -329,16 +437,23 @@ void RunTextViewer(const std::string& fileName) {
       MessageBox(NotFoundHeading, name + "\r" + NotFoundText, ErrorKind);
       return;
     }
-    viewer.loaded = LoadTextFile(name) != 0;
+    viewer.loaded = OpenTextFile(name) != 0;
     viewer.fileName = name;
   }
   viewer.Draw();
   MouseWheel();  // steps turned before the viewer opened are not its own
   for (;;) {
-    const std::string key = PollControls(viewer.Controls());
+    std::string key;
+    if (viewer.typedAhead.empty()) {
+      key = PollControls(viewer.Controls());
+    } else {
+      key = viewer.typedAhead.front();
+      viewer.typedAhead.pop_front();
+    }
     if (!viewer.Step(key)) break;
     const int16_t steps = MouseWheel();
-    if (steps != 0 && viewer.loaded) viewer.MoveTo(viewer.topLine - WheelLines * steps);
+    if (steps != 0 && viewer.loaded && !viewer.MoveTo(viewer.topLine - WheelLines * steps)) break;
+    if (!viewer.Idle()) break;
   }
   ReleaseTextLines();
 }

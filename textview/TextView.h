@@ -2,7 +2,10 @@
 // the system font, 27 lines at a time, moved by line, page, start and end with
 // the keys, the buttons or the mouse wheel; another file opens through the
 // input box. The loaded text lives in a module-level line store (TextStore.h)
-// that is given back when the viewer closes.
+// that is given back when the viewer closes. The first page shows as soon as
+// its bytes are read; the rest of the file is indexed between polls, and a key
+// that needs more of it waits with the loading plaque (Escape and C close at
+// once even then).
 #pragma once
 
 #include <cstdint>
@@ -37,16 +40,24 @@ int TextRowY(int row);
 
 // The line store: the display lines of the loaded file, then an empty line and
 // "* end of file *", indexed from 1. TextLineCount is the highest index; 1
-// when nothing is loaded. TextLine gives the line in glyph codes (32..126 and
-// the placeholder NoGlyph of CharMap.h); "" outside 1..TextLineCount.
+// when nothing is loaded; while the file is still being indexed, the number
+// of lines known so far (the last two lines come once the end is reached).
+// TextLine gives the line in glyph codes (32..126 and the placeholder NoGlyph
+// of CharMap.h); "" outside 1..TextLineCount.
 int64_t TextLineCount();
 std::string TextLine(int64_t index);
 
-// Loads a file into the line store, showing the loading plaque: -1 when it was
-// loaded, 0 when not. A missing or empty file, a file too large for memory and
-// a failure of reading are reported in a message box; the text loaded before
-// stays in the store then.
+// Loads a whole file into the line store, showing the loading plaque and its
+// progress: -1 when it was loaded, 0 when not. A missing or empty file, a
+// file too large for memory and a failure of reading are reported in a
+// message box; the text loaded before stays in the store then. The file is
+// not copied: it stays open and its lines are read from it when drawn.
 int16_t LoadTextFile(const std::string& path);
+// The same as far as the first page: the rest of the file is indexed by
+// IndexTextFile, a piece at a time.
+int16_t OpenTextFile(const std::string& path);
+// Indexes the next piece of the loaded file; false once all of it is.
+bool IndexTextFile();
 // Draws rows 0 to 26 with the lines top to top + 26; rows without a line are
 // left as they are.
 void DrawTextPage(int64_t top);

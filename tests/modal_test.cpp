@@ -1,0 +1,73 @@
+// The modal loop: keys, clicks and the idle step.
+#include "Modal.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Fixture.h"
+
+namespace {
+
+class ModalTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    OpenShell();
+    SetButton(go, 100, 100, 92, 22, "Go", 1);
+    DrawButton(go, 0);
+  }
+  std::string ClickGo() const {
+    return "click " + std::to_string(go.x + go.width / 2) + " " +
+           std::to_string(go.y + go.height / 2);
+  }
+  ButtonRecord go;
+};
+
+TEST_F(ModalTest, IdleRunsOnlyInPassesWithoutAKeyOrAClickAndMayEndTheLoop) {
+  Script("key a\n" + ClickGo() + "\nkey b");
+  std::vector<std::string> keys;
+  bool keyed = false;
+  int idles = 0;
+  int result = 0;
+  ASSERT_EQ(Run([&] {
+              result = RunModal(
+                  {OnButton(go, "g")},
+                  [&](const std::string& key) -> std::optional<int> {
+                    keyed = !key.empty();
+                    if (keyed) keys.push_back(key);
+                    return std::nullopt;
+                  },
+                  [&]() -> std::optional<int> {
+                    EXPECT_FALSE(keyed);
+                    ++idles;
+                    if (keys.size() == 3) return 7;
+                    return std::nullopt;
+                  });
+            }),
+            -1);
+  EXPECT_EQ(result, 7);
+  EXPECT_EQ(keys, (std::vector<std::string>{"a", "g", "b"}));
+  EXPECT_GT(idles, 0);
+}
+
+TEST_F(ModalTest, AnIdleStepWithoutAValueLeavesTheEndToTheStep) {
+  Script("key x");
+  int idles = 0;
+  int result = 0;
+  ASSERT_EQ(Run([&] {
+              result = RunModal(
+                  {OnButton(go, "g")},
+                  [](const std::string& key) -> std::optional<int> {
+                    if (key == "x") return 3;
+                    return std::nullopt;
+                  },
+                  [&] { ++idles; });
+            }),
+            -1);
+  EXPECT_EQ(result, 3);
+}
+
+}  // namespace
