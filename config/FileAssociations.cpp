@@ -68,8 +68,9 @@ bool AssociationsEnabled() {
   return true;
 }
 
-// The page's two texts: the file type (upper case, no leading dot) and the
-// program that opens it (upper case).
+// The page's two texts: the file type (upper case, no leading dot; its key is
+// looked up without regard to case) and the program that opens it, as typed:
+// a Linux program's name has its own letter case.
 struct Association {
   std::string type;
   std::string program;
@@ -84,7 +85,7 @@ void EditType(AssociationLayout& l, Association& a) {
   if (a.type.empty()) {
     a.program.clear();
   } else if (a.type != old) {
-    a.program = ToUpper(ReadSetting(Paths::FileTypeCfg, a.type, ""));
+    a.program = ReadSetting(Paths::FileTypeCfg, a.type, "");
   } else {
     return;
   }
@@ -148,7 +149,6 @@ void FileAssociationEditor() {
                EditType(l, a);
              } else if (key == "o") {
                EditTextBox(l.programBox, a.program);
-               a.program = ToUpper(a.program);
                DrawTextBox(l.programBox, a.program, 0);
              } else if (key == "c" || key == Keys::Escape) {
                return 0;
