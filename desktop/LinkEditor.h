@@ -11,6 +11,7 @@ struct LinkEditorLayout {
   WindowRecord window;  // "Add desktop link" or "Customize desktop link"
   TextBoxRecord captionBox, programBox, parametersBox, pathBox;
   ButtonRecord previous, next;  // "<" and ">" beside the icon well
+  ButtonRecord browseProgram, browsePath;  // "Browse" beside the program and path boxes
   ButtonRecord ok, cancel;      // "Add link" or "Save", and "Cancel"
   ButtonRecord menu;            // "Menu": installed applications (add mode only)
   RectRecord well;              // the etched frame around the icon
