@@ -113,10 +113,12 @@ void DrawImage(ImageRecord& image) {
   SetPixels(x, y, IconSize, IconSize, pixels->data());
 }
 
-IconBatch::IconBatch() {
+template <>
+CacheBatch<IconCacheKind>::CacheBatch() {
   batchIcons.Open();
 }
 
-IconBatch::~IconBatch() {
+template <>
+CacheBatch<IconCacheKind>::~CacheBatch() {
   batchIcons.Close();
 }

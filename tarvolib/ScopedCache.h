@@ -37,3 +37,15 @@ class ScopedCache {
   int depth_ = 0;
   std::map<std::string, Value> kept_;
 };
+
+// A batch of the cache that Kind names, open for the object's lifetime. Each
+// cache's file defines the constructor and the destructor (its Open and
+// Close).
+template <typename Kind>
+class CacheBatch {
+ public:
+  CacheBatch();
+  ~CacheBatch();
+  CacheBatch(const CacheBatch&) = delete;
+  CacheBatch& operator=(const CacheBatch&) = delete;
+};

@@ -161,11 +161,13 @@ const std::optional<std::string>& SettingsText(const std::string& path,
 
 }  // namespace
 
-SettingsBatch::SettingsBatch() {
+template <>
+CacheBatch<SettingsCacheKind>::CacheBatch() {
   batchTexts.Open();
 }
 
-SettingsBatch::~SettingsBatch() {
+template <>
+CacheBatch<SettingsCacheKind>::~CacheBatch() {
   batchTexts.Close();
 }
 
