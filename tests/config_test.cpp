@@ -343,17 +343,19 @@ class AssociationTest : public ConfigTest {
   }
 };
 
-TEST_F(AssociationTest, TheFileTypeIsCutToThreeUpperCaseLettersWithoutTheDot) {
+// The type is a key found without regard to case; the program is a Linux
+// program's name, kept as typed ("viewpng" is not "VIEWPNG").
+TEST_F(AssociationTest, TheFileTypeIsCutToThreeUpperCaseLettersAndTheProgramKeptAsTyped) {
   struct Case {
     const char* typed;
     const char* program;
     const char* expected;  // FILETYPE.CFG afterwards
   };
   const Case cases[] = {
-      {".txt", "edit.com", "$TXT,\"TARVO100\"\r\n$BAS,\"QBASIC\"\r\n$TX,\"EDIT.COM\"\r\n"},
-      {"log", "Notes", "$TXT,\"TARVO100\"\r\n$BAS,\"QBASIC\"\r\n$LOG,\"NOTES\"\r\n"},
-      {"bas", "qb.exe", "$TXT,\"TARVO100\"\r\n$BAS,\"QB.EXE\"\r\n"},
-      {".b", "x", "$TXT,\"TARVO100\"\r\n$BAS,\"QBASIC\"\r\n$B,\"X\"\r\n"},
+      {".txt", "edit.com", "$TXT,\"TARVO100\"\r\n$BAS,\"QBASIC\"\r\n$TX,\"edit.com\"\r\n"},
+      {"log", "Notes", "$TXT,\"TARVO100\"\r\n$BAS,\"QBASIC\"\r\n$LOG,\"Notes\"\r\n"},
+      {"bas", "qb.exe", "$TXT,\"TARVO100\"\r\n$BAS,\"qb.exe\"\r\n"},
+      {".b", "x", "$TXT,\"TARVO100\"\r\n$BAS,\"QBASIC\"\r\n$B,\"x\"\r\n"},
   };
   for (const Case& c : cases) {
     WriteText(Paths::FileTypeCfg, "$TXT,\"TARVO100\"\r\n$BAS,\"QBASIC\"\r\n");
@@ -381,7 +383,7 @@ TEST_F(AssociationTest, ATypedTypeShowsItsProgramOnlyWhenTheTypeChanged) {
   ASSERT_EQ(Run(FileAssociationEditor), -1);
   EXPECT_TRUE(BoxShows(Snapped(looked), l.programBox, "TARVO100"));
   EXPECT_TRUE(BoxShows(Snapped(looked), l.typeBox, "TXT"));
-  EXPECT_TRUE(BoxShows(Snapped(kept), l.programBox, "VIEW"));
+  EXPECT_TRUE(BoxShows(Snapped(kept), l.programBox, "view"));
   EXPECT_TRUE(BoxShows(Snapped(other), l.programBox, "QBASIC"));
   EXPECT_TRUE(BoxShows(Snapped(emptied), l.programBox, ""));
   EXPECT_EQ(ReadText(Paths::FileTypeCfg), "$TXT,\"TARVO100\"\r\n$BAS,\"QBASIC\"\r\n");
