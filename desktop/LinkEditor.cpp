@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AppImport.h"
 #include "Canvas.h"
 #include "Dos.h"
 #include "FileLink.h"
@@ -89,6 +90,7 @@ LinkEditorLayout LayoutLinkEditor(int16_t mode) {
   SetButton(d.ok, 229, 384, 84, 22, mode == -1 ? "Add link" : "Save", 1);
   SetButton(d.cancel, 326, 384, 84, 22, "Cancel", 1);
   SetRect(d.icon, IconX, IconY, -1, -1);
+  if (mode == -1) SetButton(d.menu, 382, 163, 36, 22, "Menu", 1);
   return d;
 }
 
@@ -131,6 +133,7 @@ void EditLink(size_t index, int16_t& result, int16_t mode) {
   DrawCheckBox(d.pause);
   DrawButton(d.ok, 0);
   DrawButton(d.cancel, 0);
+  if (mode == -1) DrawButton(d.menu, 0);
   for (const Label& label : Labels) {
     DrawText(label.text, label.x, label.y, ThemeColors.ClrWindowText, label.font);
   }
@@ -144,7 +147,7 @@ void EditLink(size_t index, int16_t& result, int16_t mode) {
   DrawImage(d.icon);
 
   const std::string confirmKey = mode == -1 ? "a" : "s";
-  const std::vector<Control> controls = {OnButton(d.ok, Keys::Enter),
+  std::vector<Control> controls = {OnButton(d.ok, Keys::Enter),
                                          OnButton(d.cancel, Keys::Escape),
                                          OnButton(d.previous, Keys::Left),
                                          OnButton(d.next, Keys::Right),
@@ -155,6 +158,7 @@ void EditLink(size_t index, int16_t& result, int16_t mode) {
                                          OnArea(d.pause, "x"),
                                          OnButton(d.browseProgram, "b"),
                                          OnButton(d.browsePath, "w")};
+  if (mode == -1) controls.push_back(OnButton(d.menu, "m"));
   result = RunModal(controls, [&](const std::string& key) -> std::optional<int16_t> {
     if (key == Keys::Enter || key == confirmKey) {
       caption = TrimRight(caption);
@@ -169,6 +173,7 @@ void EditLink(size_t index, int16_t& result, int16_t mode) {
       return -1;
     }
     if (key == Keys::Escape || key == "c") return 0;
+    if (key == "m" && mode == -1 && ImportApplications(index)) return -1;
     if (key == Keys::Left || key == Keys::Right) {
       imageChanged = true;
       current = StepImage(current, key == Keys::Left ? -1 : 1, static_cast<int>(images.size()));
