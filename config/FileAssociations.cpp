@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 #include "ConfigPages.h"
@@ -50,16 +51,12 @@ constexpr Label Labels[] = {{105, 294 - Up, "Filetype", 104, 110},
                             {182, 294 - Up, "Open with", 181, 188},
                             {105, 300, "Associations", 104, 110}};
 
-void DrawEditor(AssociationLayout& l) {
+void DrawEditor(AssociationLayout& l, const std::vector<Control>& controls) {
   DrawWindow(l.window);
   DrawImage(l.icon);
   DrawTextBox(l.typeBox, "", 0);
   DrawTextBox(l.programBox, "", 0);
-  DrawButton(l.browse, 0);
-  DrawButton(l.remove, 0);
-  DrawButton(l.close, 0);
-  DrawButton(l.save, 0);
-  DrawButton(l.disable, 0);
+  DrawControls(controls);
   const int colour = ThemeColors.ClrWindowText;
   DrawText("Edit file associations", 148, 133 - Up, colour, 1);
   for (const Line& line : Explanation) DrawText(line.text, line.x, line.y, colour, 2);
@@ -224,68 +221,69 @@ RectRecord AssociationRowRect(int row) {
 void FileAssociationEditor() {
   if (!AssociationsEnabled()) return;
   AssociationLayout l = LayoutAssociations();
-  DrawEditor(l);
+  // A click in the list: a key no keyboard gives.
+  const std::string listClick = "list";
+  const std::vector<Control> controls = {OnArea(l.typeBox, "f"), OnArea(l.programBox, "o"),
+                                         OnButton(l.close),      OnButton(l.save),
+                                         OnButton(l.disable),    OnButton(l.browse),
+                                         OnButton(l.remove),     OnArea(l.list, listClick)};
+  DrawEditor(l, controls);
   Association a;
   AssociationList list;
   list.Reload("");
   DrawTextBox(l.list, "", 0);
   list.Draw();
-  // A click in the list: a key no keyboard gives.
-  const std::string listClick = "list";
-  RunModal({OnArea(l.typeBox, "f"), OnArea(l.programBox, "o"), OnButton(l.close, "c"),
-            OnButton(l.save, "s"), OnButton(l.disable, "d"), OnButton(l.browse, "b"),
-            OnButton(l.remove, "r"), OnArea(l.list, listClick)},
-           [&](const std::string& key) -> std::optional<int> {
-             const int64_t page = AssociationRows - 1;
-             const int64_t picked = list.scroll.selected;
-             std::optional<int64_t> move;
-             if (key == Keys::Up) move = picked - 1;
-             if (key == Keys::Down) move = picked < 0 ? 0 : picked + 1;
-             if (key == Keys::PageUp) move = picked - page;
-             if (key == Keys::PageDown) move = picked + page;
-             if (key == Keys::Home || (key == "a" && picked < 0)) move = 0;
-             if (key == Keys::End) move = list.scroll.count - 1;
-             if (key == listClick) {
-               const int row = (MouseY() - AssociationRowRect(0).y) / 15;
-               if (row >= 0 && row < AssociationRows) move = list.scroll.top + row;
-             }
-             if (move && !list.entries.empty()) {
-               list.scroll.Select(std::max<int64_t>(*move, 0));
-               list.Draw();
-               ShowPicked(l, list, a);
-             } else if (key == "r" || key == Keys::Delete) {
-               if (picked >= 0) {
-                 Association removed = list.entries[static_cast<size_t>(picked)];
-                 removed.program.clear();
-                 SaveAssociation(removed);
-                 list.Reload("");
-                 list.Draw();
-                 a = Association{};
-                 DrawTextBox(l.typeBox, a.type, 0);
-                 DrawTextBox(l.programBox, a.program, 0);
-               }
-             } else if (key == "f") {
-               EditType(l, a);
-             } else if (key == "o") {
-               EditTextBox(l.programBox, a.program);
-               DrawTextBox(l.programBox, a.program, 0);
-             } else if (key == "b") {
-               // A chosen program keeps its letter case: a host program's
-               // path names it only so.
-               if (const std::optional<std::string> chosen =
-                       PickForBox(FileWindowMode::PickFile, a.program, ProgramTextOf, 256)) {
-                 a.program = *chosen;
-                 DrawTextBox(l.programBox, a.program, 0);
-               }
-             } else if (key == "c" || key == Keys::Escape) {
-               return 0;
-             } else if (key == "s") {
-               SaveAssociation(a);
-               list.Reload(a.type);
-               list.Draw();
-             } else if (key == "d" && DisableAssociations()) {
-               return 0;
-             }
-             return std::nullopt;
-           });
+  RunModal(controls, [&](const std::string& key) -> std::optional<int> {
+    const int64_t page = AssociationRows - 1;
+    const int64_t picked = list.scroll.selected;
+    std::optional<int64_t> move;
+    if (key == Keys::Up) move = picked - 1;
+    if (key == Keys::Down) move = picked < 0 ? 0 : picked + 1;
+    if (key == Keys::PageUp) move = picked - page;
+    if (key == Keys::PageDown) move = picked + page;
+    if (key == Keys::Home || (key == "a" && picked < 0)) move = 0;
+    if (key == Keys::End) move = list.scroll.count - 1;
+    if (key == listClick) {
+      const int row = (MouseY() - AssociationRowRect(0).y) / 15;
+      if (row >= 0 && row < AssociationRows) move = list.scroll.top + row;
+    }
+    if (move && !list.entries.empty()) {
+      list.scroll.Select(std::max<int64_t>(*move, 0));
+      list.Draw();
+      ShowPicked(l, list, a);
+    } else if (key == "r" || key == Keys::Delete) {
+      if (picked >= 0) {
+        Association removed = list.entries[static_cast<size_t>(picked)];
+        removed.program.clear();
+        SaveAssociation(removed);
+        list.Reload("");
+        list.Draw();
+        a = Association{};
+        DrawTextBox(l.typeBox, a.type, 0);
+        DrawTextBox(l.programBox, a.program, 0);
+      }
+    } else if (key == "f") {
+      EditType(l, a);
+    } else if (key == "o") {
+      EditTextBox(l.programBox, a.program);
+      DrawTextBox(l.programBox, a.program, 0);
+    } else if (key == "b") {
+      // A chosen program keeps its letter case: a host program's
+      // path names it only so.
+      if (const std::optional<std::string> chosen =
+              PickForBox(FileWindowMode::PickFile, a.program, ProgramTextOf, 256)) {
+        a.program = *chosen;
+        DrawTextBox(l.programBox, a.program, 0);
+      }
+    } else if (key == "c" || key == Keys::Escape) {
+      return 0;
+    } else if (key == "s") {
+      SaveAssociation(a);
+      list.Reload(a.type);
+      list.Draw();
+    } else if (key == "d" && DisableAssociations()) {
+      return 0;
+    }
+    return std::nullopt;
+  });
 }

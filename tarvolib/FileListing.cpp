@@ -131,8 +131,8 @@ std::optional<size_t> TypeAheadRow(const DirectoryListing& listing, const std::s
   std::string wanted = prefix;
   size_t start = from % count;
   // "aa...": the same letter again steps on from the current row.
-  if (wanted.size() > 1 &&
-      std::all_of(wanted.begin(), wanted.end(), [&](char c) { return Lower(c) == Lower(wanted[0]); })) {
+  if (wanted.size() > 1 && std::all_of(wanted.begin(), wanted.end(),
+                                       [&](char c) { return Lower(c) == Lower(wanted[0]); })) {
     wanted.resize(1);
     start = (from + 1) % count;
   }
