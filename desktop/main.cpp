@@ -18,16 +18,8 @@
 #include "LinkMaker.h"
 #include "SdlBackend.h"
 #include "Shell.h"
+#include "ShellDialogs.h"
 #include "Startup.h"
-
-namespace {
-
-void CloseWindow() {
-  MouseHide();
-  ExitShell();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   try {
@@ -47,7 +39,7 @@ int main(int argc, char** argv) {
       }
       InstallBackend(std::move(window));
     }
-    SetWindowCloseAction(CloseWindow);
+    SetWindowCloseAction(AskExitOnClose);
     InstallAccessories(BuiltInAccessories(), DrawLinks);
     InstallLinkMaker(AddLinkOfFile);
     ProgramEntry();
