@@ -7,6 +7,7 @@
 #include "ConfigPages.h"
 #include "Dialogs.h"
 #include "Dos.h"
+#include "FileWindow.h"
 #include "HiddenPointer.h"
 #include "Modal.h"
 #include "Paths.h"
@@ -45,6 +46,7 @@ void DrawEditor(AssociationLayout& l) {
   DrawImage(l.icon);
   DrawTextBox(l.typeBox, "", 0);
   DrawTextBox(l.programBox, "", 0);
+  DrawButton(l.browse, 0);
   DrawButton(l.close, 0);
   DrawButton(l.save, 0);
   DrawButton(l.disable, 0);
@@ -129,8 +131,9 @@ AssociationLayout LayoutAssociations() {
   l.icon.name.Set("UNKNOWN");
   SetRect(l.typeBox, 105, 310, 50, 19);
   l.typeBox.maxLength = 3;
-  SetRect(l.programBox, 182, 310, 353, 19);
+  SetRect(l.programBox, 182, 310, 287, 19);
   l.programBox.maxLength = 0;
+  SetButton(l.browse, 473, 308, 62, 23, "Browse", 1);
   SetButton(l.disable, 105, 346, 84, 23, "Disable", 1);
   SetButton(l.save, 351, 346, 84, 23, "Save", 1);
   SetButton(l.close, 451, 346, 84, 23, "Close", 1);
@@ -143,13 +146,21 @@ void FileAssociationEditor() {
   DrawEditor(l);
   Association a;
   RunModal({OnArea(l.typeBox, "f"), OnArea(l.programBox, "o"), OnButton(l.close, "c"),
-            OnButton(l.save, "s"), OnButton(l.disable, "d")},
+            OnButton(l.save, "s"), OnButton(l.disable, "d"), OnButton(l.browse, "b")},
            [&](const std::string& key) -> std::optional<int> {
              if (key == "f") {
                EditType(l, a);
              } else if (key == "o") {
                EditTextBox(l.programBox, a.program);
                DrawTextBox(l.programBox, a.program, 0);
+             } else if (key == "b") {
+               // A chosen program keeps its letter case: a host program's
+               // path names it only so.
+               if (const std::optional<std::string> chosen =
+                       PickForBox(FileWindowMode::PickFile, a.program, ProgramTextOf, 256)) {
+                 a.program = *chosen;
+                 DrawTextBox(l.programBox, a.program, 0);
+               }
              } else if (key == "c" || key == Keys::Escape) {
                return 0;
              } else if (key == "s") {

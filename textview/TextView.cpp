@@ -12,6 +12,7 @@
 #include "CharMap.h"
 #include "Dialogs.h"
 #include "Dos.h"
+#include "FileWindow.h"
 #include "HiddenPointer.h"
 #include "Input.h"
 #include "Modal.h"
@@ -250,7 +251,9 @@ struct Viewer {
     const std::string answer =
         InputBox("Open text file",
                  "Type the path and filename of the file below,\rand click OK to open the file.",
-                 "35disk", fileName);
+                 "35disk", fileName, [](const std::string& text) {
+                   return PickForBox(FileWindowMode::PickFile, text, FileTextOf, 256);
+                 });
     if (answer.empty() || answer == fileName) return;
     const std::optional<std::string> shown = HostPath(fileName);
     if (loaded && shown && HostPath(answer) == shown) return;
