@@ -53,7 +53,7 @@ TEST_F(WindowTest, ShellOpensItsWindowReactsToKeysAndExits) {
 // A scale larger than the screen allows is brought down to the largest that
 // fits (1 on this 800x600 screen), with one line saying so.
 TEST_F(WindowTest, ATooLargeScaleIsReducedToOneThatFits) {
-  fs::copy_file(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
+  fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
   const std::string log = tempRoot + "/shell.log";
   const pid_t shell = SpawnProcess({Host("TARVO100.EXE"), "/BOOT"},
                                    {{"DISPLAY", display},
