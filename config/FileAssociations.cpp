@@ -2,6 +2,7 @@
 // written to DATA\CONFIG\FILETYPE.CFG, and the switch for the whole feature.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 #include "ConfigPages.h"
@@ -41,15 +42,12 @@ struct Label {
 
 constexpr Label Labels[] = {{105, 294, "Filetype", 104, 110}, {182, 294, "Open with", 181, 188}};
 
-void DrawEditor(AssociationLayout& l) {
+void DrawEditor(AssociationLayout& l, const std::vector<Control>& controls) {
   DrawWindow(l.window);
   DrawImage(l.icon);
   DrawTextBox(l.typeBox, "", 0);
   DrawTextBox(l.programBox, "", 0);
-  DrawButton(l.browse, 0);
-  DrawButton(l.close, 0);
-  DrawButton(l.save, 0);
-  DrawButton(l.disable, 0);
+  DrawControls(controls);
   const int colour = ThemeColors.ClrWindowText;
   DrawText("Edit file associations", 148, 133, colour, 1);
   for (const Line& line : Explanation) DrawText(line.text, line.x, line.y, colour, 2);
@@ -143,31 +141,32 @@ AssociationLayout LayoutAssociations() {
 void FileAssociationEditor() {
   if (!AssociationsEnabled()) return;
   AssociationLayout l = LayoutAssociations();
-  DrawEditor(l);
+  const std::vector<Control> controls = {OnArea(l.typeBox, "f"), OnArea(l.programBox, "o"),
+                                         OnButton(l.close),      OnButton(l.save),
+                                         OnButton(l.disable),    OnButton(l.browse)};
+  DrawEditor(l, controls);
   Association a;
-  RunModal({OnArea(l.typeBox, "f"), OnArea(l.programBox, "o"), OnButton(l.close, "c"),
-            OnButton(l.save, "s"), OnButton(l.disable, "d"), OnButton(l.browse, "b")},
-           [&](const std::string& key) -> std::optional<int> {
-             if (key == "f") {
-               EditType(l, a);
-             } else if (key == "o") {
-               EditTextBox(l.programBox, a.program);
-               DrawTextBox(l.programBox, a.program, 0);
-             } else if (key == "b") {
-               // A chosen program keeps its letter case: a host program's
-               // path names it only so.
-               if (const std::optional<std::string> chosen =
-                       PickForBox(FileWindowMode::PickFile, a.program, ProgramTextOf, 256)) {
-                 a.program = *chosen;
-                 DrawTextBox(l.programBox, a.program, 0);
-               }
-             } else if (key == "c" || key == Keys::Escape) {
-               return 0;
-             } else if (key == "s") {
-               SaveAssociation(a);
-             } else if (key == "d" && DisableAssociations()) {
-               return 0;
-             }
-             return std::nullopt;
-           });
+  RunModal(controls, [&](const std::string& key) -> std::optional<int> {
+    if (key == "f") {
+      EditType(l, a);
+    } else if (key == "o") {
+      EditTextBox(l.programBox, a.program);
+      DrawTextBox(l.programBox, a.program, 0);
+    } else if (key == "b") {
+      // A chosen program keeps its letter case: a host program's
+      // path names it only so.
+      if (const std::optional<std::string> chosen =
+              PickForBox(FileWindowMode::PickFile, a.program, ProgramTextOf, 256)) {
+        a.program = *chosen;
+        DrawTextBox(l.programBox, a.program, 0);
+      }
+    } else if (key == "c" || key == Keys::Escape) {
+      return 0;
+    } else if (key == "s") {
+      SaveAssociation(a);
+    } else if (key == "d" && DisableAssociations()) {
+      return 0;
+    }
+    return std::nullopt;
+  });
 }

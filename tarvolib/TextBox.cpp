@@ -26,16 +26,15 @@ void DrawCursor(const TextBoxRecord& box, int textWidth, int colour) {
 
 }  // namespace
 
-void DrawTextBox(TextBoxRecord& box, std::string text, int16_t showCursor) {
+void DrawTextBox(TextBoxRecord& box, std::string text, int16_t showCursor, const ThemeColorSet& c) {
   if (box.height == 0) box.height = 19;
   const int x = box.x, y = box.y;
   const int x2 = x + box.width, y2 = y + box.height;
-  const ThemeColorSet& c = ThemeColors;
   {
     HiddenPointer hidden;
     // Well
     FillBox(x + 2, y + 2, x2 - 2, y2 - 2, c.ClrTextbox);
-    DrawBevel(x, y, x2, y2, Bevel::Sunken);
+    DrawBevel(x, y, x2, y2, Bevel::Sunken, c);
   }
   const std::string shown = ShownText(text, box.width);
   if (!shown.empty()) {
