@@ -207,6 +207,19 @@ bool Scan(Scanner& s, const unsigned char* data, uint64_t base, uint64_t end, bo
     const unsigned char b = data[at];
     if (!s.lineOpen) {
       sink.Push(Entry{s.next, 0, 0, false});
+      // Most lines are plain bytes, no more than a display line holds, then
+      // LF or CR LF: one entry, and on to the next line.
+      const size_t stop = plain[b] ? PlainEnd(data, at + 1, n, utf8, plain) : at;
+      if (stop - at <= static_cast<size_t>(LineWidth) && stop < n) {
+        if (data[stop] == '\n') {
+          s.next = base + stop + 1;
+          continue;
+        }
+        if (data[stop] == '\r' && stop + 1 < n && data[stop + 1] == '\n') {
+          s.next = base + stop + 2;
+          continue;
+        }
+      }
       s.lineOpen = true;
     }
     if (plain[b]) {
