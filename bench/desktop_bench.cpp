@@ -5,7 +5,8 @@
 //   replacing the same bytes as durably;
 // - a restart of the shell (TARVO100.EXE without "/BOOT", with a saved desktop)
 //   to its first picture: headless (to the end of an empty script) against
-//   the same program printing its version, with 1,000 links against 10, and
+//   the same program printing its version and against a C program that
+//   reads one file and exits (the floor), with 1,000 links against 10, and
 //   in a window under an X server
 //   of its own against two bare SDL2 programs that open a window of the same
 //   size and present once: with a renderer and a streaming texture (the usual
@@ -244,6 +245,14 @@ void BM_BaselineShellPrintsItsVersion(benchmark::State& state) {
   TimeRuns(state, {Shell, "/VER"}, {{"TARVO_VIDEO", "headless"}}, 0);
 }
 BENCHMARK(BM_BaselineShellPrintsItsVersion)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The floor of any restart: a C program that opens, reads and closes the
+// desktop's links and exits.
+void BM_BaselineCProgramReadsOneFile(benchmark::State& state) {
+  const std::string links = (TheTree().root / "DATA/CONFIG/DESKLINK.DAT").string();
+  TimeRuns(state, {std::string(TARVO_BIN_DIR) + "/bare_read", links}, {}, 0);
+}
+BENCHMARK(BM_BaselineCProgramReadsOneFile)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // An X server of this process's own for the window runs.
 XServer& TheXServer() {

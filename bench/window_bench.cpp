@@ -116,7 +116,7 @@ struct Window {
     fs::copy(TARVO_TEMPLATE_DIR, tree, fs::copy_options::recursive);
     fs::create_directories(tree / "DATA/TEMP");
     std::ofstream(tree / "DATA/TEMP/RUNSTAT.TMP") << "1\r\n";
-    fs::copy_file(Bin + "/TARVO100.EXE", tree / "TARVO100.EXE");
+    fs::create_symlink(Bin + "/TARVO100.EXE", tree / "TARVO100.EXE");
   }
   ~Window() {
     if (!tree.empty()) fs::remove_all(tree);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CalcEngine.h"
 #include "Clipboard.h"
@@ -11,14 +12,10 @@
 
 namespace {
 
-void DrawCalculator(CalcLayout& l) {
+void DrawCalculator(CalcLayout& l, const std::vector<Control>& controls) {
   DrawWindow(l.window);
   DrawTextBox(l.display, "", 0);
-  for (ButtonRecord& digit : l.digits) DrawButton(digit, 0);
-  for (ButtonRecord* b : {&l.clear, &l.clearEntry, &l.divide, &l.multiply, &l.minus, &l.plus,
-                          &l.equals, &l.point, &l.close}) {
-    DrawButton(*b, 0);
-  }
+  DrawControls(controls);
   MouseShow();
 }
 
@@ -49,10 +46,8 @@ CalcLayout LayoutCalculator() {
 
 void RunCalculator() {
   CalcLayout l = LayoutCalculator();
-  DrawCalculator(l);
-  CalcState state;
   // The controls in the order each pass asks them.
-  std::vector<Control> controls = {OnButton(l.close, "l")};
+  std::vector<Control> controls = {OnButton(l.close)};
   for (int d = 0; d <= 9; ++d) controls.push_back(OnButton(l.digits[d], std::to_string(d)));
   for (auto [button, key] : {std::pair{&l.clear, "c"},
                              {&l.clearEntry, "e"},
@@ -64,6 +59,8 @@ void RunCalculator() {
                              {&l.minus, "-"}}) {
     controls.push_back(OnButton(*button, key));
   }
+  DrawCalculator(l, controls);
+  CalcState state;
   RunModal(controls, [&](const std::string& key) -> std::optional<int> {
     if (key == "l" || key == Keys::Escape) return 0;
     bool changed = false;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 #include "ConfigPages.h"
@@ -43,11 +44,10 @@ const HubEntry Entries[3] = {
      "acts and if certain things require confirmation.", 66, "o", OtherSettings},
 };
 
-void DrawHub(HubLayout& l) {
+void DrawHub(HubLayout& l, const std::vector<Control>& controls) {
   DrawWindow(l.window);
-  for (ButtonRecord& picture : l.pictures) DrawButton(picture, 0);
+  DrawControls(controls);
   for (ImageRecord& icon : l.icons) DrawImage(icon);
-  DrawButton(l.close, 0);
   const int colour = ThemeColors.ClrWindowText;
   for (int i = 0; i < 3; ++i) {
     const int x = l.pictures[i].x + 60, y = l.pictures[i].y;
@@ -89,15 +89,16 @@ HubLayout LayoutHub() {
 
 bool ConfigurationHub() {
   HubLayout l = LayoutHub();
-  DrawHub(l);
-  RunModal({OnButton(l.pictures[0], Entries[0].key), OnButton(l.pictures[1], Entries[1].key),
-            OnButton(l.pictures[2], Entries[2].key), OnButton(l.close, "c")},
-           [](const std::string& key) -> std::optional<int> {
-             if (key == "c" || key == Keys::Escape) return 0;
-             for (const HubEntry& entry : Entries) {
-               if (key == entry.key) RunPage(entry.page);
-             }
-             return std::nullopt;
-           });
+  const std::vector<Control> controls = {
+      OnButton(l.pictures[0], Entries[0].key), OnButton(l.pictures[1], Entries[1].key),
+      OnButton(l.pictures[2], Entries[2].key), OnButton(l.close)};
+  DrawHub(l, controls);
+  RunModal(controls, [](const std::string& key) -> std::optional<int> {
+    if (key == "c" || key == Keys::Escape) return 0;
+    for (const HubEntry& entry : Entries) {
+      if (key == entry.key) RunPage(entry.page);
+    }
+    return std::nullopt;
+  });
   return DesktopDirty != 0;
 }

@@ -32,6 +32,7 @@ struct AssociationLayout {
   WindowRecord window;
   ImageRecord icon;
   TextBoxRecord typeBox, programBox;
+  ButtonRecord browse;  // "Browse", beside the program box
   ButtonRecord disable, save, close;
 };
 AssociationLayout LayoutAssociations();

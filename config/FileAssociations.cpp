@@ -2,11 +2,13 @@
 // written to DATA\CONFIG\FILETYPE.CFG, and the switch for the whole feature.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 #include "ConfigPages.h"
 #include "Dialogs.h"
 #include "Dos.h"
+#include "FileWindow.h"
 #include "HiddenPointer.h"
 #include "Modal.h"
 #include "Paths.h"
@@ -40,14 +42,12 @@ struct Label {
 
 constexpr Label Labels[] = {{105, 294, "Filetype", 104, 110}, {182, 294, "Open with", 181, 188}};
 
-void DrawEditor(AssociationLayout& l) {
+void DrawEditor(AssociationLayout& l, const std::vector<Control>& controls) {
   DrawWindow(l.window);
   DrawImage(l.icon);
   DrawTextBox(l.typeBox, "", 0);
   DrawTextBox(l.programBox, "", 0);
-  DrawButton(l.close, 0);
-  DrawButton(l.save, 0);
-  DrawButton(l.disable, 0);
+  DrawControls(controls);
   const int colour = ThemeColors.ClrWindowText;
   DrawText("Edit file associations", 148, 133, colour, 1);
   for (const Line& line : Explanation) DrawText(line.text, line.x, line.y, colour, 2);
@@ -68,8 +68,9 @@ bool AssociationsEnabled() {
   return true;
 }
 
-// The page's two texts: the file type (upper case, no leading dot) and the
-// program that opens it (upper case).
+// The page's two texts: the file type (upper case, no leading dot; its key is
+// looked up without regard to case) and the program that opens it, as typed:
+// a Linux program's name has its own letter case.
 struct Association {
   std::string type;
   std::string program;
@@ -84,7 +85,7 @@ void EditType(AssociationLayout& l, Association& a) {
   if (a.type.empty()) {
     a.program.clear();
   } else if (a.type != old) {
-    a.program = ToUpper(ReadSetting(Paths::FileTypeCfg, a.type, ""));
+    a.program = ReadSetting(Paths::FileTypeCfg, a.type, "");
   } else {
     return;
   }
@@ -128,8 +129,9 @@ AssociationLayout LayoutAssociations() {
   l.icon.name.Set("UNKNOWN");
   SetRect(l.typeBox, 105, 310, 50, 19);
   l.typeBox.maxLength = 3;
-  SetRect(l.programBox, 182, 310, 353, 19);
+  SetRect(l.programBox, 182, 310, 287, 19);
   l.programBox.maxLength = 0;
+  SetButton(l.browse, 473, 308, 62, 23, "Browse", 1);
   SetButton(l.disable, 105, 346, 84, 23, "Disable", 1);
   SetButton(l.save, 351, 346, 84, 23, "Save", 1);
   SetButton(l.close, 451, 346, 84, 23, "Close", 1);
@@ -139,24 +141,32 @@ AssociationLayout LayoutAssociations() {
 void FileAssociationEditor() {
   if (!AssociationsEnabled()) return;
   AssociationLayout l = LayoutAssociations();
-  DrawEditor(l);
+  const std::vector<Control> controls = {OnArea(l.typeBox, "f"), OnArea(l.programBox, "o"),
+                                         OnButton(l.close),      OnButton(l.save),
+                                         OnButton(l.disable),    OnButton(l.browse)};
+  DrawEditor(l, controls);
   Association a;
-  RunModal({OnArea(l.typeBox, "f"), OnArea(l.programBox, "o"), OnButton(l.close, "c"),
-            OnButton(l.save, "s"), OnButton(l.disable, "d")},
-           [&](const std::string& key) -> std::optional<int> {
-             if (key == "f") {
-               EditType(l, a);
-             } else if (key == "o") {
-               EditTextBox(l.programBox, a.program);
-               a.program = ToUpper(a.program);
-               DrawTextBox(l.programBox, a.program, 0);
-             } else if (key == "c" || key == Keys::Escape) {
-               return 0;
-             } else if (key == "s") {
-               SaveAssociation(a);
-             } else if (key == "d" && DisableAssociations()) {
-               return 0;
-             }
-             return std::nullopt;
-           });
+  RunModal(controls, [&](const std::string& key) -> std::optional<int> {
+    if (key == "f") {
+      EditType(l, a);
+    } else if (key == "o") {
+      EditTextBox(l.programBox, a.program);
+      DrawTextBox(l.programBox, a.program, 0);
+    } else if (key == "b") {
+      // A chosen program keeps its letter case: a host program's
+      // path names it only so.
+      if (const std::optional<std::string> chosen =
+              PickForBox(FileWindowMode::PickFile, a.program, ProgramTextOf, 256)) {
+        a.program = *chosen;
+        DrawTextBox(l.programBox, a.program, 0);
+      }
+    } else if (key == "c" || key == Keys::Escape) {
+      return 0;
+    } else if (key == "s") {
+      SaveAssociation(a);
+    } else if (key == "d" && DisableAssociations()) {
+      return 0;
+    }
+    return std::nullopt;
+  });
 }

@@ -3,6 +3,7 @@
 // greyed out and inert (its value kept) while they are off.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 #include "ConfigPages.h"
@@ -23,24 +24,41 @@ constexpr SettingKey GreyOutAsWritten{Setting::GreyOutOnMsgBox.file, "GreyOutOnM
 struct Option {
   const char* label;
   const SettingKey* setting;
-  const char* key;  // the hot key, lower case
-  size_t hotKey;    // 1-based position of the marked letter in the label
+  size_t hotKey;  // 1-based position of the marked letter in the label, its key
   bool firstGroup;
   int16_t dx, dy;  // the box's place in its group frame
+  int asked;       // the box's place in the order the page asks the controls
 };
 
 // In the order the page reads and writes them.
 const Option Options[OptionCount] = {
-    {"Show link descriptions", &Setting::ShowLinkDescriptions, "d", 11, true, 12, 16},
-    {"Show link targets", &Setting::ShowLinkTargetFiles, "t", 11, true, 34, 38},
-    {"Show link menu on both left and right click", &Setting::LinkMenuOnLeftClick, "m", 11, true,
-     12, 70},
-    {"Confirm link removal", &Setting::ConfirmLinkDelete, "r", 14, true, 12, 92},
-    {"Animate user interface (sliding menus)", &Setting::Animations, "a", 1, false, 12, 16},
-    {"Confirm when trying to exit Tarvo", &Setting::ConfirmExit, "x", 25, false, 12, 38},
-    {"Grey out screen while showing a messagebox", &GreyOutAsWritten, "g", 1, false, 12, 60},
+    {"Show link descriptions", &Setting::ShowLinkDescriptions, 11, true, 12, 16, 0},
+    {"Show link targets", &Setting::ShowLinkTargetFiles, 11, true, 34, 38, 1},
+    {"Show link menu on both left and right click", &Setting::LinkMenuOnLeftClick, 11, true, 12, 70,
+     2},
+    {"Confirm link removal", &Setting::ConfirmLinkDelete, 14, true, 12, 92, 3},
+    {"Animate user interface (sliding menus)", &Setting::Animations, 1, false, 12, 16, 6},
+    {"Confirm when trying to exit Tarvo", &Setting::ConfirmExit, 25, false, 12, 38, 4},
+    {"Grey out screen while showing a messagebox", &GreyOutAsWritten, 1, false, 12, 60, 5},
 };
 constexpr int Descriptions = 0, Targets = 1;
+
+// The key of an option: its marked letter in lower case.
+std::string KeyOf(const Option& option) {
+  return std::string(1, LowerChar(option.label[option.hotKey - 1]));
+}
+
+// The boxes in their asking order, then Cancel and Save. A click on a box
+// stands for its hot key, so both take one path.
+std::vector<Control> PageControls(OtherSettingsLayout& l) {
+  std::vector<Control> controls(OptionCount);
+  for (int i = 0; i < OptionCount; ++i) {
+    controls[static_cast<size_t>(Options[i].asked)] = OnCheckBox(l.boxes[i], KeyOf(Options[i]));
+  }
+  controls.push_back(OnButton(l.cancel));
+  controls.push_back(OnButton(l.save));
+  return controls;
+}
 
 void DrawLabel(const CheckBoxRecord& box, const Option& option, int colour) {
   DrawText(option.label, box.x + 20, box.y + 3, colour, 2);
@@ -83,13 +101,11 @@ void DrawTargets(OtherSettingsLayout& l, bool descriptionsOn, int blankTo) {
   FillBox(box.x + 2, box.y + 2, box.x + blankTo, box.y + blankTo, ThemeColors.ClrWindow);
 }
 
-void DrawPage(OtherSettingsLayout& l) {
+void DrawPage(OtherSettingsLayout& l, const std::vector<Control>& controls) {
   DrawWindow(l.window);
   DrawGroup(l.desktopFrame, "Desktop", 64);
   DrawGroup(l.variousFrame, "Various settings", 116);
-  for (CheckBoxRecord& box : l.boxes) DrawCheckBox(box);
-  DrawButton(l.save, 0);
-  DrawButton(l.cancel, 0);
+  DrawControls(controls);
   for (int i = 0; i < OptionCount; ++i) {
     if (i != Targets) DrawLabel(l.boxes[i], Options[i], ThemeColors.ClrWindowText);
   }
@@ -127,42 +143,35 @@ void OtherSettings() {
   for (int i = 0; i < OptionCount; ++i) {
     l.boxes[i].checked = TextOn(ReadSetting(*Options[i].setting), OnRule::RoundsToOne) ? -1 : 0;
   }
-  DrawPage(l);
-
-  // A click on a box stands for its hot key, so both take one path. The boxes
-  // are asked in the order descriptions, targets, link menu, link removal,
-  // exit confirmation, grey-out, animations.
-  CheckBoxRecord* b = l.boxes;
-  RunModal({OnArea(b[0], "d"), OnArea(b[1], "t"), OnArea(b[2], "m"), OnArea(b[3], "r"),
-            OnArea(b[5], "x"), OnArea(b[6], "g"), OnArea(b[4], "a"), OnButton(l.cancel, "c"),
-            OnButton(l.save, "s")},
-           [&](const std::string& key) -> std::optional<int> {
-             if (key == "c" || key == Keys::Escape) return 0;
-             if (key == "s") {
-               for (int i = 0; i < OptionCount; ++i) {
-                 WriteSetting(*Options[i].setting, l.boxes[i].checked == -1 ? "1" : "0");
-               }
-               return 0;
-             }
-             const bool descriptionsOn = l.boxes[Descriptions].checked == -1;
-             if (key == "d") {
-               Toggle(l.boxes[Descriptions]);
-               DesktopDirty = -1;
-               const bool nowOn = l.boxes[Descriptions].checked == -1;
-               DrawTargets(l, nowOn, 13);
-               if (!nowOn) DrawMark(l.boxes[Targets], Options[Targets], ThemeColors.ClrWindow);
-               return std::nullopt;
-             }
-             if (key == "t") {
-               if (descriptionsOn) {
-                 Toggle(l.boxes[Targets]);
-                 DesktopDirty = -1;
-               }
-               return std::nullopt;
-             }
-             for (int i = 2; i < OptionCount; ++i) {
-               if (key == Options[i].key) Toggle(l.boxes[i]);
-             }
-             return std::nullopt;
-           });
+  const std::vector<Control> controls = PageControls(l);
+  DrawPage(l, controls);
+  RunModal(controls, [&](const std::string& key) -> std::optional<int> {
+    if (key == "c" || key == Keys::Escape) return 0;
+    if (key == "s") {
+      for (int i = 0; i < OptionCount; ++i) {
+        WriteSetting(*Options[i].setting, l.boxes[i].checked == -1 ? "1" : "0");
+      }
+      return 0;
+    }
+    const bool descriptionsOn = l.boxes[Descriptions].checked == -1;
+    if (key == "d") {
+      Toggle(l.boxes[Descriptions]);
+      DesktopDirty = -1;
+      const bool nowOn = l.boxes[Descriptions].checked == -1;
+      DrawTargets(l, nowOn, 13);
+      if (!nowOn) DrawMark(l.boxes[Targets], Options[Targets], ThemeColors.ClrWindow);
+      return std::nullopt;
+    }
+    if (key == "t") {
+      if (descriptionsOn) {
+        Toggle(l.boxes[Targets]);
+        DesktopDirty = -1;
+      }
+      return std::nullopt;
+    }
+    for (int i = 2; i < OptionCount; ++i) {
+      if (key == KeyOf(Options[i])) Toggle(l.boxes[i]);
+    }
+    return std::nullopt;
+  });
 }

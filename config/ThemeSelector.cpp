@@ -1,9 +1,9 @@
 // The theme selector: the themes of DATA\THEMES one at a time, each shown as a
 // miniature desktop drawn in its own colours.
 //
-// The colours in force are kept aside while a preview is drawn and put back
-// afterwards, so that between previews (and after Cancel) every colour is
-// exactly what the screen around the selector was drawn with.
+// A preview is drawn in the theme it shows, passed to the drawing routines;
+// the colours in force stay what the screen around the selector was drawn
+// with until a theme is saved.
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,34 +42,34 @@ size_t SelectedTheme(const std::vector<std::string>& names, const std::string& c
   return selected;
 }
 
-// The miniature desktop in the theme colours now loaded.
-void DrawPreview(const RectRecord& frame) {
+// The miniature desktop in the colours of theme.
+void DrawPreview(const RectRecord& frame, const ThemeColorSet& theme) {
   const int fx = frame.x, fy = frame.y;
   {
     HiddenPointer hidden;
-    FillBox(fx + 2, fy + 2, fx + 298, fy + 238, ThemeColors.ClrDesktop);
+    FillBox(fx + 2, fy + 2, fx + 298, fy + 238, theme.ClrDesktop);
   }
   WindowRecord window;
   SetRect(window, fx + 20, fy + 20, 260, 145);
   window.caption.Set("The Tarvo Graphical Shell");
-  DrawWindow(window);
+  DrawWindow(window, theme);
   const int px = window.x, py = window.y;
   TextBoxRecord box;
   SetRect(box, px + 12, py + 74, 236, 19);
-  DrawTextBox(box, "The Tarvo Grap", -1);
+  DrawTextBox(box, "The Tarvo Grap", -1, theme);
   ButtonRecord up, down;
   SetButton(up, px + 14, py + 111, 111, 22, "Button up", 0);
   SetButton(down, px + 133, py + 111, 111, 22, "Button down", 0);
-  DrawButton(up, 0);
-  DrawButton(down, -1);
+  DrawButton(up, 0, theme);
+  DrawButton(down, -1, theme);
   ImageRecord icon;
   SetRect(icon, fx + 100, fy + 190, -1, -1);
   icon.name.Set("LOGO");
   DrawImage(icon);
-  DrawText("This is a preview of the theme.", px + 12, py + 32, ThemeColors.ClrWindowText, 1);
-  DrawText("This is a preview of the theme.", px + 12, py + 48, ThemeColors.ClrWindowText, 2);
-  DrawText("Preview link", icon.x + 38, icon.y + 4, ThemeColors.ClrDesktopText, 1);
-  DrawText("preview.exe", icon.x + 38, icon.y + 18, ThemeColors.ClrDesktopText, 2);
+  DrawText("This is a preview of the theme.", px + 12, py + 32, theme.ClrWindowText, 1);
+  DrawText("This is a preview of the theme.", px + 12, py + 48, theme.ClrWindowText, 2);
+  DrawText("Preview link", icon.x + 38, icon.y + 4, theme.ClrDesktopText, 1);
+  DrawText("preview.exe", icon.x + 38, icon.y + 18, theme.ClrDesktopText, 2);
 }
 
 // The text cut at its end until it fits in width pixels of font 2, so that a
@@ -79,22 +79,19 @@ std::string Fitted(std::string text, int width) {
   return text;
 }
 
-// Draws the preview of the theme name and its name and author line; the
-// colours in force are those of inForce before and after.
-void ShowTheme(const ThemeSelectorLayout& l, const std::string& name,
-               const ThemeColorSet& inForce) {
-  LoadThemeFile(name);
-  DrawPreview(l.preview);
-  ThemeColors = inForce;
+// Draws the preview of the theme name and its name and author line.
+void ShowTheme(const ThemeSelectorLayout& l, const std::string& name) {
+  const ThemeFile theme = ReadThemeFile(name);
+  DrawPreview(l.preview, theme.colours);
   const int wx = l.window.x, wy = l.window.y;
   {
     HiddenPointer hidden;
-    FillBox(wx + 110, wy + 29, wx + 312, wy + 59, inForce.ClrWindow);
+    FillBox(wx + 110, wy + 29, wx + 312, wy + 59, ThemeColors.ClrWindow);
   }
   // Strokes may reach a pixel past the measured width: the area ends at + 312.
   const int room = 312 - 115 - 2;
-  DrawText(Fitted(LoadedThemeName, room), wx + 115, wy + 32, inForce.ClrWindowText, 2);
-  DrawText(Fitted(LoadedThemeAuthor, room), wx + 115, wy + 47, inForce.ClrWindowText, 2);
+  DrawText(Fitted(theme.name, room), wx + 115, wy + 32, ThemeColors.ClrWindowText, 2);
+  DrawText(Fitted(theme.author, room), wx + 115, wy + 47, ThemeColors.ClrWindowText, 2);
 }
 
 }  // namespace
@@ -114,8 +111,11 @@ ThemeSelectorLayout LayoutThemeSelector() {
 
 void ThemeSelector() {
   ThemeSelectorLayout l = LayoutThemeSelector();
+  const std::vector<Control> controls = {OnButton(l.save), OnButton(l.cancel),
+                                         OnButton(l.next, Keys::Right),
+                                         OnButton(l.previous, Keys::Left)};
   DrawWindow(l.window);
-  for (ButtonRecord* button : {&l.previous, &l.save, &l.cancel, &l.next}) DrawButton(*button, 0);
+  DrawControls(controls);
   DrawFrame(l.preview, 15, ThemeColors.Clr3DShadow);
   DrawText("Theme name:", l.window.x + 12, l.window.y + 32, ThemeColors.ClrWindowText, 1);
   DrawText("Theme author:", l.window.x + 12, l.window.y + 47, ThemeColors.ClrWindowText, 1);
@@ -128,26 +128,23 @@ void ThemeSelector() {
                4);
     return;
   }
-  const ThemeColorSet inForce = ThemeColors;
   size_t selected = SelectedTheme(themes, ReadSetting(Setting::ThemeFile));
-  ShowTheme(l, themes[selected], inForce);
+  ShowTheme(l, themes[selected]);
 
-  RunModal({OnButton(l.save, "s"), OnButton(l.cancel, "c"), OnButton(l.next, Keys::Right),
-            OnButton(l.previous, Keys::Left)},
-           [&](const std::string& key) -> std::optional<int> {
-             if (key == "s" || key == Keys::Enter) {
-               DesktopDirty = -1;
-               WriteSetting(Setting::ThemeFile, themes[selected]);
-               return 0;
-             }
-             if (key == "c" || key == Keys::Escape) return 0;
-             if (key == Keys::Right) {
-               selected = selected + 1 == themes.size() ? 0 : selected + 1;
-               ShowTheme(l, themes[selected], inForce);
-             } else if (key == Keys::Left) {
-               selected = selected == 0 ? themes.size() - 1 : selected - 1;
-               ShowTheme(l, themes[selected], inForce);
-             }
-             return std::nullopt;
-           });
+  RunModal(controls, [&](const std::string& key) -> std::optional<int> {
+    if (key == "s" || key == Keys::Enter) {
+      DesktopDirty = -1;
+      WriteSetting(Setting::ThemeFile, themes[selected]);
+      return 0;
+    }
+    if (key == "c" || key == Keys::Escape) return 0;
+    if (key == Keys::Right) {
+      selected = selected + 1 == themes.size() ? 0 : selected + 1;
+      ShowTheme(l, themes[selected]);
+    } else if (key == Keys::Left) {
+      selected = selected == 0 ? themes.size() - 1 : selected - 1;
+      ShowTheme(l, themes[selected]);
+    }
+    return std::nullopt;
+  });
 }

@@ -6,11 +6,17 @@
 // record naming an icon that is not (or no longer) there keeps its name.
 #include "LinkEditor.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "AppImport.h"
 #include "Canvas.h"
 #include "Dos.h"
+#include "FileLink.h"
+#include "FileWindow.h"
+#include "HostCommands.h"
+#include "HostDirectory.h"
 #include "ImageList.h"
 #include "Images.h"
 #include "Input.h"
@@ -42,9 +48,27 @@ constexpr Label Labels[] = {{"Description (caption):", 222, 97, 1, 221, 228, 108
 constexpr int16_t WellX1 = 298, WellY1 = 152, WellX2 = 342, WellY2 = 196;
 constexpr int16_t IconX = 304, IconY = 158;
 
-void MakeTextBox(TextBoxRecord& box, int16_t y, int16_t maxLength) {
-  SetRect(box, 222, y, 196, 19);
+void MakeTextBox(TextBoxRecord& box, int16_t y, int16_t maxLength, int16_t width = 196) {
+  SetRect(box, 222, y, width, 19);
   box.maxLength = maxLength;
+}
+
+// The program and path boxes leave room for a "Browse" button at their right.
+constexpr int16_t BrowsedBoxWidth = 140;
+constexpr int16_t BrowseX = 366, BrowseWidth = 52;
+
+// The host path the editor's texts name (the program in the path, else the
+// path), for the picker to start at; "" when they name nothing there.
+std::string PickerStart(const std::string& program, const std::string& path) {
+  std::string rest;
+  const std::string name = CommandProgram(program, rest);
+  for (const std::string& dos : {path + name, path}) {
+    if (dos.empty()) continue;
+    const std::optional<std::string> host = HostPath(dos);
+    std::error_code error;
+    if (host && std::filesystem::exists(*host, error)) return *host;
+  }
+  return "";
 }
 
 }  // namespace
@@ -57,13 +81,16 @@ LinkEditorLayout LayoutLinkEditor(int16_t mode) {
   SetButton(d.previous, 262, 163, 22, 22, "<", 0);
   SetRect(d.well, 296, 150, 48, 48);
   SetButton(d.next, 356, 163, 22, 22, ">", 0);
-  MakeTextBox(d.programBox, 230, 50);
+  MakeTextBox(d.programBox, 230, 50, BrowsedBoxWidth);
+  SetButton(d.browseProgram, BrowseX, 229, BrowseWidth, 21, "Browse", 1);
   MakeTextBox(d.parametersBox, 276, 50);
-  MakeTextBox(d.pathBox, 325, 50);
+  MakeTextBox(d.pathBox, 325, 50, BrowsedBoxWidth);
+  SetButton(d.browsePath, BrowseX, 324, BrowseWidth, 21, "Browse", 4);
   SetRect(d.pause, 222, 357, 14, 14);
   SetButton(d.ok, 229, 384, 84, 22, mode == -1 ? "Add link" : "Save", 1);
   SetButton(d.cancel, 326, 384, 84, 22, "Cancel", 1);
   SetRect(d.icon, IconX, IconY, -1, -1);
+  if (mode == -1) SetButton(d.menu, 382, 163, 36, 22, "Menu", 1);
   return d;
 }
 
@@ -101,9 +128,12 @@ void EditLink(size_t index, int16_t& result, int16_t mode) {
   DrawTextBox(d.programBox, program, 0);
   DrawTextBox(d.parametersBox, parameters, 0);
   DrawTextBox(d.pathBox, path, 0);
+  DrawButton(d.browseProgram, 0);
+  DrawButton(d.browsePath, 0);
   DrawCheckBox(d.pause);
   DrawButton(d.ok, 0);
   DrawButton(d.cancel, 0);
+  if (mode == -1) DrawButton(d.menu, 0);
   for (const Label& label : Labels) {
     DrawText(label.text, label.x, label.y, ThemeColors.ClrWindowText, label.font);
   }
@@ -117,7 +147,7 @@ void EditLink(size_t index, int16_t& result, int16_t mode) {
   DrawImage(d.icon);
 
   const std::string confirmKey = mode == -1 ? "a" : "s";
-  const std::vector<Control> controls = {OnButton(d.ok, Keys::Enter),
+  std::vector<Control> controls = {OnButton(d.ok, Keys::Enter),
                                          OnButton(d.cancel, Keys::Escape),
                                          OnButton(d.previous, Keys::Left),
                                          OnButton(d.next, Keys::Right),
@@ -125,7 +155,10 @@ void EditLink(size_t index, int16_t& result, int16_t mode) {
                                          OnArea(d.programBox, "p"),
                                          OnArea(d.parametersBox, "r"),
                                          OnArea(d.pathBox, "t"),
-                                         OnArea(d.pause, "x")};
+                                         OnArea(d.pause, "x"),
+                                         OnButton(d.browseProgram, "b"),
+                                         OnButton(d.browsePath, "w")};
+  if (mode == -1) controls.push_back(OnButton(d.menu, "m"));
   result = RunModal(controls, [&](const std::string& key) -> std::optional<int16_t> {
     if (key == Keys::Enter || key == confirmKey) {
       caption = TrimRight(caption);
@@ -140,6 +173,7 @@ void EditLink(size_t index, int16_t& result, int16_t mode) {
       return -1;
     }
     if (key == Keys::Escape || key == "c") return 0;
+    if (key == "m" && mode == -1 && ImportApplications(index)) return -1;
     if (key == Keys::Left || key == Keys::Right) {
       imageChanged = true;
       current = StepImage(current, key == Keys::Left ? -1 : 1, static_cast<int>(images.size()));
@@ -155,6 +189,33 @@ void EditLink(size_t index, int16_t& result, int16_t mode) {
       if (!path.empty() && path.back() != '\\') {
         path += '\\';
         DrawTextBox(d.pathBox, path, 0);
+      }
+    } else if (key == "b") {
+      // A chosen file gives both the program and the path, as a dropped one.
+      if (const std::optional<std::string> chosen =
+              PickPath(FileWindowMode::PickFile, PickerStart(program, path))) {
+        std::string error;
+        if (const std::optional<FileLinkFields> fields = LinkFieldsForFile(*chosen, error)) {
+          program = fields->program;
+          path = fields->path;
+          DrawTextBox(d.programBox, program, 0);
+          DrawTextBox(d.pathBox, path, 0);
+        } else {
+          ShowUnlinkableFile(error);
+        }
+      }
+    } else if (key == "w") {
+      if (const std::optional<std::string> chosen =
+              PickPath(FileWindowMode::PickFolder, PickerStart("", path))) {
+        // The folder as the path of a file in it.
+        std::string error;
+        if (const std::optional<FileLinkFields> fields =
+                LinkFieldsForFile(JoinHostPath(*chosen, "x"), error)) {
+          path = fields->path;
+          DrawTextBox(d.pathBox, path, 0);
+        } else {
+          ShowUnlinkableFile(error);
+        }
       }
     } else if (key == "x") {
       d.pause.checked = static_cast<int16_t>(~d.pause.checked);

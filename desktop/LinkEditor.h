@@ -11,7 +11,9 @@ struct LinkEditorLayout {
   WindowRecord window;  // "Add desktop link" or "Customize desktop link"
   TextBoxRecord captionBox, programBox, parametersBox, pathBox;
   ButtonRecord previous, next;  // "<" and ">" beside the icon well
+  ButtonRecord browseProgram, browsePath;  // "Browse" beside the program and path boxes
   ButtonRecord ok, cancel;      // "Add link" or "Save", and "Cancel"
+  ButtonRecord menu;            // "Menu": installed applications (add mode only)
   RectRecord well;              // the etched frame around the icon
   CheckBoxRecord pause;         // "Pause after execution"
   ImageRecord icon;
@@ -21,6 +23,8 @@ struct LinkEditorLayout {
 LinkEditorLayout LayoutLinkEditor(int16_t mode);
 
 // Edits record index of the link table; mode -1 adds ("Add desktop link"),
-// mode 0 customizes. result becomes -1 when the record was written and the
+// mode 0 customizes. In add mode "Menu" (key "m") offers the installed
+// applications instead (see AppImport.h): the links made of them are saved
+// and the editor closes as confirmed. result becomes -1 when the record was written and the
 // links saved, 0 when cancelled.
 void EditLink(size_t index, int16_t& result, int16_t mode);

@@ -15,6 +15,7 @@
 #include "Process.h"
 #include "Screen.h"
 #include "SettingsTable.h"
+#include "TreeLock.h"
 #include "ShippedFiles.h"
 
 namespace fs = std::filesystem;
@@ -340,10 +341,13 @@ bool PrepareUserTree(const std::string& tree, const std::string& templateDir,
   return true;
 }
 
-int RunProgram(const std::string& program, const std::string& argument, const std::string& dir) {
-  std::vector<std::string> argv = {program};
-  if (!argument.empty()) argv.push_back(argument);
-  return Spawn(argv, dir);
+bool HoldTree(const std::string& dir, std::ostream& report) {
+  std::string holder;
+  if (LockTree(dir, holder)) return true;
+  report << "tarvo: the data tree " << dir << " is in use by " << holder
+         << ", a shell running on it.\n"
+         << "Only one shell can use a data tree at a time: leave that one first.\n";
+  return false;
 }
 
 int RunOuterLoop(const std::string& shellProgram, const std::string& installDir,
@@ -361,6 +365,7 @@ int RunOuterLoop(const std::string& shellProgram, const std::string& installDir,
     dir = hostDir;
     installPath = hostDir + '\\';
   }
+  if (!hostDir.empty() && !HoldTree(hostDir, report)) return 1;
   SetEnv("TARVO100", dir);
   // Commands may start "the user's shell" as $SHELL (the shipped command
   // prompt link does); where none is named, that is the system's sh.
@@ -371,7 +376,17 @@ int RunOuterLoop(const std::string& shellProgram, const std::string& installDir,
   if (installPath.size() >= 2 && installPath[1] == ':') ChangeDrive(installPath[0]);
   ChangeDir(installPath.size() > 1 ? installPath.substr(0, installPath.size() - 1) : installPath);
 
-  int code = RunProgram(shellProgram, "/BOOT", hostDir);
+  // The shell shares the loop's lock of the tree.
+  auto startShell = [&](const std::string& argument) {
+    ProcessOptions options;
+    options.dir = hostDir;
+    options.inheritFd = TreeLockDescriptor();
+    if (options.inheritFd >= 0) options.env[TreeLockVariable] = std::to_string(options.inheritFd);
+    std::vector<std::string> argv = {shellProgram};
+    if (!argument.empty()) argv.push_back(argument);
+    return RunProcess(argv, options);
+  };
+  int code = startShell("/BOOT");
   while (code == 2) {
     if (std::optional<std::string> text = ReadFile(batch)) {
       RunBatchText(*text, report);
@@ -379,7 +394,7 @@ int RunOuterLoop(const std::string& shellProgram, const std::string& installDir,
       report << "tarvo: the shell handed over, but " << HostPath(batch).value_or(batch)
              << " cannot be read\n";
     }
-    code = RunProgram(shellProgram, "", hostDir);
+    code = startShell("");
   }
   return code;
 }

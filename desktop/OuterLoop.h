@@ -65,14 +65,16 @@ std::string FindShellProgram(const std::string& programDir, const std::string& i
 bool PrepareUserTree(const std::string& tree, const std::string& templateDir,
                      const std::string& shellProgram, std::string& error);
 
-// Runs program with an optional single argument in the host directory dir,
-// with the terminal attached; returns its exit code (128 + the signal when a
-// signal ended it, 127 when it could not be started).
-int RunProgram(const std::string& program, const std::string& argument, const std::string& dir);
+// Takes the lock of the data tree in the host directory dir for this process
+// (see TreeLock.h); when another shell holds it, says so on report (which
+// process, which tree) and returns false.
+bool HoldTree(const std::string& dir, std::ostream& report);
 
 // The loop itself, with the shell program and the install directory (a host
 // path or a DOS path, also set as TARVO100 for the shell; a relative one is
-// set as the host directory it names from tarvo's own). Returns the code tarvo
+// set as the host directory it names from tarvo's own). The loop holds the
+// tree's lock and hands it to each shell it starts; a tree another shell
+// holds ends it at once with code 1, nothing changed. Returns the code tarvo
 // ends with.
 int RunOuterLoop(const std::string& shellProgram, const std::string& installDir,
                  std::ostream& report);

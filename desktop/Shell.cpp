@@ -11,11 +11,25 @@
 #include "Paths.h"
 #include "Screen.h"
 #include "Startup.h"
+#include "TreeLock.h"
 
 namespace {
 
 // The scratch files in the temporary folder.
 const char* const ScratchPatterns[] = {"*.DAT", "*.TMP", "*.INT", "*.BLU", "*.RED", "*.GRN"};
+
+// One shell per data tree: a start on a tree that another shell holds says so
+// and ends, having changed nothing.
+void HoldTree() {
+  const std::string ip = InstallPath();
+  const std::optional<std::string> dir = ip.empty() ? std::nullopt : HostPath(ip);
+  std::string holder;
+  if (!dir || LockTree(*dir, holder)) return;
+  std::cerr << "TARVO100.EXE: the data tree " << *dir << " is in use by " << holder
+            << ", a shell running on it.\n"
+            << "Only one shell can use a data tree at a time: leave that one first.\n";
+  ExitProcess(1);
+}
 
 void FirstStart() {
   const std::string ip = InstallPath();
@@ -29,6 +43,7 @@ void FirstStart() {
     PrintLine("");
     ExitProcess(1);
   }
+  HoldTree();
   // Errors are ignored from here to the clean-up: the tree may exist already.
   ChangeDrive(ip[0]);
   ChangeDir(ip.substr(0, ip.size() - 1));
@@ -59,7 +74,12 @@ void FirstStart() {
 
 void ProgramEntry() {
   LinkTable.assign(1, LinkRecord{});
-  if (CommandLine() == "/BOOT") FirstStart();
+  const std::string& line = CommandLine();
+  if (line == "/BOOT") {
+    FirstStart();
+  } else if (line.find("/VER") == std::string::npos && line.find("/?") == std::string::npos) {
+    HoldTree();
+  }
   // Replacements that a killed shell left half-done are thrown away; the files
   // they were to replace are whole.
   const std::string ip = InstallPath();

@@ -5,6 +5,8 @@
 
 #include "Canvas.h"
 #include "Dialogs.h"
+#include "FileWindow.h"
+#include "HostCommands.h"
 #include "Images.h"
 #include "Input.h"
 #include "Launch.h"
@@ -76,7 +78,11 @@ void RunCommand() {
   std::string answer = InputBox(
       "Execute program or command",
       "You can also use this dialog to open any file\rassociated with a program (like README.TXT).",
-      "RUNPROG", "C:\\");
+      "RUNPROG", "C:\\", [](const std::string& text) {
+        // A chosen file as the whole command: its host path as one word of
+        // the host shell.
+        return PickForBox(FileWindowMode::PickFile, text, ShellWord, 256);
+      });
   if (answer == "C:\\" || answer.empty()) return;
   SaveScreen("DESKTOP");
   std::string parameters, path;

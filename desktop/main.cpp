@@ -16,9 +16,9 @@
 #include "Input.h"
 #include "Launch.h"
 #include "LinkMaker.h"
-#include "SdlBackend.h"
 #include "Shell.h"
 #include "Startup.h"
+#include "WindowModule.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
       script.LoadScriptFromEnvironment(CommandLine() == "/BOOT");
     } else {
       std::string error;
-      auto window = CreateSdlBackend(error);
+      auto window = OpenWindowBackend(error);
       if (!window) {
         std::cerr << "TARVO100.EXE: cannot open the display: " << error << '\n'
                   << "Set TARVO_VIDEO=headless to run without a window.\n";

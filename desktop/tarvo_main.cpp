@@ -75,6 +75,10 @@ int main(int argc, char** argv) {
         std::cerr << "tarvo: neither TARVO100 nor HOME is set: no place for the shell's data\n";
         return 1;
       }
+      // A tree in use is left as it is, so the lock comes before the tree is
+      // made or brought up to date.
+      std::error_code missing;
+      if (fs::is_directory(installDir, missing) && !HoldTree(installDir, std::cerr)) return 1;
       std::string error;
       const std::string templateDir = FindTemplate(programDir.string(), TARVO_TEMPLATE_RELATIVE);
       if (!PrepareUserTree(installDir, templateDir, shell, error)) {

@@ -7,10 +7,8 @@
 namespace {
 
 bool AllColours(const ThemeColorSet& c) {
-  for (int16_t colour : {c.ClrDesktop, c.ClrDesktopText, c.ClrWindow, c.ClrWindowText, c.ClrButton,
-                         c.ClrTextbox, c.ClrTextboxText, c.Clr3DLight, c.Clr3DShadow, c.ClrTitlebar,
-                         c.ClrTitlebarText, c.ClrSelect, c.ClrSelectText}) {
-    if (colour < 0 || colour > 15) return false;
+  for (const ThemeRole& role : ThemeRoles) {
+    if (c.*role.colour < 0 || c.*role.colour > 15) return false;
   }
   return true;
 }

@@ -119,3 +119,14 @@ std::optional<std::string> Cp437FromUtf8(std::string_view text) {
   }
   return out;
 }
+
+std::optional<std::string> Cp437Typed(std::string_view text) {
+  std::string out;
+  for (size_t at = 0; at < text.size();) {
+    const std::optional<char32_t> c = NextUtf8Character(text, at);
+    if (!c) return std::nullopt;
+    const std::optional<uint8_t> b = Cp437Byte(*c);
+    if (b && *b >= 32 && *b != 127) out += static_cast<char>(*b);
+  }
+  return out;
+}

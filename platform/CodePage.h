@@ -23,6 +23,11 @@ std::string Utf8FromCp437(std::string_view text);
 // is never stored altered).
 std::optional<std::string> Cp437FromUtf8(std::string_view text);
 
+// The keys of typed UTF-8 text: for each character that code page 437 has as
+// a printable code (32..126, 128..255) its byte; the other characters are
+// dropped, as a text box would refuse them. Nothing for ill-formed UTF-8.
+std::optional<std::string> Cp437Typed(std::string_view text);
+
 // Decodes one well-formed UTF-8 character of text at `at` and moves past it;
 // nothing (and `at` unchanged) for an ill-formed, overlong or cut sequence.
 std::optional<char32_t> NextUtf8Character(std::string_view text, size_t& at);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "Clock.h"
+#include "CodePage.h"
 #include "Devices.h"
 #include "Dos.h"
 #include "Exit.h"
@@ -103,7 +104,10 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
       if (rest.empty() || !KeyByName(rest, key)) return fail("unknown key");
       add({ScriptEvent::Kind::Key, key.ascii, static_cast<int>(key.scan)}, KeyDelay);
     } else if (verb == "type") {
-      for (char c : rest) add({ScriptEvent::Kind::Key, static_cast<unsigned char>(c), 0}, KeyDelay);
+      // UTF-8 text is typed as a window's text input would type it; other
+      // bytes are taken as code page 437 keys as they are.
+      const std::string keys = Cp437Typed(rest).value_or(rest);
+      for (char c : keys) add({ScriptEvent::Kind::Key, static_cast<unsigned char>(c), 0}, KeyDelay);
     } else if (verb == "move" || verb == "click" || verb == "rclick") {
       int x, y;
       if (args.size() != 2 || !ParseInt(args[0], x) || !ParseInt(args[1], y)) {

@@ -31,6 +31,7 @@ bool Redirect(const std::string& file, int flags, int target) {
 
 [[noreturn]] void RunChild(const std::vector<std::string>& argv, const ProcessOptions& options) {
   if (options.ownGroup) setpgid(0, 0);
+  if (options.inheritFd >= 0) fcntl(options.inheritFd, F_SETFD, 0);
   for (const auto& [name, value] : options.env) SetEnv(name, value);
   if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) _exit(127);
   constexpr int writeFlags = O_WRONLY | O_CREAT | O_TRUNC;

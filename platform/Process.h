@@ -25,6 +25,7 @@ struct ProcessOptions {
   std::string errors;       // the same for standard error; the name of output shares that file
   bool searchPath = false;  // find a bare program name along PATH
   bool ownGroup = false;    // a process group of its own, so that its children end with it
+  int inheritFd = -1;       // a descriptor the child keeps open though it closes on exec
 };
 
 // Starts argv[0] with the arguments; -1 when no process could be made. A

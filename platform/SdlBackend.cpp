@@ -10,6 +10,7 @@
 
 #include "Canvas.h"
 #include "Clock.h"
+#include "CodePage.h"
 #include "Devices.h"
 #include "Dos.h"
 #include "Exit.h"
@@ -338,10 +339,9 @@ class SdlBackend : public Backend {
           keypadKeyDown_ = false;
           break;
         }
-        for (const char* p = event.text.text; *p; ++p) {
-          const unsigned char c = static_cast<unsigned char>(*p);
-          if (c >= 32 && c < 127) PushKey(c);
-        }
+        // The text (dead keys and compose sequences already applied) as
+        // code page 437 keys; characters it lacks are not typed.
+        for (char c : Cp437Typed(event.text.text).value_or("")) PushKey(static_cast<unsigned char>(c));
         break;
       case SDL_KEYDOWN:
         keypadKeyDown_ = false;

@@ -51,15 +51,19 @@ struct InputBoxLayout {
   TextBoxRecord textBox;
   ButtonRecord ok;
   ButtonRecord cancel;
+  bool hasBrowse = false;
+  ButtonRecord browse;  // "Browse" at the left of the buttons' row, when hasBrowse
   TextPlace heading;
   std::vector<TextPlace> linePlaces;
   TextPlace label;  // "Input:"
 };
 // The centred box for message and icon ("" for none; at most 8 characters
-// used). Width: the widest font-2 line + 76, at least 194; height 15 per line
-// + 134. With an icon the heading and the first two lines move right of it.
-InputBoxLayout LayoutInputBox(const std::string& message, const std::string& icon);
-// Draws the window, OK and Cancel raised, the text box with text and no cursor,
+// used). Width: the widest font-2 line + 76, at least 194 (284 with a
+// "Browse" button, which then has room left of OK); height 15 per line + 134.
+// With an icon the heading and the first two lines move right of it.
+InputBoxLayout LayoutInputBox(const std::string& message, const std::string& icon,
+                              bool withBrowse = false);
+// Draws the window, OK and Cancel (and Browse) raised, the text box with text and no cursor,
 // the icon, the heading, the lines, and the label with its hot-key mark.
 void DrawInputBoxFace(InputBoxLayout& layout, const std::string& heading, const std::string& text);
 

@@ -131,12 +131,14 @@ int16_t MessageBox(const std::string& heading, const std::string& message, int16
   return answer;
 }
 
-InputBoxLayout LayoutInputBox(const std::string& message, const std::string& icon) {
+InputBoxLayout LayoutInputBox(const std::string& message, const std::string& icon,
+                              bool withBrowse) {
   InputBoxLayout layout;
   layout.lines = SplitMessageLines(message);
   layout.hasIcon = !icon.empty();
+  layout.hasBrowse = withBrowse;
   const int n = static_cast<int>(layout.lines.size());
-  const int w = std::max(WidestLine(layout.lines) + 76, 194);
+  const int w = std::max(WidestLine(layout.lines) + 76, withBrowse ? 284 : 194);
   const int h = 15 * n + 134;
   const int wx = CentreOnScreen(640, w), wy = CentreOnScreen(480, h);
 
@@ -149,6 +151,7 @@ InputBoxLayout LayoutInputBox(const std::string& message, const std::string& ico
   layout.textBox.maxLength = 0;
   SetButton(layout.ok, wx + w - 182, textY + 30, 80, 22, "OK", 1);
   SetButton(layout.cancel, wx + w - 92, textY + 30, 80, 22, "Cancel", 1);
+  SetButton(layout.browse, wx + 12, textY + 30, 80, 22, "Browse", 1);
   const int indented = wx + 53, plain = wx + 12;
   layout.heading = {static_cast<int16_t>(layout.hasIcon ? indented : plain),
                     static_cast<int16_t>(wy + 33)};
@@ -164,6 +167,7 @@ void DrawInputBoxFace(InputBoxLayout& layout, const std::string& heading, const 
   DrawWindow(layout.window);
   DrawButton(layout.ok, 0);
   DrawButton(layout.cancel, 0);
+  if (layout.hasBrowse) DrawButton(layout.browse, 0);
   DrawTextBox(layout.textBox, text, 0);
   if (layout.hasIcon) DrawImage(layout.icon);
   DrawWindowText(heading, layout.heading, 1);
@@ -185,16 +189,26 @@ InputBoxStep InputBoxKeyStep(const std::string& key) {
 }
 
 std::string InputBox(const std::string& heading, const std::string& message,
-                     const std::string& icon, const std::string& defaultText) {
-  InputBoxLayout layout = LayoutInputBox(message, icon);
+                     const std::string& icon, const std::string& defaultText,
+                     const BrowseForText& browse) {
+  InputBoxLayout layout = LayoutInputBox(message, icon, static_cast<bool>(browse));
   SaveScreen("INPUTBOX");
   GreyOutWhenAsked();
   DrawInputBoxFace(layout, heading, defaultText);
 
   std::string text = defaultText;
-  const std::string result = RunModal(
-      {OnButton(layout.ok, "o"), OnButton(layout.cancel, "c"), OnArea(layout.textBox, "n")},
-      [&](const std::string& key) -> std::optional<std::string> {
+  std::vector<Control> controls = {OnButton(layout.ok, "o"), OnButton(layout.cancel, "c"),
+                                   OnArea(layout.textBox, "n")};
+  if (browse) controls.push_back(OnButton(layout.browse, "b"));
+  const std::string result =
+      RunModal(controls, [&](const std::string& key) -> std::optional<std::string> {
+        if (browse && key == "b") {
+          if (const std::optional<std::string> chosen = browse(text)) {
+            text = *chosen;
+            DrawTextBox(layout.textBox, text, 0);
+          }
+          return std::nullopt;
+        }
         switch (InputBoxKeyStep(key)) {
           case InputBoxStep::Confirm:
             return text;

@@ -1,6 +1,7 @@
 #include "FileWindow.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "Canvas.h"
@@ -8,12 +9,16 @@
 #include "Dos.h"
 #include "FileListing.h"
 #include "HiddenPointer.h"
+#include "HostCommands.h"
 #include "Input.h"
 #include "Modal.h"
 #include "ProcessState.h"
 #include "Screens.h"
+#include "Strings.h"
 #include "Text.h"
 #include "Theme.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -654,4 +659,38 @@ std::optional<std::string> ChooseDrive() {
       });
   RestoreScreen("DRIVES");
   return chosen;
+}
+
+std::optional<std::string> PickForBox(FileWindowMode mode, const std::string& current,
+                                      const std::function<std::string(const std::string&)>& form,
+                                      size_t maxChars) {
+  std::string start;
+  std::string rest;
+  const std::string named = CommandProgram(current, rest);
+  const std::string text = named.empty() ? Trim(current) : named;
+  if (const std::optional<std::string> host = text.empty() ? std::nullopt : HostPath(text)) {
+    std::error_code error;
+    if (fs::exists(*host, error)) start = *host;
+  }
+  const std::optional<std::string> chosen = PickPath(mode, start);
+  if (!chosen) return std::nullopt;
+  const std::string formed = form(*chosen);
+  if (formed.size() > maxChars) {
+    MessageBox("The path is too long",
+               "The path of this file is " + std::to_string(formed.size()) +
+                   " characters long;\rthe box holds " + std::to_string(maxChars) +
+                   ". Map a folder on its way as a\rdrive (set TARVO_DRIVE_D to it) and try\ragain.",
+               4);
+    return std::nullopt;
+  }
+  return formed;
+}
+
+std::string ProgramTextOf(const std::string& hostPath) {
+  if (KindOfFile(hostPath) == FileKind::HostProgram) return hostPath;
+  return FileTextOf(hostPath);
+}
+
+std::string FileTextOf(const std::string& hostPath) {
+  return DosPathOf(hostPath).value_or(hostPath);
 }

@@ -66,6 +66,21 @@ std::optional<std::string> RunFileWindow(FileWindowMode mode, const std::string&
 // folder, or "".
 std::optional<std::string> PickPath(FileWindowMode mode, const std::string& start);
 
+// The picker for a box whose text is current: it starts at the file or folder
+// the text names (a DOS or host path; else where the last window was) and
+// gives the chosen host path. A path whose text (form of it) is longer than
+// maxChars is refused with a message box, so that a box never holds a cut
+// path.
+std::optional<std::string> PickForBox(FileWindowMode mode, const std::string& current,
+                                      const std::function<std::string(const std::string&)>& form,
+                                      size_t maxChars);
+// The text a box of a program takes for a chosen file: its DOS path on the
+// drive that maps it most closely, but a host program's host path (which tarvo
+// starts without a shell, as a DOS path could not be).
+std::string ProgramTextOf(const std::string& hostPath);
+// The text a box of a file to read takes: its DOS path, else its host path.
+std::string FileTextOf(const std::string& hostPath);
+
 // The drive chooser: the home folder and every mapped drive in a small list
 // over a saved screen (restored when it closes); the host directory chosen, or
 // nothing. Arrows, Home, End, Enter or "o" (or a second click on a row) to

@@ -2,8 +2,20 @@
 
 #include <utility>
 
+std::string HotKeyOf(const ButtonRecord& button) {
+  const std::string caption = button.caption.Trimmed();
+  const int k = button.hotKey;
+  if (k <= 0 || static_cast<size_t>(k) > caption.size()) return "";
+  return std::string(1, LowerChar(caption[static_cast<size_t>(k) - 1]));
+}
+
 Control OnButton(ButtonRecord& button, std::string key) {
+  if (key.empty()) key = HotKeyOf(button);
   return Control{Control::Kind::Button, &button, std::move(key)};
+}
+
+Control OnCheckBox(CheckBoxRecord& box, std::string key) {
+  return Control{Control::Kind::CheckBox, &box, std::move(key)};
 }
 
 Control OnArea(RectRecord& rect, std::string key) {
@@ -19,6 +31,16 @@ std::string ClickedControl(const std::vector<Control>& controls) {
     if (clicked) key = control.key;
   }
   return key;
+}
+
+void DrawControls(const std::vector<Control>& controls) {
+  for (const Control& control : controls) {
+    if (control.kind == Control::Kind::Button) {
+      DrawButton(*static_cast<ButtonRecord*>(control.rect), 0);
+    } else if (control.kind == Control::Kind::CheckBox) {
+      DrawCheckBox(*static_cast<CheckBoxRecord*>(control.rect));
+    }
+  }
 }
 
 std::string PollControls(const std::vector<Control>& controls) {

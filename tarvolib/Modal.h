@@ -6,6 +6,9 @@
 //   - its draw step, which paints the records;
 //   - its poll step, which acts on one key per pass and says when the screen
 //     is done.
+// The screen's control list names each control once: the list draws them
+// (DrawControls), polls them and gives each its key (a button's hot-key letter
+// unless the screen gives another).
 // The loop itself, the pointer handling and the lower-casing of keys live here.
 // Each pass reads at most one key without waiting, then asks the screen's
 // controls, in the order the screen gives, whether they were clicked (a click
@@ -25,14 +28,12 @@
 //     SetButton(l.close, x + 54, y + 68, 92, 22, "Close", 1);
 //     return l;
 //   }
-//   void DrawNote(NoteLayout& l) {
-//     DrawWindow(l.window);
-//     DrawButton(l.close, 0);
-//   }
 //   void ShowNote() {
 //     NoteLayout l = LayoutNote(220, 190);
-//     DrawNote(l);
-//     RunModal({OnButton(l.close, "c")}, [](const std::string& key) -> std::optional<int> {
+//     const std::vector<Control> controls = {OnButton(l.close)};  // "c", its hot key
+//     DrawWindow(l.window);
+//     DrawControls(controls);
+//     RunModal(controls, [](const std::string& key) -> std::optional<int> {
 //       if (key == "c" || key == Keys::Escape) return 0;
 //       return std::nullopt;
 //     });
@@ -51,20 +52,30 @@
 // A clickable part of a screen and the key a click on it stands for.
 struct Control {
   enum class Kind {
-    Button,  // a push button: drawn pressed while the press is held over it
-    Area,    // any rectangle (a text box, a check box, a cell): pressed and
-             // released inside, nothing drawn
+    Button,    // a push button: drawn pressed while the press is held over it
+    CheckBox,  // a check box: clicked as an area (it toggles in the poll step,
+               // where the key and the click take one path)
+    Area,      // any other rectangle (a text box, a cell): pressed and released
+               // inside, nothing drawn
   };
   Kind kind = Kind::Area;
   RectRecord* rect = nullptr;
   std::string key;  // lower-cased, as the poll step compares keys
 };
 
-// A push button standing for key.
-Control OnButton(ButtonRecord& button, std::string key);
-// A rectangle standing for key (a check box toggles in the poll step, where
-// the key and the click take one path).
+// A push button standing for key; without one, for the letter its hot-key mark
+// is under, in lower case ("" when it has no mark).
+Control OnButton(ButtonRecord& button, std::string key = "");
+// A check box standing for key.
+Control OnCheckBox(CheckBoxRecord& box, std::string key);
+// A rectangle standing for key.
 Control OnArea(RectRecord& rect, std::string key);
+// The lower-case letter under a button's hot-key mark; "" when it has none.
+std::string HotKeyOf(const ButtonRecord& button);
+
+// Draws every control of the list that draws itself, in order: buttons
+// raised, check boxes as they stand.
+void DrawControls(const std::vector<Control>& controls);
 
 // The key of a clicked control, or "" when none of them was clicked. Every
 // control is asked, in order; a later click would win, though one press can

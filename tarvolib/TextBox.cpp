@@ -26,16 +26,15 @@ void DrawCursor(const TextBoxRecord& box, int textWidth, int colour) {
 
 }  // namespace
 
-void DrawTextBox(TextBoxRecord& box, std::string text, int16_t showCursor) {
+void DrawTextBox(TextBoxRecord& box, std::string text, int16_t showCursor, const ThemeColorSet& c) {
   if (box.height == 0) box.height = 19;
   const int x = box.x, y = box.y;
   const int x2 = x + box.width, y2 = y + box.height;
-  const ThemeColorSet& c = ThemeColors;
   {
     HiddenPointer hidden;
     // Well
     FillBox(x + 2, y + 2, x2 - 2, y2 - 2, c.ClrTextbox);
-    DrawBevel(x, y, x2, y2, Bevel::Sunken);
+    DrawBevel(x, y, x2, y2, Bevel::Sunken, c);
   }
   const std::string shown = ShownText(text, box.width);
   if (!shown.empty()) {
@@ -75,7 +74,7 @@ void EditTextBox(TextBoxRecord& box, std::string& text) {
         const int lastWidth = TextWidth(edit.substr(edit.size() - 1), 1);
         {
           HiddenPointer hidden;
-          FillBox(textX + w + 2, textY - 2, textX + w - lastWidth, textY + 11, c.ClrTextbox);
+          FillBox(textX + w + 2, textY - 2, textX + w - lastWidth, textY + 12, c.ClrTextbox);
         }
         edit.pop_back();
         DrawCursor(box, TextWidth(edit, 1), c.ClrTextboxText);
@@ -91,7 +90,7 @@ void EditTextBox(TextBoxRecord& box, std::string& text) {
       text = entryText;
       DrawTextBox(box, entryText, 0);
       return;
-    } else if (code >= 32 && code <= 126) {
+    } else if ((code >= 32 && code <= 126) || code >= 128) {
       // A text that already holds maxLength characters (or more, when it was
       // given that long) takes no more.
       if (edit.size() >= maxLength) continue;

@@ -1,23 +1,49 @@
-// The thirteen theme colours that every drawing routine reads.
+// The theme colour roles that every drawing routine reads, and the themes
+// that give them colours.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+// Every colour role, once: its name (the ThemeColorSet field and the key of a
+// theme file), the colour the start-up takes when the theme file has no entry
+// for it, and the one the theme selector's loader takes. Adding a role here
+// gives it a field, a key, both defaults and a place in ThemeRoles.
+#define TARVO_THEME_ROLES(ROLE) \
+  ROLE(ClrDesktop, 3, 3)        \
+  ROLE(ClrDesktopText, 0, 0)    \
+  ROLE(ClrWindow, 7, 7)         \
+  ROLE(ClrWindowText, 0, 0)     \
+  ROLE(ClrButton, 7, 7)         \
+  ROLE(ClrTextbox, 15, 15)      \
+  ROLE(ClrTextboxText, 0, 0)    \
+  ROLE(Clr3DLight, 7, 7)        \
+  ROLE(Clr3DShadow, 8, 8)       \
+  ROLE(ClrTitlebar, 0, 1)       \
+  ROLE(ClrTitlebarText, 15, 15) \
+  ROLE(ClrSelect, 1, 1)         \
+  ROLE(ClrSelectText, 15, 1)
+
+// A colour for each role; a fresh set holds the start-up defaults.
 struct ThemeColorSet {
-  int16_t ClrDesktop = 3;
-  int16_t ClrDesktopText = 0;
-  int16_t ClrWindow = 7;
-  int16_t ClrWindowText = 0;
-  int16_t ClrButton = 7;
-  int16_t ClrTextbox = 15;
-  int16_t ClrTextboxText = 0;
-  int16_t Clr3DLight = 7;
-  int16_t Clr3DShadow = 8;
-  int16_t ClrTitlebar = 0;
-  int16_t ClrTitlebarText = 15;
-  int16_t ClrSelect = 1;
-  int16_t ClrSelectText = 15;
+#define TARVO_ROLE_FIELD(name, start, preview) int16_t name = start;
+  TARVO_THEME_ROLES(TARVO_ROLE_FIELD)
+#undef TARVO_ROLE_FIELD
+};
+
+// What the loaders and the tests know of a role.
+struct ThemeRole {
+  const char* key;                 // the key in a theme file, as the field is named
+  int16_t ThemeColorSet::*colour;  // the field
+  int16_t startDefault;            // when the start-up finds no entry
+  int16_t previewDefault;          // when the theme selector's loader finds none
+};
+// The roles in the order of TARVO_THEME_ROLES, which is the order both loaders
+// read the keys in.
+inline constexpr ThemeRole ThemeRoles[] = {
+#define TARVO_ROLE_ENTRY(name, start, preview) {#name, &ThemeColorSet::name, start, preview},
+    TARVO_THEME_ROLES(TARVO_ROLE_ENTRY)
+#undef TARVO_ROLE_ENTRY
 };
 
 // The colours no theme changes, named by what they draw.
@@ -31,7 +57,8 @@ inline constexpr int16_t Missing = 4;     // the stand-in for an unreadable icon
 inline constexpr int16_t MissingText = 15;
 }  // namespace FixedColors
 
-// The process-wide colours; written only by LoadTheme and the theme selector.
+// The process-wide colours, the theme in force; written only by LoadTheme and
+// LoadThemeFile. Drawing routines take them unless given a theme.
 extern ThemeColorSet ThemeColors;
 
 // Converts a theme value to a colour number: the decimal number the text
@@ -40,17 +67,21 @@ extern ThemeColorSet ThemeColors;
 // hardware did with any colour number), so -1 becomes 15 and 16 becomes 0.
 int16_t ThemeNumber(const std::string& text);
 
-// Reads ThemeFile from DATA\CONFIG\TARVO.CFG (default "Default") and the
-// thirteen colour keys from DATA\THEMES\<name>.THM, one ReadSetting each, with
+// Reads ThemeFile from DATA\CONFIG\TARVO.CFG (default "Default") and every
+// role's key from DATA\THEMES\<name>.THM, one ReadSetting each, with
 // the start-up defaults.
 void LoadTheme();
 
-// The display name and author line of the theme LoadThemeFile read last.
-extern std::string LoadedThemeName;
-extern std::string LoadedThemeAuthor;
-// Loads DATA\THEMES\<name>.THM (".THM" added unless name ends in it, in any
-// case): ThemeName and ThemeAuthor into the two texts above ("Untitled theme",
-// "Unknown author" when missing) and the thirteen colours, with the defaults of
-// the preview (ClrTitlebar 1 and ClrSelectText 1 where the start-up uses 0 and
-// 15).
+// A theme as its file gives it.
+struct ThemeFile {
+  std::string name;    // ThemeName, "Untitled theme" when missing
+  std::string author;  // ThemeAuthor, "Unknown author" when missing
+  ThemeColorSet colours;
+};
+// Reads DATA\THEMES\<name>.THM (".THM" added unless name ends in it, in any
+// case): its name and author line and every role's colour, with the defaults
+// of the preview (ClrTitlebar 1 and ClrSelectText 1 where the start-up uses 0
+// and 15).
+ThemeFile ReadThemeFile(const std::string& name);
+// Puts the colours ReadThemeFile gives for name in force.
 void LoadThemeFile(const std::string& name);

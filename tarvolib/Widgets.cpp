@@ -38,10 +38,9 @@ void SetButton(ButtonRecord& button, int x, int y, int width, int height,
   button.hotKey = static_cast<int16_t>(hotKey);
 }
 
-void DrawWindow(WindowRecord& window) {
+void DrawWindow(WindowRecord& window, const ThemeColorSet& c) {
   const int x = window.x, y = window.y;
   const int x2 = x + window.width, y2 = y + window.height;
-  const ThemeColorSet& c = ThemeColors;
   HiddenPointer hidden;
   // Face
   FillBox(x + 2, y + 2, x2 - 1, y2 - 1, c.ClrWindow);
@@ -69,8 +68,7 @@ void DrawWindow(WindowRecord& window) {
   }
 }
 
-void DrawBevel(int x1, int y1, int x2, int y2, Bevel style) {
-  const ThemeColorSet& c = ThemeColors;
+void DrawBevel(int x1, int y1, int x2, int y2, Bevel style, const ThemeColorSet& c) {
   const bool raised = style == Bevel::Raised;
   const int outerTopLeft = raised ? FixedColors::EdgeLight : FixedColors::EdgeDark;
   const int innerTopLeft = raised ? c.Clr3DLight : c.Clr3DShadow;
@@ -94,15 +92,14 @@ void DrawFrame(const RectRecord& rect, int colour1, int colour2) {
   DrawBox(rect.x, rect.y, rect.x + rect.width - 1, rect.y + rect.height - 1, colour2);
 }
 
-void DrawButton(ButtonRecord& button, int16_t down) {
+void DrawButton(ButtonRecord& button, int16_t down, const ThemeColorSet& c) {
   if (button.width == 0) button.width = 92;
   if (button.height == 0) button.height = 22;
   const int x = button.x, y = button.y;
   const int x2 = x + button.width, y2 = y + button.height;
-  const ThemeColorSet& c = ThemeColors;
   HiddenPointer hidden;
   if (button.noFace == 0) FillBox(x + 2, y + 2, x2 - 2, y2 - 2, c.ClrButton);
-  DrawBevel(x, y, x2, y2, down != 0 ? Bevel::Sunken : Bevel::Raised);
+  DrawBevel(x, y, x2, y2, down != 0 ? Bevel::Sunken : Bevel::Raised, c);
   // Caption, one pixel down and right while held down
   const std::string caption = button.caption.Trimmed();
   if (caption.empty()) return;
@@ -140,15 +137,14 @@ int16_t ButtonClicked(ButtonRecord& button) {
   return MouseInRect(button);
 }
 
-void DrawCheckBox(CheckBoxRecord& box) {
+void DrawCheckBox(CheckBoxRecord& box, const ThemeColorSet& c) {
   if (box.width == 0) box.width = 14;
   if (box.height == 0) box.height = 14;
   const int x = box.x, y = box.y;
-  const ThemeColorSet& c = ThemeColors;
   HiddenPointer hidden;
   // Well
   FillBox(x + 2, y + 2, x + 13, y + 13, c.ClrTextbox);
-  DrawBevel(x, y, x + 15, y + 15, Bevel::Sunken);
+  DrawBevel(x, y, x + 15, y + 15, Bevel::Sunken, c);
   // Check mark: a short stroke down to the right, a longer one up to the right
   if (box.checked == -1) {
     for (int i = 0; i < 3; ++i) {

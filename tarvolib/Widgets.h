@@ -9,6 +9,7 @@
 
 #include "Rect.h"
 #include "Strings.h"
+#include "Theme.h"
 
 // A fixed text field of N characters, blank-padded on the right.
 template <size_t N>
@@ -31,9 +32,12 @@ void SetRect(RectRecord& rect, int x, int y, int width, int height);
 struct WindowRecord : RectRecord {
   FixedText<40> caption;
 };
+// The drawing routines below take their colours from theme, the theme in force
+// unless another is given (as the theme selector's preview does).
+
 // A raised panel with a drop shadow and a sunken title bar with the centred
 // caption.
-void DrawWindow(WindowRecord& window);
+void DrawWindow(WindowRecord& window, const ThemeColorSet& theme = ThemeColors);
 // An etched double outline: (x+1, y+1)-(x+w, y+h) in colour1, then
 // (x, y)-(x+w-1, y+h-1) in colour2.
 void DrawFrame(const RectRecord& rect, int colour1, int colour2);
@@ -42,7 +46,8 @@ void DrawFrame(const RectRecord& rect, int colour1, int colour2);
 // the top left (white, then the theme's light colour), sunken from the bottom
 // right (black, then the theme's shadow colour outside; reversed inside).
 enum class Bevel { Raised, Sunken };
-void DrawBevel(int x1, int y1, int x2, int y2, Bevel style);
+void DrawBevel(int x1, int y1, int x2, int y2, Bevel style,
+               const ThemeColorSet& theme = ThemeColors);
 
 struct ButtonRecord : RectRecord {
   FixedText<25> caption;
@@ -55,7 +60,7 @@ void SetButton(ButtonRecord& button, int x, int y, int width, int height,
                const std::string& caption, int hotKey = 0);
 // Draws the button raised (down = 0) or pressed; a width or height of 0 becomes
 // 92 or 22 in the record.
-void DrawButton(ButtonRecord& button, int16_t down);
+void DrawButton(ButtonRecord& button, int16_t down, const ThemeColorSet& theme = ThemeColors);
 // -1 when the left button was pressed over the button and released over it;
 // tracks the press, drawing the button pressed while the pointer is over it.
 int16_t ButtonClicked(ButtonRecord& button);
@@ -65,7 +70,7 @@ struct CheckBoxRecord : RectRecord {
 };
 // Draws the 16x16 box and, when checked is exactly -1, the mark; a width or
 // height of 0 becomes 14 in the record.
-void DrawCheckBox(CheckBoxRecord& box);
+void DrawCheckBox(CheckBoxRecord& box, const ThemeColorSet& theme = ThemeColors);
 // On a click inside the box, inverts checked bitwise and redraws it.
 void CheckBoxClicked(CheckBoxRecord& box);
 // -1 on a click inside the rectangle; draws nothing.
@@ -76,7 +81,8 @@ struct TextBoxRecord : RectRecord {
 };
 // Paints the box and the rightmost part of text that fits; showCursor -1 draws
 // the cursor after it. A height of 0 becomes 19 in the record.
-void DrawTextBox(TextBoxRecord& box, std::string text, int16_t showCursor);
+void DrawTextBox(TextBoxRecord& box, std::string text, int16_t showCursor,
+                 const ThemeColorSet& theme = ThemeColors);
 // Modal editing at the end of text: Enter (or a press outside the box) keeps
 // the edit, Escape restores the text of entry.
 void EditTextBox(TextBoxRecord& box, std::string& text);

@@ -23,10 +23,11 @@ constexpr const char* OpenConfiguration = "click 30 434\nkey o\n";
 constexpr int BlankX = 520, BlankY = 440;  // a point of bare desktop
 constexpr const char* ForestDesktop = "srgb(0,170,0)";
 
-// A program on the PATH, named as the association editor stores names (upper
-// case), that notes the file it was asked to open.
+// A program on the PATH, named in small letters as Linux programs are (the
+// association editor keeps the name as typed), that notes the file it was
+// asked to open.
 void WriteViewer(const std::string& dir) {
-  const std::string viewer = dir + "/MYVIEW";
+  const std::string viewer = dir + "/myview";
   std::ofstream(viewer) << "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/OPENED.TXT\"\n";
   chmod(viewer.c_str(), 0755);
 }
@@ -73,8 +74,8 @@ TEST_F(ConfigRunTest, TheNextThemeSavedRepaintsTheDesktop) {
 TEST_F(ConfigRunTest, ASavedAssociationOpensATypedDocumentWithItsProgram) {
   const ChildResult result = Tarvo(OpenConfiguration + AssociateAndRun());
   EXPECT_EQ(result.code, 3) << result.err;
-  EXPECT_EQ(ReadSetting("DATA\\CONFIG\\FILETYPE.CFG", "LOG", ""), "MYVIEW");
-  EXPECT_NE(ReadText("DATA\\TEMP\\RUN.BAT").find("\r\nMYVIEW NOTES.LOG\r\n"), std::string::npos)
+  EXPECT_EQ(ReadSetting("DATA\\CONFIG\\FILETYPE.CFG", "LOG", ""), "myview");
+  EXPECT_NE(ReadText("DATA\\TEMP\\RUN.BAT").find("\r\nmyview NOTES.LOG\r\n"), std::string::npos)
       << ReadText("DATA\\TEMP\\RUN.BAT");
   EXPECT_EQ(ReadText("OPENED.TXT"), "NOTES.LOG\n");
 }

@@ -269,9 +269,7 @@ TEST_F(ThemeSelectorTest, EachShippedThemePreviewsInItsOwnColours) {
     ASSERT_EQ(Run(ThemeSelector), -1);
     const std::vector<uint8_t> s = Snapped(shown);
     ASSERT_FALSE(s.empty());
-    LoadThemeFile(t.name);
-    const ThemeColorSet theme = ThemeColors;
-    ThemeColors = inForce;
+    const ThemeColorSet theme = ReadThemeFile(t.name).colours;
     EXPECT_EQ(theme.ClrDesktop, t.desktop) << t.name;
     // The miniature desktop and window in the theme's colours.
     EXPECT_EQ(Pixel(s, fx + 5, fy + 5), theme.ClrDesktop) << t.name;
@@ -305,25 +303,23 @@ TEST_F(ThemeSelectorTest, NoThemeFilesShowsAnErrorAndCloses) {
 
 TEST_F(ThemeSelectorTest, LoadThemeFileTakesTheExtensionInAnyCase) {
   for (const char* name : {"Forest", "Forest.THM", "forest.thm", "FOREST.tHm"}) {
-    LoadedThemeName.clear();
+    const ThemeFile theme = ReadThemeFile(name);
+    EXPECT_EQ(theme.name, "Forest Green") << name;
+    EXPECT_EQ(theme.author, "The Tarvo developers") << name;
+    EXPECT_EQ(theme.colours.ClrDesktop, 2) << name;
     ThemeColors = ThemeColorSet{};
     LoadThemeFile(name);
-    EXPECT_EQ(LoadedThemeName, "Forest Green") << name;
-    EXPECT_EQ(LoadedThemeAuthor, "The Tarvo developers") << name;
     EXPECT_EQ(ThemeColors.ClrDesktop, 2) << name;
   }
 }
 
 TEST_F(ThemeSelectorTest, MissingKeysTakeThePreviewDefaults) {
   WriteText("DATA\\THEMES\\BARE.THM", "$clrdesktop,\"5\"\r\n");
-  LoadThemeFile("Bare");
-  EXPECT_EQ(LoadedThemeName, "Untitled theme");
-  EXPECT_EQ(LoadedThemeAuthor, "Unknown author");
-  const ThemeColorSet& c = ThemeColors;
-  const std::vector<int> got = {
-      c.ClrDesktop,      c.ClrDesktopText, c.ClrWindow,    c.ClrWindowText, c.ClrButton,
-      c.ClrTextbox,      c.ClrTextboxText, c.Clr3DLight,   c.Clr3DShadow,   c.ClrTitlebar,
-      c.ClrTitlebarText, c.ClrSelect,      c.ClrSelectText};
+  const ThemeFile theme = ReadThemeFile("Bare");
+  EXPECT_EQ(theme.name, "Untitled theme");
+  EXPECT_EQ(theme.author, "Unknown author");
+  std::vector<int> got;
+  for (const ThemeRole& role : ThemeRoles) got.push_back(theme.colours.*role.colour);
   EXPECT_EQ(got, (std::vector<int>{5, 0, 7, 0, 7, 15, 0, 7, 8, 1, 15, 1, 1}));
 }
 
@@ -343,17 +339,19 @@ class AssociationTest : public ConfigTest {
   }
 };
 
-TEST_F(AssociationTest, TheFileTypeIsCutToThreeUpperCaseLettersWithoutTheDot) {
+// The type is a key found without regard to case; the program is a Linux
+// program's name, kept as typed ("viewpng" is not "VIEWPNG").
+TEST_F(AssociationTest, TheFileTypeIsCutToThreeUpperCaseLettersAndTheProgramKeptAsTyped) {
   struct Case {
     const char* typed;
     const char* program;
     const char* expected;  // FILETYPE.CFG afterwards
   };
   const Case cases[] = {
-      {".txt", "edit.com", "$TXT,\"TARVO100\"\r\n$BAS,\"QBASIC\"\r\n$TX,\"EDIT.COM\"\r\n"},
-      {"log", "Notes", "$TXT,\"TARVO100\"\r\n$BAS,\"QBASIC\"\r\n$LOG,\"NOTES\"\r\n"},
-      {"bas", "qb.exe", "$TXT,\"TARVO100\"\r\n$BAS,\"QB.EXE\"\r\n"},
-      {".b", "x", "$TXT,\"TARVO100\"\r\n$BAS,\"QBASIC\"\r\n$B,\"X\"\r\n"},
+      {".txt", "edit.com", "$TXT,\"TARVO100\"\r\n$BAS,\"QBASIC\"\r\n$TX,\"edit.com\"\r\n"},
+      {"log", "Notes", "$TXT,\"TARVO100\"\r\n$BAS,\"QBASIC\"\r\n$LOG,\"Notes\"\r\n"},
+      {"bas", "qb.exe", "$TXT,\"TARVO100\"\r\n$BAS,\"qb.exe\"\r\n"},
+      {".b", "x", "$TXT,\"TARVO100\"\r\n$BAS,\"QBASIC\"\r\n$B,\"x\"\r\n"},
   };
   for (const Case& c : cases) {
     WriteText(Paths::FileTypeCfg, "$TXT,\"TARVO100\"\r\n$BAS,\"QBASIC\"\r\n");
@@ -381,7 +379,7 @@ TEST_F(AssociationTest, ATypedTypeShowsItsProgramOnlyWhenTheTypeChanged) {
   ASSERT_EQ(Run(FileAssociationEditor), -1);
   EXPECT_TRUE(BoxShows(Snapped(looked), l.programBox, "TARVO100"));
   EXPECT_TRUE(BoxShows(Snapped(looked), l.typeBox, "TXT"));
-  EXPECT_TRUE(BoxShows(Snapped(kept), l.programBox, "VIEW"));
+  EXPECT_TRUE(BoxShows(Snapped(kept), l.programBox, "view"));
   EXPECT_TRUE(BoxShows(Snapped(other), l.programBox, "QBASIC"));
   EXPECT_TRUE(BoxShows(Snapped(emptied), l.programBox, ""));
   EXPECT_EQ(ReadText(Paths::FileTypeCfg), "$TXT,\"TARVO100\"\r\n$BAS,\"QBASIC\"\r\n");

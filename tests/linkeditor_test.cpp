@@ -142,6 +142,20 @@ TEST_F(LinkEditorTest, BlankCaptionBecomesUnnamedLink) {
   }
 }
 
+TEST_F(LinkEditorTest, TypedLettersOfThePcCharacterSetAreSavedAsItsBytes) {
+  // "Käyttöohje", typed as a window's text input gives it, is kept as code page
+  // 437 bytes in the table and the file, and reads back the same.
+  Script("key d");
+  for (int i = 0; i < 6; ++i) Script("key Backspace");
+  Script("type K\xc3\xa4ytt\xc3\xb6ohje\nkey Enter\nkey Enter");
+  ASSERT_EQ(Edit(0), -1);
+  EXPECT_EQ(Field(LinkTable[0].Description), "K\x84ytt\x94ohje");
+  ASSERT_EQ(ReadLinkFile().size(), 1u);
+  EXPECT_EQ(Field(ReadLinkFile()[0].Description), "K\x84ytt\x94ohje");
+  LoadLinks();
+  EXPECT_EQ(Field(LinkTable[0].Description), "K\x84ytt\x94ohje");
+}
+
 TEST_F(LinkEditorTest, PathGetsItsBackslashWhenTheBoxIsLeft) {
   const std::string fifty(50, 'A');
   struct Case {

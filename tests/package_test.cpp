@@ -122,7 +122,8 @@ TEST_F(PackageTest, TheDebianPackageHoldsTheProgramsTheDataTheEntryAndTheIcons) 
   const std::string out = Unpack();
   const std::set<std::string> files = FilesBelow(out);
   for (const char* file :
-       {"usr/bin/tarvo", "usr/libexec/tarvo/TARVO100.EXE", "usr/bin/tarvo-icon",
+       {"usr/bin/tarvo", "usr/libexec/tarvo/TARVO100.EXE", "usr/libexec/tarvo/tarvo-sdl.so",
+        "usr/bin/tarvo-icon",
         "usr/share/applications/tarvo.desktop", "usr/share/doc/tarvo/copyright",
         "usr/share/doc/tarvo/changelog.gz", "usr/share/man/man1/tarvo.1.gz",
         "usr/share/man/man1/tarvo-icon.1.gz", "usr/share/metainfo/invalid.tarvo.shell.metainfo.xml",

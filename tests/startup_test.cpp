@@ -224,7 +224,6 @@ TEST_F(StartupTest, OneResetStartsEveryLayerOver) {
   PushKey('x');
   MovePen(10, 10);
   ThemeColors.ClrDesktop = 9;
-  LoadedThemeName = "Forest";
   LinkTable.assign(3, LinkRecord{});
   DesktopDirty = -1;
   ASSERT_NE(GlyphWidths[1]['A'], 0);
@@ -238,7 +237,6 @@ TEST_F(StartupTest, OneResetStartsEveryLayerOver) {
   EXPECT_EQ(ThePen().x256, PenState{}.x256);
   EXPECT_EQ(CommandLine(), "");
   EXPECT_EQ(ThemeColors.ClrDesktop, ThemeColorSet{}.ClrDesktop);
-  EXPECT_TRUE(LoadedThemeName.empty());
   EXPECT_EQ(GlyphWidths[1]['A'], 0);
   EXPECT_EQ(LinkTable.size(), 1u);
   EXPECT_EQ(DesktopDirty, 0);

@@ -1,5 +1,8 @@
 // The outer loop "tarvo": the RUN.BAT interpreter in this process, and the
 // built programs end to end with input scripts across hand-offs.
+#include <signal.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +15,7 @@
 #include "LinkFields.h"
 #include "Links.h"
 #include "OuterLoop.h"
+#include "Process.h"
 #include "Settings.h"
 #include "SettingsTable.h"
 #include "ShippedFiles.h"
@@ -281,6 +285,84 @@ TEST_F(TarvoTest, ADroppedProgramRunsAsItselfWhateverItsName) {
     }
     fs::remove(program);
   }
+}
+
+// Two shells on one tree: while one runs (here in a command it started, its
+// loop holding the tree), a second start says which process holds which tree
+// and ends with a failure, having changed nothing; a killed shell's lock goes
+// with it.
+class TreeLockTest : public TarvoTest {
+ protected:
+  void SetUp() override {
+    TarvoTest::SetUp();
+    // A command that says it started and waits for the test to let it end.
+    WriteText("gate.sh",
+              "touch started\ni=0\nwhile [ ! -e go ] && [ $i -lt 1500 ]; do sleep 0.02; "
+              "i=$((i+1)); done\n");
+    WriteLinks({MakeLink("Gate", 20, 40, "sh gate.sh", "", "PROMPT")});
+  }
+  // Starts tarvo with a script that opens the gate link and then leaves;
+  // returns once the command runs.
+  pid_t StartHolder() {
+    fs::remove(Host("started"));
+    fs::remove(Host("go"));
+    const std::string file = tempRoot + "/holder.txt";
+    std::ofstream(file) << "click 30 50\nkey o\nkey Esc\n";
+    ProcessOptions options;
+    options.env = {{"TARVO_VIDEO", "headless"}, {"TARVO_SCRIPT", file}};
+    options.dir = tempRoot;
+    options.input = "/dev/null";
+    options.output = tempRoot + "/holder.out";
+    options.errors = tempRoot + "/holder.err";
+    const pid_t pid = StartProcess({BinDir() + "/tarvo"}, options);
+    for (int i = 0; i < 1000 && !fs::exists(Host("started")); ++i) usleep(10000);
+    EXPECT_TRUE(fs::exists(Host("started"))) << ReadHostFile(tempRoot + "/holder.err");
+    return pid;
+  }
+  // Every file of the tree with its content.
+  std::map<std::string, std::string> Tree() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+      files[entry.path().string()] = entry.is_regular_file() ? ReadHostFile(entry.path()) : "";
+    }
+    return files;
+  }
+};
+
+TEST_F(TreeLockTest, ASecondShellOnATreeRefusesAndChangesNothing) {
+  const pid_t holder = StartHolder();
+  const std::map<std::string, std::string> before = Tree();
+  ASSERT_TRUE(before.count(Host("DATA/TEMP/RUNSTAT.TMP")));
+  const std::string holderText = "in use by process " + std::to_string(holder) + " (tarvo)";
+  const std::string file = tempRoot + "/second.txt";
+  std::ofstream(file) << "key Esc\n";
+  const std::map<std::string, std::string> headless = {{"TARVO_VIDEO", "headless"},
+                                                       {"TARVO_SCRIPT", file}};
+  const ChildResult second = RunChild({BinDir() + "/tarvo"}, headless, tempRoot);
+  EXPECT_EQ(second.code, 1);
+  EXPECT_NE(second.err.find(holderText), std::string::npos) << second.err;
+  EXPECT_NE(second.err.find(fs::canonical(root).string()), std::string::npos) << second.err;
+  // The shell program itself, on a first start and on a restart.
+  for (const char* argument : {"/BOOT", ""}) {
+    std::vector<std::string> argv = {Host("TARVO100.EXE")};
+    if (*argument) argv.push_back(argument);
+    const ChildResult shell = RunChild(argv, headless, root);
+    EXPECT_EQ(shell.code, 1) << argument;
+    EXPECT_NE(shell.err.find(holderText), std::string::npos) << shell.err;
+  }
+  EXPECT_EQ(Tree(), before);
+  WriteText("go", "");
+  EXPECT_EQ(WaitProcess(holder), 1) << ReadHostFile(tempRoot + "/holder.err");
+}
+
+TEST_F(TreeLockTest, AKilledShellDoesNotBlockTheNextStart) {
+  const pid_t holder = StartHolder();
+  SignalProcess(holder, SIGKILL);
+  WaitProcess(holder);
+  // The command it started still runs, and does not hold the tree either.
+  const ChildResult next = Tarvo("key Esc\n");
+  EXPECT_EQ(next.code, 1) << next.err;
+  WriteText("go", "");
 }
 
 // A link to a DOS program on drive D: that writes its parameters into a file

@@ -269,8 +269,8 @@ TEST_F(TextViewTest, TheOpenPromptLoadsAnotherFileButNotTheSameOneAgain) {
   const std::string second = File("SECOND.TXT", MixedLines(40));
   Script("key Down\nkey Down\nkey o");
   Snap("textview_open_prompt");
-  // Cancelled, and the same name in other letters (the answer is
-  // upper-cased): the page stays where it was, so nothing was reloaded.
+  // Cancelled, and the same file named in other letters (no other file has
+  // that name): the page stays where it was, so nothing was reloaded.
   Script("key Esc\n" + Answer(first.size(), "c:\\tarvo\\first.txt"));
   const size_t same = Mark();
   Script(Answer(first.size(), "c:\\tarvo\\second.txt"));
@@ -279,7 +279,31 @@ TEST_F(TextViewTest, TheOpenPromptLoadsAnotherFileButNotTheSameOneAgain) {
   EXPECT_TRUE(Same(TextArea(Snapped(same)), PageOf(first, 3)));
   EXPECT_TRUE(Same(TitleBar(Snapped(same)), TitleOf("Textviewer - " + first)));
   EXPECT_TRUE(Same(TextArea(Snapped(other)), PageOf(second, 1)));
-  EXPECT_TRUE(Same(TitleBar(Snapped(other)), TitleOf("Textviewer - " + second)));
+  // The caption holds the name as typed.
+  EXPECT_TRUE(Same(TitleBar(Snapped(other)), TitleOf("Textviewer - c:\\tarvo\\second.txt")));
+}
+
+// Three files whose names differ only in letter case: each typed name opens
+// its own file, and the caption shows it as typed.
+TEST_F(TextViewTest, TheOpenPromptOpensTheFileOfExactlyTheTypedName) {
+  const std::string start = File("START.TXT", NumberedLines(10));
+  const char* const names[] = {"NOTES.TXT", "notes.txt", "Notes.txt"};
+  std::vector<size_t> shown;
+  std::string previous = start;
+  for (const char* name : names) {
+    WriteText(name, std::string("This is ") + name + "\r\n");
+    Script(Answer(previous.size(), std::string("C:\\TARVO\\") + name));
+    shown.push_back(Mark());
+    previous = std::string("C:\\TARVO\\") + name;
+  }
+  ASSERT_TRUE(View(start, "key c"));
+  for (size_t i = 0; i < std::size(names); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_TRUE(Same(TextArea(Snapped(shown[i])),
+                     PageOf(std::string("C:\\TARVO\\") + names[i], 1)));
+    EXPECT_TRUE(Same(TitleBar(Snapped(shown[i])),
+                     TitleOf(std::string("Textviewer - C:\\TARVO\\") + names[i])));
+  }
 }
 
 TEST_F(TextViewTest, FailuresAreReportedAndLeaveAUsableViewer) {

@@ -15,29 +15,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The colours in the order of the theme table.
+// The colours in the order of the role table.
 std::vector<int> AsList(const ThemeColorSet& c) {
-  return {c.ClrDesktop,      c.ClrDesktopText, c.ClrWindow,    c.ClrWindowText, c.ClrButton,
-          c.ClrTextbox,      c.ClrTextboxText, c.Clr3DLight,   c.Clr3DShadow,   c.ClrTitlebar,
-          c.ClrTitlebarText, c.ClrSelect,      c.ClrSelectText};
+  std::vector<int> list;
+  for (const ThemeRole& role : ThemeRoles) list.push_back(c.*role.colour);
+  return list;
 }
 
-const char* const ColourKeys[] = {
-    "ClrDesktop",      "ClrDesktopText", "ClrWindow",    "ClrWindowText", "ClrButton",
-    "ClrTextbox",      "ClrTextboxText", "Clr3DLight",   "Clr3DShadow",   "ClrTitlebar",
-    "ClrTitlebarText", "ClrSelect",      "ClrSelectText"};
+// The position of a role in AsList.
+size_t At(int16_t ThemeColorSet::*colour) {
+  size_t i = 0;
+  while (ThemeRoles[i].colour != colour) ++i;
+  return i;
+}
 
+// The start-up defaults, as the default theme and a fresh process have them.
 const std::vector<int> StartupDefaults = {3, 0, 7, 0, 7, 15, 0, 7, 8, 0, 15, 1, 15};
 
 // Every colour set to 12, so that a default that LoadTheme fills in shows.
 ThemeColorSet Scrambled() {
   ThemeColorSet c;
-  for (int16_t* v : {&c.ClrDesktop, &c.ClrDesktopText, &c.ClrWindow, &c.ClrWindowText, &c.ClrButton,
-                     &c.ClrTextbox, &c.ClrTextboxText, &c.Clr3DLight, &c.Clr3DShadow,
-                     &c.ClrTitlebar, &c.ClrTitlebarText, &c.ClrSelect, &c.ClrSelectText}) {
-    *v = 12;
-  }
+  for (const ThemeRole& role : ThemeRoles) c.*role.colour = 12;
   return c;
+}
+
+TEST(ThemeRoleTest, EachRoleIsOneFieldWithItsOwnKeyAndTheStartupDefaultOfAFreshSet) {
+  std::set<std::string> keys;
+  for (const ThemeRole& role : ThemeRoles) keys.insert(role.key);
+  EXPECT_EQ(keys.size(), std::size(ThemeRoles));
+  EXPECT_EQ(sizeof(ThemeColorSet), std::size(ThemeRoles) * sizeof(int16_t));
+  EXPECT_EQ(AsList(ThemeColorSet{}), StartupDefaults);
+  EXPECT_EQ(std::string(ThemeRoles[At(&ThemeColorSet::Clr3DShadow)].key), "Clr3DShadow");
 }
 
 TEST(ThemeNumberTest, ConversionTable) {
@@ -85,10 +93,10 @@ TEST_F(ThemeTest, ReadsTheNamedThemeWithKeysInAnyCaseAndDefaultsForTheRest) {
   ThemeColors = Scrambled();
   LoadTheme();
   std::vector<int> expected = StartupDefaults;
-  expected[0] = 9;   // ClrDesktop
-  expected[12] = 4;  // ClrSelectText
-  expected[9] = 1;   // ClrTitlebar: 17 reduced to 0..15
-  expected[2] = 0;   // ClrWindow: no number
+  expected[At(&ThemeColorSet::ClrDesktop)] = 9;
+  expected[At(&ThemeColorSet::ClrSelectText)] = 4;
+  expected[At(&ThemeColorSet::ClrTitlebar)] = 1;  // 17 reduced to 0..15
+  expected[At(&ThemeColorSet::ClrWindow)] = 0;    // no number
   EXPECT_EQ(AsList(ThemeColors), expected);
 }
 
@@ -114,9 +122,8 @@ TEST_F(ShippedThemeTest, DefaultHoldsTheStartupDefaultsAndIsLoadedAtStartup) {
   LoadTheme();
   EXPECT_EQ(AsList(ThemeColors), StartupDefaults);
   const std::string file = "DATA\\THEMES\\Default.THM";
-  for (size_t i = 0; i < std::size(ColourKeys); ++i) {
-    EXPECT_EQ(ReadSetting(file, ColourKeys[i], "absent"), std::to_string(StartupDefaults[i]))
-        << ColourKeys[i];
+  for (const ThemeRole& role : ThemeRoles) {
+    EXPECT_EQ(ReadSetting(file, role.key, "absent"), std::to_string(role.startDefault)) << role.key;
   }
 }
 
@@ -136,7 +143,8 @@ TEST_F(ShippedThemeTest, EveryThemeIsCompleteDistinctAndInTheSixteenColours) {
     names.insert(display);
     if (ToLower(display).find("contrast") != std::string::npos) highContrast = true;
     std::vector<int> look;
-    for (const char* key : ColourKeys) {
+    for (const ThemeRole& role : ThemeRoles) {
+      const char* key = role.key;
       const std::string value = ReadSetting(file, key, "absent");
       ASSERT_NE(value, "absent") << name << " " << key;
       const int colour = std::stoi(value);
@@ -145,16 +153,20 @@ TEST_F(ShippedThemeTest, EveryThemeIsCompleteDistinctAndInTheSixteenColours) {
       look.push_back(colour);
     }
     // Text must stand out from what it is drawn on.
-    EXPECT_NE(look[0], look[1]) << name << ": desktop captions";
-    EXPECT_NE(look[2], look[3]) << name << ": window text";
-    EXPECT_NE(look[4], look[3]) << name << ": button captions";
-    EXPECT_NE(look[5], look[6]) << name << ": text box text";
-    EXPECT_NE(look[9], look[10]) << name << ": title bar caption";
-    EXPECT_NE(look[11], look[12]) << name << ": highlighted menu item";
+    const auto colour = [&look](int16_t ThemeColorSet::*role) { return look[At(role)]; };
+    using C = ThemeColorSet;
+    EXPECT_NE(colour(&C::ClrDesktop), colour(&C::ClrDesktopText)) << name << ": desktop captions";
+    EXPECT_NE(colour(&C::ClrWindow), colour(&C::ClrWindowText)) << name << ": window text";
+    EXPECT_NE(colour(&C::ClrButton), colour(&C::ClrWindowText)) << name << ": button captions";
+    EXPECT_NE(colour(&C::ClrTextbox), colour(&C::ClrTextboxText)) << name << ": text box text";
+    EXPECT_NE(colour(&C::ClrTitlebar), colour(&C::ClrTitlebarText))
+        << name << ": title bar caption";
+    EXPECT_NE(colour(&C::ClrSelect), colour(&C::ClrSelectText))
+        << name << ": highlighted menu item";
     // A greyed label (drawn in the shadow colour) must look unlike an active
     // one and still show on the window.
-    EXPECT_NE(look[8], look[3]) << name << ": greyed labels";
-    EXPECT_NE(look[8], look[2]) << name << ": greyed labels";
+    EXPECT_NE(colour(&C::Clr3DShadow), colour(&C::ClrWindowText)) << name << ": greyed labels";
+    EXPECT_NE(colour(&C::Clr3DShadow), colour(&C::ClrWindow)) << name << ": greyed labels";
     looks.insert(look);
   }
   EXPECT_EQ(looks.size(), files.size()) << "two themes look the same";

@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 class WindowTest : public XServerTest {};
 
 TEST_F(WindowTest, ShellOpensItsWindowReactsToKeysAndExits) {
-  fs::copy_file(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
+  fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
   const std::string log = tempRoot + "/shell.log";
   const pid_t shell = SpawnProcess({Host("TARVO100.EXE"), "/BOOT"},
                                    {{"DISPLAY", display},
@@ -124,7 +124,7 @@ TEST_P(WindowPathTest, TheDesktopFitsTheWindowItReallyHasThroughAltEnterAndBack)
     GTEST_SKIP() << "evilwm is not installed or did not start: no check with a window manager";
   }
   const std::string log = tempRoot + "/shell.log";
-  fs::copy_file(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
+  fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
   const pid_t shell = SpawnProcess({Host("TARVO100.EXE"), "/BOOT"},
                                    {{"DISPLAY", display},
                                     {"TARVO100", root},

@@ -12,6 +12,7 @@
 #include "CharMap.h"
 #include "Dialogs.h"
 #include "Dos.h"
+#include "FileWindow.h"
 #include "HiddenPointer.h"
 #include "Input.h"
 #include "Modal.h"
@@ -244,11 +245,18 @@ struct Viewer {
   }
 
   void Open() {
-    const std::string answer = ToUpper(
+    // The name is kept as typed: on Linux "Notes.txt" and "NOTES.TXT" may be
+    // two files, and the file system finds the one of exactly that name
+    // first. The file already shown is not loaded again.
+    const std::string answer =
         InputBox("Open text file",
                  "Type the path and filename of the file below,\rand click OK to open the file.",
-                 "35disk", fileName));
+                 "35disk", fileName, [](const std::string& text) {
+                   return PickForBox(FileWindowMode::PickFile, text, FileTextOf, 256);
+                 });
     if (answer.empty() || answer == fileName) return;
+    const std::optional<std::string> shown = HostPath(fileName);
+    if (loaded && shown && HostPath(answer) == shown) return;
     if (!Show(answer) && loaded) {
       DrawTextPage(topLine);  // the rows the plaque covered
     }

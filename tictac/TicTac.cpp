@@ -175,19 +175,17 @@ void DrawMark(int a, int b, int16_t player) {
 
 void RunTicTacToe(RandomSource& random) {
   TicTacLayout l = LayoutTicTacToe();
-  DrawWindow(l.window);
-  DrawButton(l.newGame, 0);
-  DrawButton(l.mode, 0);
-  DrawButton(l.close, 0);
-  Game game{l, random};
-  game.NewGame();
-
-  // The buttons, then the cells in the order of their keys.
-  std::vector<Control> controls = {OnButton(l.newGame, "n"), OnButton(l.close, "c"),
-                                   OnButton(l.mode, "p")};
+  // The buttons ("n", "c" and "p", their hot keys), then the cells in the
+  // order of their keys.
+  std::vector<Control> controls = {OnButton(l.newGame), OnButton(l.close), OnButton(l.mode)};
   for (const auto& [key, cell] : CellKeys) {
     controls.push_back(OnArea(l.cells[cell.row - 1][cell.column - 1], std::string(1, key)));
   }
+  DrawWindow(l.window);
+  DrawControls(controls);
+  Game game{l, random};
+  game.NewGame();
+
   RunModal(controls, [&](const std::string& key) -> std::optional<int> {
     if (key == "n") {
       game.NewGame();

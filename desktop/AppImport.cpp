@@ -1,0 +1,368 @@
+#include "AppImport.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <optional>
+
+#include "Canvas.h"
+#include "CodePage.h"
+#include "DesktopRules.h"
+#include "Dialogs.h"
+#include "Dos.h"
+#include "HiddenPointer.h"
+#include "IconPicture.h"
+#include "IconTheme.h"
+#include "Images.h"
+#include "Input.h"
+#include "LinkFields.h"
+#include "Links.h"
+#include "Modal.h"
+#include "Paths.h"
+#include "Screens.h"
+#include "Text.h"
+#include "Theme.h"
+
+namespace {
+
+constexpr int RowHeight = 36;
+constexpr int ListX = 152, ListY = 90, ListWidth = 312;
+constexpr int NameX = 66;  // from the row's left edge
+constexpr const char* Heading = "Add installed applications";
+
+bool IsWordSign(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// 32-bit FNV-1a.
+uint32_t Fingerprint(const std::vector<uint8_t>& bytes) {
+  uint32_t hash = 2166136261u;
+  for (const uint8_t b : bytes) hash = (hash ^ b) * 16777619u;
+  return hash;
+}
+
+}  // namespace
+
+ImportLayout LayoutImport() {
+  ImportLayout l;
+  SetRect(l.window, 140, 40, 360, 400);
+  l.window.caption.Set(Heading);
+  SetRect(l.list, ListX, ListY, ListWidth, ImportRows * RowHeight + 4);
+  SetButton(l.scrollUp, 470, ListY, 22, 22, "^", 0);
+  SetButton(l.scrollDown, 470, ListY + ImportRows * RowHeight + 4 - 22, 22, 22, "v", 0);
+  SetButton(l.add, 229, 404, 84, 22, "Add links", 1);
+  SetButton(l.cancel, 326, 404, 84, 22, "Cancel", 1);
+  return l;
+}
+
+RectRecord ImportRowRect(int row) {
+  RectRecord rect;
+  SetRect(rect, ListX + 2, ListY + 2 + row * RowHeight, ListWidth - 4, RowHeight - 1);
+  return rect;
+}
+
+std::string ShellText(const std::string& utf8) {
+  std::string text;
+  for (size_t at = 0; at < utf8.size();) {
+    const std::optional<char32_t> c = NextUtf8Character(utf8, at);
+    if (!c) {
+      text += '?';
+      ++at;
+      continue;
+    }
+    const std::optional<uint8_t> byte = Cp437Byte(*c);
+    // Control characters would be drawn as glyphs or break a caption.
+    text += byte && *byte >= 32 ? static_cast<char>(*byte) : '?';
+  }
+  return text;
+}
+
+std::string LinkCaption(const std::string& name, size_t width) {
+  std::string caption = Trim(name, " \t");
+  if (caption.size() > width) {
+    const size_t blank = caption.rfind(' ', width);
+    caption = blank != std::string::npos && blank >= width / 2 ? caption.substr(0, blank)
+                                                               : caption.substr(0, width);
+  }
+  while (!caption.empty() && std::strchr(" -:,;(/", caption.back()) != nullptr) {
+    caption.pop_back();
+  }
+  return caption;
+}
+
+std::string ImportedIconName(const std::string& iconName, uint16_t tag) {
+  std::string base = iconName;
+  if (const size_t slash = base.rfind('/'); slash != std::string::npos) {
+    base = base.substr(slash + 1);
+    if (const size_t dot = base.rfind('.'); dot != std::string::npos) base.erase(dot);
+  }
+  // Reverse-domain names end in the application's own name; a last part of
+  // fewer than three letters ("q16") is a variant, and the part before it
+  // names the icon better.
+  std::vector<std::string> parts;
+  for (size_t start = 0; start <= base.size();) {
+    size_t end = base.find('.', start);
+    if (end == std::string::npos) end = base.size();
+    std::string part;
+    for (size_t i = start; i < end; ++i) {
+      if (IsWordSign(base[i])) part += UpperChar(base[i]);
+    }
+    if (!part.empty()) parts.push_back(part);
+    start = end + 1;
+  }
+  auto letters = [](const std::string& part) {
+    return std::count_if(part.begin(), part.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  };
+  std::string chosen = parts.empty() ? "" : parts.back();
+  for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+    if (letters(*part) >= 3) {
+      chosen = *part;
+      break;
+    }
+  }
+  std::string name = chosen.substr(0, 4);
+  static const char* hex = "0123456789ABCDEF";
+  for (int shift = 12; shift >= 0; shift -= 4) name += hex[(tag >> shift) & 15];
+  return name;
+}
+
+namespace {
+
+std::optional<IconPixels> ConvertApplicationIcon(const std::string& iconName) {
+  const std::optional<std::string> file = FindIconFile(iconName, 32);
+  if (!file) return std::nullopt;
+  std::string error;
+  const std::optional<RgbaPicture> picture = LoadPicture(*file, 32, error);
+  if (!picture) return std::nullopt;
+  return IconFromPicture(*picture);
+}
+
+}  // namespace
+
+std::string StoreApplicationIcon(const std::string& iconName) {
+  const std::optional<IconPixels> pixels = ConvertApplicationIcon(iconName);
+  if (!pixels) return "";
+  const std::vector<uint8_t> bytes = IconFileBytes(*pixels);
+  const std::string content(bytes.begin(), bytes.end());
+  // The pixels name the file, so the same icon is stored once; another icon
+  // whose name and tag meet it takes the next tag.
+  std::vector<uint8_t> pixelBytes(bytes.begin() + 9, bytes.end());
+  uint32_t tag = Fingerprint(pixelBytes);
+  for (int tries = 0; tries < 256; ++tries, ++tag) {
+    const std::string name = ImportedIconName(iconName, static_cast<uint16_t>(tag ^ (tag >> 16)));
+    const std::string path = InstallPath() + Paths::ImagesDir + name + ".BIF";
+    const std::optional<std::string> existing = ReadFile(path);
+    if (existing) {
+      if (existing->size() >= content.size() &&
+          existing->compare(9, std::string::npos, content, 9, std::string::npos) == 0) {
+        return name;
+      }
+      continue;
+    }
+    return WriteFile(path, content) ? name : "";
+  }
+  return "";
+}
+
+namespace {
+
+// The screen's state: the list, where it is scrolled to, the cursor, the
+// picks and the converted icons of the rows shown so far.
+struct ImportScreen {
+  ImportLayout layout = LayoutImport();
+  const std::vector<Application>& apps;
+  std::vector<bool> picked;
+  int top = 0, cursor = 0;
+  std::map<std::string, std::optional<IconPixels>> icons;
+
+  explicit ImportScreen(const std::vector<Application>& list)
+      : apps(list), picked(list.size(), false) {}
+
+  int Count() const { return static_cast<int>(apps.size()); }
+
+  const std::optional<IconPixels>& Icon(const std::string& name) {
+    auto found = icons.find(name);
+    if (found == icons.end()) found = icons.emplace(name, ConvertApplicationIcon(name)).first;
+    return found->second;
+  }
+
+  void DrawRow(int row) {
+    const RectRecord rect = ImportRowRect(row);
+    const int index = top + row;
+    const bool current = index == cursor;
+    {
+      HiddenPointer hidden;
+      FillBox(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height,
+              current ? ThemeColors.ClrSelect : ThemeColors.ClrTextbox);
+    }
+    if (index >= Count()) return;
+    const Application& app = apps[static_cast<size_t>(index)];
+    CheckBoxRecord box;
+    SetRect(box, rect.x + 6, rect.y + 11, 14, 14);
+    box.checked = picked[static_cast<size_t>(index)] ? -1 : 0;
+    DrawCheckBox(box);
+    if (const std::optional<IconPixels>& pixels = Icon(app.entry.icon)) {
+      HiddenPointer hidden;
+      SetPixels(rect.x + 26, rect.y + 2, 32, 32, pixels->data());
+    } else {
+      ImageRecord image;
+      SetRect(image, rect.x + 26, rect.y + 2, 31, 31);
+      image.name.Set("PROGRAM");
+      DrawImage(image);
+    }
+    // The name, cut to the row.
+    std::string name = ShellText(app.entry.name);
+    const int room = rect.width - NameX - 4;
+    while (!name.empty() && TextWidth(name, 1) > room) name.pop_back();
+    DrawText(name, rect.x + NameX, rect.y + 12,
+             current ? ThemeColors.ClrSelectText : ThemeColors.ClrTextboxText, 1);
+  }
+
+  void DrawRows() {
+    for (int row = 0; row < ImportRows; ++row) DrawRow(row);
+  }
+
+  void Draw() {
+    DrawWindow(layout.window);
+    DrawText("Pick the applications to add as links:", ListX, 72, ThemeColors.ClrWindowText, 2);
+    DrawTextBox(layout.list, "", 0);
+    DrawButton(layout.scrollUp, 0);
+    DrawButton(layout.scrollDown, 0);
+    DrawButton(layout.add, 0);
+    DrawButton(layout.cancel, 0);
+    DrawRows();
+  }
+
+  // Moves the cursor to index (clamped) and scrolls so that it shows.
+  void MoveCursor(int index) {
+    cursor = std::clamp(index, 0, Count() - 1);
+    if (cursor < top) top = cursor;
+    if (cursor >= top + ImportRows) top = cursor - ImportRows + 1;
+    DrawRows();
+  }
+
+  void Scroll(int rows) {
+    const int newTop = std::clamp(top + rows, 0, std::max(0, Count() - ImportRows));
+    if (newTop == top) return;
+    top = newTop;
+    cursor = std::clamp(cursor, top, std::min(Count() - 1, top + ImportRows - 1));
+    DrawRows();
+  }
+
+  void Toggle(int index) {
+    picked[static_cast<size_t>(index)] = !picked[static_cast<size_t>(index)];
+    DrawRow(index - top);
+  }
+
+  std::vector<Application> Chosen() const {
+    std::vector<Application> chosen;
+    for (size_t i = 0; i < apps.size(); ++i) {
+      if (picked[i]) chosen.push_back(apps[i]);
+    }
+    if (chosen.empty()) chosen.push_back(apps[static_cast<size_t>(cursor)]);
+    return chosen;
+  }
+};
+
+const std::string RowKey = "#row";
+
+}  // namespace
+
+std::vector<Application> PickApplications(const std::vector<Application>& apps) {
+  if (apps.empty()) return {};
+  SaveScreen("APPS");
+  ImportScreen screen(apps);
+  screen.Draw();
+  std::vector<RectRecord> rows;
+  for (int row = 0; row < ImportRows; ++row) rows.push_back(ImportRowRect(row));
+  std::vector<Control> controls = {OnButton(screen.layout.add, Keys::Enter),
+                                   OnButton(screen.layout.cancel, Keys::Escape),
+                                   OnButton(screen.layout.scrollUp, Keys::PageUp),
+                                   OnButton(screen.layout.scrollDown, Keys::PageDown)};
+  for (int row = 0; row < ImportRows; ++row) {
+    controls.push_back(OnArea(rows[static_cast<size_t>(row)], RowKey + std::to_string(row)));
+  }
+  const std::vector<Application> chosen =
+      RunModal(controls, [&](const std::string& key) -> std::optional<std::vector<Application>> {
+        if (key == Keys::Enter || key == "a") return screen.Chosen();
+        if (key == Keys::Escape || key == "c") return std::vector<Application>();
+        if (key == Keys::Up) {
+          screen.MoveCursor(screen.cursor - 1);
+        } else if (key == Keys::Down) {
+          screen.MoveCursor(screen.cursor + 1);
+        } else if (key == Keys::PageUp) {
+          screen.MoveCursor(screen.cursor - ImportRows);
+        } else if (key == Keys::PageDown) {
+          screen.MoveCursor(screen.cursor + ImportRows);
+        } else if (key == Keys::Home) {
+          screen.MoveCursor(0);
+        } else if (key == Keys::End) {
+          screen.MoveCursor(screen.Count() - 1);
+        } else if (key == Keys::Space) {
+          screen.Toggle(screen.cursor);
+        } else if (key.rfind(RowKey, 0) == 0) {
+          const int index = screen.top + std::stoi(key.substr(RowKey.size()));
+          if (index < screen.Count()) {
+            screen.MoveCursor(index);
+            screen.Toggle(index);
+          }
+        } else if (key.empty()) {
+          if (const int steps = MouseWheel(); steps != 0) screen.Scroll(-steps);
+        }
+        return std::nullopt;
+      });
+  RestoreScreen("APPS");
+  return chosen;
+}
+
+void AddApplicationLinks(size_t index, const std::vector<Application>& apps) {
+  for (size_t i = 0; i < apps.size(); ++i) {
+    if (i > 0) {
+      if (LinkTableFull()) break;
+      LinkTable.push_back(LinkRecord{});
+    }
+    LinkRecord& link = i == 0 ? LinkTable[index] : LinkTable.back();
+    const Application& app = apps[i];
+    SetField(link.Description, LinkCaption(ShellText(app.entry.name)));
+    SetField(link.Program, ShellText(app.id));
+    SetField(link.Path, "");
+    SetField(link.Parameters, "");
+    const std::string image = StoreApplicationIcon(app.entry.icon);
+    SetField(link.Image, image.empty() ? "PROGRAM" : image);
+    link.PauseAfter = 0;
+    // The record itself stands aside while its place is found.
+    const LinkRecord saved = link;
+    SetField(link.Description, "");
+    const std::optional<LinkPlace> place = FreeLinkPlace(LinkTable);
+    link = saved;
+    if (place) {
+      link.X = static_cast<int16_t>(place->x);
+      link.Y = static_cast<int16_t>(place->y);
+    } else {
+      link.X = 25;
+      link.Y = 53;
+    }
+  }
+  SaveLinks();
+}
+
+bool ImportApplications(size_t index) {
+  std::vector<Application> apps = InstalledApplications();
+  // A link's program field holds 50 characters of the shell's code page: an
+  // id that is longer or not plain ASCII cannot be named there.
+  apps.erase(std::remove_if(apps.begin(), apps.end(),
+                            [](const Application& app) {
+                              return app.id.size() > sizeof(LinkRecord::Program) ||
+                                     std::any_of(app.id.begin(), app.id.end(),
+                                                 [](char c) { return c <= ' ' || c > '~'; });
+                            }),
+             apps.end());
+  if (apps.empty()) {
+    MessageBox(Heading, "No installed applications were found.", 1);
+    return false;
+  }
+  const std::vector<Application> chosen = PickApplications(apps);
+  if (chosen.empty()) return false;
+  AddApplicationLinks(index, chosen);
+  return true;
+}

@@ -1,0 +1,72 @@
+// Importing installed applications as desktop links: the "Add installed
+// applications" screen lists the applications the Linux desktop offers (name
+// and icon), the user picks one or several, and each becomes a link whose
+// caption is the application's name (cut to the field at a word where it can
+// be), whose program is its desktop-file id (started as the desktop starts it,
+// see OuterLoop.h) and whose icon is the application's icon from the icon
+// theme, converted to the shell's 32x32 16 colours and stored in DATA\IMAGES.
+// The links go to the free places of the link area, never onto another link.
+//
+// Keys: Up and Down move the cursor, Page Up/Down, Home and End jump, Space
+// picks or drops the cursor's application (a click on a row does both), the
+// wheel and the arrow buttons scroll; Enter or "a" adds the picked
+// applications (the cursor's one when none is picked); Escape or "c" cancels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Applications.h"
+#include "Widgets.h"
+
+// The rows the list shows at once.
+constexpr int ImportRows = 8;
+
+struct ImportLayout {
+  WindowRecord window;  // "Add installed applications"
+  TextBoxRecord list;   // the sunken area of the rows
+  ButtonRecord scrollUp, scrollDown;
+  ButtonRecord add, cancel;  // "Add links" and "Cancel"
+};
+ImportLayout LayoutImport();
+// Row 0..ImportRows-1 of the list: the rectangle it fills.
+RectRecord ImportRowRect(int row);
+
+// Text of the host (UTF-8) in the shell's code page; a character the code
+// page lacks, or a byte that is not UTF-8, becomes "?".
+std::string ShellText(const std::string& utf8);
+
+// A link caption of at most width characters from a name in the shell's code
+// page: the name itself when it fits; else cut after the last whole word that
+// fits, when that keeps at least half of the field, else cut at the field;
+// blanks and the signs " -:,;(/" left at the cut end are dropped.
+std::string LinkCaption(const std::string& name, size_t width = 25);
+
+// The DATA\IMAGES name (at most 8 characters) of an application icon: up to
+// four letters or digits of the last part of the icon's name between dots
+// that has three letters (or of its file name), in capitals, then the four
+// hex digits of tag.
+std::string ImportedIconName(const std::string& iconName, uint16_t tag);
+
+// Converts the icon an entry names (found in the icon theme near 32 pixels)
+// and stores it in DATA\IMAGES, unless an icon of the same pixels is stored
+// there already under its name: the image name, or "" when the icon cannot be
+// found or read.
+std::string StoreApplicationIcon(const std::string& iconName);
+
+// Runs the screen over what is drawn (saved and restored around it) on the
+// given applications; the ones the user picked, in list order (empty when
+// cancelled).
+std::vector<Application> PickApplications(const std::vector<Application>& apps);
+
+// Makes links of apps: the first fills record index of the link table (the
+// record being added), the others are appended after the table's last record;
+// each on the next free place. Saves the links.
+void AddApplicationLinks(size_t index, const std::vector<Application>& apps);
+
+// The whole import from the link editor's record index: the screen on the
+// installed applications (or a message when there are none), then the links.
+// True when links were added.
+bool ImportApplications(size_t index);
