@@ -152,7 +152,7 @@ int RunDesktopEntry(const std::string& program, const std::string& parameters,
   std::optional<std::vector<std::string>> argv;
   if (app) {
     ExecContext context;
-    for (std::string rest = parameters; !rest.empty();) {
+    for (std::string rest = HostText(parameters); !rest.empty();) {
       context.files.push_back(CommandProgram(rest, rest));
     }
     context.icon = app->entry.icon;
@@ -211,10 +211,12 @@ int RunCommand(const std::string& line, std::ostream& report, bool& mustPause) {
     default:
       break;
   }
+  // On the host the line's names are UTF-8.
+  const std::string hostLine = HostText(line);
   // A program named by its path in a line of plain words (a link made from a
   // file) starts as those words say, without a shell that could read more
   // into them.
-  const std::optional<std::vector<std::string>> words = LiteralWords(line);
+  const std::optional<std::vector<std::string>> words = LiteralWords(hostLine);
   if (words && !words->empty() && (*words)[0].find('/') != std::string::npos && !dir.empty()) {
     const int code = Spawn(*words, dir);
     if (code == 127 && !FindProgram((fs::path(dir) / (*words)[0]).string())) {
@@ -225,7 +227,7 @@ int RunCommand(const std::string& line, std::ostream& report, bool& mustPause) {
   }
   // "--" keeps a command that starts with "-" from being read as options of
   // the shell.
-  return Spawn({"/bin/sh", "-c", "--", line}, dir);
+  return Spawn({"/bin/sh", "-c", "--", hostLine}, dir);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "CodePage.h"
 #include "DosHost.h"
 #include "DosPaths.h"
 #include "Strings.h"
@@ -76,7 +77,9 @@ int DeleteFiles(const std::string& dosPattern) {
   if (!SplitPattern(dosPattern, dir, pattern)) return 0;
   int deleted = 0;
   for (const std::string& name : SortedEntries(dir)) {
-    if (!WildcardMatch(pattern, name)) continue;
+    // The pattern is matched against the name in code page 437 where the
+    // code page can hold it.
+    if (!WildcardMatch(pattern, Cp437FromUtf8(name).value_or(name))) continue;
     const std::string host = Join(dir, name);
     if (IsRegularFile(host) && unlink(host.c_str()) == 0) ++deleted;
   }
@@ -88,7 +91,11 @@ std::vector<std::string> ListFiles(const std::string& dosPattern) {
   std::string dir, pattern;
   if (!SplitPattern(dosPattern, dir, pattern)) return names;
   for (const std::string& name : SortedEntries(dir)) {
-    if (WildcardMatch(pattern, name) && IsRegularFile(Join(dir, name))) names.push_back(name);
+    // A name the code page cannot hold could not be used as it is.
+    const std::optional<std::string> shellName = Cp437FromUtf8(name);
+    if (shellName && WildcardMatch(pattern, *shellName) && IsRegularFile(Join(dir, name))) {
+      names.push_back(*shellName);
+    }
   }
   std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     return ToLower(a) < ToLower(b);

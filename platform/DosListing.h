@@ -8,8 +8,9 @@
 // Deletes every file matching the wildcard pattern in the last component (for
 // example "C:\TARVO\DATA\TEMP\*.TMP"). Returns how many were deleted.
 int DeleteFiles(const std::string& dosPattern);
-// The names of the files matching the pattern, sorted by name without regard
-// to case.
+// The names of the files matching the pattern, in code page 437, sorted by
+// name without regard to case; names that the code page cannot hold are left
+// out.
 std::vector<std::string> ListFiles(const std::string& dosPattern);
 // DOS wildcards: "*" and "?" in the base name and the extension separately,
 // without regard to case ("*.BIF" matches "logo.bif").

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "CodePage.h"
 #include "DosHost.h"
 #include "ProcessState.h"
 #include "Strings.h"
@@ -243,16 +244,34 @@ std::string MatchedHostPath(const DosPathParts& path) {
 // where need be; nothing when it names a drive that is not mapped.
 std::optional<std::string> WrittenHostPath(const std::string& dosPath,
                                            std::optional<DosPathParts>& parts) {
-  if (std::optional<std::string> plain = PlainHostPath(dosPath)) return plain;
-  parts = SplitDosPath(dosPath);
+  const std::string text = HostText(dosPath);
+  if (std::optional<std::string> plain = PlainHostPath(text)) return plain;
+  parts = SplitDosPath(text);
   if (!parts) return std::nullopt;
   return ExactHostPath(*parts);
 }
 
 // MatchedHostPath of a path that WrittenHostPath gave a host path for.
 std::string MatchedHostPath(const std::string& dosPath, std::optional<DosPathParts>& parts) {
-  if (!parts) parts = SplitDosPath(dosPath);
-  return parts ? MatchedHostPath(*parts) : dosPath;
+  if (!parts) parts = SplitDosPath(HostText(dosPath));
+  return parts ? MatchedHostPath(*parts) : HostText(dosPath);
+}
+
+std::string HostText(const std::string& dosText) {
+  auto ascii = [](const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  if (ascii(dosText)) return dosText;
+  const std::string install = GetEnv("TARVO100");
+  if (install.empty() || ascii(install)) return Utf8FromCp437(dosText);
+  std::string out;
+  size_t at = 0;
+  for (size_t found; (found = dosText.find(install, at)) != std::string::npos;) {
+    out += Utf8FromCp437(std::string_view(dosText).substr(at, found - at)) + install;
+    at = found + install.size();
+  }
+  return out + Utf8FromCp437(std::string_view(dosText).substr(at));
 }
 
 std::optional<std::string> HostPath(const std::string& dosPath) {
@@ -308,11 +327,15 @@ std::optional<std::string> DosPathOf(const std::string& hostPath, char preferred
     auto mismatch = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
     if (mismatch.first != root.end()) continue;
     std::string dos = std::string(1, drive.letter) + ":\\";
-    for (auto part = mismatch.second; part != target.end(); ++part) {
+    bool held = true;
+    for (auto part = mismatch.second; part != target.end() && held; ++part) {
       if (part->empty()) continue;
+      const std::optional<std::string> name = Cp437FromUtf8(part->string());
+      held = name.has_value();
       if (dos.back() != '\\') dos += '\\';
-      dos += part->string();
+      dos += name.value_or("");
     }
+    if (!held) continue;
     const size_t depth = static_cast<size_t>(std::distance(root.begin(), root.end()));
     if (drive.letter == preferred) return dos;
     if (!best || depth > bestDepth) {

@@ -11,6 +11,11 @@
 // of a drive stays at the root, so no path leaves the directory its drive maps
 // to.
 //
+// A DOS path is text of code page 437, and a host path names files in UTF-8:
+// the characters of a DOS path's names are written in UTF-8 on the host (the
+// install directory at its start, which TARVO100 gives as host text, is kept
+// as it is), and DosPathOf writes host names back in code page 437.
+//
 // Names match without regard to ASCII letter case, component by component: an
 // exact name wins, else the first case-insensitive match in sorted order. A
 // created file or directory takes the case it was given unless an entry of
@@ -28,6 +33,11 @@
 
 // The value of an environment variable; "" when unset.
 std::string GetEnv(const std::string& name);
+
+// A DOS path or command as the host writes it: its code page 437 characters
+// in UTF-8, except the install directory (as TARVO100 gives it, host text
+// already) wherever it stands.
+std::string HostText(const std::string& dosText);
 
 // The host path a DOS path names; nothing when its drive is not mapped.
 std::optional<std::string> HostPath(const std::string& dosPath);
@@ -53,7 +63,9 @@ struct DriveMapping {
 std::vector<DriveMapping> MappedDrives();
 // The DOS path ("D:\GAMES\KEEN") that names an existing host path through the
 // drive whose directory holds it most closely; the drive preferred wins when it
-// holds it at all. Nothing when no drive holds it.
+// holds it at all. Its names are in code page 437; a drive below which a name
+// has a character the code page lacks does not hold it. Nothing when no drive
+// holds it.
 std::optional<std::string> DosPathOf(const std::string& hostPath, char preferred = 0);
 
 // Creates one directory; false when it cannot (it exists, or its parent does not).

@@ -40,8 +40,12 @@ std::optional<std::string> ShortDosPath(const std::string& hostDir, char preferr
   return dos;
 }
 
+// Letters and digits, a few signs, and the bytes from 128 up: the letters of
+// the PC character set and, once written in UTF-8, of the host, which mean
+// nothing of their own to the shell.
 bool IsPlainShellCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+         static_cast<unsigned char>(c) >= 0x80 ||
          std::string_view("%+,-./:@_").find(c) != std::string_view::npos;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "CodePage.h"
 #include "Dialogs.h"
 #include "Dos.h"
 #include "Strings.h"
@@ -38,12 +39,22 @@ std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std
     return std::nullopt;
   }
 
+  // The shell's texts are code page 437: a name is linked only as exactly
+  // the name it is, never with a character it lacks dropped or replaced.
+  const std::optional<std::string> shellName = Cp437FromUtf8(name);
+  if (!shellName) {
+    error =
+        "The name of this file holds a character\rthat the shell's character set (the\rPC's, "
+        "code page 437) lacks, so a link\rcannot hold it. Rename it and try again.";
+    return std::nullopt;
+  }
+
   FileLinkFields fields;
   fields.kind = KindOfFile(file.string());
   const bool bareName = name.find('.') == std::string::npos;
   const bool viaPath = fields.kind == FileKind::HostProgram ||
                        (bareName && fields.kind != FileKind::DosProgram);
-  fields.program = ShellWord(viaPath ? "./" + name : name);
+  fields.program = ShellWord(viaPath ? "./" + *shellName : *shellName);
   if (fields.program.size() > LinkTextChars) {
     error = "The name of this file is too long for a\rlink, which holds " +
             std::to_string(LinkTextChars) +
@@ -53,7 +64,8 @@ std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std
 
   bool named = false;
   std::optional<std::string> dos = DosPathOf(dir.string());
-  for (std::string candidate : {dos.value_or(""), dir.string()}) {
+  const std::optional<std::string> hostForm = Cp437FromUtf8(dir.string());
+  for (std::string candidate : {dos.value_or(""), hostForm.value_or("")}) {
     if (candidate.empty()) continue;
     if (candidate.back() != '\\') candidate += '\\';
     if (!LeadsTo(candidate, dir)) continue;
@@ -68,13 +80,17 @@ std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std
                         std::to_string(LinkTextChars) +
                         " characters for\rit. Map a folder on its way as a drive\r(set "
                         "TARVO_DRIVE_D to it) and try\ragain."
+                  : !hostForm
+                  ? "The name of this file's folder holds a\rcharacter that the shell's character "
+                    "set\r(code page 437) lacks. Map the folder\ras a drive (set TARVO_DRIVE_D to "
+                    "it)\rand try again."
                   : "The folder of this file cannot be written\ras a path of the shell. Map it "
                     "as a\rdrive (set TARVO_DRIVE_D to it) and\rtry again.";
     return std::nullopt;
   }
 
-  const std::string stem = file.stem().string();
-  fields.caption = stem.empty() ? name : stem;
+  const std::string stem = Cp437FromUtf8(file.stem().string()).value_or("");
+  fields.caption = stem.empty() ? *shellName : stem;
   return fields;
 }
 

@@ -14,6 +14,9 @@
 // maps it most closely (the shortest form), else as the host path, followed by
 // "\". A form is used only when it leads back to the same directory. Nothing
 // is ever cut: a name or directory that does not fit its field is refused.
+//
+// The fields are code page 437 text: a name or directory with a character
+// that the code page lacks is refused, never stored altered.
 #pragma once
 
 #include <cstddef>
@@ -35,8 +38,8 @@ struct FileLinkFields {
 // The fields of a link to the file or folder at hostPath (a final "/" names
 // the folder itself). Nothing, with a message for a message box in error
 // (lines separated by carriage returns), when the name or the directory does
-// not fit its field, holds a line break, or cannot be written as a DOS path
-// that leads back to it.
+// not fit its field, holds a line break or a character that code page 437
+// lacks, or cannot be written as a DOS path that leads back to it.
 std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std::string& error);
 
 // Tells the user in an error message box why a file cannot be linked (the

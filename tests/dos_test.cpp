@@ -150,6 +150,38 @@ TEST_F(DosTest, WildcardsMatchBaseAndExtensionSeparately) {
     EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
+TEST_F(DosTest, NamesAreCodePage437InsideAndUtf8OnTheHost) {
+  // Host names: "Käyttöohje/Ääni.txt" and "日本.txt" in UTF-8; in the shell
+  // the first is "K\x84ytt\x94ohje\\\x8E\x84ni.txt", the second cannot be named.
+  const std::string dir = root + "/K\xC3\xA4ytt\xC3\xB6ohje";
+  fs::create_directories(dir);
+  std::ofstream(dir + "/\xC3\x84\xC3\xA4ni.txt") << "sound";
+  std::ofstream(dir + "/\xE6\x97\xA5\xE6\x9C\xAC.txt") << "day";
+  const std::string shellDir = "C:\\TARVO\\K\x84ytt\x94ohje";
+  const std::string shellFile = shellDir + "\\\x8E\x84ni.txt";
+  EXPECT_EQ(HostPath(shellFile).value_or("?"), dir + "/\xC3\x84\xC3\xA4ni.txt");
+  EXPECT_EQ(HostPath("c:\\tarvo\\K\x84YTT\x94OHJE\\\x8E\x84NI.TXT").value_or("?"),
+            dir + "/\xC3\x84\xC3\xA4ni.txt")
+      << "ASCII letters match without regard to case";
+  EXPECT_EQ(ReadFile(shellFile).value_or("?"), "sound");
+  EXPECT_EQ(DosPathOf(dir + "/\xC3\x84\xC3\xA4ni.txt").value_or("?"), shellFile);
+  EXPECT_FALSE(DosPathOf(dir + "/\xE6\x97\xA5\xE6\x9C\xAC.txt").has_value());
+  EXPECT_EQ(ListFiles(shellDir + "\\*.TXT"), std::vector<std::string>{"\x8E\x84ni.txt"});
+  EXPECT_TRUE(WriteFile(shellDir + "\\\x99L.TXT", "new"));
+  EXPECT_TRUE(fs::exists(dir + "/\xC3\x96L.TXT"));
+  EXPECT_EQ(DeleteFiles(shellDir + "\\*.*"), 3);
+
+  // An install directory that the code page cannot hold stays host text.
+  const std::string install = tempRoot + "/\xC5\x81\xC3\xB3" "d\xC5\xBA";
+  fs::create_directories(install);
+  std::ofstream(install + "/\xC3\x84\xC3\xA4ni.txt") << "sound";
+  setenv("TARVO100", install.c_str(), 1);
+  EXPECT_EQ(HostPath(install + "\\\x8E\x84ni.txt").value_or("?"),
+            install + "/\xC3\x84\xC3\xA4ni.txt");
+  EXPECT_EQ(HostText("cat " + install + "\\\x8E\x84ni.txt"),
+            "cat " + install + "\\\xC3\x84\xC3\xA4ni.txt");
+}
+
 TEST_F(DosTest, DeleteAndListByPattern) {
   for (const char* f : {"b.bif", "A.BIF", "c.Bif", "d.txt"})
     WriteText(std::string("IMG/") + f, "x");

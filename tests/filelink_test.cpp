@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "CodePage.h"
 #include "DeskKit.h"
 #include "Desktop.h"
 #include "Dos.h"
@@ -128,10 +129,14 @@ class FileLinkTest : public ShellTest {
     const std::set<std::string> before = Everything();
     std::string error;
     const auto runs = DropAndOpen(file, error);
+    const std::optional<std::string> held = Cp437FromUtf8(name);
     if (name.find_first_of("\r\n") != std::string::npos) {
       EXPECT_FALSE(runs) << "a name with a line break cannot be held in a link";
       EXPECT_NE(error.find("line break"), std::string::npos) << error;
-    } else if (ShellWord("./" + name).size() > LinkTextChars) {
+    } else if (!held) {
+      EXPECT_FALSE(runs) << "a name the PC character set cannot hold is not linked";
+      EXPECT_NE(error.find("character set"), std::string::npos) << error;
+    } else if (ShellWord("./" + *held).size() > LinkTextChars) {
       EXPECT_FALSE(runs);
       EXPECT_NE(error.find("too long"), std::string::npos) << error;
     } else {
@@ -150,8 +155,9 @@ class FileLinkTest : public ShellTest {
     const std::set<std::string> before = Everything();
     std::string error;
     const auto runs = DropAndOpen(file, error);
-    if (name.find_first_of("\r\n") != std::string::npos ||
-        ShellWord(name).size() > LinkTextChars) {
+    const std::optional<std::string> held = Cp437FromUtf8(name);
+    if (name.find_first_of("\r\n") != std::string::npos || !held ||
+        ShellWord(*held).size() > LinkTextChars) {
       EXPECT_FALSE(runs);
     } else {
       ASSERT_TRUE(runs) << error;
@@ -205,8 +211,9 @@ TEST_F(FileLinkTest, ADroppedDocumentIsOneArgumentOfItsOpener) {
   EXPECT_EQ(*runs, (std::vector<std::vector<std::string>>{{opener, "-R", name}}));
 }
 
-// Random names of every byte but "/" and NUL, of random lengths, as programs
-// and as documents.
+// Random names, of random lengths, as programs and as documents: of every
+// character of the PC character set but "/" and NUL written in UTF-8, which
+// run exactly the file, and of every byte, which do so or are refused.
 TEST_F(FileLinkTest, RandomNamesRunExactlyTheFile) {
   WriteSetting("DATA\\CONFIG\\FILETYPE.CFG", "REC", opener);
   std::mt19937 random(18);
@@ -214,9 +221,12 @@ TEST_F(FileLinkTest, RandomNamesRunExactlyTheFile) {
   std::uniform_int_distribution<int> length(1, 48);
   for (int i = 0; i < 200; ++i) {
     std::string name;
+    const bool characters = i % 4 < 2;
     for (int n = length(random); static_cast<int>(name.size()) < n;) {
-      const char c = static_cast<char>(byte(random));
-      if (c != '/') name += c;
+      const int b = byte(random);
+      if (b == '/') continue;
+      name += characters ? Utf8Character(Cp437Character(static_cast<uint8_t>(b)))
+                         : std::string(1, static_cast<char>(b));
     }
     if (name == "." || name == "..") continue;
     SCOPED_TRACE(testing::PrintToString(name));
@@ -274,6 +284,47 @@ TEST_F(FileLinkTest, AFolderOrNameALinkCannotHoldIsRefusedNotCut) {
     EXPECT_FALSE(LinkFieldsForFile(dropDir + "/" + odd + "/x.txt", error));
     EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
   }
+}
+
+TEST_F(FileLinkTest, NamesAreHeldInThePcCharacterSetOrRefused) {
+  // "Ääni.rec" on the disk is "\x8E\x84ni.rec" in the link, and opens as
+  // itself.
+  WriteSetting("DATA\\CONFIG\\FILETYPE.CFG", "REC", opener);
+  const std::string sound = "\xC3\x84\xC3\xA4ni.rec";
+  std::ofstream(dropDir + "/" + sound) << "a document";
+  std::string error;
+  const std::optional<LinkRecord> link = DroppedLink(dropDir + "/" + sound, 100, 100, error);
+  ASSERT_TRUE(link) << error;
+  EXPECT_EQ(FieldText(link->Program), "\x8E\x84ni.rec");
+  EXPECT_EQ(FieldText(link->Description), "\x8E\x84ni");
+  EXPECT_EQ(FieldText(link->Path), "D:\\DROP\\");
+  EXPECT_EQ(Open(*link), (std::vector<std::vector<std::string>>{{opener, sound}}));
+
+  // A folder on the way with such a name is held too.
+  fs::create_directories(dropDir + "/\xC3\x89t\xC3\xA9");
+  std::ofstream(dropDir + "/\xC3\x89t\xC3\xA9/x.rec") << "x";
+  const std::optional<FileLinkFields> inFolder =
+      LinkFieldsForFile(dropDir + "/\xC3\x89t\xC3\xA9/x.rec", error);
+  ASSERT_TRUE(inFolder) << error;
+  EXPECT_EQ(inFolder->path, "D:\\DROP\\\x90t\x82\\");
+
+  // Names the code page cannot hold, of the file or of a folder on its way,
+  // are refused, never stored altered; a drive that maps the folder helps.
+  const std::string chinese = "\xE6\x97\xA5\xE6\x9C\xAC";
+  std::ofstream(dropDir + "/" + chinese + ".rec") << "x";
+  EXPECT_FALSE(LinkFieldsForFile(dropDir + "/" + chinese + ".rec", error));
+  EXPECT_NE(error.find("The name of this file holds a character"), std::string::npos) << error;
+  fs::create_directories(dropDir + "/" + chinese);
+  std::ofstream(dropDir + "/" + chinese + "/x.rec") << "x";
+  EXPECT_FALSE(LinkFieldsForFile(dropDir + "/" + chinese + "/x.rec", error));
+  EXPECT_NE(error.find("folder holds a"), std::string::npos) << error;
+  EXPECT_NE(error.find("TARVO_DRIVE_"), std::string::npos) << error;
+  setenv("TARVO_DRIVE_E", (dropDir + "/" + chinese).c_str(), 1);
+  const std::optional<FileLinkFields> mapped =
+      LinkFieldsForFile(dropDir + "/" + chinese + "/x.rec", error);
+  unsetenv("TARVO_DRIVE_E");
+  ASSERT_TRUE(mapped) << error;
+  EXPECT_EQ(mapped->path, "E:\\");
 }
 
 TEST_F(FileLinkTest, FieldsByKind) {
