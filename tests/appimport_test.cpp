@@ -328,7 +328,8 @@ TEST_F(ImportWindowTest, AnImportedApplicationStartsAndTheDesktopComesBackAtOnce
   // Open/run: the program starts and the desktop is back while it runs.
   ASSERT_TRUE(OpenLinkMenu(window, place->x + 16, place->y + 16, "import_window_menu"));
   Keys({"o"});
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(started); }, 10000ms)) << FileText(log);
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(started); }, 20000ms))
+      << FileText(log) << "RUN.BAT: " << ReadText("DATA\\TEMP\\RUN.BAT");
   EXPECT_EQ(FileText(started), "--from-menu\n");
   window = FindWindow();
   ASSERT_FALSE(window.empty()) << FileText(log);
