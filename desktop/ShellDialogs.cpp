@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Canvas.h"
+#include "CodePage.h"
 #include "Dialogs.h"
 #include "FileWindow.h"
 #include "HostCommands.h"
@@ -80,8 +81,12 @@ void RunCommand() {
       "You can also use this dialog to open any file\rassociated with a program (like README.TXT).",
       "RUNPROG", "C:\\", [](const std::string& text) {
         // A chosen file as the whole command: its host path as one word of
-        // the host shell.
-        return PickForBox(FileWindowMode::PickFile, text, ShellWord, 256);
+        // the host shell, in code page 437 ("" when the code page cannot
+        // hold it).
+        return PickForBox(FileWindowMode::PickFile, text, [](const std::string& host) {
+          const std::optional<std::string> name = Cp437FromUtf8(host);
+          return name ? ShellWord(*name) : std::string();
+        }, 256);
       });
   if (answer == "C:\\" || answer.empty()) return;
   SaveScreen("DESKTOP");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CodePage.h"
 #include "Dos.h"
 
 namespace {
@@ -125,26 +126,16 @@ std::string ShownName(const std::string& name) {
   std::string shown;
   shown.reserve(name.size());
   for (size_t i = 0; i < name.size();) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c >= 32 && c <= 126) {
-      shown += static_cast<char>(c);
+    size_t next = i;
+    const std::optional<char32_t> c = NextUtf8Character(name, next);
+    if (!c) {
+      shown += '?';
       ++i;
       continue;
     }
-    // A whole UTF-8 sequence (a lead byte and its continuation bytes) is one
-    // character.
-    size_t length = 1;
-    if (c >= 0xC2 && c <= 0xF4) {
-      const size_t want = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-      size_t k = 1;
-      while (k < want && i + k < name.size() &&
-             (static_cast<unsigned char>(name[i + k]) & 0xC0) == 0x80) {
-        ++k;
-      }
-      if (k == want) length = want;
-    }
-    shown += '?';
-    i += length;
+    const std::optional<uint8_t> byte = Cp437Byte(*c);
+    shown += byte && *byte >= 32 && *byte != 127 ? static_cast<char>(*byte) : '?';
+    i = next;
   }
   return shown;
 }
@@ -172,7 +163,8 @@ std::string SizeText(int64_t bytes) {
 }
 
 std::string DirectoryText(const std::string& hostDir) {
-  return DosPathOf(hostDir).value_or(hostDir);
+  if (const std::optional<std::string> dos = DosPathOf(hostDir)) return Utf8FromCp437(*dos);
+  return hostDir;
 }
 
 std::string DirectoryFailureText(DirectoryFailure failure) {

@@ -84,8 +84,9 @@ struct ListScroll {
 std::optional<size_t> TypeAheadRow(const DirectoryListing& listing, const std::string& prefix,
                                    size_t from);
 
-// A name as the fonts can draw it: every character outside 32..126 (and each
-// UTF-8 sequence as a whole) becomes "?".
+// A host name (UTF-8) as the fonts can draw it, in code page 437: a character
+// that the code page lacks, a control character and each byte that is not
+// UTF-8 become "?".
 std::string ShownName(const std::string& name);
 // text cut to at most width characters, its end replaced by "..." when cut.
 std::string CutRight(const std::string& text, size_t width);
@@ -94,8 +95,8 @@ std::string CutRight(const std::string& text, size_t width);
 std::string CutLeft(const std::string& text, size_t width);
 // A size in bytes with thousands separated by commas ("1,234,567").
 std::string SizeText(int64_t bytes);
-// The text of a directory for a caption: its DOS path when a drive maps it,
-// else the host path.
+// The text of a directory for a caption, as host text for ShownName: its DOS
+// path when a drive maps it, else the host path.
 std::string DirectoryText(const std::string& hostDir);
 // The message for a directory that could not be read.
 std::string DirectoryFailureText(DirectoryFailure failure);

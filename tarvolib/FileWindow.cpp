@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "CodePage.h"
 #include "Dialogs.h"
 #include "Dos.h"
 #include "FileListing.h"
@@ -675,6 +676,14 @@ std::optional<std::string> PickForBox(FileWindowMode mode, const std::string& cu
   const std::optional<std::string> chosen = PickPath(mode, start);
   if (!chosen) return std::nullopt;
   const std::string formed = form(*chosen);
+  if (formed.empty()) {
+    MessageBox("This file cannot be named",
+               "The name of this file or of a folder on\rits way holds a character that the\r"
+               "shell's character set (code page 437)\rlacks. Rename it, or map its folder as\ra "
+               "drive (set TARVO_DRIVE_D to it).",
+               4);
+    return std::nullopt;
+  }
   if (formed.size() > maxChars) {
     MessageBox("The path is too long",
                "The path of this file is " + std::to_string(formed.size()) +
@@ -687,10 +696,11 @@ std::optional<std::string> PickForBox(FileWindowMode mode, const std::string& cu
 }
 
 std::string ProgramTextOf(const std::string& hostPath) {
-  if (KindOfFile(hostPath) == FileKind::HostProgram) return hostPath;
+  if (KindOfFile(hostPath) == FileKind::HostProgram) return Cp437FromUtf8(hostPath).value_or("");
   return FileTextOf(hostPath);
 }
 
 std::string FileTextOf(const std::string& hostPath) {
-  return DosPathOf(hostPath).value_or(hostPath);
+  if (const std::optional<std::string> dos = DosPathOf(hostPath)) return *dos;
+  return Cp437FromUtf8(hostPath).value_or("");
 }

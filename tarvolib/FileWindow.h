@@ -68,17 +68,20 @@ std::optional<std::string> PickPath(FileWindowMode mode, const std::string& star
 
 // The picker for a box whose text is current: it starts at the file or folder
 // the text names (a DOS or host path; else where the last window was) and
-// gives the chosen host path. A path whose text (form of it) is longer than
-// maxChars is refused with a message box, so that a box never holds a cut
+// gives the text form makes of the chosen host path. A path whose form is
+// empty (it cannot be written in code page 437) or longer than maxChars is
+// refused with a message box, so that a box never holds a cut or altered
 // path.
 std::optional<std::string> PickForBox(FileWindowMode mode, const std::string& current,
                                       const std::function<std::string(const std::string&)>& form,
                                       size_t maxChars);
 // The text a box of a program takes for a chosen file: its DOS path on the
 // drive that maps it most closely, but a host program's host path (which tarvo
-// starts without a shell, as a DOS path could not be).
+// starts without a shell, as a DOS path could not be); in code page 437, ""
+// when the code page cannot hold it.
 std::string ProgramTextOf(const std::string& hostPath);
-// The text a box of a file to read takes: its DOS path, else its host path.
+// The text a box of a file to read takes: its DOS path, else its host path;
+// in code page 437, "" when the code page cannot hold it.
 std::string FileTextOf(const std::string& hostPath);
 
 // The drive chooser: the home folder and every mapped drive in a small list

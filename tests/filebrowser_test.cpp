@@ -120,7 +120,8 @@ TEST_F(ListingTest, OddNamesAreListedAndShownAsTheFontsCanDraw) {
     EXPECT_TRUE(fs::exists(listing.PathOf(*listing.Find(name)))) << "the bytes are kept: " << name;
   }
   EXPECT_EQ(ShownName(printable), printable);
-  EXPECT_EQ(ShownName(utf8), "Gr??e ?.txt") << "one mark per character";
+  EXPECT_EQ(ShownName(utf8), "Gr\x81\xE1" "e ?.txt")
+      << "the PC character set's letters, one mark per other character";
   EXPECT_EQ(ShownName(invalid), "bad??name");
   EXPECT_EQ(CutRight(ShownName(longName), 46), std::string(43, 'L') + "...");
 }

@@ -62,11 +62,11 @@ constexpr int FirstCode = 32;
 constexpr int LastAscii = 126;
 constexpr int FirstHigh = 128;
 constexpr int CodeCount = 256;
-constexpr int LineRows = 15;    // y+0 .. y+14 of the text line
-constexpr int RowsAbove = 2;    // y-2 and y-1: room for accents on capitals
+constexpr int LineRows = 15;                    // y+0 .. y+14 of the text line
+constexpr int RowsAbove = 2;                    // y-2 and y-1: room for accents on capitals
 constexpr int GridRows = LineRows + RowsAbove;  // every grid is kept as rows y-2 .. y+14
-constexpr int PenRow = 11;      // y+11: where each glyph starts and ends
-constexpr int BaselineRow = 10; // y+10: capitals stand on it, underlines go below
+constexpr int PenRow = 11;                      // y+11: where each glyph starts and ends
+constexpr int BaselineRow = 10;                 // y+10: capitals stand on it, underlines go below
 constexpr int MaxAdvance = 64;
 constexpr int FirstCellCode = 176;  // shades, box drawing and blocks
 constexpr int LastCellCode = 223;
@@ -209,15 +209,15 @@ Grid BoxGlyph(const Cells& cells, const Arms& arms) {
   const int vertical = std::max(arms.up, arms.down), horizontal = std::max(arms.left, arms.right);
   if (arms.left) {
     for (int offset : LineOffsets(arms.left)) {
-      const int end = cx + ArmReach(arms.left, arms.right != 0, offset, vertical, arms.up != 0,
-                                    arms.down != 0);
+      const int end =
+          cx + ArmReach(arms.left, arms.right != 0, offset, vertical, arms.up != 0, arms.down != 0);
       for (int x = 0; x <= end; ++x) g.SetInk(x, cy + offset);
     }
   }
   if (arms.right) {
     for (int offset : LineOffsets(arms.right)) {
-      const int start = cx - ArmReach(arms.right, arms.left != 0, offset, vertical, arms.up != 0,
-                                      arms.down != 0);
+      const int start =
+          cx - ArmReach(arms.right, arms.left != 0, offset, vertical, arms.up != 0, arms.down != 0);
       for (int x = start; x < cells.width; ++x) g.SetInk(x, cy + offset);
     }
   }
@@ -252,14 +252,22 @@ Grid CellGlyph(const Cells& cells, int code) {
   auto inked = [&](int x, int row) {
     const int r = row - cells.top;
     switch (code) {
-      case 176: return light(x, r);
-      case 177: return (x + r) % 2 == 0;
-      case 178: return !light(x, r);
-      case 220: return row > cy;
-      case 221: return x <= cx;
-      case 222: return x > cx;
-      case 223: return row <= cy;
-      default: return true;  // 219, the full block
+      case 176:
+        return light(x, r);
+      case 177:
+        return (x + r) % 2 == 0;
+      case 178:
+        return !light(x, r);
+      case 220:
+        return row > cy;
+      case 221:
+        return x <= cx;
+      case 222:
+        return x > cx;
+      case 223:
+        return row <= cy;
+      default:
+        return true;  // 219, the full block
     }
   };
   Grid g = EmptyGrid(cells.width);
@@ -395,8 +403,9 @@ class SourceReader {
     }
     const std::optional<uint8_t> code = Cp437Byte(*c);
     if (!code || !IsFontCode(*code)) {
-      Fail(lineNo, "glyph header for a character that is not one of code page 437's "
-                   "32..126 and 128..255");
+      Fail(lineNo,
+           "glyph header for a character that is not one of code page 437's "
+           "32..126 and 128..255");
     }
     after = at + 1;
     return *code;
@@ -412,8 +421,8 @@ class SourceReader {
     }
     const int advance = std::stoi(text);
     if (advance < 1 || advance > MaxAdvance) {
-      Fail(lineNo, what + ": advance width " + text + " is outside 1.." +
-                       std::to_string(MaxAdvance));
+      Fail(lineNo,
+           what + ": advance width " + text + " is outside 1.." + std::to_string(MaxAdvance));
     }
     if (mono_ && advance != *mono_) {
       Fail(lineNo, what + ": advance width " + text + " in a monospace font of width " +
@@ -501,8 +510,8 @@ class SourceReader {
     std::vector<std::string> terms;
     for (size_t start = 0;;) {
       const size_t plus = text.find(" + ", start);
-      terms.push_back(Trim(text.substr(start, plus == std::string::npos ? std::string::npos
-                                                                        : plus - start)));
+      terms.push_back(
+          Trim(text.substr(start, plus == std::string::npos ? std::string::npos : plus - start)));
       if (plus == std::string::npos) break;
       start = plus + 3;
     }
@@ -541,17 +550,17 @@ class SourceReader {
       const size_t atSign = term.find('@');
       if (term.empty() || term[0] != '{' || atSign == std::string::npos || atSign < 2 ||
           term[atSign - 1] != '}') {
-        Fail(lineNo, what + ": expected \"{mark}@ROW\" or \"{mark}@ROW,COLUMN\", found \"" +
-                         term + "\"");
+        Fail(lineNo,
+             what + ": expected \"{mark}@ROW\" or \"{mark}@ROW,COLUMN\", found \"" + term + "\"");
       }
       const Part& mark = FindPart(term.substr(1, atSign - 2), lineNo);
       const std::string place = term.substr(atSign + 1);
       const size_t comma = place.find(',');
       const std::optional<int> top = SmallNumber(place.substr(0, comma));
       const int markWidth = static_cast<int>(mark.rows.front().size());
-      std::optional<int> column =
-          comma == std::string::npos ? std::optional<int>((left + right + 1 - markWidth) / 2)
-                                     : SmallNumber(place.substr(comma + 1));
+      std::optional<int> column = comma == std::string::npos
+                                      ? std::optional<int>((left + right + 1 - markWidth) / 2)
+                                      : SmallNumber(place.substr(comma + 1));
       if (!top || !column) Fail(lineNo, what + ": \"" + place + "\" is no row and column");
       const int bottom = *top + static_cast<int>(mark.rows.size()) - 1;
       if (*top < -RowsAbove || bottom >= LineRows || *column < 0) {
