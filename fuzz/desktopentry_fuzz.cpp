@@ -21,7 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     context.location = "/x.desktop";
     if (const auto args = ExecArguments(entry->exec, context, error)) {
       Require(!args->empty() && !(*args)[0].empty(), "a command has a program");
+      // (The entry's own text may hold the name's start; then the check says
+      // nothing.)
+      const bool own = text.find("\x01" "a b") != std::string::npos;
       for (const std::string& arg : *args) {
+        if (own) break;
         const size_t at = arg.find("\x01" "a b");
         Require(at == std::string::npos || arg.compare(at, file.size(), file) == 0,
                 "a file name stays whole");
