@@ -239,6 +239,25 @@ TEST_F(TextViewTest, APcFileAndTheSameTextInUtf8ShowAlike) {
   EXPECT_FALSE(Same(TextArea(Snapped(asPc)), TextArea(Snapped(asPlain))));
 }
 
+TEST_F(TextViewTest, ALinkToAFileOfAnAccentedNameOpensIt) {
+  // "Käyttöohje.txt" on the disk; the link names it in the PC character set,
+  // as typed into the link editor.
+  std::ofstream(tempRoot + "/C/TARVO/K\xC3\xA4ytt\xC3\xB6ohje.txt", std::ios::binary)
+      << "K\xC3\xA4ytt\xC3\xB6ohje\r\n\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\r\n";
+  const std::string name = "C:\\TARVO\\K\x84ytt\x94ohje.txt";
+  const size_t shown = Mark();
+  Script("key c");
+  EXPECT_EQ(Run([] {
+              std::string program = "K\x84ytt\x94ohje.txt", parameters, path = "%TARVO100%";
+              int16_t pause = 0;
+              LaunchProgram(program, parameters, path, pause);
+            }),
+            -1);
+  EXPECT_TRUE(Same(TitleBar(Snapped(shown)), TitleOf("Textviewer - " + name)));
+  EXPECT_TRUE(Same(TextArea(Snapped(shown)), PageOf(name, 1)));
+  EXPECT_FALSE(Same(TextArea(Snapped(shown)), TextArea(desktop)));
+}
+
 TEST_F(TextViewTest, KeysAndHiddenButtonsAreInertWhileNothingMoves) {
   const TextViewLayout layout = LayoutTextViewer();
   const std::string inert =
