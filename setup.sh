@@ -36,11 +36,12 @@ base_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev librsvg2-dev)
 # window under a small window manager (evilwm) and build the fuzz targets with
 # clang's libFuzzer (clang, libclang-rt-dev); they check the package with
 # lintian, the AppStream file with appstreamcli and the manual pages with man,
-# and run the window on Wayland under weston (with libdecor's decorations);
+# and run the window on Wayland under weston (with libdecor's decorations,
+# wl-clipboard for the clipboard);
 # running the shell needs none of them.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick
                dosbox desktop-file-utils dpkg-dev file evilwm clang libclang-rt-dev
-               lintian appstream man-db weston libdecor-0-plugin-1-cairo)
+               lintian appstream man-db weston libdecor-0-plugin-1-cairo wl-clipboard)
 
 # The packages of a list that the machine's package lists know; the tests
 # that need one of the others skip and say which is missing.
