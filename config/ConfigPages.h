@@ -34,7 +34,12 @@ struct AssociationLayout {
   TextBoxRecord typeBox, programBox;
   ButtonRecord browse;  // "Browse", beside the program box
   ButtonRecord disable, save, close;
+  TextBoxRecord list;   // the associations there are, one a row
+  ButtonRecord remove;  // "Remove", for the row picked in the list
 };
+// Row 0..AssociationRows-1 of the page's list.
+constexpr int AssociationRows = 9;
+RectRecord AssociationRowRect(int row);
 AssociationLayout LayoutAssociations();
 
 // The seven options in their table order: descriptions, targets, link menu,

@@ -1,6 +1,8 @@
 // The file association editor: one file type at a time, looked up in and
 // written to DATA\CONFIG\FILETYPE.CFG, and the switch for the whole feature.
+#include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "ConfigPages.h"
 #include "Dialogs.h"
 #include "Dos.h"
+#include "FileListing.h"
 #include "FileWindow.h"
 #include "HiddenPointer.h"
 #include "Modal.h"
@@ -19,28 +22,34 @@
 
 namespace {
 
+// The page stands 80 pixels higher than the editor of one association alone
+// did, so that the list of all of them fits below its controls.
+constexpr int16_t Up = 80;
+
 struct Line {
   int16_t x, y;
   const char* text;
 };
 
 constexpr Line Explanation[] = {
-    {148, 150, "Using this editor you can associate files with programs, meaning"},
-    {148, 166, "that if you for example run README.TXT, and TXT is associated"},
-    {105, 182, "with EDIT.COM, EDIT.COM will run and open README.TXT for you."},
-    {105, 214, "To associate a filetype with a program, type the filetype below. If a"},
-    {105, 230, "program is already assigned with this filetype, it will automatically"},
-    {105, 246, "show up in the \"Open with\" field. To remove an association, leave the"},
-    {105, 262, "\"Open with\" field blank."},
+    {148, 150 - Up, "Using this editor you can associate files with programs, meaning"},
+    {148, 166 - Up, "that if you for example run README.TXT, and TXT is associated"},
+    {105, 182 - Up, "with EDIT.COM, EDIT.COM will run and open README.TXT for you."},
+    {105, 214 - Up, "To associate a filetype with a program, type the filetype below. If a"},
+    {105, 230 - Up, "program is already assigned with this filetype, it will automatically"},
+    {105, 246 - Up, "show up in the \"Open with\" field. To remove an association, leave the"},
+    {105, 262 - Up, "\"Open with\" field blank."},
 };
 
 struct Label {
   int16_t x, y;
   const char* text;
-  int16_t markX1, markX2;  // the hot-key line on row 305
+  int16_t markX1, markX2;  // the hot-key line 11 rows below the label's top
 };
 
-constexpr Label Labels[] = {{105, 294, "Filetype", 104, 110}, {182, 294, "Open with", 181, 188}};
+constexpr Label Labels[] = {{105, 294 - Up, "Filetype", 104, 110},
+                            {182, 294 - Up, "Open with", 181, 188},
+                            {105, 300, "Associations", 104, 110}};
 
 void DrawEditor(AssociationLayout& l, const std::vector<Control>& controls) {
   DrawWindow(l.window);
@@ -49,11 +58,13 @@ void DrawEditor(AssociationLayout& l, const std::vector<Control>& controls) {
   DrawTextBox(l.programBox, "", 0);
   DrawControls(controls);
   const int colour = ThemeColors.ClrWindowText;
-  DrawText("Edit file associations", 148, 133, colour, 1);
+  DrawText("Edit file associations", 148, 133 - Up, colour, 1);
   for (const Line& line : Explanation) DrawText(line.text, line.x, line.y, colour, 2);
   for (const Label& label : Labels) DrawText(label.text, label.x, label.y, colour, 1);
   HiddenPointer hidden;
-  for (const Label& label : Labels) DrawLine(label.markX1, 305, label.markX2, 305, colour);
+  for (const Label& label : Labels) {
+    DrawLine(label.markX1, label.y + 11, label.markX2, label.y + 11, colour);
+  }
 }
 
 // Whether the page may open: asks to switch the feature on when it is off.
@@ -92,6 +103,67 @@ void EditType(AssociationLayout& l, Association& a) {
   DrawTextBox(l.programBox, a.program, 0);
 }
 
+// The associations FILETYPE.CFG holds, by file type: each key with a value,
+// upper case, as program launching reads it (the first entry of a key wins).
+std::vector<Association> StoredAssociations() {
+  std::vector<Association> stored;
+  const std::optional<std::string> text = ReadFile(InstallPath() + Paths::FileTypeCfg);
+  if (!text) return stored;
+  std::set<std::string> seen;
+  size_t pos = 0;
+  for (std::string field; ReadField(*text, pos, field);) {
+    if (field.size() < 2 || field[0] != '$') continue;
+    const std::string type = ToUpper(field.substr(1));
+    if (!seen.insert(type).second) continue;
+    const std::string program = ReadSetting(Paths::FileTypeCfg, type, "");
+    if (!program.empty()) stored.push_back({type, program});
+  }
+  std::sort(stored.begin(), stored.end(),
+            [](const Association& x, const Association& y) { return x.type < y.type; });
+  return stored;
+}
+
+// The list of the associations there are and the one picked in it.
+struct AssociationList {
+  std::vector<Association> entries;
+  ListScroll scroll;
+
+  // Reads them again, picking the row of type (none when it is not there).
+  void Reload(const std::string& type) {
+    entries = StoredAssociations();
+    scroll.rows = AssociationRows;
+    scroll.Reset(static_cast<int64_t>(entries.size()), 0);
+    scroll.selected = -1;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].type == type) scroll.Select(static_cast<int64_t>(i));
+    }
+  }
+
+  void Draw() const {
+    HiddenPointer hidden;
+    for (int row = 0; row < AssociationRows; ++row) {
+      const RectRecord r = AssociationRowRect(row);
+      const int64_t index = scroll.top + row;
+      const bool picked = index == scroll.selected;
+      FillBox(r.x, r.y, r.x + r.width, r.y + r.height,
+              picked ? ThemeColors.ClrSelect : ThemeColors.ClrTextbox);
+      if (index >= static_cast<int64_t>(entries.size())) continue;
+      const Association& entry = entries[static_cast<size_t>(index)];
+      const int ink = picked ? ThemeColors.ClrSelectText : ThemeColors.ClrTextboxText;
+      DrawText(entry.type, r.x + 2, r.y + 2, ink, 3);
+      DrawText(CutRight(ShownName(entry.program), 54), r.x + 2 + 7 * 6, r.y + 2, ink, 3);
+    }
+  }
+};
+
+// Makes the picked row the page's file type and program.
+void ShowPicked(AssociationLayout& l, const AssociationList& list, Association& a) {
+  if (list.scroll.selected < 0) return;
+  a = list.entries[static_cast<size_t>(list.scroll.selected)];
+  DrawTextBox(l.typeBox, a.type, 0);
+  DrawTextBox(l.programBox, a.program, 0);
+}
+
 void SaveAssociation(const Association& a) {
   if (a.type.empty()) {
     MessageBox("No filetype specified", "You must specify a filetype before pressing\rsave.", 4);
@@ -123,31 +195,74 @@ bool DisableAssociations() {
 
 AssociationLayout LayoutAssociations() {
   AssociationLayout l;
-  SetRect(l.window, 92, 100, 455, 280);
+  SetRect(l.window, 92, 100 - Up, 455, 280 + Up + 92);
   l.window.caption.Set("File association editor");
-  SetRect(l.icon, 105, 138, -1, -1);
+  SetRect(l.icon, 105, 138 - Up, -1, -1);
   l.icon.name.Set("UNKNOWN");
-  SetRect(l.typeBox, 105, 310, 50, 19);
+  SetRect(l.typeBox, 105, 310 - Up, 50, 19);
   l.typeBox.maxLength = 3;
-  SetRect(l.programBox, 182, 310, 287, 19);
+  SetRect(l.programBox, 182, 310 - Up, 287, 19);
   l.programBox.maxLength = 0;
-  SetButton(l.browse, 473, 308, 62, 23, "Browse", 1);
-  SetButton(l.disable, 105, 346, 84, 23, "Disable", 1);
-  SetButton(l.save, 351, 346, 84, 23, "Save", 1);
-  SetButton(l.close, 451, 346, 84, 23, "Close", 1);
+  SetButton(l.browse, 473, 308 - Up, 62, 23, "Browse", 1);
+  SetButton(l.disable, 105, 346 - Up, 84, 23, "Disable", 1);
+  SetButton(l.save, 351, 346 - Up, 84, 23, "Save", 1);
+  SetButton(l.close, 451, 346 - Up, 84, 23, "Close", 1);
+  SetButton(l.remove, 451, 295, 84, 21, "Remove", 1);
+  SetRect(l.list, 105, 320, 430, AssociationRows * 15 + 5);
   return l;
+}
+
+RectRecord AssociationRowRect(int row) {
+  RectRecord r;
+  SetRect(r, 107, 322 + 15 * row, 426, 14);
+  return r;
 }
 
 void FileAssociationEditor() {
   if (!AssociationsEnabled()) return;
   AssociationLayout l = LayoutAssociations();
+  // A click in the list: a key no keyboard gives.
+  const std::string listClick = "list";
   const std::vector<Control> controls = {OnArea(l.typeBox, "f"), OnArea(l.programBox, "o"),
                                          OnButton(l.close),      OnButton(l.save),
-                                         OnButton(l.disable),    OnButton(l.browse)};
+                                         OnButton(l.disable),    OnButton(l.browse),
+                                         OnButton(l.remove),     OnArea(l.list, listClick)};
   DrawEditor(l, controls);
   Association a;
+  AssociationList list;
+  list.Reload("");
+  DrawTextBox(l.list, "", 0);
+  list.Draw();
   RunModal(controls, [&](const std::string& key) -> std::optional<int> {
-    if (key == "f") {
+    const int64_t page = AssociationRows - 1;
+    const int64_t picked = list.scroll.selected;
+    std::optional<int64_t> move;
+    if (key == Keys::Up) move = picked - 1;
+    if (key == Keys::Down) move = picked < 0 ? 0 : picked + 1;
+    if (key == Keys::PageUp) move = picked - page;
+    if (key == Keys::PageDown) move = picked + page;
+    if (key == Keys::Home || (key == "a" && picked < 0)) move = 0;
+    if (key == Keys::End) move = list.scroll.count - 1;
+    if (key == listClick) {
+      const int row = (MouseY() - AssociationRowRect(0).y) / 15;
+      if (row >= 0 && row < AssociationRows) move = list.scroll.top + row;
+    }
+    if (move && !list.entries.empty()) {
+      list.scroll.Select(std::max<int64_t>(*move, 0));
+      list.Draw();
+      ShowPicked(l, list, a);
+    } else if (key == "r" || key == Keys::Delete) {
+      if (picked >= 0) {
+        Association removed = list.entries[static_cast<size_t>(picked)];
+        removed.program.clear();
+        SaveAssociation(removed);
+        list.Reload("");
+        list.Draw();
+        a = Association{};
+        DrawTextBox(l.typeBox, a.type, 0);
+        DrawTextBox(l.programBox, a.program, 0);
+      }
+    } else if (key == "f") {
       EditType(l, a);
     } else if (key == "o") {
       EditTextBox(l.programBox, a.program);
@@ -164,6 +279,8 @@ void FileAssociationEditor() {
       return 0;
     } else if (key == "s") {
       SaveAssociation(a);
+      list.Reload(a.type);
+      list.Draw();
     } else if (key == "d" && DisableAssociations()) {
       return 0;
     }

@@ -148,16 +148,16 @@ void EditLink(size_t index, int16_t& result, int16_t mode) {
 
   const std::string confirmKey = mode == -1 ? "a" : "s";
   std::vector<Control> controls = {OnButton(d.ok, Keys::Enter),
-                                         OnButton(d.cancel, Keys::Escape),
-                                         OnButton(d.previous, Keys::Left),
-                                         OnButton(d.next, Keys::Right),
-                                         OnArea(d.captionBox, "d"),
-                                         OnArea(d.programBox, "p"),
-                                         OnArea(d.parametersBox, "r"),
-                                         OnArea(d.pathBox, "t"),
-                                         OnArea(d.pause, "x"),
-                                         OnButton(d.browseProgram, "b"),
-                                         OnButton(d.browsePath, "w")};
+                                   OnButton(d.cancel, Keys::Escape),
+                                   OnButton(d.previous, Keys::Left),
+                                   OnButton(d.next, Keys::Right),
+                                   OnArea(d.captionBox, "d"),
+                                   OnArea(d.programBox, "p"),
+                                   OnArea(d.parametersBox, "r"),
+                                   OnArea(d.pathBox, "t"),
+                                   OnArea(d.pause, "x"),
+                                   OnButton(d.browseProgram, "b"),
+                                   OnButton(d.browsePath, "w")};
   if (mode == -1) controls.push_back(OnButton(d.menu, "m"));
   result = RunModal(controls, [&](const std::string& key) -> std::optional<int16_t> {
     if (key == Keys::Enter || key == confirmKey) {

@@ -1,10 +1,9 @@
 #include "LinkOfFile.h"
 
-#include "FileLink.h"
-
 #include "DesktopRules.h"
 #include "Dialogs.h"
 #include "DroppedLink.h"
+#include "FileLink.h"
 #include "LinkEditor.h"
 #include "Links.h"
 

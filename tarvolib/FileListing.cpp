@@ -40,12 +40,13 @@ bool ListedBefore(const std::string& a, bool aFolder, const std::string& b, bool
   return a < b;
 }
 
+// The rows put in order at a read: more than a page, so that the first
+// moves need no sort.
+constexpr size_t FirstRows = 64;
+
 bool DirectoryListing::Read(const std::string& dir, DirectoryFailure& failure) {
   std::optional<std::vector<HostEntry>> entries = ReadHostDirectory(dir, failure);
   if (!entries) return false;
-  std::sort(entries->begin(), entries->end(), [](const HostEntry& a, const HostEntry& b) {
-    return ListedBefore(a.name, a.directory, b.name, b.directory);
-  });
   dir_ = dir.empty() ? "/" : dir;
   rows_.clear();
   rows_.reserve(entries->size() + 1);
@@ -66,6 +67,28 @@ void DirectoryListing::Filter() {
   for (size_t i = 0; i < rows_.size(); ++i) {
     if (showHidden_ || rows_[i].parent || rows_[i].name[0] != '.') shown_.push_back(i);
   }
+  // The ".." row is first already; the smallest rows after it go in order.
+  const size_t from = !shown_.empty() && rows_[shown_[0]].parent ? 1 : 0;
+  const size_t first = std::min(shown_.size(), from + FirstRows);
+  std::partial_sort(shown_.begin() + static_cast<std::ptrdiff_t>(from),
+                    shown_.begin() + static_cast<std::ptrdiff_t>(first), shown_.end(),
+                    [this](size_t a, size_t b) {
+                      return ListedBefore(rows_[a].name, rows_[a].directory, rows_[b].name,
+                                          rows_[b].directory);
+                    });
+  sorted_ = first;
+}
+
+void DirectoryListing::SortAll() const {
+  if (sorted_ >= shown_.size()) return;
+  // The rows in order are the smallest: the rest sorted after them give the
+  // whole order.
+  std::sort(shown_.begin() + static_cast<std::ptrdiff_t>(sorted_), shown_.end(),
+            [this](size_t a, size_t b) {
+              return ListedBefore(rows_[a].name, rows_[a].directory, rows_[b].name,
+                                  rows_[b].directory);
+            });
+  sorted_ = shown_.size();
 }
 
 std::string DirectoryListing::PathOf(size_t index) const {
@@ -109,8 +132,8 @@ std::optional<size_t> TypeAheadRow(const DirectoryListing& listing, const std::s
   std::string wanted = prefix;
   size_t start = from % count;
   // "aa...": the same letter again steps on from the current row.
-  if (wanted.size() > 1 &&
-      std::all_of(wanted.begin(), wanted.end(), [&](char c) { return Lower(c) == Lower(wanted[0]); })) {
+  if (wanted.size() > 1 && std::all_of(wanted.begin(), wanted.end(),
+                                       [&](char c) { return Lower(c) == Lower(wanted[0]); })) {
     wanted.resize(1);
     start = (from + 1) % count;
   }

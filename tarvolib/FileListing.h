@@ -5,9 +5,11 @@
 // of the file system; the scroll position and selection of a list of rows;
 // the jump to a name by its first letters; the texts a row shows.
 //
-// Sizes and dates are asked of the file system only for the rows drawn, so a
-// directory of a hundred thousand entries costs one pass over its names and
-// one sort.
+// Sizes and dates are asked of the file system only for the rows drawn, and
+// a read puts only the first rows in order (the smallest few, found in one
+// pass); the rest are sorted when a row past them is first asked for. So a
+// directory of a hundred thousand entries shows its first page after one pass
+// over its names.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +40,10 @@ class DirectoryListing {
 
   // The rows shown, the ".." row first where there is one.
   size_t Count() const { return shown_.size(); }
-  const Row& At(size_t index) const { return rows_[shown_[index]]; }
+  const Row& At(size_t index) const {
+    if (index >= sorted_) SortAll();
+    return rows_[shown_[index]];
+  }
   // The host path of a row (the parent directory for "..").
   std::string PathOf(size_t index) const;
   // The row of a name (exact bytes), or nothing.
@@ -46,9 +51,13 @@ class DirectoryListing {
 
  private:
   void Filter();
+  void SortAll() const;
   std::string dir_;
-  std::vector<Row> rows_;      // every entry, in order
-  std::vector<size_t> shown_;  // indexes into rows_ of the rows shown
+  std::vector<Row> rows_;  // every entry, in the order the file system gave
+  // Indexes into rows_ of the rows shown; the first sorted_ of them in order
+  // and before all the others.
+  mutable std::vector<size_t> shown_;
+  mutable size_t sorted_ = 0;
   bool showHidden_ = false;
 };
 

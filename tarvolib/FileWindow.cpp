@@ -95,9 +95,9 @@ class FileWindow {
     DirectoryFailure failure = DirectoryFailure::None;
     if (!listing_.Read(dir, failure)) {
       if (!quiet) {
-        MessageBox("Cannot open folder",
-                   CutLeft(ShownName(DirectoryText(dir)), 60) + "\r" + DirectoryFailureText(failure),
-                   4);
+        MessageBox(
+            "Cannot open folder",
+            CutLeft(ShownName(DirectoryText(dir)), 60) + "\r" + DirectoryFailureText(failure), 4);
       }
       return false;
     }
@@ -146,25 +146,24 @@ class FileWindow {
   }
 
   std::optional<std::string> Run() {
-    std::vector<Control> controls = {OnButton(l_.open, CtrlKey(OpenLetter)),
-                                     OnButton(l_.up, CtrlKey(UpLetter)),
-                                     OnButton(l_.drive, CtrlKey(DriveLetter)),
-                                     OnButton(l_.close, CtrlKey(CloseLetter)),
-                                     OnArea(l_.hidden, CtrlKey(HiddenLetter)),
-                                     OnButton(l_.scrollUp, Keys::Up),
-                                     OnButton(l_.scrollDown, Keys::Down)};
+    std::vector<Control> controls = {
+        OnButton(l_.open, CtrlKey(OpenLetter)),   OnButton(l_.up, CtrlKey(UpLetter)),
+        OnButton(l_.drive, CtrlKey(DriveLetter)), OnButton(l_.close, CtrlKey(CloseLetter)),
+        OnArea(l_.hidden, CtrlKey(HiddenLetter)), OnButton(l_.scrollUp, Keys::Up),
+        OnButton(l_.scrollDown, Keys::Down)};
     if (IsBrowser(mode_)) controls.push_back(OnButton(l_.makeLink, CtrlKey(LinkLetter)));
     MouseWheel();  // steps turned before the window opened are not its own
-    return RunModal(controls, [&](const std::string& key) -> std::optional<std::optional<std::string>> {
-      if (key.empty()) {
-        PollMouse();
-        if (done_) return result_;
-        return std::nullopt;
-      }
-      Act(key);
-      if (done_) return result_;
-      return std::nullopt;
-    });
+    return RunModal(controls,
+                    [&](const std::string& key) -> std::optional<std::optional<std::string>> {
+                      if (key.empty()) {
+                        PollMouse();
+                        if (done_) return result_;
+                        return std::nullopt;
+                      }
+                      Act(key);
+                      if (done_) return result_;
+                      return std::nullopt;
+                    });
   }
 
  private:
@@ -224,7 +223,8 @@ class FileWindow {
     order.push_back(Focus::Close);
     const size_t at =
         static_cast<size_t>(std::find(order.begin(), order.end(), focus_) - order.begin());
-    const size_t next = backwards ? (at + order.size() - 1) % order.size() : (at + 1) % order.size();
+    const size_t next =
+        backwards ? (at + order.size() - 1) % order.size() : (at + 1) % order.size();
     const Focus old = focus_;
     DrawFocus(false);
     focus_ = order[next];
@@ -267,7 +267,8 @@ class FileWindow {
     HiddenPointer hidden;
     FillBox(t.x, t.y, t.x + t.width, t.y + t.height, ThemeColors.Clr3DLight);
     for (int y = t.y; y <= t.y + t.height; ++y) {
-      for (int x = t.x + (y & 1); x <= t.x + t.width; x += 2) SetPixel(x, y, FixedColors::EdgeLight);
+      for (int x = t.x + (y & 1); x <= t.x + t.width; x += 2)
+        SetPixel(x, y, FixedColors::EdgeLight);
     }
     int thumbTop = t.y, thumbHeight = t.height;
     if (scroll_.count > scroll_.rows) {
@@ -327,10 +328,9 @@ class FileWindow {
     if (row.parent) return GoUp();
     const HostEntryDetails details = EntryDetails(listing_.Dir(), row.name);
     if (!details.exists) {
-      MessageBox("Not found",
-                 CutLeft(ShownName(row.name), 60) +
-                     "\ris no longer there; the folder is read again.",
-                 4);
+      MessageBox(
+          "Not found",
+          CutLeft(ShownName(row.name), 60) + "\ris no longer there; the folder is read again.", 4);
       Revisit(listing_.Dir(), "");
       return;
     }
@@ -436,8 +436,9 @@ class FileWindow {
     if (focus_ != Focus::List) {
       if (key == Keys::Enter || key == Keys::Space) {
         static const std::pair<Focus, char> pressed[] = {
-            {Focus::Open, OpenLetter},   {Focus::Up, UpLetter},         {Focus::Drive, DriveLetter},
-            {Focus::MakeLink, LinkLetter}, {Focus::Hidden, HiddenLetter}, {Focus::Close, CloseLetter}};
+            {Focus::Open, OpenLetter},     {Focus::Up, UpLetter},
+            {Focus::Drive, DriveLetter},   {Focus::MakeLink, LinkLetter},
+            {Focus::Hidden, HiddenLetter}, {Focus::Close, CloseLetter}};
         for (const auto& [place, letter] : pressed) {
           if (place == focus_) HotKey(letter);
         }
@@ -474,7 +475,8 @@ class FileWindow {
         focus_ = Focus::List;
       }
       const double now = TimeOfDay();
-      const bool again = index == lastClicked_ && now - clickedAt_ <= DoubleClick && now >= clickedAt_;
+      const bool again =
+          index == lastClicked_ && now - clickedAt_ <= DoubleClick && now >= clickedAt_;
       SelectRow(index);
       DrawRows();
       lastClicked_ = index;
@@ -640,7 +642,8 @@ std::optional<std::string> ChooseDrive() {
           const int64_t index = scroll.top + row;
           if (row < 0 || row >= DriveRows || index >= scroll.count) return std::nullopt;
           const double now = TimeOfDay();
-          const bool again = index == lastClicked && now - clickedAt <= DoubleClick && now >= clickedAt;
+          const bool again =
+              index == lastClicked && now - clickedAt <= DoubleClick && now >= clickedAt;
           scroll.Select(index);
           drawRows();
           lastClicked = index;
@@ -685,11 +688,12 @@ std::optional<std::string> PickForBox(FileWindowMode mode, const std::string& cu
     return std::nullopt;
   }
   if (formed.size() > maxChars) {
-    MessageBox("The path is too long",
-               "The path of this file is " + std::to_string(formed.size()) +
-                   " characters long;\rthe box holds " + std::to_string(maxChars) +
-                   ". Map a folder on its way as a\rdrive (set TARVO_DRIVE_D to it) and try\ragain.",
-               4);
+    MessageBox(
+        "The path is too long",
+        "The path of this file is " + std::to_string(formed.size()) +
+            " characters long;\rthe box holds " + std::to_string(maxChars) +
+            ". Map a folder on its way as a\rdrive (set TARVO_DRIVE_D to it) and try\ragain.",
+        4);
     return std::nullopt;
   }
   return formed;

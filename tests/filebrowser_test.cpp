@@ -3,8 +3,10 @@
 // 100,000 entries), the scroll and jump rules, and the browser's screen
 // driven by keys and the mouse: opening each kind of file, Make link, the
 // drive chooser.
-#include <gtest/gtest.h>
+#include "FileBrowser.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,17 +17,16 @@
 #include "Accessories.h"
 #include "BuiltInAccessories.h"
 #include "Controls.h"
+#include "DeskKit.h"
 #include "DesktopRules.h"
 #include "DialogLayout.h"
-#include "DroppedLink.h"
-#include "DeskKit.h"
 #include "Dos.h"
-#include "FileBrowser.h"
-#include "LinkOfFile.h"
+#include "DroppedLink.h"
 #include "FileListing.h"
 #include "FileWindow.h"
 #include "LinkFields.h"
 #include "LinkMaker.h"
+#include "LinkOfFile.h"
 #include "Paths.h"
 #include "Screens.h"
 #include "TextView.h"
@@ -67,15 +68,16 @@ class ListingTest : public ::testing::Test {
 };
 
 TEST_F(ListingTest, FoldersFirstThenFilesEachByNameWithoutRegardToCase) {
-  for (const char* name : {"beta.txt", "Alpha.txt", "alpha.txt", "ZED", "_under", "10.dat", "9.dat"}) {
+  for (const char* name :
+       {"beta.txt", "Alpha.txt", "alpha.txt", "ZED", "_under", "10.dat", "9.dat"}) {
     Touch(fs::path(dir) / name);
   }
   for (const char* name : {"src", "Docs", "apps"}) fs::create_directory(fs::path(dir) / name);
   fs::create_directory_symlink(fs::path(dir) / "src", fs::path(dir) / "linked");
   fs::create_symlink(fs::path(dir) / "nowhere", fs::path(dir) / "broken");
   const DirectoryListing listing = Read();
-  EXPECT_EQ(Names(listing), (std::vector<std::string>{"..", "apps", "Docs", "linked", "src", "10.dat",
-                                                      "9.dat", "_under", "Alpha.txt",
+  EXPECT_EQ(Names(listing), (std::vector<std::string>{"..", "apps", "Docs", "linked", "src",
+                                                      "10.dat", "9.dat", "_under", "Alpha.txt",
                                                       "alpha.txt", "beta.txt", "broken", "ZED"}));
   EXPECT_TRUE(listing.At(0).parent);
   EXPECT_TRUE(listing.At(3).directory) << "a link to a folder is a folder";
@@ -109,7 +111,9 @@ TEST_F(ListingTest, OddNamesAreListedAndShownAsTheFontsCanDraw) {
   for (int c = 32; c <= 126; ++c) {
     if (c != '/') printable += static_cast<char>(c);
   }
-  const std::string utf8 = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC.txt";
+  const std::string utf8 =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e \xE2\x82\xAC.txt";
   const std::string invalid = "bad\xFF\xFEname";
   const std::string longName(200, 'L');
   for (const std::string& name : {printable, utf8, invalid, longName}) Touch(fs::path(dir) / name);
@@ -143,7 +147,8 @@ TEST_F(ListingTest, UnreadableOrMissingFoldersSayWhy) {
     EXPECT_EQ(Names(listing), before) << "a failed read keeps the listing";
     EXPECT_EQ(listing.Dir(), dir);
   }
-  EXPECT_NE(DirectoryFailureText(DirectoryFailure::Denied), DirectoryFailureText(DirectoryFailure::Missing));
+  EXPECT_NE(DirectoryFailureText(DirectoryFailure::Denied),
+            DirectoryFailureText(DirectoryFailure::Missing));
 }
 
 TEST_F(ListingTest, AHundredThousandEntriesInOrder) {
@@ -171,13 +176,13 @@ TEST(ListScrollTest, SelectionAndScrollStayWithinTheList) {
     int64_t wantTop, wantSelected;
   };
   const Case cases[] = {
-      {100, 0, 0, 1, 0, 1},      // within the page
-      {100, 0, 9, 1, 1, 10},     // past the last row shown: scroll by one
-      {100, 5, 5, -1, 4, 4},     // above the first row shown
-      {100, 0, 0, -5, 0, 0},     // above the first row
-      {100, 90, 95, 25, 90, 99}, // past the last row
-      {5, 0, 2, 10, 0, 4},       // a list shorter than a page
-      {0, 0, -1, 1, 0, -1},      // an empty list
+      {100, 0, 0, 1, 0, 1},       // within the page
+      {100, 0, 9, 1, 1, 10},      // past the last row shown: scroll by one
+      {100, 5, 5, -1, 4, 4},      // above the first row shown
+      {100, 0, 0, -5, 0, 0},      // above the first row
+      {100, 90, 95, 25, 90, 99},  // past the last row
+      {5, 0, 2, 10, 0, 4},        // a list shorter than a page
+      {0, 0, -1, 1, 0, -1},       // an empty list
   };
   for (const Case& c : cases) {
     ListScroll s;
@@ -212,13 +217,13 @@ TEST_F(ListingTest, TypeAheadJumpsToTheFirstNameWithThePrefix) {
     std::optional<size_t> row;
   };
   const Case cases[] = {
-      {"b", 0, 1},          // the folder comes first
-      {"be", 0, 5},         // more letters narrow it
-      {"AP", 0, 2},         // without regard to case
+      {"b", 0, 1},   // the folder comes first
+      {"be", 0, 5},  // more letters narrow it
+      {"AP", 0, 2},  // without regard to case
       {"apr", 0, 3},
-      {"bb", 1, 4},         // the same letter again steps on
-      {"bbb", 6, 1},        // and wraps round
-      {"b", 5, 5},          // the selected row matching stays
+      {"bb", 1, 4},   // the same letter again steps on
+      {"bbb", 6, 1},  // and wraps round
+      {"b", 5, 5},    // the selected row matching stays
       {"x", 3, std::nullopt},
       {".", 0, std::nullopt},  // ".." is no name to jump to
   };

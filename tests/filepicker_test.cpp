@@ -151,7 +151,8 @@ TEST_F(PickerTest, RunDialogBrowseWritesTheCommand) {
     Script("key o\n");
     ASSERT_EQ(Run(RunCommand), 2) << "the hand-off";
     const std::vector<std::string> lines = SplitTextLines(ReadText("DATA\\TEMP\\RUN.BAT"));
-    EXPECT_NE(std::find(lines.begin(), lines.end(), ShellWord(homeDir + "/picture.png")), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), ShellWord(homeDir + "/picture.png")),
+              lines.end());
   }
 }
 
