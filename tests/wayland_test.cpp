@@ -73,6 +73,14 @@ class WaylandTest : public XServerTest {
         X({"timeout", "20", "xdotool", "search", "--sync", "--class", "Weston Compositor"});
     ASSERT_EQ(found.code, 0) << FileText(tempRoot + "/weston.log");
     output = found.out.substr(0, found.out.find('\n'));
+    // The pointer starts inside the compositor's window, which then never
+    // sees it enter: it is taken outside, so that each move in is an entry.
+    LeavePointer();
+  }
+  // Moves the pointer to the X screen beside the compositor's window.
+  void LeavePointer() {
+    X({"xdotool", "mousemove", "1010", "760"});
+    std::this_thread::sleep_for(100ms);
   }
   std::map<std::string, std::string> WaylandEnvironment() const {
     const char* asan = std::getenv("ASAN_OPTIONS");
@@ -130,6 +138,7 @@ class WaylandTest : public XServerTest {
   // yet have taken the pointer's arrival when the button goes down.
   bool ClickUntil(const PictureFit& fit, int x, int y, const std::function<bool()>& done) {
     for (int attempt = 0; attempt < 3; ++attempt) {
+      if (attempt > 0) LeavePointer();
       MoveToCanvas(fit, x, y);
       HeldClick();
       if (done()) return true;
