@@ -1,13 +1,28 @@
 // The text viewer's costs, each beside its floor:
-// - loading a generated 100 MB log to its first page shown (LoadTextFile and
-//   DrawTextPage) against reading the same file and counting its line ends,
-//   the work of "wc -l"; the load also reports the process's peak memory per
-//   byte of the file;
+// - loading a generated 100 MB log whole (LoadTextFile, the index to its end)
+//   and drawing its first page, against reading the same file and counting
+//   its line ends, the work of "wc -l";
+// - the whole index of the 100 MB log, and of 100 MB of bare line ends,
+//   against mapping the file and finding its line ends with memchr;
+// - the viewer's start to its first page as a process of its own
+//   (viewer_first_page) on logs of 100 MB, 1 GB and 4 GB, against the same
+//   start on a one-line file and against a program that maps the file and
+//   reads its first 64 KB (map_first_bytes); each reports its peak resident
+//   memory;
+// - the peak resident memory of a process that indexes the whole file and
+//   shows its last page, beyond that of the one-line file (the idle figure),
+//   against the bound of 32 MB plus 1 % of the file's length;
 // - moving the page by one line (26 rows copied, one drawn) against drawing
 //   the whole page afresh.
+// The large files are made in /tmp when a benchmark first needs them and
+// removed at the end; run the benchmarks with --benchmark_repetitions and
+// --benchmark_enable_random_interleaving for medians of interleaved runs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,13 +30,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Backend.h"
 #include "Headless.h"
+#include "Processes.h"
 #include "Startup.h"
 #include "Text.h"
+#include "TextStore.h"
 #include "TextView.h"
 #include "Theme.h"
 
@@ -87,6 +107,213 @@ ViewerTree& Tree() {
   static ViewerTree tree;
   return tree;
 }
+
+// The files beyond the 100 MB log, made on first use beside it: the log
+// repeated to 1 GB and 4 GB, its first line alone, and 100 MB of LF.
+enum class Sample { OneLine, Log100M, Log1G, Log4G, BareLineEnds };
+const fs::path& SamplePath(Sample sample) {
+  static std::map<Sample, fs::path> made;
+  auto it = made.find(sample);
+  if (it != made.end()) return it->second;
+  const fs::path& log = Tree().log;
+  fs::path path = log;
+  auto repeatLog = [&](const fs::path& to, int64_t bytes) {
+    std::ifstream in(log, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream out(to, std::ios::binary);
+    for (int64_t written = 0; written < bytes;) {
+      const auto n = static_cast<std::streamsize>(
+          std::min<int64_t>(static_cast<int64_t>(whole.size()), bytes - written));
+      out.write(whole.data(), n);
+      written += n;
+    }
+  };
+  switch (sample) {
+    case Sample::OneLine: {
+      path = log.parent_path() / "ONELINE.LOG";
+      std::ifstream in(log, std::ios::binary);
+      std::string line;
+      std::getline(in, line);
+      std::ofstream(path, std::ios::binary) << line << "\n";
+      break;
+    }
+    case Sample::Log100M:
+      break;
+    case Sample::Log1G:
+      path = log.parent_path() / "BIG1G.LOG";
+      repeatLog(path, int64_t{1} << 30);
+      break;
+    case Sample::Log4G:
+      path = log.parent_path() / "BIG4G.LOG";
+      repeatLog(path, int64_t{4} << 30);
+      break;
+    case Sample::BareLineEnds: {
+      path = log.parent_path() / "BARE.LOG";
+      const std::string ends(1 << 20, '\n');
+      std::ofstream out(path, std::ios::binary);
+      for (int64_t i = 0; i < LogBytes >> 20; ++i) out.write(ends.data(), ends.size());
+      break;
+    }
+  }
+  return made[sample] = path;
+}
+
+// Runs a program of bin/ with the tree named by TARVO100: its exit code and
+// its peak resident memory in bytes.
+struct ChildRun {
+  int code = -1;
+  int64_t peakBytes = 0;
+};
+ChildRun RunChild(const std::vector<std::string>& argv) {
+  const pid_t pid = SpawnQuietly(argv, {{"TARVO100", Tree().root.string()}});
+  ChildRun run;
+  int status = 0;
+  rusage usage{};
+  if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakBytes = static_cast<int64_t>(usage.ru_maxrss) * 1024;
+  }
+  return run;
+}
+std::string BinProgram(const char* name) {
+  return std::string(TARVO_BIN_DIR) + "/" + name;
+}
+
+const char* SampleName(Sample sample) {
+  switch (sample) {
+    case Sample::OneLine:
+      return "one line";
+    case Sample::Log100M:
+      return "100 MB log";
+    case Sample::Log1G:
+      return "1 GB log";
+    case Sample::Log4G:
+      return "4 GB log";
+    case Sample::BareLineEnds:
+      return "100 MB of LF";
+  }
+  return "";
+}
+
+// The viewer's start to its first page, a process of its own.
+void BM_ViewerFirstPage(benchmark::State& state) {
+  const auto sample = static_cast<Sample>(state.range(0));
+  const std::string path = SamplePath(sample).string();
+  state.SetLabel(SampleName(sample));
+  ChildRun run;
+  for (auto _ : state) {
+    run = RunChild({BinProgram("viewer_first_page"), path});
+    if (run.code != 0) state.SkipWithError("the viewer did not show the file");
+  }
+  state.counters["peak_MB"] = static_cast<double>(run.peakBytes) / (1 << 20);
+}
+BENCHMARK(BM_ViewerFirstPage)
+    ->Arg(static_cast<int>(Sample::OneLine))
+    ->Arg(static_cast<int>(Sample::Log100M))
+    ->Arg(static_cast<int>(Sample::Log1G))
+    ->Arg(static_cast<int>(Sample::Log4G))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The floor: a program that maps the file and reads its first 64 KB.
+void BM_BaselineMapFirst64K(benchmark::State& state) {
+  const auto sample = static_cast<Sample>(state.range(0));
+  const std::string path = SamplePath(sample).string();
+  state.SetLabel(SampleName(sample));
+  for (auto _ : state) {
+    if (RunChild({BinProgram("map_first_bytes"), path}).code != 0) {
+      state.SkipWithError("the file was not mapped");
+    }
+  }
+}
+BENCHMARK(BM_BaselineMapFirst64K)
+    ->Arg(static_cast<int>(Sample::Log100M))
+    ->Arg(static_cast<int>(Sample::Log1G))
+    ->Arg(static_cast<int>(Sample::Log4G))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A process that indexes the whole file and shows its last page: its peak
+// resident memory beyond the same process on a one-line file, and the bound.
+void BM_ViewerPeakMemoryToTheEnd(benchmark::State& state) {
+  const auto sample = static_cast<Sample>(state.range(0));
+  const std::string path = SamplePath(sample).string();
+  const std::string oneLine = SamplePath(Sample::OneLine).string();
+  state.SetLabel(SampleName(sample));
+  ChildRun run, idle;
+  for (auto _ : state) {
+    run = RunChild({BinProgram("viewer_first_page"), path, "end"});
+    if (run.code != 0) state.SkipWithError("the viewer did not show the file");
+    state.PauseTiming();
+    idle = RunChild({BinProgram("viewer_first_page"), oneLine, "end"});
+    state.ResumeTiming();
+  }
+  const auto length = static_cast<double>(fs::file_size(path));
+  state.counters["beyond_idle_MB"] = static_cast<double>(run.peakBytes - idle.peakBytes) / (1 << 20);
+  state.counters["bound_MB"] = 32 + length / 100 / (1 << 20);
+  state.counters["file_MB"] = length / (1 << 20);
+}
+BENCHMARK(BM_ViewerPeakMemoryToTheEnd)
+    ->Arg(static_cast<int>(Sample::Log100M))
+    ->Arg(static_cast<int>(Sample::Log4G))
+    ->Arg(static_cast<int>(Sample::BareLineEnds))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The whole index of a file read where it lies, in the viewer's pieces.
+void BM_IndexToTheEnd(benchmark::State& state) {
+  const auto sample = static_cast<Sample>(state.range(0));
+  const std::string path = SamplePath(sample).string();
+  state.SetLabel(SampleName(sample));
+  int64_t lines = 0;
+  for (auto _ : state) {
+    TextStore store;
+    if (!store.Open(path)) state.SkipWithError("the file did not open");
+    while (store.IndexPiece()) {
+    }
+    lines = store.DisplayLines();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
+  state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_IndexToTheEnd)
+    ->Arg(static_cast<int>(Sample::Log100M))
+    ->Arg(static_cast<int>(Sample::BareLineEnds))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The floor: the file mapped and its line ends found with memchr.
+void BM_BaselineMapAndMemchr(benchmark::State& state) {
+  const auto sample = static_cast<Sample>(state.range(0));
+  const std::string path = SamplePath(sample).string();
+  state.SetLabel(SampleName(sample));
+  int64_t lines = 0;
+  for (auto _ : state) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    struct stat st;
+    fstat(fd, &st);
+    const auto length = static_cast<size_t>(st.st_size);
+    void* map = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
+    const char* p = static_cast<const char*>(map);
+    const char* end = p + length;
+    lines = 0;
+    while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))))) {
+      ++lines;
+      ++p;
+    }
+    munmap(map, length);
+    close(fd);
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
+  state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_BaselineMapAndMemchr)
+    ->Arg(static_cast<int>(Sample::Log100M))
+    ->Arg(static_cast<int>(Sample::BareLineEnds))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int64_t PeakResidentBytes() {
   rusage usage{};

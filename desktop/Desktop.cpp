@@ -139,23 +139,37 @@ void DrawLinks() {
   }
 }
 
+namespace {
+
+// The menu bar's lower edge: the shadow line at y and the dark line under it.
+void DrawBarEdge(int y) {
+  DrawLine(0, y, 639, y, ThemeColors.Clr3DShadow);
+  DrawLine(0, y + 1, 639, y + 1, FixedColors::EdgeDark);
+}
+
+// The menu bar's slide: frame(y) for y from first to last in steps of step
+// (either sign), with a pause of 0.01 seconds after every fourth frame.
+template <typename Frame>
+void SlideMenuBar(int first, int last, int step, Frame frame) {
+  int frames = 0;
+  for (int y = first; step > 0 ? y <= last : y >= last; y += step) {
+    frame(y);
+    if (++frames % 4 == 0) Pause(0.01f);
+  }
+}
+
+}  // namespace
+
 void ShowMenuBar() {
   MouseHide();
   if (Animated()) {
-    int steps = 0;
-    for (int y = 0; y <= 26; y += 2) {
+    SlideMenuBar(0, 26, 2, [](int y) {
       FillBox(0, 0, 639, y, ThemeColors.ClrWindow);
-      DrawLine(0, y + 1, 639, y + 1, ThemeColors.Clr3DShadow);
-      DrawLine(0, y + 2, 639, y + 2, FixedColors::EdgeDark);
-      if (++steps == 4) {
-        Pause(0.01f);
-        steps = 0;
-      }
-    }
+      DrawBarEdge(y + 1);
+    });
   } else {
     FillBox(0, 0, 639, 26, ThemeColors.ClrWindow);
-    DrawLine(0, 27, 639, 27, ThemeColors.Clr3DShadow);
-    DrawLine(0, 28, 639, 28, FixedColors::EdgeDark);
+    DrawBarEdge(27);
   }
   MouseShow();
   for (MenuCommand& command : MenuCommands()) DrawButton(command.button, 0);
@@ -164,52 +178,54 @@ void ShowMenuBar() {
 void HideMenuBar() {
   MouseHide();
   if (Animated()) {
-    int steps = 0;
     FillBox(0, 0, 639, 28, ThemeColors.ClrWindow);
-    for (int y = 25; y >= 1; y -= 2) {
-      DrawLine(0, y, 639, y, ThemeColors.Clr3DShadow);
-      DrawLine(0, y + 1, 639, y + 1, FixedColors::EdgeDark);
+    SlideMenuBar(25, 1, -2, [](int y) {
+      DrawBarEdge(y);
       FillBox(0, y + 2, 639, y + 3, ThemeColors.ClrDesktop);
-      if (++steps == 4) {
-        Pause(0.01f);
-        steps = 0;
-      }
-    }
+    });
   } else {
     FillBox(0, 3, 639, 28, ThemeColors.ClrDesktop);
     DrawLine(0, 0, 639, 0, ThemeColors.ClrWindow);
-    DrawLine(0, 1, 639, 1, ThemeColors.Clr3DShadow);
-    DrawLine(0, 2, 639, 2, FixedColors::EdgeDark);
+    DrawBarEdge(1);
   }
   MouseShow();
 }
 
-void RunDesktop() {
+namespace {
+
+// The desktop while it runs: the menu bar's controls and the link selected
+// with Tab (-1 none), and what each kind of input does.
+struct DesktopRun {
   std::array<MenuCommand, 4> menu = MenuCommands();
   std::vector<Control> menuControls;
-  for (MenuCommand& command : menu) menuControls.push_back(OnButton(command.button, command.key));
-
-  MouseHide();
-  FillBox(0, 2, 639, 479, ThemeColors.ClrDesktop);
-  LoadLinks();
-  DrawLinks();
-  MouseShow();
-
   int selected = -1;
   ImageRecord selectedIcon;
-  ShowMenuBar();
-  MouseShow();
-  WaitNoButton();
-  DiscardKeys();
 
-  auto clearSelection = [&] {
+  // Draws the desktop with its links and the menu bar, and waits for the
+  // buttons to be up.
+  void Open() {
+    for (MenuCommand& command : menu) {
+      menuControls.push_back(OnButton(command.button, command.key));
+    }
+    MouseHide();
+    FillBox(0, 2, 639, 479, ThemeColors.ClrDesktop);
+    LoadLinks();
+    DrawLinks();
+    MouseShow();
+    ShowMenuBar();
+    MouseShow();
+    WaitNoButton();
+    DiscardKeys();
+  }
+
+  void ClearSelection() {
     if (selected != -1) EraseSelectionFrame(selectedIcon);
     selected = -1;
-  };
+  }
 
   // Opens the "Add desktop link" editor on a new link; the desktop is
   // reloaded when it was added and restored when not.
-  auto addLink = [&](const LinkRecord& added) {
+  void AddLink(const LinkRecord& added) {
     if (LinkTableFull()) {
       MessageBox("The desktop is full",
                  "The desktop holds 32,767 links, the most\rit can hold. Remove a link "
@@ -231,58 +247,89 @@ void RunDesktop() {
       RestoreScreen("DESKTOP");
     }
     ShowMenuBar();
-  };
+  }
 
-  for (;;) {
-    std::string key = PollControls(menuControls);
-
-    // Links: a press below the top 33 rows, tested against the icons.
-    if (MouseY() > 32 && MouseButtons() != 0) {
-      const int buttons = MouseButtons();
-      const int mx = MouseX();
-      const int my = MouseY();
-      const int hit = HitLink(LinkTable, mx, my);
-      if (hit >= 0) {
-        HideMenuBar();
-        if (buttons == -2 || SettingOn(Setting::LinkMenuOnLeftClick)) {
-          clearSelection();
-          LinkMenu(static_cast<size_t>(hit), static_cast<int16_t>(mx), static_cast<int16_t>(my));
-        } else {
-          StartLink(LinkTable[static_cast<size_t>(hit)]);
-        }
-        ShowMenuBar();
-        continue;
-      }
+  // A press below the top 33 rows, tested against the icons: a link's menu or
+  // the link started. False when no link was hit.
+  bool PressOnLink() {
+    if (MouseY() <= 32 || MouseButtons() == 0) return false;
+    const int buttons = MouseButtons();
+    const int mx = MouseX();
+    const int my = MouseY();
+    const int hit = HitLink(LinkTable, mx, my);
+    if (hit < 0) return false;
+    HideMenuBar();
+    if (buttons == -2 || SettingOn(Setting::LinkMenuOnLeftClick)) {
+      ClearSelection();
+      LinkMenu(static_cast<size_t>(hit), static_cast<int16_t>(mx), static_cast<int16_t>(my));
+    } else {
+      StartLink(LinkTable[static_cast<size_t>(hit)]);
     }
+    ShowMenuBar();
+    return true;
+  }
 
-    // A file dropped on the window becomes a link where it fell, if the user
-    // confirms it in the editor.
+  // A file dropped on the window becomes a link where it fell, if the user
+  // confirms it in the editor. False when none was dropped.
+  bool TakeDrop() {
     DroppedFile drop;
-    if (key.empty() && PopDrop(drop)) {
-      std::string error;
-      if (const std::optional<LinkRecord> link = DroppedLink(drop.path, drop.x, drop.y, error)) {
-        addLink(*link);
-      } else {
-        HideMenuBar();
-        ShowUnlinkableFile(error);
-        ShowMenuBar();
-      }
-      continue;
+    if (!PopDrop(drop)) return false;
+    std::string error;
+    if (const std::optional<LinkRecord> link = DroppedLink(drop.path, drop.x, drop.y, error)) {
+      AddLink(*link);
+    } else {
+      HideMenuBar();
+      ShowUnlinkableFile(error);
+      ShowMenuBar();
     }
+    return true;
+  }
 
-    if (key.empty()) continue;
+  // A new link at the default place; the editor saves it or not.
+  void AddDefaultLink() {
+    LinkRecord added{};
+    SetField(added.Description, "Unnamed link");
+    SetField(added.Program, "");
+    SetField(added.Path, "");
+    SetField(added.Parameters, "");
+    SetField(added.Image, "PROGRAM");
+    added.PauseAfter = 0;
+    added.X = 25;
+    added.Y = 53;
+    AddLink(added);
+  }
+
+  // Tab or Shift+Tab: the frame moves to the next or previous link.
+  void StepSelectionFrame(bool backwards) {
+    if (selected > -1) EraseSelectionFrame(selectedIcon);
+    selected = StepSelection(selected, static_cast<int>(LinkTable.size()), backwards);
+    const LinkRecord& link = LinkTable[static_cast<size_t>(selected)];
+    if (AllZero(link.Image)) {
+      selected = -1;
+    } else {
+      selectedIcon = IconOf(link);
+      DrawSelectionFrame(selectedIcon);
+    }
+  }
+
+  // Enter opens the selected link's menu at its icon; Space only drops the
+  // selection.
+  void ChooseSelected(bool openMenu) {
+    EraseSelectionFrame(selectedIcon);
+    if (openMenu && static_cast<size_t>(selected) < LinkTable.size()) {
+      const LinkRecord& link = LinkTable[static_cast<size_t>(selected)];
+      HideMenuBar();
+      LinkMenu(static_cast<size_t>(selected), static_cast<int16_t>(link.X + 15),
+               static_cast<int16_t>(link.Y + 15));
+      ShowMenuBar();
+    }
+    selected = -1;
+  }
+
+  // What a key (or a menu button's key) does.
+  void Act(const std::string& key) {
     if (key == "l") {
-      // A new link starts at the default place; the editor saves it or not.
-      LinkRecord added{};
-      SetField(added.Description, "Unnamed link");
-      SetField(added.Program, "");
-      SetField(added.Path, "");
-      SetField(added.Parameters, "");
-      SetField(added.Image, "PROGRAM");
-      added.PauseAfter = 0;
-      added.X = 25;
-      added.Y = 53;
-      addLink(added);
+      AddDefaultLink();
     } else if (key == "x") {
       HideMenuBar();
       RunCommand();
@@ -298,25 +345,22 @@ void RunDesktop() {
       AskExit();
       ShowMenuBar();
     } else if (key == Keys::Tab || key == Keys::ShiftTab) {
-      if (selected > -1) EraseSelectionFrame(selectedIcon);
-      selected = StepSelection(selected, static_cast<int>(LinkTable.size()), key == Keys::ShiftTab);
-      const LinkRecord& link = LinkTable[static_cast<size_t>(selected)];
-      if (AllZero(link.Image)) {
-        selected = -1;
-      } else {
-        selectedIcon = IconOf(link);
-        DrawSelectionFrame(selectedIcon);
-      }
+      StepSelectionFrame(key == Keys::ShiftTab);
     } else if ((key == Keys::Enter || key == Keys::Space) && selected > -1) {
-      EraseSelectionFrame(selectedIcon);
-      if (key == Keys::Enter && static_cast<size_t>(selected) < LinkTable.size()) {
-        const LinkRecord& link = LinkTable[static_cast<size_t>(selected)];
-        HideMenuBar();
-        LinkMenu(static_cast<size_t>(selected), static_cast<int16_t>(link.X + 15),
-                 static_cast<int16_t>(link.Y + 15));
-        ShowMenuBar();
-      }
-      selected = -1;
+      ChooseSelected(key == Keys::Enter);
     }
+  }
+};
+
+}  // namespace
+
+void RunDesktop() {
+  DesktopRun run;
+  run.Open();
+  for (;;) {
+    const std::string key = PollControls(run.menuControls);
+    if (run.PressOnLink()) continue;
+    if (key.empty() && run.TakeDrop()) continue;
+    if (!key.empty()) run.Act(key);
   }
 }

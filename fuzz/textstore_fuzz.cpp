@@ -3,7 +3,11 @@
 // glyph codes (32..126, 128..255 or the placeholder); loading in pieces of that size
 // gives the same lines and character set as loading at once; and a text of
 // printable ASCII and LF breaks exactly as the rule says (pieces of 78 while
-// more than 80 columns are left).
+// more than 80 columns are left). The text written to a file and read where it
+// lies, in pieces of that size plus 15, gives the same lines; cut to half its
+// length and to nothing under the store, no line shows a byte past the end.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -67,6 +71,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pieces.Finish(text.size());
   Require(Lines(pieces) == lines, "pieces give the lines of the whole");
   Require(pieces.TextEncoding() == whole.TextEncoding(), "pieces give the character set");
+
+  // The same text in a file, read where it lies in small pieces, gives the
+  // same lines; cut short under the store, it shows no byte past its end.
+  MakeFuzzTree();
+  WriteTreeFile("FUZZ.TXT", text);
+  const std::string host = FuzzTreeHost() + "FUZZ.TXT";
+  TextStore file;
+  Require(file.Open(host), "a written file opens");
+  while (file.IndexPiece(piece + 15)) {
+  }
+  Require(Lines(file) == lines, "a file read in pieces gives the lines of the text");
+  Require(file.TextEncoding() == whole.TextEncoding(), "a file gives the character set");
+  for (const size_t cut : {text.size() / 2, size_t{0}}) {
+    Require(truncate(host.c_str(), static_cast<off_t>(cut)) == 0, "the file is cut");
+    Require(file.Changed() || cut == text.size(), "a shorter file counts as changed");
+    for (const std::string& line : Lines(file)) {
+      Require(line.size() <= 80, "a line of a changed file holds at most 80 columns");
+      if (cut == 0) {
+        Require(line.find_first_not_of(' ') == std::string::npos,
+                "an emptied file shows nothing of what it held");
+      }
+    }
+  }
 
   const bool plain = std::all_of(text.begin(), text.end(),
                                  [](char c) { return (c >= 32 && c <= 126) || c == '\n'; });

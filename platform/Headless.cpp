@@ -77,101 +77,164 @@ bool ParseInt(const std::string& text, int& value) {
 
 }  // namespace
 
-bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error) {
-  int64_t extra = 0;  // from "wait", added to the next event's delay
-  int lineNumber = 0;
-  auto add = [&](ScriptEvent e, int64_t delay) {
+namespace {
+
+// One line of a script taken apart: its verb in small letters, the text after
+// the verb and that text's words.
+struct ScriptLine {
+  std::string verb;
+  std::string rest;
+  std::vector<std::string> args;
+};
+
+// Where a script's events go; a "wait" adds to the next event's delay.
+struct ScriptSink {
+  std::vector<ScriptEvent>& events;
+  int64_t extra = 0;
+  void Add(ScriptEvent e, int64_t delay) {
     e.delayMs = delay + extra;
     extra = 0;
-    events.push_back(e);
-  };
+    events.push_back(std::move(e));
+  }
+};
+
+// A verb of the script and its parser, which adds the line's events and
+// returns what is wrong with the line ("" when nothing is).
+struct ScriptVerb {
+  const char* name;
+  std::string (*parse)(const ScriptLine& line, ScriptSink& sink);
+};
+
+std::string ParseKeyLine(const ScriptLine& line, ScriptSink& sink) {
+  BufferKey key;
+  if (line.rest.empty() || !KeyByName(line.rest, key)) return "unknown key";
+  sink.Add({ScriptEvent::Kind::Key, key.ascii, static_cast<int>(key.scan)}, KeyDelay);
+  return "";
+}
+
+std::string ParseTypeLine(const ScriptLine& line, ScriptSink& sink) {
+  // UTF-8 text is typed as a window's text input would type it; other bytes
+  // are taken as code page 437 keys as they are.
+  const std::string keys = Cp437Typed(line.rest).value_or(line.rest);
+  for (char c : keys) {
+    sink.Add({ScriptEvent::Kind::Key, static_cast<unsigned char>(c), 0}, KeyDelay);
+  }
+  return "";
+}
+
+// "move", "click" and "rclick": the pointer to a place, and there a left or
+// right click.
+std::string ParsePointerLine(const ScriptLine& line, ScriptSink& sink) {
+  int x, y;
+  if (line.args.size() != 2 || !ParseInt(line.args[0], x) || !ParseInt(line.args[1], y)) {
+    return "expected two numbers";
+  }
+  sink.Add({ScriptEvent::Kind::Move, x, y}, MoveDelay);
+  if (line.verb != "move") {
+    const int button = line.verb == "click" ? 1 : 2;
+    sink.Add({ScriptEvent::Kind::Down, button}, PressDelay);
+    sink.Add({ScriptEvent::Kind::Up, button}, ReleaseDelay);
+  }
+  return "";
+}
+
+// "down" and "up": a button pressed or released.
+std::string ParseButtonLine(const ScriptLine& line, ScriptSink& sink) {
+  if (line.args.size() != 1 || (line.args[0] != "left" && line.args[0] != "right")) {
+    return "expected left or right";
+  }
+  const int button = line.args[0] == "left" ? 1 : 2;
+  if (line.verb == "down") {
+    sink.Add({ScriptEvent::Kind::Down, button}, PressDelay);
+  } else {
+    sink.Add({ScriptEvent::Kind::Up, button}, ReleaseDelay);
+  }
+  return "";
+}
+
+std::string ParseWheelLine(const ScriptLine& line, ScriptSink& sink) {
+  int steps;
+  if (line.args.size() != 1 || !ParseInt(line.args[0], steps) || steps < -1000 || steps > 1000) {
+    return "expected a number of steps";
+  }
+  sink.Add({ScriptEvent::Kind::Wheel, steps}, KeyDelay);
+  return "";
+}
+
+std::string ParseWaitLine(const ScriptLine& line, ScriptSink& sink) {
+  try {
+    size_t used = 0;
+    const double seconds = std::stod(line.rest, &used);
+    // At most about thirty years, so that the simulated clock stays exact.
+    if (used != line.rest.size() || !(seconds >= 0 && seconds <= 1e9)) return "expected seconds";
+    sink.extra += static_cast<int64_t>(seconds * 1000.0 + 0.5);
+  } catch (...) {
+    return "expected seconds";
+  }
+  return "";
+}
+
+// "drop X Y PATH": the path is the rest of the line after the numbers.
+std::string ParseDropLine(const ScriptLine& line, ScriptSink& sink) {
+  int x, y;
+  std::istringstream fields(line.rest);
+  std::string xs, ys, path;
+  fields >> xs >> ys;
+  std::getline(fields >> std::ws, path);
+  if (!ParseInt(xs, x) || !ParseInt(ys, y) || path.empty()) {
+    return "expected two numbers and a path";
+  }
+  ScriptEvent e{ScriptEvent::Kind::Drop, x, y};
+  e.file = path;
+  sink.Add(e, DropDelay);
+  return "";
+}
+
+std::string ParseShotLine(const ScriptLine& line, ScriptSink& sink) {
+  if (line.rest.empty()) return "expected a file name";
+  ScriptEvent e{ScriptEvent::Kind::Shot};
+  e.file = line.rest;
+  sink.Add(e, ShotDelay);
+  return "";
+}
+
+constexpr ScriptVerb ScriptVerbs[] = {
+    {"key", ParseKeyLine},       {"type", ParseTypeLine},      {"move", ParsePointerLine},
+    {"click", ParsePointerLine}, {"rclick", ParsePointerLine}, {"down", ParseButtonLine},
+    {"up", ParseButtonLine},     {"wheel", ParseWheelLine},    {"wait", ParseWaitLine},
+    {"drop", ParseDropLine},     {"shot", ParseShotLine},
+};
+
+}  // namespace
+
+bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error) {
+  ScriptSink sink{events};
+  int lineNumber = 0;
   for (const std::string& raw : SplitTextLines(text)) {
     ++lineNumber;
-    const std::string line = Trim(raw, " \t");
-    if (line.empty() || line[0] == '#') continue;
-    const size_t space = line.find(' ');
-    const std::string verb = ToLower(line.substr(0, space));
-    const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
-    std::istringstream words(rest);
-    std::vector<std::string> args;
-    for (std::string w; words >> w;) args.push_back(w);
-    auto fail = [&](const std::string& what) {
-      error = "line " + std::to_string(lineNumber) + ": " + what + ": " + raw;
+    const std::string trimmed = Trim(raw, " \t");
+    if (trimmed.empty() || trimmed[0] == '#') continue;
+    ScriptLine line;
+    const size_t space = trimmed.find(' ');
+    line.verb = ToLower(trimmed.substr(0, space));
+    line.rest = space == std::string::npos ? "" : trimmed.substr(space + 1);
+    std::istringstream words(line.rest);
+    for (std::string w; words >> w;) line.args.push_back(w);
+    std::string wrong = "unknown command";
+    for (const ScriptVerb& verb : ScriptVerbs) {
+      if (line.verb == verb.name) {
+        wrong = verb.parse(line, sink);
+        break;
+      }
+    }
+    if (!wrong.empty()) {
+      error = "line " + std::to_string(lineNumber) + ": " + wrong + ": " + raw;
       return false;
-    };
-    if (verb == "key") {
-      BufferKey key;
-      if (rest.empty() || !KeyByName(rest, key)) return fail("unknown key");
-      add({ScriptEvent::Kind::Key, key.ascii, static_cast<int>(key.scan)}, KeyDelay);
-    } else if (verb == "type") {
-      // UTF-8 text is typed as a window's text input would type it; other
-      // bytes are taken as code page 437 keys as they are.
-      const std::string keys = Cp437Typed(rest).value_or(rest);
-      for (char c : keys) add({ScriptEvent::Kind::Key, static_cast<unsigned char>(c), 0}, KeyDelay);
-    } else if (verb == "move" || verb == "click" || verb == "rclick") {
-      int x, y;
-      if (args.size() != 2 || !ParseInt(args[0], x) || !ParseInt(args[1], y)) {
-        return fail("expected two numbers");
-      }
-      add({ScriptEvent::Kind::Move, x, y}, MoveDelay);
-      if (verb != "move") {
-        const int button = verb == "click" ? 1 : 2;
-        add({ScriptEvent::Kind::Down, button}, PressDelay);
-        add({ScriptEvent::Kind::Up, button}, ReleaseDelay);
-      }
-    } else if (verb == "down" || verb == "up") {
-      if (args.size() != 1 || (args[0] != "left" && args[0] != "right")) {
-        return fail("expected left or right");
-      }
-      const int button = args[0] == "left" ? 1 : 2;
-      if (verb == "down") {
-        add({ScriptEvent::Kind::Down, button}, PressDelay);
-      } else {
-        add({ScriptEvent::Kind::Up, button}, ReleaseDelay);
-      }
-    } else if (verb == "wheel") {
-      int steps;
-      if (args.size() != 1 || !ParseInt(args[0], steps) || steps < -1000 || steps > 1000) {
-        return fail("expected a number of steps");
-      }
-      add({ScriptEvent::Kind::Wheel, steps}, KeyDelay);
-    } else if (verb == "wait") {
-      try {
-        size_t used = 0;
-        const double seconds = std::stod(rest, &used);
-        // At most about thirty years, so that the simulated clock stays exact.
-        if (used != rest.size() || !(seconds >= 0 && seconds <= 1e9)) {
-          return fail("expected seconds");
-        }
-        extra += static_cast<int64_t>(seconds * 1000.0 + 0.5);
-      } catch (...) {
-        return fail("expected seconds");
-      }
-    } else if (verb == "drop") {
-      // "drop X Y PATH": the path is the rest of the line after the numbers.
-      int x, y;
-      std::istringstream fields(rest);
-      std::string xs, ys, path;
-      fields >> xs >> ys;
-      std::getline(fields >> std::ws, path);
-      if (!ParseInt(xs, x) || !ParseInt(ys, y) || path.empty()) {
-        return fail("expected two numbers and a path");
-      }
-      ScriptEvent e{ScriptEvent::Kind::Drop, x, y};
-      e.file = path;
-      add(e, DropDelay);
-    } else if (verb == "shot") {
-      if (rest.empty()) return fail("expected a file name");
-      ScriptEvent e{ScriptEvent::Kind::Shot};
-      e.file = rest;
-      add(e, ShotDelay);
-    } else {
-      return fail("unknown command");
     }
   }
   // A trailing wait delays the end of the script.
-  if (extra > 0) {
-    events.push_back({ScriptEvent::Kind::Wait, 0, 0, "", extra});
+  if (sink.extra > 0) {
+    events.push_back({ScriptEvent::Kind::Wait, 0, 0, "", sink.extra});
   }
   return true;
 }

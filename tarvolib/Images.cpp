@@ -22,6 +22,7 @@
 #include "HiddenPointer.h"
 #include "Paths.h"
 #include "ProcessState.h"
+#include "ScopedCache.h"
 #include "Text.h"
 #include "Theme.h"
 
@@ -63,15 +64,13 @@ struct CachedIcon {
 constexpr size_t MaxCachedIcons = 256;
 std::map<std::string, CachedIcon> iconCache;
 
-// The open batches and, while one is open, each icon path looked at so far
-// with its pixels (null for the placeholder).
-int batchDepth = 0;
-std::map<std::string, std::shared_ptr<const IconPixels>> batchIcons;
+// While an IconBatch is open, each icon path looked at so far with its pixels
+// (null for the placeholder).
+ScopedCache<std::shared_ptr<const IconPixels>> batchIcons;
 
 const StateReset iconsReset([] {
   iconCache.clear();
-  batchDepth = 0;
-  batchIcons.clear();
+  batchIcons.Reset();
 });
 
 // The pixels of the icon file, or nothing when it is missing or too short.
@@ -94,10 +93,8 @@ std::shared_ptr<const IconPixels> ReadIcon(const std::string& path) {
 }
 
 std::shared_ptr<const IconPixels> LoadIcon(const std::string& path) {
-  if (batchDepth == 0) return ReadIcon(path);
-  auto seen = batchIcons.find(path);
-  if (seen == batchIcons.end()) seen = batchIcons.emplace(path, ReadIcon(path)).first;
-  return seen->second;
+  std::shared_ptr<const IconPixels> unkept;
+  return batchIcons.Get(path, unkept, ReadIcon);
 }
 
 }  // namespace
@@ -116,10 +113,12 @@ void DrawImage(ImageRecord& image) {
   SetPixels(x, y, IconSize, IconSize, pixels->data());
 }
 
-IconBatch::IconBatch() {
-  ++batchDepth;
+template <>
+CacheBatch<IconCacheKind>::CacheBatch() {
+  batchIcons.Open();
 }
 
-IconBatch::~IconBatch() {
-  if (--batchDepth == 0) batchIcons.clear();
+template <>
+CacheBatch<IconCacheKind>::~CacheBatch() {
+  batchIcons.Close();
 }

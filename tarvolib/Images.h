@@ -2,6 +2,7 @@
 // draw.
 #pragma once
 
+#include "ScopedCache.h"
 #include "Widgets.h"
 
 struct ImageRecord : RectRecord {
@@ -14,10 +15,9 @@ void DrawImage(ImageRecord& image);
 // While an IconBatch lives, each icon file is looked at once, at its first draw,
 // and its picture reused for the later draws: for drawing many icons at once,
 // as the desktop does. Batches may nest; the outermost one's end forgets.
-class IconBatch {
- public:
-  IconBatch();
-  ~IconBatch();
-  IconBatch(const IconBatch&) = delete;
-  IconBatch& operator=(const IconBatch&) = delete;
-};
+struct IconCacheKind;
+using IconBatch = CacheBatch<IconCacheKind>;
+template <>
+IconBatch::CacheBatch();
+template <>
+IconBatch::~CacheBatch();

@@ -17,6 +17,7 @@
 #include "Dos.h"
 #include "Paths.h"
 #include "ProcessState.h"
+#include "ScopedCache.h"
 #include "SettingsTable.h"
 #include "Strings.h"
 
@@ -147,32 +148,27 @@ bool ReadField(const std::string& text, size_t& pos, std::string& field) {
 
 namespace {
 
-// The open batches and, while one is open, the text of each settings file read
-// so far (nothing for one that could not be read), by full path.
-int batchDepth = 0;
-std::map<std::string, std::optional<std::string>> batchTexts;
+// While a SettingsBatch is open, the text of each settings file read so far
+// (nothing for one that could not be read), by full path.
+ScopedCache<std::optional<std::string>> batchTexts;
 
-const StateReset settingsReset([] {
-  batchDepth = 0;
-  batchTexts.clear();
-});
+const StateReset settingsReset([] { batchTexts.Reset(); });
 
 const std::optional<std::string>& SettingsText(const std::string& path,
                                                std::optional<std::string>& unkept) {
-  if (batchDepth == 0) return unkept = ReadFile(path);
-  auto kept = batchTexts.find(path);
-  if (kept == batchTexts.end()) kept = batchTexts.emplace(path, ReadFile(path)).first;
-  return kept->second;
+  return batchTexts.Get(path, unkept, [](const std::string& p) { return ReadFile(p); });
 }
 
 }  // namespace
 
-SettingsBatch::SettingsBatch() {
-  ++batchDepth;
+template <>
+CacheBatch<SettingsCacheKind>::CacheBatch() {
+  batchTexts.Open();
 }
 
-SettingsBatch::~SettingsBatch() {
-  if (--batchDepth == 0) batchTexts.clear();
+template <>
+CacheBatch<SettingsCacheKind>::~CacheBatch() {
+  batchTexts.Close();
 }
 
 std::string ReadSetting(const std::string& file, const std::string& key,
@@ -198,7 +194,7 @@ std::string StoredSettingValue(const std::string& value) {
 void WriteSetting(const std::string& file, const std::string& key, const std::string& value) {
   const std::string path = FullPath(file);
   // Another name may reach the same file: everything kept is read again.
-  batchTexts.clear();
+  batchTexts.Forget();
   std::string content;
   if (FileExists(path)) {
     const std::optional<std::string> text = ReadFile(path);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ScopedCache.h"
+
 // Reads the next field of a settings text from pos (advanced past the field and
 // its delimiter): blanks before a field are skipped; a field starting with a
 // double quote runs to the next double quote and the rest up to the next comma
@@ -22,13 +24,12 @@ std::string ReadSetting(const std::string& file, const std::string& key,
 // ReadSetting, and its text reused for the later ones; a WriteSetting makes
 // every file be read again. For reading several settings at once, as a drawing
 // of the desktop does. Batches may nest; the outermost one's end forgets.
-class SettingsBatch {
- public:
-  SettingsBatch();
-  ~SettingsBatch();
-  SettingsBatch(const SettingsBatch&) = delete;
-  SettingsBatch& operator=(const SettingsBatch&) = delete;
-};
+struct SettingsCacheKind;
+using SettingsBatch = CacheBatch<SettingsCacheKind>;
+template <>
+SettingsBatch::CacheBatch();
+template <>
+SettingsBatch::~CacheBatch();
 // Sets every entry of key to value, appends it when absent, or removes every
 // entry when value is empty (a missing or empty file gets the one entry, also
 // with an empty value). The value is stored as StoredSettingValue gives it;

@@ -51,14 +51,21 @@ constexpr PlainTable PlainCp437 = MakePlainTable(true);
 // The first byte of data[start, end) that is not plain, or end. Sixteen bytes
 // at a time where the processor has SSE2, eight elsewhere, while none of them
 // is tab, LF, CR or (in UTF-8 text) above 127.
-size_t PlainEnd(const unsigned char* data, size_t start, size_t end, bool utf8,
-                const PlainTable& plain) {
+inline size_t PlainEnd(const unsigned char* data, size_t start, size_t end, bool utf8,
+                       const PlainTable& plain) {
   size_t at = start;
 #if defined(__SSE2__)
   const __m128i tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
   const __m128i highMask = _mm_set1_epi8(utf8 ? static_cast<char>(0x80) : 0);
+  // A first, coarser look: no byte of 13 or below (tab, LF and CR are) and,
+  // in UTF-8 text, none above 127 (as signed bytes, those are below 14 too).
+  const __m128i fourteen = _mm_set1_epi8(14), thirteen = _mm_set1_epi8(13);
+  auto maybeSpecial = [&](__m128i v) {
+    return utf8 ? _mm_cmpgt_epi8(fourteen, v) : _mm_cmpeq_epi8(_mm_min_epu8(v, thirteen), v);
+  };
   for (; at + 16 <= end; at += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    if (_mm_movemask_epi8(maybeSpecial(v)) == 0) continue;
     const __m128i special =
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf)),
                      _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_and_si128(v, highMask)));
@@ -200,6 +207,19 @@ bool Scan(Scanner& s, const unsigned char* data, uint64_t base, uint64_t end, bo
     const unsigned char b = data[at];
     if (!s.lineOpen) {
       sink.Push(Entry{s.next, 0, 0, false});
+      // Most lines are plain bytes, no more than a display line holds, then
+      // LF or CR LF: one entry, and on to the next line.
+      const size_t stop = plain[b] ? PlainEnd(data, at + 1, n, utf8, plain) : at;
+      if (stop - at <= static_cast<size_t>(LineWidth) && stop < n) {
+        if (data[stop] == '\n') {
+          s.next = base + stop + 1;
+          continue;
+        }
+        if (data[stop] == '\r' && stop + 1 < n && data[stop + 1] == '\n') {
+          s.next = base + stop + 2;
+          continue;
+        }
+      }
       s.lineOpen = true;
     }
     if (plain[b]) {

@@ -450,18 +450,31 @@ void RunTextViewer(const std::string& fileName) {
   }
   viewer.Draw();
   MouseWheel();  // steps turned before the viewer opened are not its own
-  for (;;) {
-    std::string key;
-    if (viewer.typedAhead.empty()) {
-      key = PollControls(viewer.Controls());
-    } else {
-      key = viewer.typedAhead.front();
-      viewer.typedAhead.pop_front();
-    }
-    if (!viewer.Step(key)) break;
-    const int16_t steps = MouseWheel();
-    if (steps != 0 && viewer.loaded && !viewer.MoveTo(viewer.topLine - WheelLines * steps)) break;
-    if (!viewer.Idle()) break;
-  }
+  // The page buttons come and go with the file shown, so the controls are
+  // asked afresh after every step.
+  std::vector<Control> controls = viewer.Controls();
+  RunModal(
+      controls,
+      [&](const std::string& polled) -> std::optional<bool> {
+        // Keys that came while the viewer waited go first, in their order.
+        std::string key = polled;
+        if (!viewer.typedAhead.empty()) {
+          if (!key.empty()) viewer.typedAhead.push_back(key);
+          key = viewer.typedAhead.front();
+          viewer.typedAhead.pop_front();
+        }
+        if (!viewer.Step(key)) return false;
+        controls = viewer.Controls();
+        return std::nullopt;
+      },
+      [&]() -> std::optional<bool> {
+        const int16_t steps = MouseWheel();
+        if (steps != 0 && viewer.loaded && !viewer.MoveTo(viewer.topLine - WheelLines * steps)) {
+          return false;
+        }
+        if (!viewer.Idle()) return false;
+        controls = viewer.Controls();
+        return std::nullopt;
+      });
   ReleaseTextLines();
 }
