@@ -96,5 +96,6 @@ void ExitShell() {
   if (CommandLine() != "/DEV") DeleteFiles(temp + ScratchPatterns[0]);
   for (size_t i = 1; i < std::size(ScratchPatterns); ++i) DeleteFiles(temp + ScratchPatterns[i]);
   SetTextMode();
-  ExitProcess(1);
+  // Leaving the shell is a success, as a Linux command reports it.
+  ExitProcess(0);
 }

@@ -5,6 +5,6 @@
 // InitShell, then the desktop. Ends only through ProcessExit.
 [[noreturn]] void ProgramEntry();
 // Deletes the scratch files (and with them the run marker), returns to the text
-// screen and ends the process with exit code 1. With the command line "/DEV"
+// screen and ends the process with exit code 0. With the command line "/DEV"
 // the DATA\TEMP\*.DAT files survive.
 [[noreturn]] void ExitShell();

@@ -106,3 +106,14 @@ void AskExit() {
   Pause(0.8f);
   ExitShell();
 }
+
+void AskExitOnClose() {
+  static bool asking = false;
+  if (asking) return;
+  // The flag goes down also when the process ends through an exception.
+  struct Asking {
+    Asking() { asking = true; }
+    ~Asking() { asking = false; }
+  } during;
+  AskExit();
+}

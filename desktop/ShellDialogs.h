@@ -19,3 +19,6 @@ void RunCommand();
 // Asks whether to leave the shell (when ConfirmExit is "1") and ends it on Yes;
 // returns only when the user declines.
 void AskExit();
+// What closing the window does: AskExit, as the "Exit" button asks it; a
+// close that comes while the question is open is not asked again.
+void AskExitOnClose();

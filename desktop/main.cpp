@@ -17,17 +17,9 @@
 #include "Launch.h"
 #include "LinkMaker.h"
 #include "Shell.h"
+#include "ShellDialogs.h"
 #include "Startup.h"
 #include "WindowModule.h"
-
-namespace {
-
-void CloseWindow() {
-  MouseHide();
-  ExitShell();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   try {
@@ -47,7 +39,7 @@ int main(int argc, char** argv) {
       }
       InstallBackend(std::move(window));
     }
-    SetWindowCloseAction(CloseWindow);
+    SetWindowCloseAction(AskExitOnClose);
     InstallAccessories(BuiltInAccessories(), DrawLinks);
     InstallLinkMaker(AddLinkOfFile);
     ProgramEntry();

@@ -17,6 +17,9 @@
 #ifndef TARVO_TEMPLATE_RELATIVE
 #define TARVO_TEMPLATE_RELATIVE "../share/tarvo/template"
 #endif
+#ifndef TARVO_VERSION
+#define TARVO_VERSION "1.0.0"
+#endif
 #ifndef TARVO_LIBEXEC_RELATIVE
 #define TARVO_LIBEXEC_RELATIVE "../libexec/tarvo"
 #endif
@@ -26,7 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void PrintUsage(std::ostream& out) {
-  out << "Usage: tarvo [--help]\n"
+  out << "Usage: tarvo [--help | --version]\n"
          "\n"
          "Starts The Tarvo Graphical Shell. When a link or the Execute dialog starts\n"
          "an external program, the shell window closes, the program runs in this\n"
@@ -43,8 +46,9 @@ void PrintUsage(std::ostream& out) {
          "  TARVO_SCALE      a whole-number window scale.\n"
          "  TARVO_VIDEO      \"headless\" runs without a window (with TARVO_SCRIPT).\n"
          "\n"
-         "tarvo ends with the shell's exit code: 1 after a normal exit, 0 when the\n"
-         "shell only printed its version or refused to run.\n";
+         "tarvo ends with exit code 0 when you leave the shell, and with another\n"
+         "code when it cannot run (1 when the data tree is in use by another shell\n"
+         "or cannot be made).\n";
 }
 
 }  // namespace
@@ -54,6 +58,10 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       PrintUsage(std::cout);
+      return 0;
+    }
+    if (arg == "--version" || arg == "-V") {
+      std::cout << "tarvo (The Tarvo Graphical Shell) " << TARVO_VERSION << '\n';
       return 0;
     }
     std::cerr << "tarvo: unknown argument " << arg << "\n\n";

@@ -44,11 +44,20 @@ class SdlBackend : public Backend {
 
   void GraphicsOpened() override {
     if (window_) return;
+    SDL_Rect usable{0, 0, 640, 480};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    // The largest whole scale whose window, with a frame around it, fits.
+    const int fits =
+        std::max(1, std::min((usable.w - 16) / ScreenWidth, (usable.h - 64) / ScreenHeight));
     int scale = std::atoi(GetEnv("TARVO_SCALE").c_str());
     if (scale <= 0) {
-      SDL_Rect usable{0, 0, 640, 480};
-      SDL_GetDisplayUsableBounds(0, &usable);
-      scale = std::max(1, std::min((usable.w - 16) / ScreenWidth, (usable.h - 64) / ScreenHeight));
+      scale = fits;
+    } else if (scale > fits) {
+      // A larger window would stand partly off the screen, its menu bar out
+      // of reach.
+      std::cerr << "TARVO100.EXE: TARVO_SCALE=" << scale << " does not fit the screen ("
+                << usable.w << "x" << usable.h << "), using " << fits << '\n';
+      scale = fits;
     }
     scale_ = scale;
     // The window system's own notes of the window's size are watched (see

@@ -45,7 +45,7 @@ TEST_F(AccessoryLinksTest, BothAccessoriesPlayHeadlessFromTheirLinks) {
   std::ofstream(file) << script;
   const ChildResult result = RunChild(
       {BinDir() + "/tarvo"}, {{"TARVO_VIDEO", "headless"}, {"TARVO_SCRIPT", file}}, tempRoot);
-  ASSERT_EQ(result.code, 1) << result.err;
+  ASSERT_EQ(result.code, 0) << result.err;
 
   auto read = [&](const std::string& name) { return ReadRgbShot(tempRoot + "/" + name + ".png"); };
   EXPECT_EQ(read("twenty").At(DisplayArea), DisplayShowing("20"));
@@ -149,7 +149,7 @@ TEST_F(AccessoryWindowTest, BothAccessoriesPlayFromTheirLinksWithTheKeypadAndThe
   Keys({"Escape"});
   std::this_thread::sleep_for(500ms);
   Keys({"y"});
-  EXPECT_EQ(WaitForExit(tarvo, 15s), 1) << FileText(log);
+  EXPECT_EQ(WaitForExit(tarvo, 15s), 0) << FileText(log);
 }
 
 }  // namespace

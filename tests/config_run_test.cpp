@@ -86,7 +86,7 @@ TEST_F(ConfigRunTest, ExitConfirmationSwitchedOffLetsEscapeLeaveAtOnce) {
   EXPECT_EQ(Tarvo("key Esc\n").code, 3);
   const ChildResult result =
       Tarvo(std::string(OpenConfiguration) + "key o\nkey x\nkey s\nkey c\nkey Esc\n");
-  EXPECT_EQ(result.code, 1) << result.err;
+  EXPECT_EQ(result.code, 0) << result.err;
   EXPECT_EQ(ReadSetting(Setting::ConfirmExit), "0");
 }
 
@@ -141,7 +141,7 @@ TEST_F(ConfigWindowTest, AllThreeChangesTakeEffectInARealWindow) {
   Keys({"o", "x", "s", "c"});
   std::this_thread::sleep_for(500ms);
   Keys({"Escape"});
-  EXPECT_EQ(WaitForExit(tarvo, 15s), 1) << FileText(log);
+  EXPECT_EQ(WaitForExit(tarvo, 15s), 0) << FileText(log);
   EXPECT_EQ(ReadSetting(Setting::ConfirmExit), "0");
 }
 

@@ -310,13 +310,13 @@ TEST_F(DesktopTest, EscapeAndETheExitQuestion) {
     std::string script;
     int code;
   } cases[] = {
-      {"0", "key Esc", 1},
-      {"0", "key e", 1},
-      {"0", "key E", 1},
-      {"1", "key Esc\nkey y", 1},
-      {"1", "key e\nkey y", 1},
+      {"0", "key Esc", 0},
+      {"0", "key e", 0},
+      {"0", "key E", 0},
+      {"1", "key Esc\nkey y", 0},
+      {"1", "key e\nkey y", 0},
       {"1", "key Esc\nkey n", 3},                           // declined: back on the desktop
-      {"1", ClickLine(LayoutMenuBar().exit) + "key y", 1},  // the "Exit" button
+      {"1", ClickLine(LayoutMenuBar().exit) + "key y", 0},  // the "Exit" button
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.confirm) + ": " + c.script);

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Backend.h"
 #include "Controls.h"
 #include "DeskKit.h"
+#include "Desktop.h"
 #include "Devices.h"
 #include "DialogLayout.h"
 #include "Dos.h"
@@ -131,13 +133,13 @@ TEST_F(ShellDialogsTest, ExitAsksOnlyWhenConfirmExitIsExactlyOne) {
   struct Case {
     const char* setting;
     std::string script;
-    int code;  // 1 the shell ended, -1 AskExit returned
+    int code;  // 0 the shell ended, -1 AskExit returned
   };
   const Case cases[] = {
-      {"1", "key y", 1},  {"1", "key Enter", 1}, {"1", ClickLine(question.first), 1},
+      {"1", "key y", 0},  {"1", "key Enter", 0}, {"1", ClickLine(question.first), 0},
       {"1", "key n", -1}, {"1", "key Esc", -1},  {"1", ClickLine(question.second), -1},
-      {"0", "", 1},       {"1.0", "", 1},        {"yes", "", 1},
-      {" 1", "", 1},
+      {"0", "", 0},       {"1.0", "", 0},        {"yes", "", 0},
+      {" 1", "", 0},
   };
   for (const Case& c : cases) {
     // A fresh screen and script for each case: the shell may have ended.
@@ -151,7 +153,7 @@ TEST_F(ShellDialogsTest, ExitAsksOnlyWhenConfirmExitIsExactlyOne) {
     const int64_t start = Headless().Now();
     EXPECT_EQ(Run(AskExit), c.code) << c.setting << ": " << c.script;
     EXPECT_EQ(Headless().NextEvent(), Headless().EventCount()) << c.setting << ": " << c.script;
-    if (c.code == 1) {
+    if (c.code == 0) {
       EXPECT_FALSE(GraphicsOpen());
       EXPECT_FALSE(Exists("DATA\\TEMP\\SCRATCH.TMP")) << "the scratch files are deleted";
       EXPECT_LT(TheMouseDriver().visibility, 0) << "the pointer is hidden";
@@ -163,6 +165,41 @@ TEST_F(ShellDialogsTest, ExitAsksOnlyWhenConfirmExitIsExactlyOne) {
       EXPECT_TRUE(Exists("DATA\\TEMP\\SCRATCH.TMP"));
     }
   }
+}
+
+// The window's close button asks the exit question as "Exit" does; No goes
+// back to the desktop, Yes ends the shell with code 0, and without the
+// question the close ends it at once.
+TEST_F(ShellDialogsTest, ClosingTheWindowAsksTheExitQuestion) {
+  SetWindowCloseAction(AskExitOnClose);
+  auto closeAt = [&](const std::string& event) {
+    Snapper().actions[Headless().EventCount()] = [] { WindowClosed(); };
+    Script(event);
+  };
+  SetSetting("TARVO.CFG", "ConfirmExit", "1");
+  ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "EDITOR")});
+  const size_t desktop = Mark();
+  closeAt("move 300 300");
+  const size_t asked = Mark();
+  Script("key n");
+  const size_t declined = Mark();
+  closeAt("move 310 310");
+  Script("key y");
+  EXPECT_EQ(Run([] { RunDesktop(); }), 0);
+  const MessageBoxLayout question = LayoutMessageBox("?\r?", 3);
+  ASSERT_FALSE(Snapped(asked).empty());
+  EXPECT_NE(Snapped(asked), Snapped(desktop));
+  EXPECT_EQ(Snapped(asked)[question.first.y * 640 + question.first.x],
+            Snapped(asked)[question.second.y * 640 + question.second.x]);
+  EXPECT_EQ(Snapped(declined), Snapped(desktop));
+
+  if (GraphicsOpen()) SetTextMode();
+  InstallBackend(std::make_unique<SnappingBackend>());
+  OpenShell();
+  SetSetting("TARVO.CFG", "ConfirmExit", "0");
+  ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "EDITOR")});
+  closeAt("move 300 300");
+  EXPECT_EQ(Run([] { RunDesktop(); }), 0);
 }
 
 TEST_F(ShellDialogsTest, ExitQuestionScreen) {

@@ -125,7 +125,7 @@ TEST_F(StartupTest, FirstStartBuildsTheTreeCleansScratchAndWritesTheMarker) {
   WriteText("DATA\\TEMP\\stale.tmp", "x");
   Script("key Esc");
   std::string printed;
-  EXPECT_EQ(Start({"/boot"}, printed), 1);
+  EXPECT_EQ(Start({"/boot"}, printed), 0);
   EXPECT_NE(printed.find("\n  The Tarvo Graphical Shell\n"), std::string::npos) << printed;
   for (const char* dir :
        {"DATA\\TEMP", "DATA\\CONFIG", "DATA\\FONTS", "DATA\\IMAGES", "DATA\\THEMES"}) {
@@ -148,7 +148,7 @@ TEST_F(StartupTest, TheBannerDoesNotWaitWhereItStaysInView) {
   InstallBackend(std::make_unique<TextBesideGraphics>());
   Script("key Esc");
   std::string printed;
-  EXPECT_EQ(Start({"/BOOT"}, printed), 1);
+  EXPECT_EQ(Start({"/BOOT"}, printed), 0);
   EXPECT_NE(printed.find("\n  The Tarvo Graphical Shell\n"), std::string::npos) << printed;
   EXPECT_LT(Headless().Now(), 12 * 3600 * 1000 + 1900);
 }
@@ -163,7 +163,7 @@ TEST_F(StartupTest, MarkerIsWrittenAsOneLineAndRemovedAtExit) {
   EXPECT_EQ(ReadText("DATA\\TEMP\\RUNSTAT.TMP"), "1\r\n");
   WriteText("DATA\\TEMP\\A.DAT", "x");
   WriteText("DATA\\TEMP\\B.BLU", "x");
-  EXPECT_EQ(Run([] { ExitShell(); }), 1);
+  EXPECT_EQ(Run([] { ExitShell(); }), 0);
   EXPECT_FALSE(Exists("DATA\\TEMP\\RUNSTAT.TMP"));
   EXPECT_FALSE(Exists("DATA\\TEMP\\A.DAT"));
   EXPECT_FALSE(Exists("DATA\\TEMP\\B.BLU"));
@@ -175,7 +175,7 @@ TEST_F(StartupTest, DevKeepsScratchDataFilesAtExit) {
     WriteText(std::string("DATA\\TEMP\\") + f, "x");
   }
   SetCommandLine({"/dev"});
-  EXPECT_EQ(Run([] { ExitShell(); }), 1);
+  EXPECT_EQ(Run([] { ExitShell(); }), 0);
   EXPECT_TRUE(Exists("DATA\\TEMP\\A.DAT"));
   for (const char* f : {"B.TMP", "C.INT", "D.BLU", "E.RED", "F.GRN"}) {
     EXPECT_FALSE(Exists(std::string("DATA\\TEMP\\") + f)) << f;
@@ -206,7 +206,7 @@ TEST_F(StartupTest, WithoutTheMarkerARestartRefusesToRun) {
   // Escape ends it).
   WriteText("DATA\\TEMP\\RUNSTAT.TMP", "1\r\n");
   Script("key Esc");
-  EXPECT_EQ(Start({}, printed), 1);
+  EXPECT_EQ(Start({}, printed), 0);
 }
 
 // Every layer's run-long values, changed as a run changes them, are back to a
@@ -271,7 +271,7 @@ TEST_F(ProgramTest, HeadlessRunEndsWithEscapeAndLeavesNoMarker) {
                                   {"TARVO_SCRIPT", script},
                                   {"TARVO_SHOT", shot}},
                                  tempRoot);
-  EXPECT_EQ(r.code, 1) << r.out << r.err;
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("The Tarvo Graphical Shell"), std::string::npos);
   EXPECT_TRUE(ListFiles(Host("DATA\\TEMP\\*.TMP")).empty());
   EXPECT_GT(fs::file_size(shot), 0u);

@@ -119,7 +119,7 @@ TEST_F(TarvoTest, AClickedLinkRunsAndTheRestartedShellGoesOn) {
   // same script goes on in the restarted shell.
   const ChildResult result = Tarvo("shot " + Shot("before") + "\nclick 30 50\nkey o\nshot " +
                                    Shot("after") + "\nkey Esc\n");
-  EXPECT_EQ(result.code, 1) << result.err;
+  EXPECT_EQ(result.code, 0) << result.err;
   EXPECT_EQ(ReadHostFile(Host("work/RAN.TXT")), "ran\n");
   EXPECT_NE(result.out.find("Press any key to continue . . ."), std::string::npos) << result.out;
   // Only the first start showed the banner; the restart went straight to the
@@ -139,7 +139,7 @@ TEST_F(TarvoTest, AnEmptyLinkStillHandsOverAndComesBack) {
   WriteLinks({link});
   WriteSetting("DATA\\CONFIG\\DESKTOP.CFG", "LinkMenuOnLeftClick", "0");
   const ChildResult result = Tarvo("click 30 50\nwait 0.5\nclick 30 50\nwait 0.5\nkey e\n");
-  EXPECT_EQ(result.code, 1) << result.err;
+  EXPECT_EQ(result.code, 0) << result.err;
   EXPECT_EQ(Count(result.out, "  The Tarvo Graphical Shell"), 1u) << result.out;
 }
 
@@ -219,6 +219,10 @@ TEST_F(TarvoTest, HelpAndUnknownArguments) {
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("Usage: tarvo"), std::string::npos);
   EXPECT_NE(help.out.find("TARVO100"), std::string::npos);
+  EXPECT_NE(help.out.find("--version"), std::string::npos);
+  const ChildResult version = RunChild({BinDir() + "/tarvo", "--version"}, {}, tempRoot);
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "tarvo (The Tarvo Graphical Shell) 1.0.0\n");
   const ChildResult wrong = RunChild({BinDir() + "/tarvo", "--frobnicate"}, {}, tempRoot);
   EXPECT_EQ(wrong.code, 2);
   EXPECT_NE(wrong.err.find("unknown argument --frobnicate"), std::string::npos);
@@ -259,7 +263,7 @@ TEST_F(TarvoTest, CommandsFindTheSystemShellWhenNoneIsNamed) {
   LinkRecord link = MakeLink("Which shell", 20, 40, "echo \"$SHELL\" > SHELL.TXT", "", "PROMPT");
   WriteLinks({link});
   const ChildResult result = Tarvo("click 30 50\nkey o\nkey Esc\n", {{"SHELL", ""}});
-  EXPECT_EQ(result.code, 1) << result.err;
+  EXPECT_EQ(result.code, 0) << result.err;
   EXPECT_EQ(ReadHostFile(Host("SHELL.TXT")), "/bin/sh\n");
 }
 
@@ -277,7 +281,7 @@ TEST_F(TarvoTest, ADroppedProgramRunsAsItselfWhateverItsName) {
     fs::remove(tempRoot + "/ran");
     const ChildResult result =
         Tarvo("drop 300 250 " + program + "\nkey Enter\nclick 300 250\nkey o\nkey Esc\n");
-    EXPECT_EQ(result.code, 1) << result.err;
+    EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(ReadHostFile(tempRoot + "/ran"), "./" + name + "\n") << result.out << result.err;
     for (const char* marker : {"PWNED", "P"}) {
       EXPECT_FALSE(fs::exists(dir + "/" + marker)) << marker;
@@ -352,7 +356,7 @@ TEST_F(TreeLockTest, ASecondShellOnATreeRefusesAndChangesNothing) {
   }
   EXPECT_EQ(Tree(), before);
   WriteText("go", "");
-  EXPECT_EQ(WaitProcess(holder), 1) << ReadHostFile(tempRoot + "/holder.err");
+  EXPECT_EQ(WaitProcess(holder), 0) << ReadHostFile(tempRoot + "/holder.err");
 }
 
 TEST_F(TreeLockTest, AKilledShellDoesNotBlockTheNextStart) {
@@ -361,7 +365,7 @@ TEST_F(TreeLockTest, AKilledShellDoesNotBlockTheNextStart) {
   WaitProcess(holder);
   // The command it started still runs, and does not hold the tree either.
   const ChildResult next = Tarvo("key Esc\n");
-  EXPECT_EQ(next.code, 1) << next.err;
+  EXPECT_EQ(next.code, 0) << next.err;
   WriteText("go", "");
 }
 
@@ -397,7 +401,7 @@ class DosLinkTest : public TarvoTest {
                     tempRoot);
   }
   void ExpectTheDesktopBack(const ChildResult& result) {
-    EXPECT_EQ(result.code, 1) << result.err;
+    EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(Count(result.out, "  The Tarvo Graphical Shell"), 1u) << result.out;
     ASSERT_TRUE(fs::exists(Shot("after")));
     EXPECT_EQ(ReadHostFile(Shot("before")), ReadHostFile(Shot("after")));

@@ -85,7 +85,7 @@ TEST_F(TarvoWindowTest, TheCommandPromptLinkHandsOverAndTheDesktopComesBack) {
   X({"xdotool", "key", "Escape"});
   std::this_thread::sleep_for(500ms);
   X({"xdotool", "key", "y"});
-  EXPECT_EQ(WaitForExit(tarvo, 15s), 1) << FileText(log);
+  EXPECT_EQ(WaitForExit(tarvo, 15s), 0) << FileText(log);
 }
 
 // The shipped "Read me" link in a real window: the viewer shows the read-me,
@@ -113,7 +113,7 @@ TEST_F(TarvoWindowTest, TheReadMeOpensInTheViewerAndTheWheelScrollsIt) {
   Keys({"Escape"});
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_viewer_closed")) << FileText(log);
   ExitShell();
-  EXPECT_EQ(WaitForExit(shell, 15s), 1) << FileText(log);
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
 }
 
 // The "Text viewer" link with "Open file..." and a path typed into the Run
@@ -149,7 +149,7 @@ TEST_F(TarvoWindowTest, TheTextViewerLinkAndTheRunDialogOpenTheReadMe) {
   Keys({"Escape"});
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_open_desktop")) << FileText(log);
   ExitShell();
-  EXPECT_EQ(WaitForExit(shell, 15s), 1) << FileText(log);
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
 }
 
 // The keyboard alone in a real window: Shift+Tab selects the "File browser"

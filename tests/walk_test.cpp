@@ -120,7 +120,7 @@ TEST_F(WalkTest, KeyboardAlone) {
       "key y\nwait 0.5\n" + Shot("walk-keys-removed") + "key e\nwait 0.3\n" +
       Shot("walk-keys-exit") + "key y\n";
   const ChildResult result = Tarvo(script);
-  EXPECT_EQ(result.code, 1) << result.err;
+  EXPECT_EQ(result.code, 0) << result.err;
 
   // The link as it was saved when it started.
   ASSERT_TRUE(Exists("RAN.DAT")) << "the link's command ran\n" << result.out << result.err;
@@ -185,7 +185,7 @@ TEST_F(WalkTest, MouseAlone) {
       Shot("walk-mouse-removed") + ClickLine(bar.exit) + "wait 0.3\n" + Shot("walk-mouse-exit") +
       ClickLine(question.first);
   const ChildResult result = Tarvo(script);
-  EXPECT_EQ(result.code, 1) << result.err;
+  EXPECT_EQ(result.code, 0) << result.err;
 
   // The hand-off of the empty command with its pause.
   EXPECT_EQ(ReadText("DATA\\TEMP\\RUN.BAT"), "@ECHO OFF\r\n\r\nPAUSE\r\nC:\r\nCD C:\\TARVO\r\n");
@@ -325,7 +325,7 @@ TEST_F(WindowWalkTest, MouseAlone) {
   Click(Middle(bar.exit));
   KeepShot("window_walk_exit");
   Click(Middle(question.first));
-  EXPECT_EQ(WaitForExit(tarvo, 10000ms), 1) << ReadHostFile(log);
+  EXPECT_EQ(WaitForExit(tarvo, 10000ms), 0) << ReadHostFile(log);
   EXPECT_EQ(Count(ReadHostFile(log), "  The Tarvo Graphical Shell"), 1u) << ReadHostFile(log);
   EXPECT_FALSE(Exists("DATA\\TEMP\\RUNSTAT.TMP"));
 }

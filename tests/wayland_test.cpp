@@ -163,7 +163,7 @@ TEST_F(WaylandTest, TheWindowShowsReactsAndGoesFullScreenAndBack) {
   Keys({"Escape"});
   std::this_thread::sleep_for(500ms);
   Keys({"y"});
-  EXPECT_EQ(WaitForExit(shell, 15s), 1) << FileText(log);
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
 }
 
 // The calculator types what the Wayland clipboard holds (Ctrl+V) and puts its
@@ -201,7 +201,7 @@ TEST_F(WaylandTest, TheClipboardGoesBothWays) {
   Keys({"Escape"});
   std::this_thread::sleep_for(500ms);
   Keys({"y"});
-  EXPECT_EQ(WaitForExit(shell, 15s), 1) << FileText(log);
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
 }
 
 }  // namespace

@@ -46,8 +46,34 @@ TEST_F(WindowTest, ShellOpensItsWindowReactsToKeysAndExits) {
   std::this_thread::sleep_for(500ms);
   Screenshot(window, "window_exit_question");
   X({"xdotool", "key", "y"});
-  EXPECT_EQ(WaitForExit(shell, 10s), 1) << FileText(log);
+  EXPECT_EQ(WaitForExit(shell, 10s), 0) << FileText(log);
   EXPECT_FALSE(fs::exists(Host("DATA/TEMP/RUNSTAT.TMP")));
+}
+
+// A scale larger than the screen allows is brought down to the largest that
+// fits (1 on this 800x600 screen), with one line saying so.
+TEST_F(WindowTest, ATooLargeScaleIsReducedToOneThatFits) {
+  fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
+  const std::string log = tempRoot + "/shell.log";
+  const pid_t shell = SpawnProcess({Host("TARVO100.EXE"), "/BOOT"},
+                                   {{"DISPLAY", display},
+                                    {"TARVO100", root},
+                                    {"TARVO_SCALE", "3"},
+                                    {"SDL_AUDIODRIVER", "dummy"}},
+                                   "/dev/null", log);
+  Own(shell);
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "window_scale_clamped")) << FileText(log);
+  const std::string geometry = X({"xdotool", "getwindowgeometry", window}).out;
+  EXPECT_NE(geometry.find("Geometry: 640x480"), std::string::npos) << geometry;
+  EXPECT_NE(FileText(log).find("TARVO_SCALE=3 does not fit the screen (800x600), using 1\n"),
+            std::string::npos)
+      << FileText(log);
+  X({"xdotool", "key", "Escape"});
+  std::this_thread::sleep_for(500ms);
+  X({"xdotool", "key", "y"});
+  EXPECT_EQ(WaitForExit(shell, 10s), 0) << FileText(log);
 }
 
 // How the picture stands in the window at each step: a whole scale, centred
@@ -151,7 +177,7 @@ TEST_P(WindowPathTest, TheDesktopFitsTheWindowItReallyHasThroughAltEnterAndBack)
   X({"xdotool", "key", "Escape"});
   std::this_thread::sleep_for(500ms);
   X({"xdotool", "key", "y"});
-  EXPECT_EQ(WaitForExit(shell, 10s), 1) << FileText(log);
+  EXPECT_EQ(WaitForExit(shell, 10s), 0) << FileText(log);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScalesAndManagers, WindowPathTest,
