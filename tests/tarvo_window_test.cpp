@@ -187,7 +187,7 @@ TEST_F(TarvoWindowTest, TheFileBrowserMakesALinkWithTheKeyboardAlone) {
   Keys({"Escape"});
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_files_linked")) << FileText(log);
   ExitShell();
-  EXPECT_EQ(WaitForExit(shell, 15s), 1) << FileText(log);
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
   const std::string links = FileText(Host("DATA/CONFIG/DESKLINK.DAT"));
   EXPECT_NE(links.find("notes.txt"), std::string::npos) << "the new link is saved";
 }
