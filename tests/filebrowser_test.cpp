@@ -429,8 +429,8 @@ TEST_F(FileBrowserTest, MakeLinkAddsTheLinkADropWouldAndCancelAddsNone) {
   EXPECT_EQ(Field(added->Program), Field(expected.Program));
   EXPECT_EQ(Field(added->Path), "C:\\HOME\\");
   EXPECT_EQ(Field(added->Image), "DOCUMENT");
-  EXPECT_EQ(added->X, place.x) << "the first free place of the link area";
-  EXPECT_EQ(added->Y, place.y);
+  EXPECT_EQ(int{added->X}, place.x) << "the first free place of the link area";
+  EXPECT_EQ(int{added->Y}, place.y);
 }
 
 TEST_F(FileBrowserTest, UnreadableFolderSaysSoAndStays) {
