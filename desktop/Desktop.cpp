@@ -110,7 +110,7 @@ void StartLink(const LinkRecord& link) {
 
 void RepaintDesktop(int top) {
   MouseHide();
-  FillBox(0, top, 639, 479, ThemeColors.ClrDesktop);
+  FillBox(0, top, ScreenWidth - 1, ScreenHeight - 1, ThemeColors.ClrDesktop);
   DrawLinks();
   MouseShow();
 }
@@ -143,8 +143,8 @@ namespace {
 
 // The menu bar's lower edge: the shadow line at y and the dark line under it.
 void DrawBarEdge(int y) {
-  DrawLine(0, y, 639, y, ThemeColors.Clr3DShadow);
-  DrawLine(0, y + 1, 639, y + 1, FixedColors::EdgeDark);
+  DrawLine(0, y, ScreenWidth - 1, y, ThemeColors.Clr3DShadow);
+  DrawLine(0, y + 1, ScreenWidth - 1, y + 1, FixedColors::EdgeDark);
 }
 
 // The menu bar's slide: frame(y) for y from first to last in steps of step
@@ -164,11 +164,11 @@ void ShowMenuBar() {
   MouseHide();
   if (Animated()) {
     SlideMenuBar(0, 26, 2, [](int y) {
-      FillBox(0, 0, 639, y, ThemeColors.ClrWindow);
+      FillBox(0, 0, ScreenWidth - 1, y, ThemeColors.ClrWindow);
       DrawBarEdge(y + 1);
     });
   } else {
-    FillBox(0, 0, 639, 26, ThemeColors.ClrWindow);
+    FillBox(0, 0, ScreenWidth - 1, 26, ThemeColors.ClrWindow);
     DrawBarEdge(27);
   }
   MouseShow();
@@ -178,14 +178,14 @@ void ShowMenuBar() {
 void HideMenuBar() {
   MouseHide();
   if (Animated()) {
-    FillBox(0, 0, 639, 28, ThemeColors.ClrWindow);
+    FillBox(0, 0, ScreenWidth - 1, 28, ThemeColors.ClrWindow);
     SlideMenuBar(25, 1, -2, [](int y) {
       DrawBarEdge(y);
-      FillBox(0, y + 2, 639, y + 3, ThemeColors.ClrDesktop);
+      FillBox(0, y + 2, ScreenWidth - 1, y + 3, ThemeColors.ClrDesktop);
     });
   } else {
-    FillBox(0, 3, 639, 28, ThemeColors.ClrDesktop);
-    DrawLine(0, 0, 639, 0, ThemeColors.ClrWindow);
+    FillBox(0, 3, ScreenWidth - 1, 28, ThemeColors.ClrDesktop);
+    DrawLine(0, 0, ScreenWidth - 1, 0, ThemeColors.ClrWindow);
     DrawBarEdge(1);
   }
   MouseShow();
@@ -208,7 +208,7 @@ struct DesktopRun {
       menuControls.push_back(OnButton(command.button, command.key));
     }
     MouseHide();
-    FillBox(0, 2, 639, 479, ThemeColors.ClrDesktop);
+    FillBox(0, 2, ScreenWidth - 1, ScreenHeight - 1, ThemeColors.ClrDesktop);
     LoadLinks();
     DrawLinks();
     MouseShow();

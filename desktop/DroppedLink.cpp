@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Canvas.h"
 #include "FileLink.h"
 #include "LinkFields.h"
 
@@ -39,7 +40,7 @@ std::optional<LinkRecord> DroppedLink(const std::string& hostPath, int x, int y,
   link.PauseAfter = 0;
   // The icon's centre on the drop point, the icon on the desktop: below the
   // rows where a press belongs to the menu bar, and within the screen.
-  link.X = static_cast<int16_t>(std::clamp(x - 16, 0, 639 - 31));
-  link.Y = static_cast<int16_t>(std::clamp(y - 16, 33, 479 - 31));
+  link.X = static_cast<int16_t>(std::clamp(x - 16, 0, ScreenWidth - 1 - 31));
+  link.Y = static_cast<int16_t>(std::clamp(y - 16, 33, ScreenHeight - 1 - 31));
   return link;
 }

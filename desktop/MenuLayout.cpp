@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "Canvas.h"
+
 MenuPlace PlaceMenu(int16_t x, int16_t y) {
   MenuPlace place;
-  place.opensLeft = x + MenuWidth > 639;
-  place.opensUp = y + MenuHeight > 479;
+  place.opensLeft = x + MenuWidth > ScreenWidth - 1;
+  place.opensUp = y + MenuHeight > ScreenHeight - 1;
   place.left = place.opensLeft ? static_cast<int16_t>(x - MenuWidth) : x;
   place.top = place.opensUp ? static_cast<int16_t>(y - MenuHeight) : y;
   return place;

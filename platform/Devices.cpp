@@ -136,10 +136,10 @@ void DriverCall(int& ax, int& bx, int& cx, int& dx) {
       PlacePointer(cx, dx);
       break;
     case 7:
-      SetLimits(driver.minX, driver.maxX, cx, dx, 639);
+      SetLimits(driver.minX, driver.maxX, cx, dx, ScreenWidth - 1);
       break;
     case 8:
-      SetLimits(driver.minY, driver.maxY, cx, dx, 479);
+      SetLimits(driver.minY, driver.maxY, cx, dx, ScreenHeight - 1);
       break;
     default:
       break;

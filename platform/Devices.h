@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Canvas.h"
 #include "ScanCodes.h"
 
 // Puts one key into the keyboard buffer: an ordinary key is its character
@@ -39,7 +40,7 @@ struct MouseDriver {
   int buttons = 0;  // bit 0 left, bit 1 right
   int visibility = -1;
   int wheel = 0;  // wheel steps not yet taken: positive away from the user
-  int minX = 0, maxX = 639, minY = 0, maxY = 479;
+  int minX = 0, maxX = ScreenWidth - 1, minY = 0, maxY = ScreenHeight - 1;
 };
 MouseDriver& TheMouseDriver();
 void ResetMouseDriver();

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -160,6 +160,10 @@ bool StartDetached(const std::vector<std::string>& argv, const std::string& dir,
       for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
       if (null > 2) close(null);
     }
+    // Nothing of this process (a lock, a pipe of the caller) stays open in a
+    // program that outlives it; the report pipe closes at the exec.
+    if (report[1] > 3) close_range(3, static_cast<unsigned>(report[1]) - 1, 0);
+    close_range(static_cast<unsigned>(report[1]) + 1, ~0U, 0);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);

@@ -45,7 +45,8 @@ int RunProcess(const std::vector<std::string>& argv, const ProcessOptions& optio
 
 // Starts argv[0] (looked up along PATH when it has no "/") in the host
 // directory dir ("" keeps the current one) on its own: in a session of its
-// own, with standard input, output and error on /dev/null, and as a grandchild
+// own, with standard input, output and error on /dev/null and no other file
+// of this process open, and as a grandchild
 // that the system adopts, so that nothing waits for it and it keeps running
 // when this process ends. Returns once the program has been started: false,
 // with the reason in error, when it could not be.

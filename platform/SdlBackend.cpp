@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <deque>
 #include <iostream>
 #include <vector>
 
@@ -100,10 +101,10 @@ class SdlBackend : public Backend {
   bool PointerPresent() override { return true; }
 
   void Query(QueryKind) override {
-    if (TakeEvents()) {
+    if (TakeEvents(true)) {
       idle_ = 0;
       streakGeneration_ = TheCanvas().generation;
-    } else if (++idle_ > IdleQueries && !PressIsFresh()) {
+    } else if (++idle_ > IdleQueries && !MouseBusy()) {
       // Nothing is happening: show the picture as it is and sleep until the
       // next host event. Polls do not depend on the clock (pauses and refresh
       // waits have calls of their own), so nothing else needs a wake-up; only
@@ -114,7 +115,10 @@ class SdlBackend : public Backend {
       SDL_Event event;
       const int got = drawing ? SDL_WaitEventTimeout(&event, static_cast<int>(refreshMs_ + 0.5))
                               : SDL_WaitEvent(&event);
-      if (got) Handle(event);
+      if (got) {
+        Take(event);
+        ApplyMouse(true);
+      }
       idle_ = 0;
       streakGeneration_ = TheCanvas().generation;
     }
@@ -129,9 +133,9 @@ class SdlBackend : public Backend {
 
   double TimeOfDay() override { return TickTimeOfDay(LocalMillisecondsSinceMidnight()); }
 
-  // Sleeps until the next tick begins or a host event comes. While a tap's
-  // release is held back, events stay queued and the wait goes in steps of a
-  // millisecond, as the release is due soon.
+  // Sleeps until the next tick begins or a host event comes. While a mouse
+  // event waits for a poll, the wait goes in steps of a millisecond, as it is
+  // due soon.
   void WaitTick() override {
     const double start = TimeOfDay();
     Pump();
@@ -139,10 +143,11 @@ class SdlBackend : public Backend {
     while (TimeOfDay() == start) {
       const auto wait = static_cast<int>(MillisecondsToNextTick(LocalMillisecondsSinceMidnight()));
       SDL_Event event;
-      if (held_) {
+      if (!mouse_.empty()) {
         SDL_Delay(1);
         Pump();
-      } else if (SDL_WaitEventTimeout(&event, wait) && !Handle(event)) {
+      } else if (SDL_WaitEventTimeout(&event, wait)) {
+        Take(event);
         Pump();
       }
       Present(false);
@@ -263,39 +268,89 @@ class SdlBackend : public Backend {
     }
   }
 
-  void Pump() {
-    TakeEvents();
+  // Takes host events while waiting (a pause, a refresh): no loop polls the
+  // mouse then, so the buttons keep their state.
+  void Pump() { TakeEvents(false); }
+
+  // True while a mouse event waits for the polls or the buttons' last change
+  // has not yet lasted as long as a press is held. Until then the loops keep
+  // polling instead of sleeping, so that the change is due at its time and
+  // seen before the next one.
+  bool MouseBusy() const {
+    return !mouse_.empty() ||
+           (TheMouseDriver().buttons != 0 && (SDL_GetTicks() - changedAt_ < MinPressMs ||
+                                              queriesSinceChange_ < MinPressQueries));
   }
 
-  // True while a press has not yet lasted as long as a tap is held. Until then
-  // the loops keep polling instead of sleeping: the idle wait would wake for
-  // the release and apply it at once, so controls that a long pass asks after
-  // the sleep would never see the press.
-  bool PressIsFresh() const {
-    return TheMouseDriver().buttons != 0 &&
-           (SDL_GetTicks() - pressedAt_ < MinPressMs || queriesSincePress_ < MinPressQueries);
-  }
-
-  // Takes host events up to the first that changes the mouse buttons, so that
-  // the polling loops see every press; true when anything happened. A release
-  // that follows its press too quickly (a tap) waits until the press has
-  // lasted MinPressMs and MinPressQueries, as a person's press lasts long
-  // enough for every loop pass to see it.
-  bool TakeEvents() {
-    ++queriesSincePress_;
-    if (held_) {
-      if (SDL_GetTicks() - pressedAt_ < MinPressMs || queriesSincePress_ < MinPressQueries) {
-        return true;
-      }
-      held_ = false;
-      ApplyButton(heldRelease_);
-      return true;
+  // Takes the host events; true when anything happened. Mouse moves and
+  // button changes are applied in their order, but a button change only at a
+  // poll (poll true) and only when the polling loops have had time to see
+  // what came before it: the previous change of the buttons has lasted
+  // MinPressMs and MinPressQueries (so a tap is seen pressed, and a quick
+  // second press is seen apart from the first), and the pointer has stood
+  // MinSettleMs and MinSettleQueries where its last move put it (so a click
+  // that comes with the move, as a quick hand or a touchpad tap gives it,
+  // lands on what the move pointed at, after the loop has answered the move).
+  // One button change per poll.
+  bool TakeEvents(bool poll) {
+    if (poll) {
+      ++queriesSinceChange_;
+      ++queriesSinceMove_;
     }
     bool any = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       any = true;
-      if (Handle(event)) break;
+      Take(event);
+    }
+    return ApplyMouse(poll) || any || !mouse_.empty();
+  }
+
+  static bool IsMouseEvent(const SDL_Event& event) {
+    return event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
+           event.type == SDL_MOUSEBUTTONUP;
+  }
+
+  // One host event: a mouse event joins the ones waiting, any other takes
+  // effect at once.
+  void Take(const SDL_Event& event) {
+    if (IsMouseEvent(event)) {
+      mouse_.push_back(event);
+    } else {
+      Handle(event);
+    }
+  }
+
+  // Applies the waiting mouse events that are due; true when one was.
+  bool ApplyMouse(bool poll) {
+    bool any = false;
+    while (!mouse_.empty()) {
+      const SDL_Event event = mouse_.front();
+      if (event.type == SDL_MOUSEMOTION) {
+        mouse_.pop_front();
+        int x, y;
+        ToCanvas(event.motion.x, event.motion.y, x, y);
+        if (x != TheMouseDriver().x || y != TheMouseDriver().y) {
+          movedAt_ = SDL_GetTicks();
+          queriesSinceMove_ = 0;
+        }
+        DriverMotion(x, y);
+        any = true;
+        continue;
+      }
+      if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) {
+        mouse_.pop_front();
+        continue;
+      }
+      const Uint32 now = SDL_GetTicks();
+      const bool due = now - changedAt_ >= MinPressMs && queriesSinceChange_ >= MinPressQueries &&
+                       now - movedAt_ >= MinSettleMs && queriesSinceMove_ >= MinSettleQueries;
+      if (!poll || !due) break;
+      mouse_.pop_front();
+      ApplyButton(event.button);
+      changedAt_ = now;
+      queriesSinceChange_ = 0;
+      return true;
     }
     return any;
   }
@@ -310,34 +365,12 @@ class SdlBackend : public Backend {
     DriverButtons(bits);
   }
 
-  // Takes one host event; true when it changed the mouse buttons.
-  bool Handle(const SDL_Event& event) {
+  // Takes one host event other than the mouse's moves and buttons.
+  void Handle(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
         closeRequested_ = true;
         break;
-      case SDL_MOUSEMOTION: {
-        int x, y;
-        ToCanvas(event.motion.x, event.motion.y, x, y);
-        DriverMotion(x, y);
-        break;
-      }
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) {
-          break;
-        }
-        if (event.type == SDL_MOUSEBUTTONDOWN) {
-          pressedAt_ = SDL_GetTicks();
-          queriesSincePress_ = 0;
-        } else if (SDL_GetTicks() - pressedAt_ < MinPressMs ||
-                   queriesSincePress_ < MinPressQueries) {
-          held_ = true;
-          heldRelease_ = event.button;
-          return true;
-        }
-        ApplyButton(event.button);
-        return true;
       case SDL_MOUSEWHEEL:
         DriverWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
                                                                     : event.wheel.y);
@@ -373,7 +406,6 @@ class SdlBackend : public Backend {
       default:
         break;
     }
-    return false;
   }
 
   // A file let go over the window: the drop event carries no position, so the
@@ -559,15 +591,21 @@ class SdlBackend : public Backend {
   Uint32 lastPresent_ = 0;
   int idle_ = 0;
   bool fullScreen_ = false;
-  // A press lasts at least this long and this many queries (a few passes of
-  // any loop, however slowly the machine runs them) before its release.
+  // A state of the buttons lasts at least this long and this many queries (a
+  // few passes of any loop, however slowly the machine runs them) before the
+  // next change; a button change comes no sooner than this after the
+  // pointer's last move.
   static constexpr Uint32 MinPressMs = 60;
   static constexpr int MinPressQueries = 24;
-  int queriesSincePress_ = 0;
-  Uint32 pressedAt_ = 0;
-  bool held_ = false;
+  static constexpr Uint32 MinSettleMs = 40;
+  static constexpr int MinSettleQueries = 24;
+  // Mouse moves and button changes not applied yet, oldest first.
+  std::deque<SDL_Event> mouse_;
+  Uint32 changedAt_ = 0;
+  int queriesSinceChange_ = MinPressQueries;
+  Uint32 movedAt_ = 0;
+  int queriesSinceMove_ = MinSettleQueries;
   bool shown_ = false;
-  SDL_MouseButtonEvent heldRelease_{};
 };
 
 }  // namespace

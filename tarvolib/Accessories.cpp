@@ -23,7 +23,7 @@ void RepaintDesktop() {
   LoadThemeFile(ReadSetting(Setting::ThemeFile));
   {
     HiddenPointer hidden;
-    FillBox(0, 0, 639, 479, ThemeColors.ClrDesktop);
+    FillBox(0, 0, ScreenWidth - 1, ScreenHeight - 1, ThemeColors.ClrDesktop);
   }
   DrawDesktopLinks();
 }

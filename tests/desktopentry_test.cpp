@@ -281,16 +281,23 @@ TEST_F(ApplicationsTest, AGraphicalProgramStartsOnItsOwnAndTheLoopGoesOnAtOnce) 
   ASSERT_EQ(mkfifo(release.c_str(), 0600), 0);
   Program("viewer",
           "out=$(readlink /proc/$$/fd/1)\n"
-          "{ printf '%s|' \"$@\"; echo; pwd; echo \"$out\"; cut -d' ' -f6 /proc/$$/stat; } > " +
+          "if [ -e /proc/$$/fd/200 ]; then kept=open; else kept=closed; fi\n"
+          "{ printf '%s|' \"$@\"; echo; pwd; echo \"$out\"; cut -d' ' -f6 /proc/$$/stat; "
+          "echo $kept; } > " +
               started + "\necho noise\necho noise >&2\nread line < " + release + "\n");
   fs::create_directories(tempRoot + "/work dir");
   Entry("sys1", "viewer.desktop",
         "Type=Application\nName=Viewer\nExec=viewer --name %c %f \"$HOME\"\nIcon=img\n"
         "Path=" +
             tempRoot + "/work dir\n");
+  // A file of this process (a lock, say) must not stay open in the program.
+  const int kept = open((tempRoot + "/lock").c_str(), O_CREAT | O_RDWR, 0600);
+  ASSERT_EQ(dup2(kept, 200), 200);
+  close(kept);
   std::ostringstream report;
   bool mustPause = false;
   EXPECT_EQ(RunBatchLine("viewer.desktop \"my picture;rm x.png\"", report, &mustPause), 0);
+  close(200);
   EXPECT_EQ(report.str(), "");
   EXPECT_FALSE(mustPause);
   // Back here while the program still runs: it is blocked on "release".
@@ -300,6 +307,9 @@ TEST_F(ApplicationsTest, AGraphicalProgramStartsOnItsOwnAndTheLoopGoesOnAtOnce) 
   std::getline(in, dir);
   std::getline(in, output);
   std::getline(in, session);
+  std::string lock;
+  std::getline(in, lock);
+  EXPECT_EQ(lock, "closed");
   EXPECT_EQ(args, "--name|Viewer|my picture;rm x.png|$HOME|");
   EXPECT_EQ(dir, tempRoot + "/work dir");
   EXPECT_EQ(output, "/dev/null");

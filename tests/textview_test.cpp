@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BuiltInAccessories.h"
+#include "CodePage.h"
 #include "DeskKit.h"
 #include "DialogLayout.h"
 #include "Launch.h"
@@ -209,6 +210,52 @@ TEST_F(TextViewTest, ShortFileAndEmptyViewerForReview) {
   ASSERT_TRUE(View(path, "key c"));
   Snap("textview_empty");
   ASSERT_TRUE(View("", "key c"));
+}
+
+TEST_F(TextViewTest, APcFileAndTheSameTextInUtf8ShowAlike) {
+  // Letters, box drawing, shades, Greek letters and signs of the PC character
+  // set, as its bytes and in UTF-8; they show as themselves, not as their
+  // plain forms.
+  const std::string pc =
+      "K\x84ytt\x94ohje \x8E\x84ni.txt \x80\x87 \xA5\xA4 \xA8\xAD \xAE\xAF \x9C\x9D\r\n"
+      "\xC9\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xBB \xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xBF "
+      "\xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB\r\n"
+      "\xBA \xE0 \xBA \xE1 \xBA \xB3 \x8E \xB3 \xA4 \xB3 \xDC\xDC\xDF\xDF\xDD\xDE\xDD\xDE\r\n"
+      "\xCC\xCD\xCD\xCD\xCE\xCD\xCD\xCD\xB9 \xC3\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xB4 "
+      "\xD5\xCD\xD1\xCD\xB8 \xD6\xC4\xD2\xC4\xB7\r\n"
+      "\xC8\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xBC \xC0\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xD9 "
+      "\xD4\xCD\xCF\xCD\xBE \xD3\xC4\xD0\xC4\xBD\r\n"
+      "\xE3\xE4\xEA\xEC \xF1\xF2\xF3\xF6\xF8\xFB\xFD \xC6\xD8\xB5 \xC7\xD7\xB6\r\n";
+  const std::string pcFile = File("PC.TXT", pc);
+  const std::string utf8File = File("UTF8.TXT", Utf8FromCp437(pc));
+  const std::string plainFile = File("PLAIN.TXT", "Kayttoohje Aani.txt\r\n+--+--+\r\n");
+  const size_t asPc = Snap("textview_code_page");
+  ASSERT_TRUE(View(pcFile, "key c"));
+  const size_t asUtf8 = Mark();
+  ASSERT_TRUE(View(utf8File, "key c"));
+  const size_t asPlain = Mark();
+  ASSERT_TRUE(View(plainFile, "key c"));
+  EXPECT_TRUE(Same(TextArea(Snapped(asPc)), TextArea(Snapped(asUtf8))));
+  EXPECT_FALSE(Same(TextArea(Snapped(asPc)), TextArea(Snapped(asPlain))));
+}
+
+TEST_F(TextViewTest, ALinkToAFileOfAnAccentedNameOpensIt) {
+  // "Käyttöohje.txt" on the disk; the link names it in the PC character set,
+  // as typed into the link editor.
+  std::ofstream(tempRoot + "/C/TARVO/K\xC3\xA4ytt\xC3\xB6ohje.txt", std::ios::binary)
+      << "K\xC3\xA4ytt\xC3\xB6ohje\r\n\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\r\n";
+  const std::string name = "C:\\TARVO\\K\x84ytt\x94ohje.txt";
+  const size_t shown = Mark();
+  Script("key c");
+  EXPECT_EQ(Run([] {
+              std::string program = "K\x84ytt\x94ohje.txt", parameters, path = "%TARVO100%";
+              int16_t pause = 0;
+              LaunchProgram(program, parameters, path, pause);
+            }),
+            -1);
+  EXPECT_TRUE(Same(TitleBar(Snapped(shown)), TitleOf("Textviewer - " + name)));
+  EXPECT_TRUE(Same(TextArea(Snapped(shown)), PageOf(name, 1)));
+  EXPECT_FALSE(Same(TextArea(Snapped(shown)), TextArea(desktop)));
 }
 
 TEST_F(TextViewTest, KeysAndHiddenButtonsAreInertWhileNothingMoves) {

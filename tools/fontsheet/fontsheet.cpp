@@ -193,7 +193,7 @@ void DrawSamples(int top) {
   DrawText("PACK MY BOX WITH FIVE DOZEN JUGS", 264, top + 86, 0, 1);
   DrawText("gjpqy Qu @#$%&*()[]{} 1/2 \"x\" 'y'", 264, top + 102, 0, 1);
   const int vy = top + 122;
-  FillBox(0, vy - 2, 639, vy + LineHeight + 1, ThemeColors.ClrTextbox);
+  FillBox(0, vy - 2, ScreenWidth - 1, vy + LineHeight + 1, ThemeColors.ClrTextbox);
   std::string eighty =
       "Font 3, 80 columns: The quick brown fox jumps over the lazy dog. 0123456789 ";
   for (char c = '!'; eighty.size() < 79; ++c) eighty += c;
@@ -218,18 +218,16 @@ void DrawSamples(int top) {
   const int by = top + 192;
   const char* const art[] = {
       "\xC9\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xBB \xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xBF "
-      "\xD5\xCD\xCD\xD1\xCD\xCD\xB8 \xD6\xC4\xC4\xD2\xC4\xC4\xB7 \xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB "
-      "\xDC\xDC\xDF\xDF \xDD\xDE\xDD\xDE \xF4 \x8E\x84ni.txt \x99\x94\x9A\x81",
-      "\xBA K\x84y\xBA   \xBA \xB3 Caf\xB3 \x82 \xB3 \xB3  \xB3  \xB3 \xBA  \xBA  \xBA "
-      "\xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB \xDC\xDC\xDF\xDF \xDD\xDE\xDD\xDE \xF5 "
-      "\xC3\xC4\xC5\xC4\xB4 \xC6\xCD\xD8\xCD\xB5 \xC7\xC4\xD7\xC4\xB6",
+      "\xD5\xCD\xD1\xCD\xB8 \xD6\xC4\xD2\xC4\xB7 \xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB \xF4 "
+      "\x8E\x84ni.txt",
+      "\xBA \xE0 \xBA \xE1 \xBA \xB3 \x8E \xB3 \xA4 \xB3 \xB3 \xB3 \xB3 \xBA \xBA \xBA "
+      "\xDC\xDC\xDF\xDF\xDD\xDE\xDD\xDE \xF5 \x99\x94\x9A\x81 \xA8\xAD",
       "\xCC\xCD\xCD\xCD\xCE\xCD\xCD\xCD\xB9 \xC3\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xB4 "
-      "\xC6\xCD\xCD\xD8\xCD\xCD\xB5 \xC7\xC4\xC4\xD7\xC4\xC4\xB6 \xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB "
-      "\xDC\xDC\xDF\xDF \xDD\xDE\xDD\xDE",
+      "\xC6\xCD\xD8\xCD\xB5 \xC7\xC4\xD7\xC4\xB6 \xB0\xB1\xB2\xDB\xB2\xB1\xB0",
       "\xC8\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xBC \xC0\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xD9 "
-      "\xD4\xCD\xCD\xCF\xCD\xCD\xBE \xD3\xC4\xC4\xD0\xC4\xC4\xBD \xE8\xE9\xEA\xEB \xEE\xEF\xF0 "
-      "\xF9\xFA \xFC\xFD\xFE"};
-  FillBox(0, by - 2, 639, by + 4 * LineHeight - 3, ThemeColors.ClrTextbox);
+      "\xD4\xCD\xCF\xCD\xBE \xD3\xC4\xD0\xC4\xBD \xE8\xE9\xEA\xEB \xEE\xEF\xF0 \xF9\xFA "
+      "\xFC\xFD\xFE"};
+  FillBox(0, by - 2, ScreenWidth - 1, by + 4 * LineHeight - 3, ThemeColors.ClrTextbox);
   for (int i = 0; i < 4; ++i)
     DrawText(art[i], 0, by + i * LineHeight, ThemeColors.ClrTextboxText, 3);
 }
@@ -251,7 +249,7 @@ int main(int argc, char** argv) {
   ResetCanvas();
   SetShellPalette();
   ThePen() = PenState{};
-  FillBox(0, 0, 639, 479, 15);
+  FillBox(0, 0, ScreenWidth - 1, ScreenHeight - 1, 15);
   int y = 4;
   y = DrawGlyphGrid(1, y, "Font 1, HEADING.FNT: titles, captions, labels, text boxes");
   y = DrawGlyphGrid(2, y, "Font 2, NORMAL.FNT: body text of dialogs and messages");
@@ -264,7 +262,7 @@ int main(int argc, char** argv) {
   ResetCanvas();
   SetShellPalette();
   ThePen() = PenState{};
-  FillBox(0, 0, 639, 479, 15);
+  FillBox(0, 0, ScreenWidth - 1, ScreenHeight - 1, 15);
   DrawSamples(4);
   const size_t dot = output.rfind('.');
   const std::string samples = (dot == std::string::npos ? output : output.substr(0, dot)) +
