@@ -49,13 +49,6 @@ bool IsTree(const fs::path& dir) {
   return fs::is_directory(dir / "DATA" / "CONFIG", ignored);
 }
 
-std::vector<std::string> Words(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
 // The file a command's program names from the host directory dir: the host
 // file of exactly that name when there is one, else the one the DOS layer
 // finds without regard to letter case; nothing when neither exists.
@@ -82,8 +75,8 @@ std::string DosCommandTail(const std::string& parameters) {
 int RunDosProgram(const std::string& name, const std::string& host, const std::string& parameters,
                   const std::string& dir, std::ostream& report, bool& mustPause) {
   EmulatorRun run;
-  run.emulator = Words(ReadSetting(Setting::DosEmulator));
-  if (run.emulator.empty()) run.emulator = Words(Setting::DosEmulator.fallback);
+  run.emulator = CommandWords(ReadSetting(Setting::DosEmulator));
+  if (run.emulator.empty()) run.emulator = CommandWords(Setting::DosEmulator.fallback);
   const std::optional<std::string> emulator = FindProgram(run.emulator[0]);
   if (!emulator) {
     report << name << " is a DOS program. DOS programs run in the DOS emulator \""

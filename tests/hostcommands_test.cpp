@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -285,6 +286,41 @@ TEST_F(OpenerTest, TheEmulatorSettingNamesTheCommandAndAFailureIsReported) {
   EXPECT_EQ(RunBatchLine("WRITER.COM", report, &mustPause), 1);
   EXPECT_TRUE(mustPause);
   EXPECT_NE(report.str().find("ended with exit code 1"), std::string::npos) << report.str();
+}
+
+// The emulator named by a relative path is found from tarvo's own directory
+// and started as that same file from the link's directory; a path with
+// blanks can be written in quotes.
+TEST_F(OpenerTest, TheEmulatorIsTheFileItsSettingNamesWhereverTheLinkRuns) {
+  WriteText("WORK/WRITER.COM", "\xB4\x3C");
+  fs::create_directories(tempRoot + "/my emu");
+  for (const std::string& file : {tempRoot + "/fakedos", tempRoot + "/my emu/fakedos"}) {
+    std::ofstream(file) << "#!/bin/sh\necho \"$1\" > \"" << tempRoot << "/fakedos.args\"\n";
+    chmod(file.c_str(), 0755);
+  }
+  struct Case {
+    std::string setting;
+    const char* first;  // the first argument the emulator got
+  } cases[] = {
+      {"./fakedos -fast", "-fast"},
+      {"\"" + tempRoot + "/my emu/fakedos\" -quiet", "-quiet"},
+      {"'my emu/fakedos' -x", "-x"},
+  };
+  // tarvo's own directory, which relative names start from.
+  const fs::path start = fs::current_path();
+  fs::current_path(tempRoot);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    fs::remove(tempRoot + "/fakedos.args");
+    WriteSetting(Setting::DosEmulator, c.setting);
+    ChangeDir("C:\\TARVO\\WORK");
+    std::ostringstream report;
+    bool mustPause = false;
+    EXPECT_EQ(RunBatchLine("WRITER.COM", report, &mustPause), 0) << report.str();
+    EXPECT_EQ(report.str(), "");
+    EXPECT_EQ(Recorded("fakedos"), c.first);
+  }
+  fs::current_path(start);
 }
 
 TEST_F(OpenerTest, AMissingEmulatorIsNamedWithWhatToInstall) {

@@ -3,10 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "Fixture.h"
 #include "Dos.h"
@@ -36,32 +36,23 @@ class PackageTest : public ShellTest {
     const std::optional<std::string> path = FindProgram(name);
     return path ? fs::absolute(*path).string() : "";
   }
-  // The .deb that cpack makes of the build, made once for all of these tests
-  // in a directory of their own; "" (with the reason in failure) when cpack
-  // failed.
-  static const std::string& Deb() {
-    static std::string failure;
-    static const std::string deb = [] {
-      const std::string out =
-          (fs::temp_directory_path() / ("tarvo-package-" + std::to_string(getpid()))).string();
-      fs::remove_all(out);
-      const ChildResult made = RunChild({TARVO_CPACK, "-G", "DEB", "-B", out}, {}, TARVO_BUILD_DIR);
-      failure = made.out + made.err;
-      for (const auto& entry : fs::directory_iterator(out)) {
-        if (entry.path().extension() == ".deb") return entry.path().string();
-      }
-      return std::string();
-    }();
-    if (deb.empty()) ADD_FAILURE() << "cpack made no package: " << failure;
-    return deb;
-  }
-  static void TearDownTestSuite() {
-    if (!Deb().empty()) fs::remove_all(fs::path(Deb()).parent_path());
+  // Makes the .deb of the build with cpack below tempRoot; "" when cpack
+  // made none. Only one test makes it: cpack first brings the build up to
+  // date, which two at once in one build directory would do over each other.
+  std::string MakeDeb() {
+    const std::string out = tempRoot + "/package";
+    const ChildResult made = RunChild({TARVO_CPACK, "-G", "DEB", "-B", out}, {}, TARVO_BUILD_DIR);
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(out, ignored)) {
+      if (entry.path().extension() == ".deb") return entry.path().string();
+    }
+    ADD_FAILURE() << "cpack made no package: " << made.out << made.err;
+    return "";
   }
   // The package unpacked below tempRoot; its root directory.
-  std::string Unpack() {
+  std::string Unpack(const std::string& deb) {
     const std::string dir = tempRoot + "/root";
-    const ChildResult unpacked = RunChild({Tool("dpkg-deb"), "-x", Deb(), dir}, {}, "");
+    const ChildResult unpacked = RunChild({Tool("dpkg-deb"), "-x", deb, dir}, {}, "");
     EXPECT_EQ(unpacked.code, 0) << unpacked.err;
     return dir;
   }
@@ -115,11 +106,15 @@ TEST_F(PackageTest, TheManualPagesFormatWithoutWarnings) {
   }
 }
 
-TEST_F(PackageTest, TheDebianPackageHoldsTheProgramsTheDataTheEntryAndTheIcons) {
-  if (Tool("dpkg-deb").empty()) GTEST_SKIP() << "dpkg-deb is not installed";
-  ASSERT_FALSE(Deb().empty());
-  ASSERT_EQ(fs::path(Deb()).filename().string().rfind("tarvo_1.0.0_", 0), 0u);
-  const std::string out = Unpack();
+// The Debian package, made once (see MakeDeb): what it holds, what lintian
+// says of it, and an install and removal with dpkg in a root of its own, where
+// tarvo finds the shell in libexec and the template in share and makes the
+// user's tree from it, and the removal leaves no file behind.
+class DebianPackageTest : public PackageTest {
+ protected:
+  void Contents(const std::string& deb) {
+  ASSERT_EQ(fs::path(deb).filename().string().rfind("tarvo_1.0.0_", 0), 0u);
+  const std::string out = Unpack(deb);
   const std::set<std::string> files = FilesBelow(out);
   for (const char* file :
        {"usr/bin/tarvo", "usr/libexec/tarvo/TARVO100.EXE", "usr/libexec/tarvo/tarvo-sdl.so",
@@ -162,29 +157,24 @@ TEST_F(PackageTest, TheDebianPackageHoldsTheProgramsTheDataTheEntryAndTheIcons) 
         << file;
   }
   // The window library is a dependency; the emulator only recommended.
-  const ChildResult fields = RunChild({Tool("dpkg-deb"), "-f", Deb(), "Depends", "Recommends"}, {}, "");
+  const ChildResult fields = RunChild({Tool("dpkg-deb"), "-f", deb, "Depends", "Recommends"}, {}, "");
   EXPECT_NE(fields.out.find("libsdl2"), std::string::npos) << fields.out;
   EXPECT_NE(fields.out.find("Recommends: dosbox"), std::string::npos) << fields.out;
-}
-
-TEST_F(PackageTest, LintianFindsNoErrorOrWarning) {
+  }
+  void Lintian(const std::string& deb) {
   const std::string lintian = Tool("lintian");
-  if (lintian.empty()) GTEST_SKIP() << "lintian is not installed";
-  ASSERT_FALSE(Deb().empty());
-  const ChildResult result = RunChild({lintian, "--allow-root", Deb()}, {}, "");
+  if (lintian.empty()) {
+    std::cout << "[  SKIPPED ] lintian is not installed: the package is not checked with it\n";
+    return;
+  }
+  const ChildResult result = RunChild({lintian, "--allow-root", deb}, {}, "");
   for (const std::string& line : SplitTextLines(result.out + result.err)) {
     EXPECT_TRUE(line.rfind("W:", 0) != 0 && line.rfind("E:", 0) != 0) << line;
   }
   EXPECT_EQ(result.code, 0) << result.out << result.err;
-}
-
-// The package installed and removed with dpkg in a root of its own: tarvo
-// finds the shell in libexec and the template in share, makes the user's tree
-// from it, and removing the package leaves no file behind.
-TEST_F(PackageTest, TheInstalledPackageRunsAndRemovesCleanly) {
+  }
+  void InstallRunRemove(const std::string& deb) {
   const std::string dpkg = Tool("dpkg");
-  if (dpkg.empty()) GTEST_SKIP() << "dpkg is not installed";
-  ASSERT_FALSE(Deb().empty());
   const std::string admin = tempRoot + "/admin";
   const std::string inst = tempRoot + "/inst";
   fs::create_directories(admin + "/updates");
@@ -199,7 +189,7 @@ TEST_F(PackageTest, TheInstalledPackageRunsAndRemovesCleanly) {
     argv.insert(argv.end(), extra.begin(), extra.end());
     return argv;
   };
-  const ChildResult installed = RunChild(withAction({"--force-depends", "-i", Deb()}), {}, "");
+  const ChildResult installed = RunChild(withAction({"--force-depends", "-i", deb}), {}, "");
   ASSERT_EQ(installed.code, 0) << installed.out << installed.err;
 
   const std::string home = tempRoot + "/home";
@@ -220,6 +210,25 @@ TEST_F(PackageTest, TheInstalledPackageRunsAndRemovesCleanly) {
   ASSERT_EQ(removed.code, 0) << removed.out << removed.err;
   EXPECT_EQ(FilesBelow(inst), std::set<std::string>());
   EXPECT_TRUE(fs::is_empty(inst));
+  }
+};
+
+TEST_F(DebianPackageTest, HoldsWhatItShouldPassesLintianAndInstallsAndRemovesCleanly) {
+  if (Tool("dpkg-deb").empty() || Tool("dpkg").empty()) GTEST_SKIP() << "dpkg is not installed";
+  const std::string deb = MakeDeb();
+  ASSERT_FALSE(deb.empty());
+  {
+    SCOPED_TRACE("contents");
+    Contents(deb);
+  }
+  {
+    SCOPED_TRACE("lintian");
+    Lintian(deb);
+  }
+  {
+    SCOPED_TRACE("install, run and remove");
+    InstallRunRemove(deb);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -57,8 +59,11 @@ class WaylandTest : public XServerTest {
     fs::create_directories(runtimeDir);
     chmod(runtimeDir.c_str(), 0700);
     socket = "tarvo-wayland-" + std::to_string(getpid());
+    // No panel: nothing of the compositor's own to click by mistake.
+    const std::string config = tempRoot + "/weston.ini";
+    std::ofstream(config) << "[core]\nidle-time=0\n[shell]\npanel-position=none\n";
     Own(SpawnProcess({"weston", "--backend=x11-backend.so", "--socket=" + socket, "--width=800",
-                      "--height=600", "--idle-time=0", "--no-config"},
+                      "--height=600", "--config=" + config},
                      {{"DISPLAY", display}, {"XDG_RUNTIME_DIR", runtimeDir}, {"WAYLAND_DISPLAY", ""}},
                      "/dev/null", tempRoot + "/weston.log"));
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(runtimeDir + "/" + socket); }, 20s))
@@ -68,6 +73,14 @@ class WaylandTest : public XServerTest {
         X({"timeout", "20", "xdotool", "search", "--sync", "--class", "Weston Compositor"});
     ASSERT_EQ(found.code, 0) << FileText(tempRoot + "/weston.log");
     output = found.out.substr(0, found.out.find('\n'));
+    // The pointer starts inside the compositor's window, which then never
+    // sees it enter: it is taken outside, so that each move in is an entry.
+    LeavePointer();
+  }
+  // Moves the pointer to the X screen beside the compositor's window.
+  void LeavePointer() {
+    X({"xdotool", "mousemove", "1010", "760"});
+    std::this_thread::sleep_for(100ms);
   }
   std::map<std::string, std::string> WaylandEnvironment() const {
     const char* asan = std::getenv("ASAN_OPTIONS");
@@ -92,7 +105,8 @@ class WaylandTest : public XServerTest {
   // Waits until the desktop stands in the compositor's output (20 s at most)
   // and returns where; with a fit given, only there.
   std::optional<PictureFit> DesktopAt(const std::string& name,
-                                      std::optional<PictureFit> at = std::nullopt) {
+                                      std::optional<PictureFit> at = std::nullopt,
+                                      std::chrono::milliseconds deadline = 20s) {
     std::optional<PictureFit> fit;
     WaitUntil(
         [&] {
@@ -101,7 +115,7 @@ class WaylandTest : public XServerTest {
           return fit && CanvasPixelOf(shot, *fit, 545, 2).find("255,255,255") != std::string::npos &&
                  CanvasPixelOf(shot, *fit, 520, 440).find("0,170,170") != std::string::npos;
         },
-        20s);
+        deadline);
     return fit && DesktopShownAt(name, *fit) ? fit : std::nullopt;
   }
   bool DesktopShownAt(const std::string& name, const PictureFit& fit) {
@@ -111,18 +125,35 @@ class WaylandTest : public XServerTest {
   }
   // Waits until the canvas pixel (x, y) has the colour (an "r,g,b" part).
   bool PixelBecomes(const PictureFit& fit, int x, int y, const std::string& colour,
-                    const std::string& name) {
+                    const std::string& name, std::chrono::milliseconds deadline = 20s) {
     return WaitUntil(
         [&] {
           return CanvasPixelOf(Screenshot(output, name), fit, x, y).find(colour) !=
                  std::string::npos;
         },
-        20s);
+        deadline);
   }
+  // A held click at canvas (x, y), given again (three times at most) while
+  // done() does not hold after it: on a busy machine the compositor may not
+  // yet have taken the pointer's arrival when the button goes down.
+  bool ClickUntil(const PictureFit& fit, int x, int y, const std::function<bool()>& done) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (attempt > 0) LeavePointer();
+      MoveToCanvas(fit, x, y);
+      HeldClick();
+      if (done()) return true;
+    }
+    return false;
+  }
+  // Moves the pointer there, in two steps a moment apart, so that the
+  // compositor has seen it arrive before a click.
   void MoveToCanvas(const PictureFit& fit, int x, int y) {
     int ax, ay;
     CanvasToArea(fit, x, y, ax, ay);
+    MoveTo(output, ax + 1, ay + 1);
+    std::this_thread::sleep_for(100ms);
     MoveTo(output, ax, ay);
+    std::this_thread::sleep_for(100ms);
   }
   ChildResult Wayland(const std::vector<std::string>& argv) {
     std::vector<std::string> command = {"/usr/bin/env", "timeout", "10"};
@@ -144,9 +175,9 @@ TEST_F(WaylandTest, TheWindowShowsReactsAndGoesFullScreenAndBack) {
   ASSERT_TRUE(fit) << "no desktop on Wayland\n" << FileText(log);
 
   // A held click on "About..." opens the box; Escape closes it.
-  MoveToCanvas(*fit, 490, 12);
-  HeldClick();
-  EXPECT_TRUE(PixelBecomes(*fit, 320, 190, "255,255,255", "wayland_about")) << FileText(log);
+  EXPECT_TRUE(ClickUntil(*fit, 490, 12, [&] {
+    return PixelBecomes(*fit, 320, 190, "255,255,255", "wayland_about", 5s);
+  })) << FileText(log);
   Keys({"Escape"});
   ASSERT_TRUE(DesktopAt("wayland_about_closed", *fit)) << FileText(log);
 
@@ -180,11 +211,10 @@ TEST_F(WaylandTest, TheClipboardGoesBothWays) {
   // click that follows gives it back to the shell.
   ASSERT_EQ(Wayland({"wl-copy", "21"}).code, 0);
   // The shipped "Calculator" link's menu, then "o" opens it.
-  MoveToCanvas(*fit, 36, 312);
-  HeldClick();
   const MenuPlace place = PlaceMenu(36, 312);
-  ASSERT_TRUE(PixelBecomes(*fit, place.left + 90, place.top + 34, "170,170,170", "wayland_menu"))
-      << FileText(log);
+  ASSERT_TRUE(ClickUntil(*fit, 36, 312, [&] {
+    return PixelBecomes(*fit, place.left + 90, place.top + 34, "170,170,170", "wayland_menu", 5s);
+  })) << FileText(log);
   Keys({"o"});
   std::this_thread::sleep_for(1s);
   // The pasted number with a digit typed after it is the number copied.
@@ -193,11 +223,12 @@ TEST_F(WaylandTest, TheClipboardGoesBothWays) {
       << Wayland({"wl-paste"}).out << FileText(log);
   Screenshot(output, "wayland_calculator");
   // wl-paste, too, took the focus: a click on the desktop beside the
-  // calculator gives it back.
-  MoveToCanvas(*fit, 600, 440);
-  HeldClick();
-  Keys({"Escape"});
-  ASSERT_TRUE(DesktopAt("wayland_clip_back", *fit)) << FileText(log);
+  // calculator gives it back, and Escape closes the calculator.
+  ASSERT_TRUE(ClickUntil(*fit, 600, 440, [&] {
+    std::this_thread::sleep_for(300ms);
+    Keys({"Escape"});
+    return DesktopAt("wayland_clip_back", *fit, 5s).has_value();
+  })) << FileText(log);
   Keys({"Escape"});
   std::this_thread::sleep_for(500ms);
   Keys({"y"});
