@@ -67,13 +67,15 @@ const StateReset storeReset(ReleaseTextLines);
 struct ReadFailure {};
 
 // The plaque while a file loads: its caption, then its progress once the
-// load takes longer than a moment.
+// load takes longer than a moment (counted from start when given: a wait
+// that shows the plaque only after a moment shows the progress at once).
 class LoadingPlaque {
  public:
-  explicit LoadingPlaque(ButtonRecord& plaque) : plaque_(plaque) {
+  explicit LoadingPlaque(ButtonRecord& plaque, std::optional<double> start = std::nullopt)
+      : plaque_(plaque) {
     plaque_.caption.Set(LoadingCaption);
     DrawButton(plaque_, 0);
-    start_ = CurrentBackend().TimeOfDay();
+    start_ = start ? *start : CurrentBackend().TimeOfDay();
   }
   void Progress(int64_t done, int64_t total) {
     const double now = CurrentBackend().TimeOfDay();
@@ -198,7 +200,9 @@ struct Viewer {
     while (!text.Complete() && TextLineCount() < index) {
       text.IndexPiece();
       const double now = CurrentBackend().TimeOfDay();
-      if (!plaque && (now - start >= ProgressMoment || now < start)) plaque.emplace(layout.plaque);
+      if (!plaque && (now - start >= ProgressMoment || now < start)) {
+        plaque.emplace(layout.plaque, start);
+      }
       if (plaque) plaque->Progress(text.IndexedBytes(), text.Length());
       const std::string key = PollControls(Controls());
       if (ClosesAtOnce(key)) return false;
