@@ -88,8 +88,8 @@ class TextViewFilesTest : public DeskTest {
     std::string where = Host(name);
     std::error_code error;
     if (fs::is_directory("/dev/shm", error)) {
-      const fs::path shared = fs::path("/dev/shm") /
-                              ("tarvo-" + std::to_string(getpid()) + "-" + name);
+      const fs::path shared =
+          fs::path("/dev/shm") / ("tarvo-" + std::to_string(getpid()) + "-" + name);
       std::ofstream(shared).close();
       fs::create_symlink(shared, where);
       outside.push_back(shared);

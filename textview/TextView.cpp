@@ -104,8 +104,8 @@ void ReadInto(TextStore& text, const std::string& path, LoadingPlaque& plaque, b
   if (!whole) {
     // A first page spans a few kilobytes at most; more of the file is read
     // when these bytes hold fewer lines.
-    for (size_t bytes = FirstPieceBytes;
-         text.SettledLines() < TextRows && text.IndexPiece(bytes); bytes *= 2) {
+    for (size_t bytes = FirstPieceBytes; text.SettledLines() < TextRows && text.IndexPiece(bytes);
+         bytes *= 2) {
       plaque.Progress(text.IndexedBytes(), text.Length());
     }
   } else {
