@@ -293,7 +293,7 @@ TEST_F(TextViewFilesTest, AFileThatChangesWhileShownIsNoticedOrKeptWhole) {
     const size_t scrolled = Mark();
     ASSERT_TRUE(View(path, "key c"));
 
-    MessageBoxLayout layout = LayoutMessageBox(text, 1);
+    MessageBoxLayout layout = LayoutMessageBox(text, MessageKind::Information);
     DrawMessageBoxFace(layout, heading);
     const std::vector<uint8_t> expectedBox = Region(Pixels(), layout.window);
     EXPECT_EQ(Region(Snapped(box), layout.window) == expectedBox, c.noticed);
