@@ -163,6 +163,7 @@ const fs::path& SamplePath(Sample sample) {
 struct ChildRun {
   int code = -1;
   int64_t peakBytes = 0;
+  double cpuSeconds = 0;  // user and system time
 };
 ChildRun RunChild(const std::vector<std::string>& argv) {
   const pid_t pid = SpawnQuietly(argv, {{"TARVO100", Tree().root.string()}});
@@ -172,6 +173,8 @@ ChildRun RunChild(const std::vector<std::string>& argv) {
   if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.peakBytes = static_cast<int64_t>(usage.ru_maxrss) * 1024;
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   }
   return run;
 }
@@ -201,11 +204,14 @@ void BM_ViewerFirstPage(benchmark::State& state) {
   const std::string path = SamplePath(sample).string();
   state.SetLabel(SampleName(sample));
   ChildRun run;
+  double cpu = 0;
   for (auto _ : state) {
     run = RunChild({BinProgram("viewer_first_page"), path});
     if (run.code != 0) state.SkipWithError("the viewer did not show the file");
+    cpu += run.cpuSeconds;
   }
   state.counters["peak_MB"] = static_cast<double>(run.peakBytes) / (1 << 20);
+  state.counters["child_cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ViewerFirstPage)
     ->Arg(static_cast<int>(Sample::OneLine))
@@ -220,11 +226,13 @@ void BM_BaselineMapFirst64K(benchmark::State& state) {
   const auto sample = static_cast<Sample>(state.range(0));
   const std::string path = SamplePath(sample).string();
   state.SetLabel(SampleName(sample));
+  double cpu = 0;
   for (auto _ : state) {
-    if (RunChild({BinProgram("map_first_bytes"), path}).code != 0) {
-      state.SkipWithError("the file was not mapped");
-    }
+    const ChildRun run = RunChild({BinProgram("map_first_bytes"), path});
+    if (run.code != 0) state.SkipWithError("the file was not mapped");
+    cpu += run.cpuSeconds;
   }
+  state.counters["child_cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BaselineMapFirst64K)
     ->Arg(static_cast<int>(Sample::Log100M))

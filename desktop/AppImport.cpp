@@ -29,6 +29,8 @@ constexpr int RowHeight = 36;
 constexpr int ListX = 152, ListY = 90, ListWidth = 312;
 constexpr int NameX = 66;  // from the row's left edge
 constexpr const char* Heading = "Add installed applications";
+// Where "Add link" puts a new link: the place of last resort.
+constexpr LinkPlace NewLinkPlace{25, 53};
 
 bool IsWordSign(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -335,13 +337,8 @@ void AddApplicationLinks(size_t index, const std::vector<Application>& apps) {
     SetField(link.Description, "");
     const std::optional<LinkPlace> place = FreeLinkPlace(LinkTable);
     link = saved;
-    if (place) {
-      link.X = static_cast<int16_t>(place->x);
-      link.Y = static_cast<int16_t>(place->y);
-    } else {
-      link.X = 25;
-      link.Y = 53;
-    }
+    link.X = static_cast<int16_t>(place.value_or(NewLinkPlace).x);
+    link.Y = static_cast<int16_t>(place.value_or(NewLinkPlace).y);
   }
   SaveLinks();
 }
@@ -358,7 +355,7 @@ bool ImportApplications(size_t index) {
                             }),
              apps.end());
   if (apps.empty()) {
-    MessageBox(Heading, "No installed applications were found.", 1);
+    MessageBox(Heading, "No installed applications were found.", MessageKind::Information);
     return false;
   }
   const std::vector<Application> chosen = PickApplications(apps);

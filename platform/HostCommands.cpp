@@ -74,6 +74,18 @@ bool ReadLiteralWord(const std::string& line, size_t& at, std::string& word) {
   return true;
 }
 
+// Text for a command of the emulator's start-up, which it reads as a batch
+// file does: "%%" stands for one "%", so that a name holding "%" is taken as
+// it is and not as a variable or a batch parameter.
+std::string DosLiteral(const std::string& text) {
+  std::string literal;
+  for (char c : text) {
+    literal += c;
+    if (c == '%') literal += '%';
+  }
+  return literal;
+}
+
 }  // namespace
 
 std::string ShellWord(const std::string& text) {
@@ -189,14 +201,17 @@ std::optional<std::string> FindProgram(const std::string& name) {
     std::error_code error;
     return fs::is_regular_file(path, error) && IsExecutable(path);
   };
+  // A name found from here is given as a whole path, so that it names the
+  // same file when it is started from another directory.
+  std::error_code ignored;
   if (name.find('/') != std::string::npos) {
-    if (usable(name)) return name;
+    if (usable(name)) return fs::absolute(name, ignored).lexically_normal().string();
     return std::nullopt;
   }
   std::istringstream dirs(GetEnv("PATH"));
   for (std::string dir; std::getline(dirs, dir, ':');) {
     const fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
-    if (usable(candidate)) return candidate.string();
+    if (usable(candidate)) return fs::absolute(candidate, ignored).lexically_normal().string();
   }
   return std::nullopt;
 }
@@ -253,18 +268,40 @@ std::vector<std::string> EmulatorArguments(const EmulatorRun& run, std::string& 
     args.push_back(text);
   };
   for (const auto& [letter, root] : mounts) {
-    command(std::string("@MOUNT ") + letter + " \"" + root + "\" > NUL");
+    command(std::string("@MOUNT ") + letter + " \"" + DosLiteral(root) + "\" > NUL");
   }
   command("@" + current->substr(0, 2));
-  command("@CD " + current->substr(2));
+  command("@CD " + DosLiteral(current->substr(2)));
   std::string start = *programDir;
   if (start.back() != '\\') start += '\\';
-  start += name;
+  start = DosLiteral(start + name);
   if (Extension(name) == "BAT") start = "CALL " + start;
   if (!run.parameters.empty()) start += " " + run.parameters;
   command(start);
+  if (run.pause) command("@PAUSE");
   command("@EXIT");
   return args;
+}
+
+std::vector<std::string> CommandWords(const std::string& text) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while ((at = text.find_first_not_of(' ', at)) != std::string::npos) {
+    std::string word;
+    while (at < text.size() && text[at] != ' ') {
+      const char quote = text[at];
+      const size_t close =
+          quote == '"' || quote == '\'' ? text.find(quote, at + 1) : std::string::npos;
+      if (close != std::string::npos) {
+        word.append(text, at + 1, close - at - 1);
+        at = close + 1;
+      } else {
+        word += text[at++];
+      }
+    }
+    words.push_back(word);
+  }
+  return words;
 }
 
 std::vector<std::pair<std::string, std::string>> EmulatorEnvironment(bool headless) {

@@ -61,9 +61,14 @@ std::optional<std::vector<std::string>> LiteralWords(const std::string& line);
 // a dot and 1 to 3 more, of letters, digits and the signs DOS allows.
 bool IsShortName(const std::string& name);
 
-// The host program a name starts: a name with a "/" when it is an executable
-// file, else the first executable of that name on PATH; nothing when none.
+// The host program a name starts, as a whole path: a name with a "/" when it
+// is an executable file (from the current directory), else the first
+// executable of that name on PATH; nothing when none.
 std::optional<std::string> FindProgram(const std::string& name);
+
+// The words of a command the user names in a setting (the DOS emulator's):
+// blanks separate them, a part in double or single quotes may hold blanks.
+std::vector<std::string> CommandWords(const std::string& text);
 
 // One run of a DOS program in the emulator.
 struct EmulatorRun {
@@ -72,15 +77,18 @@ struct EmulatorRun {
   char currentDrive = 'C';            // the drive preferred for it
   std::string programHost;            // the program's host path
   std::string parameters;
+  bool pause = false;  // wait for a key after the program, its screen still shown
 };
 
 // The emulator's command line for run: the emulator words, then commands that
 // mount the drives (those of MappedDrives whose directories exist, but Z:,
 // which DOSBox keeps for itself), make the current directory current, start
 // the program with its parameters (a batch file through CALL, so that it
-// returns) and close the emulator. Every command but the program's is kept
-// off the emulator's screen. Empty, with a reason in error, when the program
-// cannot be named in DOS.
+// returns), with pause the emulator's own PAUSE, and close the emulator.
+// Every command but the program's and the pause's is kept off the emulator's
+// screen. A "%" in a name is written "%%", which the emulator reads back as
+// the name's own "%". Empty, with a reason in error, when the program cannot
+// be named in DOS.
 std::vector<std::string> EmulatorArguments(const EmulatorRun& run, std::string& error);
 // The environment the emulator gets on top of tarvo's own: for a headless
 // run, SDL's dummy video and audio drivers.

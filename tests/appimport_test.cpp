@@ -338,3 +338,22 @@ TEST_F(ImportWindowTest, AnImportedApplicationStartsAndTheDesktopComesBackAtOnce
   ASSERT_GE(fd, 0);
   close(fd);
 }
+
+TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoWhereAddLinkPutsOne) {
+  std::vector<LinkRecord> full;
+  for (int x = FirstLinkPlace.x; x <= LastLinkPlace.x; x += LinkColumnStep) {
+    for (int y = FirstLinkPlace.y; y <= LastLinkPlace.y; y += LinkRowStep) {
+      full.push_back(MakeLink("Taken", static_cast<int16_t>(x), static_cast<int16_t>(y)));
+    }
+  }
+  ShowDesktop(full);
+  ASSERT_FALSE(FreeLinkPlace(LinkTable));
+  LinkTable.push_back(MakeLink("Unnamed link", 25, 53));
+  Script("key m\nkey Enter");
+  ASSERT_EQ(Add(), -1);
+  const std::vector<LinkRecord> links = ReadLinkFile();
+  ASSERT_EQ(links.size(), full.size() + 1);
+  const LinkRecord* blue = Named(links, "Blue Viewer");
+  ASSERT_TRUE(blue);
+  EXPECT_EQ(std::make_pair(int{blue->X}, int{blue->Y}), std::make_pair(25, 53));
+}

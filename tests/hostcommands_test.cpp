@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -285,6 +286,77 @@ TEST_F(OpenerTest, TheEmulatorSettingNamesTheCommandAndAFailureIsReported) {
   EXPECT_EQ(RunBatchLine("WRITER.COM", report, &mustPause), 1);
   EXPECT_TRUE(mustPause);
   EXPECT_NE(report.str().find("ended with exit code 1"), std::string::npos) << report.str();
+}
+
+// The emulator named by a relative path is found from tarvo's own directory
+// and started as that same file from the link's directory; a path with
+// blanks can be written in quotes.
+TEST_F(OpenerTest, TheEmulatorIsTheFileItsSettingNamesWhereverTheLinkRuns) {
+  WriteText("WORK/WRITER.COM", "\xB4\x3C");
+  fs::create_directories(tempRoot + "/my emu");
+  for (const std::string& file : {tempRoot + "/fakedos", tempRoot + "/my emu/fakedos"}) {
+    std::ofstream(file) << "#!/bin/sh\necho \"$1\" > \"" << tempRoot << "/fakedos.args\"\n";
+    chmod(file.c_str(), 0755);
+  }
+  struct Case {
+    std::string setting;
+    const char* first;  // the first argument the emulator got
+  } cases[] = {
+      {"./fakedos -fast", "-fast"},
+      {"\"" + tempRoot + "/my emu/fakedos\" -quiet", "-quiet"},
+      {"'my emu/fakedos' -x", "-x"},
+  };
+  // tarvo's own directory, which relative names start from.
+  const fs::path start = fs::current_path();
+  fs::current_path(tempRoot);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    fs::remove(tempRoot + "/fakedos.args");
+    WriteSetting(Setting::DosEmulator, c.setting);
+    ChangeDir("C:\\TARVO\\WORK");
+    std::ostringstream report;
+    bool mustPause = false;
+    EXPECT_EQ(RunBatchLine("WRITER.COM", report, &mustPause), 0) << report.str();
+    EXPECT_EQ(report.str(), "");
+    EXPECT_EQ(Recorded("fakedos"), c.first);
+  }
+  fs::current_path(start);
+}
+
+// "Pause after execution" on a DOS program: the emulator waits for the key,
+// its last screen still shown, and then closes; the terminal does not pause a
+// second time. Without a display the pause stays in the terminal.
+TEST_F(OpenerTest, ADosProgramsPauseHappensInsideTheEmulator) {
+  WriteText("WORK/WRITER.COM", "\xB4\x3C");
+  StandIn("fakedos");
+  WriteSetting(Setting::DosEmulator, "fakedos");
+  struct Case {
+    const char* what;
+    const char* batch;
+    bool headless;
+    bool insidePause;
+    bool terminalPause;
+  } cases[] = {
+      {"pause", "CD C:\\TARVO\\WORK\r\nWRITER.COM A\r\nPAUSE\r\n", false, true, false},
+      {"no pause", "CD C:\\TARVO\\WORK\r\nWRITER.COM A\r\n", false, false, false},
+      {"pause, headless", "CD C:\\TARVO\\WORK\r\nWRITER.COM A\r\nPAUSE\r\n", true, false,
+       true},
+      {"a host command's pause", "CD C:\\TARVO\\WORK\r\ntrue\r\nPAUSE\r\n", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(tempRoot + "/fakedos.args");
+    if (c.headless) setenv("TARVO_VIDEO", "headless", 1);
+    std::ostringstream report;
+    testing::internal::CaptureStdout();
+    RunBatchText(c.batch, report);
+    const std::string out = testing::internal::GetCapturedStdout();
+    unsetenv("TARVO_VIDEO");
+    EXPECT_EQ(report.str(), "");
+    const std::string args = Recorded("fakedos");
+    EXPECT_EQ(args.find("-c @PAUSE -c @EXIT") != std::string::npos, c.insidePause) << args;
+    EXPECT_EQ(out.find("Press any key to continue") != std::string::npos, c.terminalPause) << out;
+  }
 }
 
 TEST_F(OpenerTest, AMissingEmulatorIsNamedWithWhatToInstall) {

@@ -431,6 +431,24 @@ TEST_F(DosLinkTest, ADosProgramRunsInTheEmulatorAndTheDesktopComesBack) {
   }
 }
 
+// Names with "%" reach DOSBox as they are: it does not read them as
+// variables or batch parameters.
+TEST_F(DosLinkTest, PercentSignsInDosNamesAreTakenAsTheyAre) {
+  if (!FindProgram("dosbox"))
+    GTEST_SKIP() << "DOSBox is not installed (./setup.sh test installs it)";
+  for (const std::string dir : {"%1", "%PATH%", "100%"}) {
+    SCOPED_TRACE(dir);
+    fs::create_directories(drive + "/" + dir);
+    fs::copy_file(drive + "/WORK/WRITER.COM", drive + "/" + dir + "/WRITER.COM");
+    LinkRecord link = MakeLink("Writer", 20, 40, "WRITER.COM", "D:\\" + dir + "\\", "PROGRAM");
+    SetField(link.Parameters, "RAN");
+    WriteLinks({link});
+    const ChildResult result = RunLink();
+    ExpectTheDesktopBack(result);
+    EXPECT_EQ(ReadHostFile(drive + "/" + dir + "/RAN.TXT"), " RAN") << result.out << result.err;
+  }
+}
+
 TEST_F(DosLinkTest, AMissingEmulatorIsExplainedAndTheDesktopComesBack) {
   WriteSetting(Setting::DosEmulator, "no-such-emulator");
   const ChildResult result = RunLink();
