@@ -152,4 +152,44 @@ TEST_F(TarvoWindowTest, TheTextViewerLinkAndTheRunDialogOpenTheReadMe) {
   EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
 }
 
+// The keyboard alone in a real window: Shift+Tab selects the "File browser"
+// link (the last in the order), its menu opens it; typing "no" jumps to
+// notes.txt in the home folder, Tab steps to "Make link", Enter opens the
+// "Add desktop link" editor and Enter adds the link.
+TEST_F(TarvoWindowTest, TheFileBrowserMakesALinkWithTheKeyboardAlone) {
+  const std::string home = tempRoot + "/C/HOME";
+  fs::create_directories(home + "/music");
+  std::ofstream(home + "/notes.txt") << "notes\n";
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log, {{"HOME", home}});
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_files_desktop")) << FileText(log);
+  MoveTo(window, 620, 460);
+  Keys({"shift+Tab", "Return"});
+  std::this_thread::sleep_for(500ms);
+  Keys({"o"});
+  std::string shot;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        shot = Screenshot(window, "tarvo_window_files_browser");
+        return CanvasPixelOf(shot, {}, 600, 300).find("255,255,255") != std::string::npos;
+      },
+      20s))
+      << FileText(log);
+  Keys({"n", "o"});
+  std::this_thread::sleep_for(300ms);
+  Keys({"Tab", "Tab", "Tab", "Tab", "Return"});
+  std::this_thread::sleep_for(800ms);
+  Screenshot(window, "tarvo_window_files_editor");
+  Keys({"Return"});
+  std::this_thread::sleep_for(800ms);
+  Keys({"Escape"});
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_files_linked")) << FileText(log);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
+  const std::string links = FileText(Host("DATA/CONFIG/DESKLINK.DAT"));
+  EXPECT_NE(links.find("notes.txt"), std::string::npos) << "the new link is saved";
+}
+
 }  // namespace
