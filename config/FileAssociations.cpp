@@ -70,9 +70,9 @@ void DrawEditor(AssociationLayout& l, const std::vector<Control>& controls) {
 // Whether the page may open: asks to switch the feature on when it is off.
 bool AssociationsEnabled() {
   if (ReadSetting(Setting::AssignFileTypes) == "1") return true;
-  if (MessageBox("File associations disabled",
-                 "File associations are currently disabled.\rDo you want to enable this feature?",
-                 3) != -1) {
+  if (!MessageBox("File associations disabled",
+                  "File associations are currently disabled.\rDo you want to enable this feature?",
+                  MessageKind::Question)) {
     return false;
   }
   WriteSetting(Setting::AssignFileTypes, "1");
@@ -166,25 +166,28 @@ void ShowPicked(AssociationLayout& l, const AssociationList& list, Association& 
 
 void SaveAssociation(const Association& a) {
   if (a.type.empty()) {
-    MessageBox("No filetype specified", "You must specify a filetype before pressing\rsave.", 4);
+    MessageBox("No filetype specified", "You must specify a filetype before pressing\rsave.",
+               MessageKind::Error);
     return;
   }
   WriteSetting(Paths::FileTypeCfg, a.type, a.program);
   if (a.program.empty()) {
     MessageBox("Association was removed",
-               "Your file association has been removed and\rwill take effect immediately.", 1);
+               "Your file association has been removed and\rwill take effect immediately.",
+               MessageKind::Information);
   } else {
     MessageBox("Association was saved",
-               "Your file association has been saved and\rwill take effect immediately.", 1);
+               "Your file association has been saved and\rwill take effect immediately.",
+               MessageKind::Information);
   }
 }
 
 // True when the user confirmed switching the feature off (which is then done).
 bool DisableAssociations() {
-  if (MessageBox("Disable file associations",
-                 "This will disable file associations in Tarvo\rand all of its acessories. Are "
-                 "you sure?",
-                 3) != -1) {
+  if (!MessageBox("Disable file associations",
+                  "This will disable file associations in Tarvo\rand all of its acessories. Are "
+                  "you sure?",
+                  MessageKind::Question)) {
     return false;
   }
   WriteSetting(Setting::AssignFileTypes, "0");

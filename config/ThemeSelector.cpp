@@ -125,7 +125,7 @@ void ThemeSelector() {
     MessageBox("No theme files found.",
                "Tarvo could not find any theme files. Make sure that the\r"
                "themes are in DATA\\THEMES, and try again.",
-               4);
+               MessageKind::Error);
     return;
   }
   size_t selected = SelectedTheme(themes, ReadSetting(Setting::ThemeFile));

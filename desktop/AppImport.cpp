@@ -355,7 +355,7 @@ bool ImportApplications(size_t index) {
                             }),
              apps.end());
   if (apps.empty()) {
-    MessageBox(Heading, "No installed applications were found.", 1);
+    MessageBox(Heading, "No installed applications were found.", MessageKind::Information);
     return false;
   }
   const std::vector<Application> chosen = PickApplications(apps);

@@ -230,7 +230,7 @@ struct DesktopRun {
       MessageBox("The desktop is full",
                  "The desktop holds 32,767 links, the most\rit can hold. Remove a link "
                  "before\radding another.",
-                 1);
+                 MessageKind::Information);
       return;
     }
     LinkTable.push_back(added);

@@ -81,7 +81,8 @@ void CustomizeLink(size_t index) {
   WaitNoButton();
   if (IsBuiltIn(LinkTable[index])) {
     MessageBox("This link cannot be customized",
-               "This link points to a built-in program and\rcannot be customized.", 1);
+               "This link points to a built-in program and\rcannot be customized.",
+               MessageKind::Information);
     return;
   }
   SaveScreen("DESKTOP");
@@ -107,16 +108,18 @@ void RemoveLink(size_t index, const MenuPlace& place, const ImageBuffer& under) 
   if (IsBuiltIn(LinkTable[index])) {
     PasteHidden(place, under);
     MessageBox("This link cannot be removed",
-               "This link points to a built-in program and\rcannot be removed.", 1);
+               "This link points to a built-in program and\rcannot be removed.",
+               MessageKind::Information);
     return;
   }
-  int16_t answer = -1;
+  bool answer = true;
   if (SettingOn(Setting::ConfirmLinkDelete)) {
     PasteHidden(place, under);
     answer = MessageBox("Remove desktop link",
-                        "This will permanently delete this\rdesktop link. Are you sure?", 3);
+                        "This will permanently delete this\rdesktop link. Are you sure?",
+                        MessageKind::Question);
   }
-  if (answer == 0) return;
+  if (!answer) return;
   SetField(LinkTable[index].Description, "");
   SaveLinks();
   LoadLinks();

@@ -19,7 +19,7 @@ bool AddLinkOfFile(const std::string& hostPath) {
     MessageBox("The desktop is full",
                "The desktop holds 32,767 links, the most\rit can hold. Remove a link "
                "before\radding another.",
-               1);
+               MessageKind::Information);
     return false;
   }
   // The first free place of the link area, else where "Add link" puts one;

@@ -71,9 +71,13 @@ std::string DosCommandTail(const std::string& parameters) {
   return tail;
 }
 
-// A DOS program in the emulator the DosEmulator setting names.
+// A DOS program in the emulator the DosEmulator setting names. With
+// pauseInside (a pause follows) and a display to show it on, the emulator
+// waits for a key after the program, so that its last screen can be read;
+// pausedInside then tells that it did.
 int RunDosProgram(const std::string& name, const std::string& host, const std::string& parameters,
-                  const std::string& dir, std::ostream& report, bool& mustPause) {
+                  const std::string& dir, std::ostream& report, bool& mustPause,
+                  bool pauseInside, bool& pausedInside) {
   EmulatorRun run;
   run.emulator = CommandWords(ReadSetting(Setting::DosEmulator));
   if (run.emulator.empty()) run.emulator = CommandWords(Setting::DosEmulator.fallback);
@@ -91,6 +95,9 @@ int RunDosProgram(const std::string& name, const std::string& host, const std::s
   run.currentDrive = CurrentDrive();
   run.programHost = host;
   run.parameters = parameters;
+  const bool headless = GetEnv("TARVO_VIDEO") == "headless";
+  // Without a display no key can come to the emulator's own pause.
+  run.pause = pauseInside && !headless;
   std::string error;
   const std::vector<std::string> argv = EmulatorArguments(run, error);
   if (argv.empty()) {
@@ -98,7 +105,7 @@ int RunDosProgram(const std::string& name, const std::string& host, const std::s
     mustPause = true;
     return 127;
   }
-  const int code = Spawn(argv, dir, EmulatorEnvironment(GetEnv("TARVO_VIDEO") == "headless"));
+  const int code = Spawn(argv, dir, EmulatorEnvironment(headless));
   // The emulator ends with 0 whatever the DOS program did; anything else is
   // its own failure (no display, a bad option), which it has just printed.
   if (code != 0) {
@@ -106,6 +113,7 @@ int RunDosProgram(const std::string& name, const std::string& host, const std::s
            << ".\n";
     mustPause = true;
   }
+  pausedInside = run.pause && code == 0;
   return code;
 }
 
@@ -176,7 +184,8 @@ int RunDesktopEntry(const std::string& program, const std::string& parameters,
 
 // A command line: a desktop entry as the desktop starts it, a DOS program in the emulator, a document or folder through
 // the opener, anything else through the host shell.
-int RunCommand(const std::string& line, std::ostream& report, bool& mustPause) {
+int RunCommand(const std::string& line, std::ostream& report, bool& mustPause, bool pauseInside,
+               bool& pausedInside) {
   std::string dir = CurrentHostDir();
   std::error_code error;
   if (!fs::is_directory(dir, error)) {
@@ -197,7 +206,8 @@ int RunCommand(const std::string& line, std::ostream& report, bool& mustPause) {
       program.empty() || dir.empty() || hostCommand ? std::nullopt : CommandFile(program, dir);
   switch (host ? KindOfFile(*host) : FileKind::Missing) {
     case FileKind::DosProgram:
-      return RunDosProgram(program, *host, DosCommandTail(parameters), dir, report, mustPause);
+      return RunDosProgram(program, *host, DosCommandTail(parameters), dir, report, mustPause,
+                           pauseInside, pausedInside);
     case FileKind::Document:
     case FileKind::Directory:
       return OpenDocument(program, *host, dir, report, mustPause);
@@ -223,9 +233,9 @@ int RunCommand(const std::string& line, std::ostream& report, bool& mustPause) {
   return Spawn({"/bin/sh", "-c", "--", hostLine}, dir);
 }
 
-}  // namespace
-
-int RunBatchLine(const std::string& line, std::ostream& report, bool* mustPause) {
+// One batch line; pauseInside and pausedInside as for RunDosProgram.
+int RunLine(const std::string& line, std::ostream& report, bool& mustPause, bool pauseInside,
+            bool& pausedInside) {
   if (line.empty() || line == "@ECHO OFF") return 0;
   if (IsDriveLine(line)) {
     if (!ChangeDrive(line[0])) report << "Invalid drive: " << line << '\n';
@@ -242,8 +252,14 @@ int RunBatchLine(const std::string& line, std::ostream& report, bool* mustPause)
     std::cout << std::endl;
     return 0;
   }
-  bool pause = false;
-  const int code = RunCommand(line, report, pause);
+  return RunCommand(line, report, mustPause, pauseInside, pausedInside);
+}
+
+}  // namespace
+
+int RunBatchLine(const std::string& line, std::ostream& report, bool* mustPause) {
+  bool pause = false, pausedInside = false;
+  const int code = RunLine(line, report, pause, false, pausedInside);
   if (mustPause) *mustPause = pause;
   return code;
 }
@@ -251,12 +267,16 @@ int RunBatchLine(const std::string& line, std::ostream& report, bool* mustPause)
 void RunBatchText(const std::string& text, std::ostream& report) {
   const std::vector<std::string> lines = SplitTextLines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
-    bool mustPause = false;
-    RunBatchLine(lines[i], report, &mustPause);
-    // A message the user must read waits for a key, once.
-    if (mustPause && (i + 1 == lines.size() || lines[i + 1] != "PAUSE")) {
-      RunBatchLine("PAUSE", report);
+    const bool pauseNext = i + 1 < lines.size() && lines[i + 1] == "PAUSE";
+    bool mustPause = false, pausedInside = false;
+    RunLine(lines[i], report, mustPause, pauseNext, pausedInside);
+    // A DOS program's emulator took the pause that follows it.
+    if (pausedInside) {
+      ++i;
+      continue;
     }
+    // A message the user must read waits for a key, once.
+    if (mustPause && !pauseNext) RunBatchLine("PAUSE", report);
   }
 }
 

@@ -25,7 +25,11 @@
 // on its own, so that the shell comes back at once, a terminal one here and
 // waited for.
 // A bare name (no extension, no directory) of a program on PATH always goes
-// to the host shell.
+// to the host shell. A line of plain and single-quoted words whose program is
+// named by a path (a link made from a file) starts without a shell. A DOS
+// program followed by "PAUSE" gets the pause inside the emulator when there
+// is a display, so that its last screen stays in view until a key is pressed;
+// that "PAUSE" line is then not run again.
 // When that cannot happen (no emulator, no opener) the reason is reported and
 // a pause follows, so that it can be read. A failing drive or directory change
 // is reported and ignored, as DOS did, and the command still runs.

@@ -83,10 +83,13 @@ void RunCommand() {
         // A chosen file as the whole command: its host path as one word of
         // the host shell, in code page 437 ("" when the code page cannot
         // hold it).
-        return PickForBox(FileWindowMode::PickFile, text, [](const std::string& host) {
-          const std::optional<std::string> name = Cp437FromUtf8(host);
-          return name ? ShellWord(*name) : std::string();
-        }, 256);
+        return PickForBox(
+            FileWindowMode::PickFile, text,
+            [](const std::string& host) {
+              const std::optional<std::string> name = Cp437FromUtf8(host);
+              return name ? ShellWord(*name) : std::string();
+            },
+            256);
       });
   if (answer == "C:\\" || answer.empty()) return;
   SaveScreen("DESKTOP");
@@ -96,12 +99,13 @@ void RunCommand() {
 }
 
 void AskExit() {
-  int16_t answer = -1;
+  bool answer = true;
   if (SettingOn(Setting::ConfirmExit)) {
     answer = MessageBox("Exit The Tarvo Graphical Shell",
-                        "This will exit Tarvo and return you to the DOS\rprompt. Are you sure?", 3);
+                        "This will exit Tarvo and return you to the DOS\rprompt. Are you sure?",
+                        MessageKind::Question);
   }
-  if (answer != -1) return;
+  if (!answer) return;
   MouseHide();
   Pause(0.8f);
   ExitShell();

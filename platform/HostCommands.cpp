@@ -278,6 +278,7 @@ std::vector<std::string> EmulatorArguments(const EmulatorRun& run, std::string& 
   if (Extension(name) == "BAT") start = "CALL " + start;
   if (!run.parameters.empty()) start += " " + run.parameters;
   command(start);
+  if (run.pause) command("@PAUSE");
   command("@EXIT");
   return args;
 }

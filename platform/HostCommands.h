@@ -77,16 +77,18 @@ struct EmulatorRun {
   char currentDrive = 'C';            // the drive preferred for it
   std::string programHost;            // the program's host path
   std::string parameters;
+  bool pause = false;  // wait for a key after the program, its screen still shown
 };
 
 // The emulator's command line for run: the emulator words, then commands that
 // mount the drives (those of MappedDrives whose directories exist, but Z:,
 // which DOSBox keeps for itself), make the current directory current, start
 // the program with its parameters (a batch file through CALL, so that it
-// returns) and close the emulator. Every command but the program's is kept
-// off the emulator's screen. A "%" in a name is written "%%", which the
-// emulator reads back as the name's own "%". Empty, with a reason in error, when the program
-// cannot be named in DOS.
+// returns), with pause the emulator's own PAUSE, and close the emulator.
+// Every command but the program's and the pause's is kept off the emulator's
+// screen. A "%" in a name is written "%%", which the emulator reads back as
+// the name's own "%". Empty, with a reason in error, when the program cannot
+// be named in DOS.
 std::vector<std::string> EmulatorArguments(const EmulatorRun& run, std::string& error);
 // The environment the emulator gets on top of tarvo's own: for a headless
 // run, SDL's dummy video and audio drivers.

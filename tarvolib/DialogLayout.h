@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Dialogs.h"
 #include "Images.h"
 #include "Widgets.h"
 
@@ -22,7 +23,7 @@ struct TextPlace {
 };
 
 struct MessageBoxLayout {
-  int16_t kind = 1;
+  MessageKind kind = MessageKind::Information;
   std::vector<std::string> lines;
   WindowRecord window;  // captioned with the kind's title
   ImageRecord icon;     // the kind's icon
@@ -31,17 +32,17 @@ struct MessageBoxLayout {
   TextPlace heading;
   std::vector<TextPlace> linePlaces;
 };
-// The centred box for message (lines as SplitMessageLines) of kind 1
-// Information, 2 Warning, 3 Question, 4 Error; any other kind is laid out as 1.
+// The centred box for message (lines as SplitMessageLines) of a kind; a value
+// outside the four is laid out as Information.
 // Width: the widest font-2 line + 68, at least 194 for a question and 102
 // otherwise; height 15 per line + 92.
-MessageBoxLayout LayoutMessageBox(const std::string& message, int16_t kind);
+MessageBoxLayout LayoutMessageBox(const std::string& message, MessageKind kind);
 // Draws the window, the icon, the button(s) raised, the heading and the lines.
 void DrawMessageBoxFace(MessageBoxLayout& layout, const std::string& heading);
-// The answer a lower-cased key gives: a question takes "y" and Enter (-1), "n"
-// and Escape (0); the other kinds take Enter, Escape, Space and "o" (-1).
-// Nothing for every other key.
-std::optional<int16_t> MessageBoxAnswer(int16_t kind, const std::string& key);
+// The answer a lower-cased key gives: a question takes "y" and Enter (true),
+// "n" and Escape (false); the other kinds take Enter, Escape, Space and "o"
+// (true). Nothing for every other key.
+std::optional<bool> MessageBoxAnswer(MessageKind kind, const std::string& key);
 
 struct InputBoxLayout {
   std::vector<std::string> lines;

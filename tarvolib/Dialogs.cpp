@@ -18,15 +18,15 @@
 
 namespace {
 
-struct MessageKind {
+// The title and icon of each kind, in the kinds' order.
+struct KindLook {
   const char* title;
   const char* icon;
 };
-constexpr MessageKind MessageKinds[] = {{"Information", "MSGINFO"},
-                                        {"Warning", "MSGWARN"},
-                                        {"Question", "MSGQUEST"},
-                                        {"Error", "MSGERROR"}};
-constexpr int16_t QuestionKind = 3;
+constexpr KindLook KindLooks[] = {{"Information", "MSGINFO"},
+                                  {"Warning", "MSGWARN"},
+                                  {"Question", "MSGQUEST"},
+                                  {"Error", "MSGERROR"}};
 
 // The widest line in font 2.
 int WidestLine(const std::vector<std::string>& lines) {
@@ -66,16 +66,18 @@ std::vector<std::string> SplitMessageLines(const std::string& message) {
   return lines;
 }
 
-MessageBoxLayout LayoutMessageBox(const std::string& message, int16_t kind) {
+MessageBoxLayout LayoutMessageBox(const std::string& message, MessageKind kind) {
   MessageBoxLayout layout;
-  layout.kind = kind >= 1 && kind <= 4 ? kind : 1;
-  const bool question = layout.kind == QuestionKind;
+  layout.kind = kind >= MessageKind::Information && kind <= MessageKind::Error
+                    ? kind
+                    : MessageKind::Information;
+  const bool question = layout.kind == MessageKind::Question;
   layout.lines = SplitMessageLines(message);
   const int n = static_cast<int>(layout.lines.size());
   const int w = std::max(WidestLine(layout.lines) + 68, question ? 194 : 102);
   const int h = 15 * n + 92;
   const int x = CentreOnScreen(640, w), y = CentreOnScreen(480, h);
-  const MessageKind& named = MessageKinds[layout.kind - 1];
+  const KindLook& named = KindLooks[static_cast<int>(layout.kind) - 1];
 
   SetRect(layout.window, x, y, w, h);
   layout.window.caption.Set(named.title);
@@ -100,32 +102,34 @@ void DrawMessageBoxFace(MessageBoxLayout& layout, const std::string& heading) {
   DrawWindow(layout.window);
   DrawImage(layout.icon);
   DrawButton(layout.first, 0);
-  if (layout.kind == QuestionKind) DrawButton(layout.second, 0);
+  if (layout.kind == MessageKind::Question) DrawButton(layout.second, 0);
   DrawWindowText(heading, layout.heading, 1);
   for (size_t k = 0; k < layout.lines.size(); ++k) {
     DrawWindowText(layout.lines[k], layout.linePlaces[k], 2);
   }
 }
 
-std::optional<int16_t> MessageBoxAnswer(int16_t kind, const std::string& key) {
-  if (kind == QuestionKind) {
-    if (key == "y" || key == Keys::Enter) return -1;
-    if (key == "n" || key == Keys::Escape) return 0;
+std::optional<bool> MessageBoxAnswer(MessageKind kind, const std::string& key) {
+  if (kind == MessageKind::Question) {
+    if (key == "y" || key == Keys::Enter) return true;
+    if (key == "n" || key == Keys::Escape) return false;
     return std::nullopt;
   }
-  if (key == Keys::Enter || key == Keys::Escape || key == Keys::Space || key == "o") return -1;
+  if (key == Keys::Enter || key == Keys::Escape || key == Keys::Space || key == "o") return true;
   return std::nullopt;
 }
 
-int16_t MessageBox(const std::string& heading, const std::string& message, int16_t kind) {
+bool MessageBox(const std::string& heading, const std::string& message, MessageKind kind) {
   MessageBoxLayout layout = LayoutMessageBox(message, kind);
   SaveScreen("MSGBOX");
   GreyOutWhenAsked();
   DrawMessageBoxFace(layout, heading);
 
   std::vector<Control> controls = {OnButton(layout.first, Keys::Enter)};
-  if (layout.kind == QuestionKind) controls.push_back(OnButton(layout.second, Keys::Escape));
-  const int16_t answer = RunModal(
+  if (layout.kind == MessageKind::Question) {
+    controls.push_back(OnButton(layout.second, Keys::Escape));
+  }
+  const bool answer = RunModal(
       controls, [&layout](const std::string& key) { return MessageBoxAnswer(layout.kind, key); });
   RestoreScreen("MSGBOX");
   return answer;

@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 
-// A message box of kind 1 Information, 2 Warning, 3 Question (Yes/No), 4 Error.
-// Lines of message are separated by carriage returns. Returns -1 for Yes (and
-// for every dismissal of the other kinds), 0 for No.
-int16_t MessageBox(const std::string& heading, const std::string& message, int16_t kind);
+// The kinds of message box, numbered as the shell has always numbered them.
+enum class MessageKind : int16_t { Information = 1, Warning, Question, Error };
+// A message box of a kind; a question has Yes and No. Lines of message are
+// separated by carriage returns. True for Yes (and for every dismissal of the
+// other kinds), false for No.
+bool MessageBox(const std::string& heading, const std::string& message, MessageKind kind);
 // Asks for one line of text pre-filled with defaultText; returns the confirmed
 // text, or "" when cancelled. icon "" shows none.
 // With browse, a "Browse" button (hot key "b") left of OK runs it on the text

@@ -52,8 +52,8 @@ std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std
   FileLinkFields fields;
   fields.kind = KindOfFile(file.string());
   const bool bareName = name.find('.') == std::string::npos;
-  const bool viaPath = fields.kind == FileKind::HostProgram ||
-                       (bareName && fields.kind != FileKind::DosProgram);
+  const bool viaPath =
+      fields.kind == FileKind::HostProgram || (bareName && fields.kind != FileKind::DosProgram);
   fields.program = ShellWord(viaPath ? "./" + *shellName : *shellName);
   if (fields.program.size() > LinkTextChars) {
     error = "The name of this file is too long for a\rlink, which holds " +
@@ -80,12 +80,12 @@ std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std
                         std::to_string(LinkTextChars) +
                         " characters for\rit. Map a folder on its way as a drive\r(set "
                         "TARVO_DRIVE_D to it) and try\ragain."
-                  : !hostForm
-                  ? "The name of this file's folder holds a\rcharacter that the shell's character "
-                    "set\r(code page 437) lacks. Map the folder\ras a drive (set TARVO_DRIVE_D to "
-                    "it)\rand try again."
-                  : "The folder of this file cannot be written\ras a path of the shell. Map it "
-                    "as a\rdrive (set TARVO_DRIVE_D to it) and\rtry again.";
+            : !hostForm
+                ? "The name of this file's folder holds a\rcharacter that the shell's character "
+                  "set\r(code page 437) lacks. Map the folder\ras a drive (set TARVO_DRIVE_D to "
+                  "it)\rand try again."
+                : "The folder of this file cannot be written\ras a path of the shell. Map it "
+                  "as a\rdrive (set TARVO_DRIVE_D to it) and\rtry again.";
     return std::nullopt;
   }
 
@@ -95,5 +95,5 @@ std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std
 }
 
 void ShowUnlinkableFile(const std::string& error) {
-  MessageBox("This file cannot be linked", error, 4);
+  MessageBox("This file cannot be linked", error, MessageKind::Error);
 }

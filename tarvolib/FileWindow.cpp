@@ -97,7 +97,8 @@ class FileWindow {
       if (!quiet) {
         MessageBox(
             "Cannot open folder",
-            CutLeft(ShownName(DirectoryText(dir)), 60) + "\r" + DirectoryFailureText(failure), 4);
+            CutLeft(ShownName(DirectoryText(dir)), 60) + "\r" + DirectoryFailureText(failure),
+            MessageKind::Error);
       }
       return false;
     }
@@ -330,7 +331,8 @@ class FileWindow {
     if (!details.exists) {
       MessageBox(
           "Not found",
-          CutLeft(ShownName(row.name), 60) + "\ris no longer there; the folder is read again.", 4);
+          CutLeft(ShownName(row.name), 60) + "\ris no longer there; the folder is read again.",
+          MessageKind::Error);
       Revisit(listing_.Dir(), "");
       return;
     }
@@ -684,7 +686,7 @@ std::optional<std::string> PickForBox(FileWindowMode mode, const std::string& cu
                "The name of this file or of a folder on\rits way holds a character that the\r"
                "shell's character set (code page 437)\rlacks. Rename it, or map its folder as\ra "
                "drive (set TARVO_DRIVE_D to it).",
-               4);
+               MessageKind::Error);
     return std::nullopt;
   }
   if (formed.size() > maxChars) {
@@ -693,7 +695,7 @@ std::optional<std::string> PickForBox(FileWindowMode mode, const std::string& cu
         "The path of this file is " + std::to_string(formed.size()) +
             " characters long;\rthe box holds " + std::to_string(maxChars) +
             ". Map a folder on its way as a\rdrive (set TARVO_DRIVE_D to it) and try\ragain.",
-        4);
+        MessageKind::Error);
     return std::nullopt;
   }
   return formed;

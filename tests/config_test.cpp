@@ -594,7 +594,7 @@ TEST_F(OtherSettingsTest, ASavedGreyOutGreysTheNextMessageBox) {
   ASSERT_EQ(Saved("key g\nkey s")[6], "1");
   const size_t shown = Mark();
   Script("key Enter");
-  ASSERT_EQ(Run([] { MessageBox("Heading", "Text", 1); }), -1);
+  ASSERT_EQ(Run([] { MessageBox("Heading", "Text", MessageKind::Information); }), -1);
   const std::vector<uint8_t> s = Snapped(shown);
   ASSERT_FALSE(s.empty());
   EXPECT_EQ(Pixel(s, 0, 40), ThemeColors.Clr3DShadow);

@@ -19,6 +19,9 @@
 
 namespace {
 
+constexpr MessageKind Info = MessageKind::Information, Warn = MessageKind::Warning,
+                      Ask = MessageKind::Question, Fail = MessageKind::Error;
+
 class DialogTest : public WidgetTest {
  protected:
   void SetUp() override {
@@ -46,12 +49,12 @@ class DialogTest : public WidgetTest {
 
   // Runs the message box with the script; the answer, or nothing when the
   // script ran out with the box still open.
-  std::optional<int16_t> RunMessageBox(const std::string& script, int16_t kind,
-                                       const std::string& message = "Saved.") {
+  std::optional<bool> RunMessageBox(const std::string& script, MessageKind kind,
+                                    const std::string& message = "Saved.") {
     InstallBackend(std::make_unique<HeadlessBackend>());
     ResetMouseDriver();
     Script(script);
-    int16_t answer = 1;
+    bool answer = false;
     const int code = Run([&] { answer = MessageBox("Heading", message, kind); });
     if (code == 3) return std::nullopt;
     EXPECT_EQ(code, -1);
@@ -113,19 +116,19 @@ TEST_F(DialogTest, MessageBoxGeometry) {
   ASSERT_EQ(TextWidth(w200, 2), 200);
   struct Case {
     std::string message;
-    int16_t kind;
+    MessageKind kind;
     int width, height, x, y;
   };
   const Case cases[] = {
-      {w50, 3, 194, 107, 223, 186},
-      {w50, 1, 118, 107, 261, 186},
-      {w20, 1, 102, 107, 269, 186},
-      {w20, 4, 102, 107, 269, 186},
-      {w35, 2, 103, 107, 268, 186},
-      {w200, 3, 268, 107, 186, 186},
-      {"", 1, 102, 107, 269, 186},
-      {w20 + "\r" + w50 + "\r", 1, 118, 122, 261, 179},
-      {w20 + "\r\r" + w50, 2, 118, 137, 261, 172},
+      {w50, Ask, 194, 107, 223, 186},
+      {w50, Info, 118, 107, 261, 186},
+      {w20, Info, 102, 107, 269, 186},
+      {w20, Fail, 102, 107, 269, 186},
+      {w35, Warn, 103, 107, 268, 186},
+      {w200, Ask, 268, 107, 186, 186},
+      {"", Info, 102, 107, 269, 186},
+      {w20 + "\r" + w50 + "\r", Info, 118, 122, 261, 179},
+      {w20 + "\r\r" + w50, Warn, 118, 137, 261, 172},
   };
   for (const Case& e : cases) {
     const MessageBoxLayout layout = LayoutMessageBox(e.message, e.kind);
@@ -136,11 +139,11 @@ TEST_F(DialogTest, MessageBoxGeometry) {
     EXPECT_EQ(layout.window.y, e.y) << e.message;
     EXPECT_EQ(layout.icon.x, e.x + 13);
     EXPECT_EQ(layout.icon.y, e.y + 33);
-    EXPECT_EQ(layout.first.x, e.kind == 3 ? 234 : 280);
+    EXPECT_EQ(layout.first.x, e.kind == MessageKind::Question ? 234 : 280);
     EXPECT_EQ(layout.first.y, e.y + 60 + 15 * n);
     EXPECT_EQ(layout.first.width, 80);
     EXPECT_EQ(layout.first.height, 22);
-    EXPECT_EQ(layout.first.caption.Trimmed(), e.kind == 3 ? "Yes" : "OK");
+    EXPECT_EQ(layout.first.caption.Trimmed(), e.kind == MessageKind::Question ? "Yes" : "OK");
     EXPECT_EQ(layout.first.hotKey, 1);
     EXPECT_EQ(layout.second.x, 326);
     EXPECT_EQ(layout.second.y, layout.first.y);
@@ -154,21 +157,21 @@ TEST_F(DialogTest, MessageBoxGeometry) {
     }
   }
   // The empty message: one empty line, the OK button at y + 75.
-  const MessageBoxLayout empty = LayoutMessageBox("", 1);
+  const MessageBoxLayout empty = LayoutMessageBox("", MessageKind::Information);
   EXPECT_EQ(empty.lines, std::vector<std::string>{""});
   EXPECT_EQ(empty.first.y, empty.window.y + 75);
 }
 
 TEST_F(DialogTest, MessageBoxKindsNameTheirTitleAndIcon) {
   struct Case {
-    int16_t kind;
+    MessageKind kind;
     const char* title;
     const char* icon;
   };
-  const Case cases[] = {{1, "Information", "MSGINFO"},
-                        {2, "Warning", "MSGWARN"},
-                        {3, "Question", "MSGQUEST"},
-                        {4, "Error", "MSGERROR"}};
+  const Case cases[] = {{Info, "Information", "MSGINFO"},
+                        {Warn, "Warning", "MSGWARN"},
+                        {Ask, "Question", "MSGQUEST"},
+                        {Fail, "Error", "MSGERROR"}};
   for (const Case& e : cases) {
     const MessageBoxLayout layout = LayoutMessageBox("x", e.kind);
     EXPECT_EQ(layout.window.caption.Trimmed(), e.title);
@@ -180,11 +183,11 @@ TEST_F(DialogTest, MessageBoxKindsNameTheirTitleAndIcon) {
 // the layout puts them, over the unchanged screen.
 TEST_F(DialogTest, MessageBoxFaceOverTheScreen) {
   const std::string message = "The link was saved.\rIt shows on the desktop.";
-  EXPECT_EQ(RunMessageBox("", 3, message), std::nullopt);
+  EXPECT_EQ(RunMessageBox("", Ask, message), std::nullopt);
   const std::vector<uint8_t> open = Pixels();
 
   std::copy(before.begin(), before.end(), TheCanvas().pixels.begin());
-  const MessageBoxLayout layout = LayoutMessageBox(message, 3);
+  const MessageBoxLayout layout = LayoutMessageBox(message, MessageKind::Question);
   const int x = layout.window.x, y = layout.window.y;
   WindowRecord window = layout.window;
   DrawWindow(window);
@@ -203,46 +206,48 @@ TEST_F(DialogTest, MessageBoxFaceOverTheScreen) {
 }
 
 struct KeyCase {
-  int16_t kind;
+  MessageKind kind;
   std::string script;
-  std::optional<int16_t> answer;  // nothing: ignored, the box stays open
+  std::optional<bool> answer;  // nothing: ignored, the box stays open
 };
 
 TEST_F(DialogTest, MessageBoxKeysOfEachKind) {
-  const std::optional<int16_t> ignored;
+  const std::optional<bool> ignored;
   const KeyCase cases[] = {
-      {3, "key y", -1},        {3, "key Y", -1},          {3, "key Enter", -1},
-      {3, "key n", 0},         {3, "key N", 0},           {3, "key Esc", 0},
-      {3, "key o", ignored},   {3, "key Space", ignored}, {3, "key x", ignored},
-      {3, "key Up", ignored},  {3, "key Tab", ignored},   {1, "key Enter", -1},
-      {1, "key Esc", -1},      {1, "key Space", -1},      {1, "key o", -1},
-      {1, "key O", -1},        {1, "key y", ignored},     {1, "key n", ignored},
-      {1, "key End", ignored}, {2, "key Esc", -1},        {2, "key y", ignored},
-      {4, "key Space", -1},    {4, "key n", ignored},
+      {Ask, "key y", true},       {Ask, "key Y", true},        {Ask, "key Enter", true},
+      {Ask, "key n", false},      {Ask, "key N", false},       {Ask, "key Esc", false},
+      {Ask, "key o", ignored},    {Ask, "key Space", ignored}, {Ask, "key x", ignored},
+      {Ask, "key Up", ignored},   {Ask, "key Tab", ignored},   {Info, "key Enter", true},
+      {Info, "key Esc", true},    {Info, "key Space", true},   {Info, "key o", true},
+      {Info, "key O", true},      {Info, "key y", ignored},    {Info, "key n", ignored},
+      {Info, "key End", ignored}, {Warn, "key Esc", true},     {Warn, "key y", ignored},
+      {Fail, "key Space", true},  {Fail, "key n", ignored},
   };
   for (const KeyCase& e : cases) {
-    EXPECT_EQ(RunMessageBox(e.script, e.kind), e.answer) << "kind " << e.kind << " " << e.script;
+    EXPECT_EQ(RunMessageBox(e.script, e.kind), e.answer)
+        << "kind " << static_cast<int>(e.kind) << " " << e.script;
   }
 }
 
 TEST_F(DialogTest, MessageBoxButtons) {
-  const MessageBoxLayout question = LayoutMessageBox("Saved.", 3);
-  const MessageBoxLayout info = LayoutMessageBox("Saved.", 1);
+  const MessageBoxLayout question = LayoutMessageBox("Saved.", MessageKind::Question);
+  const MessageBoxLayout info = LayoutMessageBox("Saved.", MessageKind::Information);
   auto centre = [](const ButtonRecord& b) {
     return std::to_string(b.x + 40) + " " + std::to_string(b.y + 11);
   };
-  const std::optional<int16_t> open;
+  const std::optional<bool> open;
   const KeyCase cases[] = {
-      {3, "click " + centre(question.first), -1},
-      {3, "click " + centre(question.second), 0},
-      {3, "rclick " + centre(question.first), open},
-      {3, "click 20 20", open},
-      {1, "click " + centre(info.first), -1},
+      {Ask, "click " + centre(question.first), true},
+      {Ask, "click " + centre(question.second), false},
+      {Ask, "rclick " + centre(question.first), open},
+      {Ask, "click 20 20", open},
+      {Info, "click " + centre(info.first), true},
       // No is not there for the other kinds.
-      {1, "click " + centre(question.second), open},
+      {Info, "click " + centre(question.second), open},
   };
   for (const KeyCase& e : cases) {
-    EXPECT_EQ(RunMessageBox(e.script, e.kind), e.answer) << "kind " << e.kind << " " << e.script;
+    EXPECT_EQ(RunMessageBox(e.script, e.kind), e.answer)
+        << "kind " << static_cast<int>(e.kind) << " " << e.script;
   }
 }
 
@@ -260,7 +265,7 @@ TEST_F(DialogTest, GreyOutOnlyForTheValueOne) {
       WriteText("DATA\\CONFIG\\TARVO.CFG", "$ThemeFile,\"Default\"\r\n");
     }
     std::copy(before.begin(), before.end(), TheCanvas().pixels.begin());
-    EXPECT_EQ(RunMessageBox("", 1), std::nullopt);
+    EXPECT_EQ(RunMessageBox("", Info), std::nullopt);
     const double share = GreyShare();
     if (e.grey) {
       EXPECT_EQ(share, 1.0) << (e.value ? e.value : "missing");
@@ -278,9 +283,9 @@ TEST_F(DialogTest, GreyOutOnlyForTheValueOne) {
 TEST_F(DialogTest, ScreenRestoredExactly) {
   for (const char* grey : {"0", "1"}) {
     UseGreyOut(grey);
-    EXPECT_EQ(RunMessageBox("key Enter", 1), -1);
+    EXPECT_EQ(RunMessageBox("key Enter", Info), true);
     EXPECT_EQ(ScreenDiff(Pixels(), before), "") << grey;
-    EXPECT_EQ(RunMessageBox("key n", 3, "Delete the link?\r"), 0);
+    EXPECT_EQ(RunMessageBox("key n", Ask, "Delete the link?\r"), false);
     EXPECT_EQ(ScreenDiff(Pixels(), before), "") << grey;
     EXPECT_EQ(RunInputBox("key n\ntype EDIT.EXE\nkey Enter\nkey o"), "C:\\EDIT.EXE");
     EXPECT_EQ(ScreenDiff(Pixels(), before), "") << grey;
@@ -469,7 +474,8 @@ TEST_F(DialogTest, PointerVisibleAgainAfterEveryRoutine) {
        [&] { EditTextBox(text, value); }},
       {"icon", "", 0, [&] { DrawImage(found); }},
       {"placeholder", "", 0, [&] { DrawImage(missing); }},
-      {"message box", "key Enter", 0, [&] { MessageBox("Heading", "Message", 3); }},
+      {"message box", "key Enter", 0,
+       [&] { MessageBox("Heading", "Message", MessageKind::Question); }},
       {"input box", "key n\ntype x\nkey Esc\nkey o", 0,
        [&] { InputBox("Heading", "Message", "RUNPROG", "C:\\"); }},
   };

@@ -124,7 +124,9 @@ TEST_F(ListingTest, OddNamesAreListedAndShownAsTheFontsCanDraw) {
     EXPECT_TRUE(fs::exists(listing.PathOf(*listing.Find(name)))) << "the bytes are kept: " << name;
   }
   EXPECT_EQ(ShownName(printable), printable);
-  EXPECT_EQ(ShownName(utf8), "Gr\x81\xE1" "e ?.txt")
+  EXPECT_EQ(ShownName(utf8),
+            "Gr\x81\xE1"
+            "e ?.txt")
       << "the PC character set's letters, one mark per other character";
   EXPECT_EQ(ShownName(invalid), "bad??name");
   EXPECT_EQ(CutRight(ShownName(longName), 46), std::string(43, 'L') + "...");
@@ -453,7 +455,7 @@ TEST_F(FileBrowserTest, UnreadableFolderSaysSoAndStays) {
   fs::permissions(homeDir + "/locked", fs::perms::owner_all, ignored);
   EXPECT_NE(Snapped(message), Snapped(selected));
   const std::vector<uint8_t> m = Snapped(message);
-  const MessageBoxLayout box = LayoutMessageBox("x\rx", 4);
+  const MessageBoxLayout box = LayoutMessageBox("x\rx", MessageKind::Error);
   EXPECT_EQ(Pixel(m, box.window.x, box.window.y), ThemeColors.Clr3DLight) << "a message box";
   if (!root) {
     EXPECT_EQ(Snapped(after), Snapped(selected)) << "the browser stays where it was";

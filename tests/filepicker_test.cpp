@@ -125,7 +125,7 @@ TEST_F(PickerTest, LinkEditorRefusesAPathTooLongForItsBox) {
   ASSERT_EQ(Run([&] { EditLink(0, result, 0); }), -1);
   EXPECT_EQ(Field(LinkTable[0].Program), "EDIT.EXE") << "nothing cut into the boxes";
   EXPECT_EQ(Field(LinkTable[0].Path), "");
-  const MessageBoxLayout box = LayoutMessageBox("a\rb\rc\rd", 4);
+  const MessageBoxLayout box = LayoutMessageBox("a\rb\rc\rd", MessageKind::Error);
   EXPECT_EQ(Pixel(Snapped(message), box.window.x + box.window.width + 1, 240), 0)
       << "an error box is shown";
   // A drive that maps a folder on the way makes it fit.

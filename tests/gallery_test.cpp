@@ -111,7 +111,11 @@ TEST_F(GalleryTest, OpenDialogsOverAScreen) {
   OpenShell();
   WriteText("DATA\\CONFIG\\TARVO.CFG", "$ThemeFile,\"Default\"\r\n$GreyOutOnMsgBox,\"1\"\r\n");
   DrawGalleryScreen("icons");
-  EXPECT_EQ(Run([] { MessageBox("Delete link?", "Remove this link\rfrom the desktop?", 3); }), 3);
+  EXPECT_EQ(Run([] {
+              MessageBox("Delete link?", "Remove this link\rfrom the desktop?",
+                         MessageKind::Question);
+            }),
+            3);
   ReviewShot("dialog-question-greyed");
 
   DrawGalleryScreen("icons");

@@ -323,6 +323,42 @@ TEST_F(OpenerTest, TheEmulatorIsTheFileItsSettingNamesWhereverTheLinkRuns) {
   fs::current_path(start);
 }
 
+// "Pause after execution" on a DOS program: the emulator waits for the key,
+// its last screen still shown, and then closes; the terminal does not pause a
+// second time. Without a display the pause stays in the terminal.
+TEST_F(OpenerTest, ADosProgramsPauseHappensInsideTheEmulator) {
+  WriteText("WORK/WRITER.COM", "\xB4\x3C");
+  StandIn("fakedos");
+  WriteSetting(Setting::DosEmulator, "fakedos");
+  struct Case {
+    const char* what;
+    const char* batch;
+    bool headless;
+    bool insidePause;
+    bool terminalPause;
+  } cases[] = {
+      {"pause", "CD C:\\TARVO\\WORK\r\nWRITER.COM A\r\nPAUSE\r\n", false, true, false},
+      {"no pause", "CD C:\\TARVO\\WORK\r\nWRITER.COM A\r\n", false, false, false},
+      {"pause, headless", "CD C:\\TARVO\\WORK\r\nWRITER.COM A\r\nPAUSE\r\n", true, false,
+       true},
+      {"a host command's pause", "CD C:\\TARVO\\WORK\r\ntrue\r\nPAUSE\r\n", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(tempRoot + "/fakedos.args");
+    if (c.headless) setenv("TARVO_VIDEO", "headless", 1);
+    std::ostringstream report;
+    testing::internal::CaptureStdout();
+    RunBatchText(c.batch, report);
+    const std::string out = testing::internal::GetCapturedStdout();
+    unsetenv("TARVO_VIDEO");
+    EXPECT_EQ(report.str(), "");
+    const std::string args = Recorded("fakedos");
+    EXPECT_EQ(args.find("-c @PAUSE -c @EXIT") != std::string::npos, c.insidePause) << args;
+    EXPECT_EQ(out.find("Press any key to continue") != std::string::npos, c.terminalPause) << out;
+  }
+}
+
 TEST_F(OpenerTest, AMissingEmulatorIsNamedWithWhatToInstall) {
   WriteText("WORK/WRITER.COM", "\xB4\x3C");
   WriteSetting(Setting::DosEmulator, "no-such-emulator -fast");

@@ -129,7 +129,7 @@ TEST_F(ShellDialogsTest, RunOpensADocumentOfTheShellItself) {
 
 TEST_F(ShellDialogsTest, ExitAsksOnlyWhenConfirmExitIsExactlyOne) {
   // The question's box has two lines.
-  const MessageBoxLayout question = LayoutMessageBox("?\r?", 3);
+  const MessageBoxLayout question = LayoutMessageBox("?\r?", MessageKind::Question);
   struct Case {
     const char* setting;
     std::string script;
@@ -186,7 +186,7 @@ TEST_F(ShellDialogsTest, ClosingTheWindowAsksTheExitQuestion) {
   closeAt("move 310 310");
   Script("key y");
   EXPECT_EQ(Run([] { RunDesktop(); }), 0);
-  const MessageBoxLayout question = LayoutMessageBox("?\r?", 3);
+  const MessageBoxLayout question = LayoutMessageBox("?\r?", MessageKind::Question);
   ASSERT_FALSE(Snapped(asked).empty());
   EXPECT_NE(Snapped(asked), Snapped(desktop));
   EXPECT_EQ(Snapped(asked)[question.first.y * 640 + question.first.x],

@@ -88,8 +88,8 @@ class TextViewFilesTest : public DeskTest {
     std::string where = Host(name);
     std::error_code error;
     if (fs::is_directory("/dev/shm", error)) {
-      const fs::path shared = fs::path("/dev/shm") /
-                              ("tarvo-" + std::to_string(getpid()) + "-" + name);
+      const fs::path shared =
+          fs::path("/dev/shm") / ("tarvo-" + std::to_string(getpid()) + "-" + name);
       std::ofstream(shared).close();
       fs::create_symlink(shared, where);
       outside.push_back(shared);
@@ -293,7 +293,7 @@ TEST_F(TextViewFilesTest, AFileThatChangesWhileShownIsNoticedOrKeptWhole) {
     const size_t scrolled = Mark();
     ASSERT_TRUE(View(path, "key c"));
 
-    MessageBoxLayout layout = LayoutMessageBox(text, 1);
+    MessageBoxLayout layout = LayoutMessageBox(text, MessageKind::Information);
     DrawMessageBoxFace(layout, heading);
     const std::vector<uint8_t> expectedBox = Region(Pixels(), layout.window);
     EXPECT_EQ(Region(Snapped(box), layout.window) == expectedBox, c.noticed);

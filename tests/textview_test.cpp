@@ -105,7 +105,7 @@ class TextViewTest : public DeskTest {
   // The error box with this heading and text, as it is drawn.
   std::vector<uint8_t> ErrorBoxOf(const std::string& heading, const std::string& text,
                                   RectRecord& where) {
-    MessageBoxLayout layout = LayoutMessageBox(text, 4);
+    MessageBoxLayout layout = LayoutMessageBox(text, MessageKind::Error);
     DrawMessageBoxFace(layout, heading);
     where = layout.window;
     return Region(Pixels(), where.x, where.y, where.x + where.width, where.y + where.height);
@@ -346,8 +346,8 @@ TEST_F(TextViewTest, TheOpenPromptOpensTheFileOfExactlyTheTypedName) {
   ASSERT_TRUE(View(start, "key c"));
   for (size_t i = 0; i < std::size(names); ++i) {
     SCOPED_TRACE(names[i]);
-    EXPECT_TRUE(Same(TextArea(Snapped(shown[i])),
-                     PageOf(std::string("C:\\TARVO\\") + names[i], 1)));
+    EXPECT_TRUE(
+        Same(TextArea(Snapped(shown[i])), PageOf(std::string("C:\\TARVO\\") + names[i], 1)));
     EXPECT_TRUE(Same(TitleBar(Snapped(shown[i])),
                      TitleOf(std::string("Textviewer - C:\\TARVO\\") + names[i])));
   }

@@ -51,7 +51,7 @@ std::string ImageAfterProgram() {
 // The box of a two-line question ("Yes" and "No" at the same place for any two
 // lines).
 MessageBoxLayout TwoLineQuestion() {
-  return LayoutMessageBox("?\r?", 3);
+  return LayoutMessageBox("?\r?", MessageKind::Question);
 }
 
 // A tree copied from the shipped template with its links and settings, and a
@@ -110,15 +110,17 @@ TEST_F(WalkTest, KeyboardAlone) {
       "type Walker\nkey Enter\nkey Right\nkey x\n" + Shot("walk-keys-customize") +
       "key s\nwait 0.5\n" +
       // Move: two steps right, one down.
-      "key ShiftTab\nkey ShiftTab\nkey Enter\nwait 0.3\nkey m\nwait 0.3\nkey Right\nkey Right\nkey Down\n"
+      "key ShiftTab\nkey ShiftTab\nkey Enter\nwait 0.3\nkey m\nwait 0.3\nkey Right\nkey Right\nkey "
+      "Down\n"
       "wait 0.3\n" +
       Shot("walk-keys-move") + "key Enter\nwait 0.5\n" + Shot("walk-keys-moved") +
       // Start it: the hand-off, the command, the restart.
-      "key ShiftTab\nkey ShiftTab\nkey Enter\nwait 0.3\nkey o\nwait 0.5\n" + Shot("walk-keys-back") +
+      "key ShiftTab\nkey ShiftTab\nkey Enter\nwait 0.3\nkey o\nwait 0.5\n" +
+      Shot("walk-keys-back") +
       // Remove it and leave.
-      "key ShiftTab\nkey ShiftTab\nkey Enter\nwait 0.3\nkey r\nwait 0.3\n" + Shot("walk-keys-remove") +
-      "key y\nwait 0.5\n" + Shot("walk-keys-removed") + "key e\nwait 0.3\n" +
-      Shot("walk-keys-exit") + "key y\n";
+      "key ShiftTab\nkey ShiftTab\nkey Enter\nwait 0.3\nkey r\nwait 0.3\n" +
+      Shot("walk-keys-remove") + "key y\nwait 0.5\n" + Shot("walk-keys-removed") +
+      "key e\nwait 0.3\n" + Shot("walk-keys-exit") + "key y\n";
   const ChildResult result = Tarvo(script);
   EXPECT_EQ(result.code, 0) << result.err;
 

@@ -49,8 +49,6 @@ const char* const LoadingCaption = "Loading file...";
 const char* const ChangedHeading = "File changed";
 const char* const ChangedText =
     "The file was changed while it was shown.\rTextviewer shows it again from its start.";
-const int16_t InfoKind = 1;
-const int16_t ErrorKind = 4;
 
 // The line store and whether it holds a file.
 struct LineStore {
@@ -104,8 +102,8 @@ void ReadInto(TextStore& text, const std::string& path, LoadingPlaque& plaque, b
   if (!whole) {
     // A first page spans a few kilobytes at most; more of the file is read
     // when these bytes hold fewer lines.
-    for (size_t bytes = FirstPieceBytes;
-         text.SettledLines() < TextRows && text.IndexPiece(bytes); bytes *= 2) {
+    for (size_t bytes = FirstPieceBytes; text.SettledLines() < TextRows && text.IndexPiece(bytes);
+         bytes *= 2) {
       plaque.Progress(text.IndexedBytes(), text.Length());
     }
   } else {
@@ -296,7 +294,7 @@ struct Viewer {
     if (!loaded) return true;
     TextStore& text = Store().text;
     if (text.Changed()) {
-      MessageBox(ChangedHeading, ChangedText, InfoKind);
+      MessageBox(ChangedHeading, ChangedText, MessageKind::Information);
       if (!FileExists(fileName) || !Show(fileName)) {
         ReleaseTextLines();
         loaded = false;
@@ -366,7 +364,7 @@ namespace {
 // Loads into the line store: the first page, or the whole file.
 int16_t LoadInto(const std::string& path, bool whole) {
   if (!FileExists(path)) {
-    MessageBox(NotFoundHeading, NotFoundText, ErrorKind);
+    MessageBox(NotFoundHeading, NotFoundText, MessageKind::Error);
     return 0;
   }
   TextViewLayout layout = LayoutTextViewer();
@@ -390,7 +388,7 @@ int16_t LoadInto(const std::string& path, bool whole) {
       failure = UnknownText;
     }
   }
-  MessageBox(LoadFailedHeading, failure, ErrorKind);
+  MessageBox(LoadFailedHeading, failure, MessageKind::Error);
   const RectRecord& p = layout.plaque;
   HiddenPointer hidden;
   FillBox(p.x, p.y, p.x + p.width, p.y + p.height, ThemeColors.ClrTextbox);
@@ -446,7 +444,7 @@ void RunTextViewer(const std::string& fileName) {
   const std::string name = Trim(fileName);
   if (!name.empty()) {
     if (!FileExists(name)) {
-      MessageBox(NotFoundHeading, name + "\r" + NotFoundText, ErrorKind);
+      MessageBox(NotFoundHeading, name + "\r" + NotFoundText, MessageKind::Error);
       return;
     }
     viewer.loaded = OpenTextFile(name) != 0;

@@ -137,7 +137,7 @@ ImageBuffer CaptureFace(Layout& layout, Draw draw) {
   return CaptureRect(w.x, w.y, w.x + w.width + 1, w.y + w.height + 1);
 }
 
-ImageBuffer MessageFace(const std::string& heading, const std::string& message, int16_t kind) {
+ImageBuffer MessageFace(const std::string& heading, const std::string& message, MessageKind kind) {
   MessageBoxLayout layout = LayoutMessageBox(message, kind);
   return CaptureFace(layout, [&](MessageBoxLayout& l) { DrawMessageBoxFace(l, heading); });
 }
@@ -150,10 +150,10 @@ ImageBuffer InputFace(const std::string& heading, const std::string& message,
 
 void DrawDialogs() {
   const ImageBuffer faces[] = {
-      MessageFace("Links saved", "The desktop links\rwere saved.", 1),
-      MessageFace("Disk full", "Drive C: is\ralmost full.", 2),
-      MessageFace("Delete link?", "Remove this link\rfrom the desktop?", 3),
-      MessageFace("Not found", "The file was\rnot found.", 4),
+      MessageFace("Links saved", "The desktop links\rwere saved.", MessageKind::Information),
+      MessageFace("Disk full", "Drive C: is\ralmost full.", MessageKind::Warning),
+      MessageFace("Delete link?", "Remove this link\rfrom the desktop?", MessageKind::Question),
+      MessageFace("Not found", "The file was\rnot found.", MessageKind::Error),
       InputFace("Run a program", "Command to run:", "RUNPROG", "C:\\"),
       InputFace("Open text file", "Name of the file\rto show:", "", "C:\\TARVO\\README.TXT"),
   };
