@@ -53,6 +53,13 @@ bool KeyByName(const std::string& name, BufferKey& key) {
     key = {static_cast<unsigned char>(name[0])};
     return true;
   }
+  // One character of code page 437 beyond ASCII, written in UTF-8 ("key ä").
+  if (const std::optional<std::string> typed = Cp437Typed(name);
+      typed && typed->size() == 1 && static_cast<unsigned char>((*typed)[0]) >= 0x80 &&
+      Utf8Character(Cp437Character(static_cast<uint8_t>((*typed)[0]))) == name) {
+    key = {static_cast<unsigned char>((*typed)[0])};
+    return true;
+  }
   const std::string lower = ToLower(name);
   // Ctrl+A .. Ctrl+Z: the control characters 1 .. 26.
   if (lower.size() == 6 && lower.rfind("ctrl+", 0) == 0 && lower[5] >= 'a' && lower[5] <= 'z') {

@@ -165,6 +165,8 @@ TEST_F(TextBoxTest, EditingKeys) {
       {"letters of the PC character set", 300, 0, "ab",
        "type \xc3\xa9 K\xc3\xa4ytt\xc3\xb6ohje \xc3\x84\xc3\xa4ni \xc3\x87 \xc3\xb1 \xce\xa3\nkey Enter",
        "ab\x82 K\x84ytt\x94ohje \x8E\x84ni \x80 \xA4 \xE4"},
+      {"one such letter as a key", 200, 0, "ab", "key \xc3\xa4\nkey \xc3\x9f\nkey Enter",
+       "ab\x84\xE1"},
       {"characters outside it are refused", 200, 0, "ab",
        "type c\xe6\x97\xa5" "d\xe2\x82\xac\xc5\x82" "e\nkey Enter", "abcde"},
       {"backspace takes marks above and below along", 200, 0, "ab",
