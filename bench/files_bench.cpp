@@ -59,6 +59,19 @@ void BM_ListFolderToFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ListFolderToFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same read with the whole folder put in order, as the first move past
+// the first rows (End, or typing a name further down) does.
+void BM_ListFolderInFullOrder(benchmark::State& state) {
+  const std::string& dir = BigFolder();
+  for (auto _ : state) {
+    DirectoryListing listing;
+    DirectoryFailure failure = DirectoryFailure::None;
+    if (!listing.Read(dir, failure)) state.SkipWithError("cannot read the folder");
+    benchmark::DoNotOptimize(listing.At(listing.Count() - 1).name.size());
+  }
+}
+BENCHMARK(BM_ListFolderInFullOrder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_BaselineLsUnsorted(benchmark::State& state) {
   const std::string& dir = BigFolder();
   for (auto _ : state) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CodePage.h"
+#include "CodePage.h"
 #include "Dos.h"
 
 namespace {
@@ -149,16 +150,21 @@ std::string ShownName(const std::string& name) {
   std::string shown;
   shown.reserve(name.size());
   for (size_t i = 0; i < name.size();) {
-    size_t next = i;
-    const std::optional<char32_t> c = NextUtf8Character(name, next);
-    if (!c) {
-      shown += '?';
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c >= 32 && c <= 126) {
+      shown += static_cast<char>(c);
       ++i;
       continue;
     }
-    const std::optional<uint8_t> byte = Cp437Byte(*c);
-    shown += byte && *byte >= 32 && *byte != 127 ? static_cast<char>(*byte) : '?';
-    i = next;
+    // A UTF-8 character shows as its code page 437 glyph where there is one;
+    // any other character, and each byte that starts none, as "?".
+    if (const std::optional<char32_t> character = NextUtf8Character(name, i)) {
+      const std::optional<uint8_t> byte = Cp437Byte(*character);
+      shown += byte && *byte >= 128 ? static_cast<char>(*byte) : '?';
+    } else {
+      shown += '?';
+      ++i;
+    }
   }
   return shown;
 }

@@ -70,9 +70,12 @@ void DrawDottedBox(int x1, int y1, int x2, int y2, int colour) {
   }
 }
 
-// A small black triangle pointing up or down, centred in a scroll arrow.
-void DrawArrow(const ButtonRecord& b, bool up) {
+// A scroll arrow: a button whose face (drawn here, as its record keeps the
+// face when pressed) holds a small triangle pointing up or down.
+void DrawArrow(ButtonRecord& b, bool up) {
   HiddenPointer hidden;
+  FillBox(b.x + 2, b.y + 2, b.x + b.width - 2, b.y + b.height - 2, ThemeColors.ClrButton);
+  DrawButton(b, 0);
   const int cx = b.x + b.width / 2, cy = b.y + b.height / 2;
   for (int i = 0; i < 4; ++i) {
     const int y = up ? cy - 2 + i : cy + 1 - i;
@@ -138,9 +141,7 @@ class FileWindow {
              64, ink, 1);
     DrawText("Modified", TextLeft + static_cast<int>(DateStart) * CellWidth, 64, ink, 1);
     DrawTextBox(l_.list, "", 0);
-    DrawButton(l_.scrollUp, 0);
     DrawArrow(l_.scrollUp, true);
-    DrawButton(l_.scrollDown, 0);
     DrawArrow(l_.scrollDown, false);
     DrawRows();
     DrawFocus(true);
@@ -526,6 +527,7 @@ FileWindowLayout LayoutFileWindow(FileWindowMode mode) {
   SetRect(l.list, 5, 80, 612, 395);
   SetButton(l.scrollUp, 619, 80, 15, 15, "", 0);
   SetButton(l.scrollDown, 619, 460, 15, 15, "", 0);
+  l.scrollUp.noFace = l.scrollDown.noFace = 1;
   SetRect(l.track, 619, 96, 15, 363);
   return l;
 }

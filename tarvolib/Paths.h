@@ -10,9 +10,9 @@
 // when the variable is unset or empty. Read afresh at every call.
 std::string InstallPath();
 
-// -1 when name (a full path) is an existing file of non-zero length, else 0.
-// Never creates or deletes anything.
-int16_t FileExists(const std::string& name);
+// Whether name (a full path) is an existing file of non-zero length. Never
+// creates or deletes anything.
+bool FileExists(const std::string& name);
 
 namespace Paths {
 inline constexpr const char* TarvoCfg = "DATA\\CONFIG\\TARVO.CFG";
@@ -26,4 +26,8 @@ inline constexpr const char* FontsDir = "DATA\\FONTS\\";
 inline constexpr const char* TempDir = "DATA\\TEMP\\";
 inline constexpr const char* RunBatch = "DATA\\TEMP\\RUN.BAT";
 inline constexpr const char* RunMarker = "DATA\\TEMP\\RUNSTAT.TMP";
+// Present while a hand-off is under way from a window that filled the screen,
+// so that the restarted shell's window fills it too (a scratch file, gone at
+// exit and at the next first start).
+inline constexpr const char* FullScreenMarker = "DATA\\TEMP\\FULLSCR.TMP";
 }  // namespace Paths

@@ -431,8 +431,8 @@ TEST_F(FileBrowserTest, MakeLinkAddsTheLinkADropWouldAndCancelAddsNone) {
   EXPECT_EQ(Field(added->Program), Field(expected.Program));
   EXPECT_EQ(Field(added->Path), "C:\\HOME\\");
   EXPECT_EQ(Field(added->Image), "DOCUMENT");
-  EXPECT_EQ(added->X, place.x) << "the first free place of the link area";
-  EXPECT_EQ(added->Y, place.y);
+  EXPECT_EQ(int{added->X}, place.x) << "the first free place of the link area";
+  EXPECT_EQ(int{added->Y}, place.y);
 }
 
 TEST_F(FileBrowserTest, UnreadableFolderSaysSoAndStays) {
@@ -488,6 +488,38 @@ TEST_F(FileBrowserTest, AFolderReplacedWhileShownIsReadAgain) {
   SaveScreen("DESKTOP");
   ASSERT_EQ(Browse(), -1);
   EXPECT_EQ(Snapped(reread), Snapped(fresh));
+}
+
+TEST_F(FileBrowserTest, TheMouseAloneScrollsAndPages) {
+  for (int i = 0; i < 80; ++i) Touch(homeDir + "/many/f" + std::to_string(100 + i));
+  // Into "many" by a double click on its row (.. many music work ...).
+  Script(ClickLine(FileRowRect(1)) + ClickLine(FileRowRect(1)));
+  const size_t top = Mark();
+  Script("wheel -2\n");
+  const size_t wheeled = Mark();
+  Script("wheel 2\n");
+  const size_t back = Mark();
+  // A click below the thumb pages as Page Down does; the arrow steps as Down.
+  const RectRecord& track = layout.track;
+  Script(ClickLine(ScreenPoint{track.x + track.width / 2, track.y + track.height - 3}));
+  const size_t paged = Mark();
+  Script(ClickLine(layout.scrollDown));
+  const size_t stepped = Mark();
+  Script(ClickLine(layout.close));
+  ASSERT_EQ(Browse(), -1);
+  EXPECT_NE(Snapped(wheeled), Snapped(top));
+  EXPECT_EQ(Snapped(back), Snapped(top));
+
+  // The same moves with the keys, from the same start: the browser opens in
+  // the folder it showed last, its first name selected.
+  Script("key PgDn\n");
+  const size_t pagedByKey = Mark();
+  Script("key Down\n");
+  const size_t steppedByKey = Mark();
+  Script("key Esc\n");
+  ASSERT_EQ(Browse(), -1);
+  EXPECT_EQ(Snapped(paged), Snapped(pagedByKey));
+  EXPECT_EQ(Snapped(stepped), Snapped(steppedByKey));
 }
 
 }  // namespace
