@@ -38,6 +38,11 @@ class Backend {
   virtual void PointerWarped(int x, int y) = 0;
   // The process is about to end with this exit code.
   virtual void Ending(int code) = 0;
+  // Whether the window fills the screen (Alt+Enter); false without a window.
+  virtual bool FullScreen() { return false; }
+  // Makes the window fill the screen or not, also one that opens later (a
+  // shell back from a hand-off keeps the user's choice).
+  virtual void SetFullScreen(bool) {}
   // Whether the text screen stays in view while the graphics screen is open
   // (a terminal beside a window), so that text need not be given time to be
   // read before the graphics screen covers it.

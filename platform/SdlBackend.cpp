@@ -180,6 +180,14 @@ class SdlBackend : public Backend {
 
   void Ending(int) override { Present(true); }
 
+  bool FullScreen() override { return fullScreen_; }
+  void SetFullScreen(bool on) override {
+    fullScreen_ = on;
+    if (!window_) return;
+    SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    presented_ = ~uint64_t{0};
+  }
+
   // The terminal is beside the window, never covered by it.
   bool TextStaysVisible() override { return true; }
 
@@ -198,7 +206,8 @@ class SdlBackend : public Backend {
   void OpenWindow() {
     window_ = SDL_CreateWindow("The Tarvo Graphical Shell", SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, ScreenWidth * scale_, ScreenHeight * scale_,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN |
+                                   (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
       // Without a window the shell cannot be used: say why and end the run.
       std::cerr << "TARVO100.EXE: cannot open the window: " << SDL_GetError() << '\n';

@@ -2,6 +2,7 @@
 // handed to the outer loop as DATA\TEMP\RUN.BAT with exit code 2.
 #include "Launch.h"
 
+#include "Backend.h"
 #include "Dos.h"
 #include "Exit.h"
 #include "Input.h"
@@ -54,6 +55,13 @@ void LaunchProgram(std::string& program, std::string& parameters, std::string& p
   // for the outer loop to run again.
   if (!WriteFile(batch, JoinTextLines(RunBatchLines(drive, path, command, pause, installPath)))) {
     DeleteFile(batch);
+  }
+  // The restarted shell's window fills the screen as this one did.
+  const std::string fullScreen = installPath + Paths::FullScreenMarker;
+  if (CurrentBackend().FullScreen()) {
+    WriteFile(fullScreen, "1\r\n");
+  } else {
+    DeleteFile(fullScreen);
   }
   DiscardKeys();
   ExitProcess(2);

@@ -26,4 +26,8 @@ inline constexpr const char* FontsDir = "DATA\\FONTS\\";
 inline constexpr const char* TempDir = "DATA\\TEMP\\";
 inline constexpr const char* RunBatch = "DATA\\TEMP\\RUN.BAT";
 inline constexpr const char* RunMarker = "DATA\\TEMP\\RUNSTAT.TMP";
+// Present while a hand-off is under way from a window that filled the screen,
+// so that the restarted shell's window fills it too (a scratch file, gone at
+// exit and at the next first start).
+inline constexpr const char* FullScreenMarker = "DATA\\TEMP\\FULLSCR.TMP";
 }  // namespace Paths

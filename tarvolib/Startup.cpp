@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "Backend.h"
 #include "Dos.h"
 #include "Exit.h"
 #include "Paths.h"
@@ -54,5 +55,6 @@ void InitShell() {
   }
   LoadFonts();
   LoadTheme();
+  if (FileExists(InstallPath() + Paths::FullScreenMarker)) CurrentBackend().SetFullScreen(true);
   OpenCanvas();
 }

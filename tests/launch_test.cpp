@@ -13,8 +13,10 @@
 #include "Dos.h"
 #include "Fixture.h"
 #include "LaunchSteps.h"
+#include "Screen.h"
 #include "Screens.h"
 #include "Settings.h"
+#include "Startup.h"
 
 namespace {
 
@@ -247,6 +249,50 @@ TEST(LaunchSteps, TokenAndDriveRules) {
   EXPECT_EQ(ExpandInstallToken("X%tArVo100%Y", "C:\\T\\"), "XC:\\T\\Y");
   EXPECT_EQ(ExpandInstallToken("%TARVO100%", "C:\\T\\"), "C:\\T");
   EXPECT_EQ(ExpandInstallToken("C:\\GAMES\\\\", "C:\\T\\"), "C:\\GAMES\\\\");
+}
+
+}  // namespace
+
+namespace {
+
+// A headless backend whose window fills the screen or not, noting whether it
+// was asked to fill it before the graphics screen opened.
+class FullScreenBackend : public HeadlessBackend {
+ public:
+  bool FullScreen() override { return full; }
+  void SetFullScreen(bool on) override {
+    full = on;
+    if (on && !GraphicsOpen()) askedBeforeOpening = true;
+  }
+  bool full = false;
+  bool askedBeforeOpening = false;
+};
+
+class FullScreenHandOffTest : public ShellTest {};
+
+// Full screen chosen with Alt+Enter is kept across the hand-off: the shell
+// that hands over notes it, the restarted one opens its window so.
+TEST_F(FullScreenHandOffTest, TheRestartedShellFillsTheScreenAsTheOneBefore) {
+  const char* const marker = "DATA\\TEMP\\FULLSCR.TMP";
+  for (const bool full : {true, false}) {
+    SCOPED_TRACE(full);
+    auto backend = std::make_unique<FullScreenBackend>();
+    backend->full = full;
+    InstallBackend(std::move(backend));
+    std::string program = "GAME.EXE", parameters, path = "C:\\GAMES";
+    int16_t pause = 0;
+    EXPECT_EQ(Run([&] { LaunchProgram(program, parameters, path, pause); }), 2);
+    EXPECT_EQ(Exists(marker), full);
+
+    auto restarted = std::make_unique<FullScreenBackend>();
+    FullScreenBackend& shell = *restarted;
+    InstallBackend(std::move(restarted));
+    WriteText("DATA\\TEMP\\RUNSTAT.TMP", "1\r\n");
+    EXPECT_EQ(Run(InitShell), -1);
+    EXPECT_EQ(shell.askedBeforeOpening, full);
+    EXPECT_EQ(shell.full, full);
+    SetTextMode();
+  }
 }
 
 }  // namespace
