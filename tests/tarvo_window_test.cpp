@@ -88,6 +88,45 @@ TEST_F(TarvoWindowTest, TheCommandPromptLinkHandsOverAndTheDesktopComesBack) {
   EXPECT_EQ(WaitForExit(tarvo, 15s), 0) << FileText(log);
 }
 
+// Full screen chosen with Alt+Enter (under a window manager, which grants it)
+// is kept across the hand-off: the restarted shell's window fills the screen.
+TEST_F(TarvoWindowTest, FullScreenIsKeptAcrossTheHandOff) {
+  if (!StartWindowManager()) GTEST_SKIP() << "no window manager (evilwm) to test with";
+  fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
+  const std::string input = tempRoot + "/commands.txt";
+  std::ofstream(input) << "echo typed at the prompt > PROMPT.TXT\n";
+  const std::string log = tempRoot + "/tarvo.log";
+  const pid_t tarvo = StartTarvo({{"SHELL", "/bin/sh"}}, input, log);
+  std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "tarvo_full_desktop")) << FileText(log);
+  auto fillsTheScreen = [&] {
+    return X({"xdotool", "getwindowgeometry", window}).out.find("Geometry: 800x600") !=
+           std::string::npos;
+  };
+  X({"xdotool", "key", "alt+Return"});
+  ASSERT_TRUE(WaitUntil(fillsTheScreen, 10s)) << X({"xdotool", "getwindowgeometry", window}).out;
+  const PictureFit full = FitPicture(800, 600);
+  ASSERT_TRUE(DesktopShown(window, "tarvo_full_screen", full)) << FileText(log);
+  // The "Command prompt" link, its picture centred in the full screen.
+  MoveTo(window, full.x + 36, full.y + 184);
+  HeldClick();
+  std::this_thread::sleep_for(500ms);
+  X({"xdotool", "key", "o"});
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(Host("PROMPT.TXT")); }, 20s))
+      << "the prompt did not run\n"
+      << FileText(log);
+  std::this_thread::sleep_for(500ms);
+  window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "the desktop did not come back\n" << FileText(log);
+  EXPECT_TRUE(WaitUntil(fillsTheScreen, 10s)) << X({"xdotool", "getwindowgeometry", window}).out;
+  EXPECT_TRUE(DesktopShown(window, "tarvo_full_back", full)) << FileText(log);
+  X({"xdotool", "key", "Escape"});
+  std::this_thread::sleep_for(500ms);
+  X({"xdotool", "key", "y"});
+  EXPECT_EQ(WaitForExit(tarvo, 15s), 0) << FileText(log);
+}
+
 // The shipped "Read me" link in a real window: the viewer shows the read-me,
 // the wheel scrolls it down and back, Escape gives the desktop back.
 TEST_F(TarvoWindowTest, TheReadMeOpensInTheViewerAndTheWheelScrollsIt) {
