@@ -79,12 +79,11 @@ void MovePointer(int16_t x, int16_t y) {
   MouseCall(ax, bx, cx, dx);
 }
 
-int16_t MouseInRect(const RectRecord& rect) {
-  if (!(rect.x < MouseX())) return 0;
-  if (!(MouseX() < rect.x + rect.width)) return 0;
-  if (!(rect.y < MouseY())) return 0;
-  if (!(MouseY() < rect.y + rect.height)) return 0;
-  return -1;
+bool MouseInRect(const RectRecord& rect) {
+  if (!(rect.x < MouseX())) return false;
+  if (!(MouseX() < rect.x + rect.width)) return false;
+  if (!(rect.y < MouseY())) return false;
+  return MouseY() < rect.y + rect.height;
 }
 
 void Pause(float seconds) {

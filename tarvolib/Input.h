@@ -28,9 +28,9 @@ int16_t MouseY();
 int16_t MouseWheel();
 // Function 4: puts the pointer at (x, y), kept within the pointer limits.
 void MovePointer(int16_t x, int16_t y);
-// -1 when the pointer lies strictly inside rect, else 0. Reads the position
-// afresh for each comparison: x twice, then y twice (skipped when x failed).
-int16_t MouseInRect(const RectRecord& rect);
+// Whether the pointer lies strictly inside rect. Reads the position afresh for
+// each comparison: x twice, then y twice (skipped when x failed).
+bool MouseInRect(const RectRecord& rect);
 // Waits: loops while the time of day is at most start + seconds and not below
 // start (the second test ends the wait at midnight).
 void Pause(float seconds);

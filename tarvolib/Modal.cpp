@@ -26,8 +26,8 @@ std::string ClickedControl(const std::vector<Control>& controls) {
   std::string key;
   for (const Control& control : controls) {
     const bool clicked = control.kind == Control::Kind::Button
-                             ? ButtonClicked(*static_cast<ButtonRecord*>(control.rect)) != 0
-                             : RectClicked(*control.rect) != 0;
+                             ? ButtonClicked(*static_cast<ButtonRecord*>(control.rect))
+                             : RectClicked(*control.rect);
     if (clicked) key = control.key;
   }
   return key;

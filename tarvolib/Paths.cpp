@@ -8,6 +8,6 @@ std::string InstallPath() {
   return path;
 }
 
-int16_t FileExists(const std::string& name) {
-  return FileLength(name) > 0 ? -1 : 0;
+bool FileExists(const std::string& name) {
+  return FileLength(name) > 0;
 }

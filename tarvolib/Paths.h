@@ -10,9 +10,9 @@
 // when the variable is unset or empty. Read afresh at every call.
 std::string InstallPath();
 
-// -1 when name (a full path) is an existing file of non-zero length, else 0.
-// Never creates or deletes anything.
-int16_t FileExists(const std::string& name);
+// Whether name (a full path) is an existing file of non-zero length. Never
+// creates or deletes anything.
+bool FileExists(const std::string& name);
 
 namespace Paths {
 inline constexpr const char* TarvoCfg = "DATA\\CONFIG\\TARVO.CFG";

@@ -16,8 +16,8 @@ int Centred(int low, int high, int size) {
   return static_cast<int>(RoundHalfEven((high - low - size) / 2.0 + low));
 }
 
-// Waits until no mouse button is held; then -1 when the pointer is inside rect.
-int16_t ReleasedInside(const RectRecord& rect) {
+// Waits until no mouse button is held; then whether the pointer is inside rect.
+bool ReleasedInside(const RectRecord& rect) {
   WaitNoButton();
   return MouseInRect(rect);
 }
@@ -119,8 +119,8 @@ void DrawButton(ButtonRecord& button, int16_t down, const ThemeColorSet& c) {
   }
 }
 
-int16_t ButtonClicked(ButtonRecord& button) {
-  if (MouseButtons() != -1 || !MouseInRect(button)) return 0;
+bool ButtonClicked(ButtonRecord& button) {
+  if (MouseButtons() != -1 || !MouseInRect(button)) return false;
   DrawButton(button, -1);
   bool drawnPressed = true;
   while (MouseButtons() != 0) {
@@ -163,7 +163,7 @@ void CheckBoxClicked(CheckBoxRecord& box) {
   DrawCheckBox(box);
 }
 
-int16_t RectClicked(const RectRecord& rect) {
-  if (MouseButtons() != -1 || !MouseInRect(rect)) return 0;
+bool RectClicked(const RectRecord& rect) {
+  if (MouseButtons() != -1 || !MouseInRect(rect)) return false;
   return ReleasedInside(rect);
 }

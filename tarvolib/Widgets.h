@@ -61,9 +61,9 @@ void SetButton(ButtonRecord& button, int x, int y, int width, int height,
 // Draws the button raised (down = 0) or pressed; a width or height of 0 becomes
 // 92 or 22 in the record.
 void DrawButton(ButtonRecord& button, int16_t down, const ThemeColorSet& theme = ThemeColors);
-// -1 when the left button was pressed over the button and released over it;
+// Whether the left button was pressed over the button and released over it;
 // tracks the press, drawing the button pressed while the pointer is over it.
-int16_t ButtonClicked(ButtonRecord& button);
+bool ButtonClicked(ButtonRecord& button);
 
 struct CheckBoxRecord : RectRecord {
   int16_t checked = 0;  // -1 checked
@@ -73,8 +73,9 @@ struct CheckBoxRecord : RectRecord {
 void DrawCheckBox(CheckBoxRecord& box, const ThemeColorSet& theme = ThemeColors);
 // On a click inside the box, inverts checked bitwise and redraws it.
 void CheckBoxClicked(CheckBoxRecord& box);
-// -1 on a click inside the rectangle; draws nothing.
-int16_t RectClicked(const RectRecord& rect);
+// Whether the rectangle was clicked (pressed and released inside); draws
+// nothing.
+bool RectClicked(const RectRecord& rect);
 
 struct TextBoxRecord : RectRecord {
   int16_t maxLength = 0;  // 0 means 256

@@ -135,8 +135,10 @@ TEST_F(DesktopTest, LinkgenPlacesALinkWithoutAPlaceOnTheFirstFreeOne) {
   LinkRecord second;
   std::memcpy(&second, bytes.data() + 2 + sizeof(LinkRecord), sizeof second);
   EXPECT_EQ(FieldText(second.Description), "Free");
-  EXPECT_EQ(second.X, 20);
-  EXPECT_EQ(second.Y, 168);
+  // Copied out of the packed record, whose fields are not aligned.
+  const int x = second.X, y = second.Y;
+  EXPECT_EQ(x, 20);
+  EXPECT_EQ(y, 168);
 }
 
 TEST(DesktopRules, SelectionStepsWrapAtBothEnds) {

@@ -44,10 +44,10 @@ TEST_F(InputTest, MouseInRectIsStrictOnEveryEdge) {
   const RectRecord rect{100, 50, 20, 10};
   struct Case {
     int x, y;
-    int16_t inside;
+    bool inside;
   };
-  const Case cases[] = {{101, 51, -1}, {119, 59, -1}, {100, 55, 0}, {120, 55, 0},
-                        {110, 50, 0},  {110, 60, 0},  {99, 55, 0},  {110, 61, 0}};
+  const Case cases[] = {{101, 51, true},  {119, 59, true},  {100, 55, false}, {120, 55, false},
+                        {110, 50, false}, {110, 60, false}, {99, 55, false},  {110, 61, false}};
   for (const Case& c : cases) {
     Script("move " + std::to_string(c.x) + " " + std::to_string(c.y));
     Drain();

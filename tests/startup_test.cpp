@@ -79,13 +79,13 @@ TEST_F(StartupTest, InstallPathGetsOneTrailingBackslash) {
 
 TEST_F(StartupTest, FileExistsNeedsContentAndChangesNothing) {
   WriteText("EMPTY.TXT", "");
-  EXPECT_EQ(FileExists("C:\\TARVO\\TARVO100.EXE"), -1);
-  EXPECT_EQ(FileExists("c:\\tarvo\\tarvo100.exe"), -1);
-  EXPECT_EQ(FileExists("C:\\TARVO\\EMPTY.TXT"), 0);
+  EXPECT_TRUE(FileExists("C:\\TARVO\\TARVO100.EXE"));
+  EXPECT_TRUE(FileExists("c:\\tarvo\\tarvo100.exe"));
+  EXPECT_FALSE(FileExists("C:\\TARVO\\EMPTY.TXT"));
   EXPECT_TRUE(Exists("EMPTY.TXT"));
-  EXPECT_EQ(FileExists("C:\\TARVO\\NONE\\X.TXT"), 0);
-  EXPECT_EQ(FileExists("Q:\\TARVO100.EXE"), 0);
-  EXPECT_EQ(FileExists("C:\\TARVO\\DATA"), 0);
+  EXPECT_FALSE(FileExists("C:\\TARVO\\NONE\\X.TXT"));
+  EXPECT_FALSE(FileExists("Q:\\TARVO100.EXE"));
+  EXPECT_FALSE(FileExists("C:\\TARVO\\DATA"));
 }
 
 TEST_F(StartupTest, FailedInstallCheckPrintsFiveLinesAndEndsWithOne) {

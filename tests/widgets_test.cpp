@@ -297,19 +297,19 @@ class RecordingBackend : public HeadlessBackend {
 struct ClickCase {
   const char* name;
   const char* script;
-  int16_t expected;
+  bool expected;
 };
 
 // The button spans (100, 100)-(180, 122); its hit area excludes the outline.
 TEST_F(ButtonWidgetTest, ClickRules) {
   const ClickCase cases[] = {
-      {"press and release over", "click 140 110", -1},
+      {"press and release over", "click 140 110", true},
       {"off and back while held", "move 140 110\ndown left\nmove 300 300\nmove 141 111\nup left",
-       -1},
-      {"release outside", "move 140 110\ndown left\nmove 300 300\nup left", 0},
-      {"release on the outline", "move 140 110\ndown left\nmove 180 110\nup left", 0},
-      {"right button", "rclick 140 110", 0},
-      {"both buttons", "move 140 110\ndown right\ndown left\nup left\nup right", 0},
+       true},
+      {"release outside", "move 140 110\ndown left\nmove 300 300\nup left", false},
+      {"release on the outline", "move 140 110\ndown left\nmove 180 110\nup left", false},
+      {"right button", "rclick 140 110", false},
+      {"both buttons", "move 140 110\ndown right\ndown left\nup left\nup right", false},
   };
   ButtonRecord button;
   SetRect(button, 100, 100, 80, 22);
@@ -320,7 +320,7 @@ TEST_F(ButtonWidgetTest, ClickRules) {
     InstallBackend(std::make_unique<HeadlessBackend>());
     ResetMouseDriver();
     Script(e.script);
-    int16_t result = 1;
+    bool result = false;
     // Ask once per event, as a dialog loop does, until the script is used up.
     const int code = Run([&] {
       for (;;) {
@@ -347,7 +347,7 @@ TEST_F(ButtonWidgetTest, PressOutsideThenOverIsNoClick) {
   const std::vector<uint8_t> raised = Pixels();
   Script("move 300 300\ndown left\nwait 1\nmove 140 110\nup left");
   ApplyEvents(2);
-  EXPECT_EQ(ButtonClicked(button), 0);
+  EXPECT_FALSE(ButtonClicked(button));
   EXPECT_EQ(Headless().NextEvent(), 2u);
   EXPECT_EQ(ScreenDiff(Pixels(), raised), "");
 }
@@ -364,7 +364,7 @@ TEST_F(ButtonWidgetTest, TrackingRedrawsOnlyOnChange) {
   ApplyEvents(2);
   auto& recorder = static_cast<RecordingBackend&>(CurrentBackend());
   recorder.generations.clear();
-  EXPECT_EQ(ButtonClicked(button), -1);
+  EXPECT_TRUE(ButtonClicked(button));
   // Pressed, raised on leaving, pressed on returning, raised at the release:
   // four redraws over some two thousand queries.
   int changes = 0;
@@ -463,18 +463,18 @@ TEST_F(CheckBoxWidgetTest, ClickInvertsBitwise) {
 
 TEST_F(RectClickTest, ClickInsideOnly) {
   const ClickCase cases[] = {
-      {"inside", "click 150 150", -1},
-      {"release outside", "move 150 150\ndown left\nmove 300 150\nup left", 0},
-      {"out and back", "move 150 150\ndown left\nmove 300 150\nmove 151 150\nup left", -1},
-      {"on the outline", "click 100 150", 0},
-      {"right button", "rclick 150 150", 0},
+      {"inside", "click 150 150", true},
+      {"release outside", "move 150 150\ndown left\nmove 300 150\nup left", false},
+      {"out and back", "move 150 150\ndown left\nmove 300 150\nmove 151 150\nup left", true},
+      {"on the outline", "click 100 150", false},
+      {"right button", "rclick 150 150", false},
   };
   const RectRecord rect{100, 100, 100, 100};
   for (const ClickCase& e : cases) {
     InstallBackend(std::make_unique<HeadlessBackend>());
     ResetMouseDriver();
     Script(e.script);
-    int16_t result = 0;
+    bool result = false;
     const std::vector<uint8_t> before = Pixels();
     const int code = Run([&] {
       while (!result) result = RectClicked(rect);
