@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "CodePage.h"
 #include "Fixture.h"
 #include "Strings.h"
 
@@ -335,6 +336,37 @@ TEST_F(DosTest, FileStampsSettleAndFollowTheFile) {
   ASSERT_TRUE(renamed);
   EXPECT_NE(*first, *renamed);
   EXPECT_EQ(renamed->length, 4);
+}
+
+TEST(CodePageTest, EveryByteGoesToUtf8AndBack) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) {
+    EXPECT_EQ(Cp437Byte(Cp437Character(static_cast<uint8_t>(b))), b) << b;
+    all += static_cast<char>(b);
+  }
+  EXPECT_EQ(Cp437FromUtf8(Utf8FromCp437(all)), all);
+  EXPECT_EQ(Utf8FromCp437("K\x84ytt\x94ohje \xC9\xCD\xBB"),
+            "K\xC3\xA4ytt\xC3\xB6ohje \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97");
+}
+
+TEST(CodePageTest, TextThatIsNotUtf8OrLacksACharacterIsNotConverted) {
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a character outside the code page", "caf\xC3\xA9 \xE2\x82\xAC"},
+      {"Chinese", "\xE6\x97\xA5\xE6\x9C\xAC"},
+      {"a stray continuation byte", "a\x80"},
+      {"a cut sequence", "a\xC3"},
+      {"an overlong form", "\xC0\xAF"},
+      {"a surrogate", "\xED\xA0\x80"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80"},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(Cp437FromUtf8(c.text).has_value()) << c.what;
+  // Typing keeps the characters the code page has and drops the others.
+  EXPECT_EQ(Cp437Typed("a\xC3\xA4\xE2\x82\xAC\x01\x7f" "b"), "a\x84" "b");
+  EXPECT_FALSE(Cp437Typed("a\xFF").has_value());
 }
 
 }  // namespace
