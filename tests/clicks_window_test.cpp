@@ -35,13 +35,7 @@ TEST_P(QuickClickTest, TwentyMoveAndClickActionsAllAct) {
   if (GetParam() && !StartWindowManager()) GTEST_SKIP() << "no window manager (evilwm) to test with";
   fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
   const std::string log = tempRoot + "/shell.log";
-  const pid_t shell = SpawnProcess({Host("TARVO100.EXE"), "/BOOT"},
-                                   {{"DISPLAY", display},
-                                    {"TARVO100", root},
-                                    {"TARVO_SCALE", "1"},
-                                    {"SDL_AUDIODRIVER", "dummy"}},
-                                   "/dev/null", log);
-  Own(shell);
+  const pid_t shell = StartTarvo({}, "/dev/null", log);
   const std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
   ASSERT_TRUE(DesktopShown(window, "quick_desktop")) << FileText(log);

@@ -55,13 +55,7 @@ TEST_F(WindowTest, ShellOpensItsWindowReactsToKeysAndExits) {
 TEST_F(WindowTest, ATooLargeScaleIsReducedToOneThatFits) {
   fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
   const std::string log = tempRoot + "/shell.log";
-  const pid_t shell = SpawnProcess({Host("TARVO100.EXE"), "/BOOT"},
-                                   {{"DISPLAY", display},
-                                    {"TARVO100", root},
-                                    {"TARVO_SCALE", "3"},
-                                    {"SDL_AUDIODRIVER", "dummy"}},
-                                   "/dev/null", log);
-  Own(shell);
+  const pid_t shell = StartTarvo({{"TARVO_SCALE", "3"}}, "/dev/null", log);
   const std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
   ASSERT_TRUE(DesktopShown(window, "window_scale_clamped")) << FileText(log);
