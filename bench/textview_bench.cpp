@@ -257,7 +257,8 @@ void BM_ViewerPeakMemoryToTheEnd(benchmark::State& state) {
     state.ResumeTiming();
   }
   const auto length = static_cast<double>(fs::file_size(path));
-  state.counters["beyond_idle_MB"] = static_cast<double>(run.peakBytes - idle.peakBytes) / (1 << 20);
+  state.counters["beyond_idle_MB"] =
+      static_cast<double>(run.peakBytes - idle.peakBytes) / (1 << 20);
   state.counters["bound_MB"] = 32 + length / 100 / (1 << 20);
   state.counters["file_MB"] = length / (1 << 20);
 }

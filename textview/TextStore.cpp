@@ -311,8 +311,8 @@ bool TextStore::IndexPiece(size_t bytes) {
   piece_.resize(PieceBytes);
   const uint64_t from = scan_.next;
   const size_t want = static_cast<size_t>(std::min<uint64_t>(bytes, length_ - from));
-  const int64_t got = file_->ReadAt(static_cast<int64_t>(from), piece_.data(),
-                                    static_cast<int64_t>(want));
+  const int64_t got =
+      file_->ReadAt(static_cast<int64_t>(from), piece_.data(), static_cast<int64_t>(want));
   const uint64_t end = from + static_cast<uint64_t>(std::max<int64_t>(got, 0));
   if (got < static_cast<int64_t>(want)) {
     // The file became shorter or cannot be read: the text ends here.
@@ -402,8 +402,8 @@ size_t TextStore::Read(uint64_t offset, size_t n, const unsigned char*& data,
   }
   if (!file_) return 0;
   room.resize(std::max(room.size(), n));
-  const int64_t got = file_->ReadAt(static_cast<int64_t>(offset), room.data(),
-                                    static_cast<int64_t>(n));
+  const int64_t got =
+      file_->ReadAt(static_cast<int64_t>(offset), room.data(), static_cast<int64_t>(n));
   data = reinterpret_cast<const unsigned char*>(room.data());
   return got < 0 ? 0 : static_cast<size_t>(got);
 }

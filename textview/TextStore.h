@@ -140,7 +140,7 @@ class TextStore {
   std::deque<uint64_t> marks_;  // the first entry of every block, packed
   int64_t lines_ = 0;
 
-  std::vector<char> piece_;                // the piece being indexed
-  mutable std::vector<char> room_;         // bytes read for finding lines
-  mutable std::vector<Block> blocks_;      // blocks found lately, newest last
+  std::vector<char> piece_;            // the piece being indexed
+  mutable std::vector<char> room_;     // bytes read for finding lines
+  mutable std::vector<Block> blocks_;  // blocks found lately, newest last
 };
