@@ -8,8 +8,11 @@
 //   shown in the window, beside the bare window-surface program to its first
 //   picture;
 // - the processor time of an idle desktop window, beside a process that only
-//   sleeps.
-// Skipped when Xvfb is not installed.
+//   sleeps;
+// - on Wayland (weston with its X11 backend in a window of the X server), a
+//   restart to its first picture and the peak memory of the idle desktop,
+//   beside the bare renderer program on the same compositor.
+// Skipped when Xvfb (or, for Wayland, weston) is not installed.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <unistd.h>
@@ -193,5 +196,75 @@ void BM_IdleShellWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IdleShellWindow)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A Wayland compositor of this process's own: weston, drawing into a window
+// of its own X server; socket stays empty when weston is not installed or did
+// not start.
+struct Compositor {
+  XServer server{"1024x768x24"};
+  fs::path runtimeDir;
+  std::string socket;
+  pid_t pid = -1;
+
+  Compositor() {
+    if (server.display.empty()) return;
+    runtimeDir = fs::temp_directory_path() / ("tarvo-wayland-bench-" + std::to_string(ProcessId()));
+    fs::create_directories(runtimeDir);
+    fs::permissions(runtimeDir, fs::perms::owner_all);
+    const std::string name = "tarvo-bench-" + std::to_string(ProcessId());
+    pid = SpawnQuietly({"weston", "--backend=x11-backend.so", "--socket=" + name, "--width=800",
+                        "--height=600", "--idle-time=0"},
+                       {{"DISPLAY", server.display}, {"XDG_RUNTIME_DIR", runtimeDir.string()},
+                        {"WAYLAND_DISPLAY", ""}});
+    for (int i = 0; i < 200 && !fs::exists(runtimeDir / name); ++i) {
+      std::this_thread::sleep_for(50ms);
+    }
+    if (fs::exists(runtimeDir / name)) socket = name;
+  }
+  ~Compositor() {
+    if (pid > 0) {
+      // Its own clients (panel, keyboard) end with its socket.
+      SignalProcess(pid, SIGTERM);
+      WaitProcess(pid);
+    }
+    if (!runtimeDir.empty()) fs::remove_all(runtimeDir);
+  }
+
+  Environment Env(const Window& window) const {
+    Environment env = window.Env("1");
+    env["DISPLAY"] = "";
+    env["WAYLAND_DISPLAY"] = socket;
+    env["XDG_RUNTIME_DIR"] = runtimeDir.string();
+    env["SDL_VIDEODRIVER"] = "wayland";
+    return env;
+  }
+};
+
+void BM_WaylandRestartAndMemory(benchmark::State& state) {
+  Window& window = TheWindow(state);
+  if (window.display.empty()) return;
+  static Compositor compositor;
+  if (compositor.socket.empty()) {
+    state.SkipWithError("weston is not installed or did not start");
+    return;
+  }
+  const Environment env = compositor.Env(window);
+  const Environment probed = WithProbe(env);
+  for (auto _ : state) {
+    state.counters["shell_first_picture_ms"] = MedianOf([&] {
+      const Ended ended = RunToEnd(window.Shell(), probed);
+      if (ended.code != 42)
+        state.SkipWithError(("exit code " + std::to_string(ended.code)).c_str());
+      return 1000 * ended.seconds;
+    });
+    state.counters["baseline_bare_renderer_first_picture_ms"] =
+        MedianOf([&] { return 1000 * RunToEnd({Bin + "/bare_sdl"}, probed).seconds; });
+    state.counters["shell_peak_mb"] =
+        MedianOf([&] { return RunFor(window.Shell(), env, 2s).peakMb; });
+    state.counters["baseline_bare_renderer_peak_mb"] =
+        MedianOf([&] { return RunToEnd({Bin + "/bare_sdl"}, env).peakMb; });
+  }
+}
+BENCHMARK(BM_WaylandRestartAndMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
