@@ -25,22 +25,22 @@ CalcLayout LayoutCalculator() {
   CalcLayout l;
   SetRect(l.window, 213, 125, 214, 233);
   l.window.caption.Set("Calculator");
-  SetRect(l.display, 225, 160, 190, 0);
+  SetRect(l.display, 225, 160, 190, 19);
   // Digits 1 to 9 in three rows from 7 8 9 at the top; 0 below 1.
   for (int d = 1; d <= 9; ++d) {
-    SetButton(l.digits[d], 226 + (d - 1) % 3 * 50, 292 - (d - 1) / 3 * 33, 40, 0,
+    SetButton(l.digits[d], 226 + (d - 1) % 3 * 50, 292 - (d - 1) / 3 * 33, 40, 22,
               std::to_string(d));
   }
-  SetButton(l.digits[0], 226, 325, 40, 0, "0");
-  SetButton(l.clear, 226, 193, 40, 0, "C", 1);
-  SetButton(l.clearEntry, 276, 193, 40, 0, "CE", 2);
-  SetButton(l.divide, 326, 193, 40, 0, "/");
-  SetButton(l.multiply, 376, 193, 40, 0, "*");
-  SetButton(l.minus, 376, 226, 40, 0, "-");
-  SetButton(l.plus, 376, 259, 40, 0, "+");
-  SetButton(l.equals, 376, 292, 40, 0, "=");
-  SetButton(l.point, 276, 325, 40, 0, ".");
-  SetButton(l.close, 326, 325, 90, 0, "Close", 2);
+  SetButton(l.digits[0], 226, 325, 40, 22, "0");
+  SetButton(l.clear, 226, 193, 40, 22, "C", 1);
+  SetButton(l.clearEntry, 276, 193, 40, 22, "CE", 2);
+  SetButton(l.divide, 326, 193, 40, 22, "/");
+  SetButton(l.multiply, 376, 193, 40, 22, "*");
+  SetButton(l.minus, 376, 226, 40, 22, "-");
+  SetButton(l.plus, 376, 259, 40, 22, "+");
+  SetButton(l.equals, 376, 292, 40, 22, "=");
+  SetButton(l.point, 276, 325, 40, 22, ".");
+  SetButton(l.close, 326, 325, 90, 22, "Close", 2);
   return l;
 }
 

@@ -15,8 +15,7 @@ struct CalcLayout {
   std::array<ButtonRecord, 10> digits;  // by digit value
   ButtonRecord clear, clearEntry, divide, multiply, minus, plus, equals, point, close;
 };
-// The records at their fixed places; heights of 0 take the widgets' defaults
-// when drawn.
+// The records at their fixed places, with the heights they are drawn at.
 CalcLayout LayoutCalculator();
 
 // Runs the calculator until "Close", "l" or Escape, over the desktop; the

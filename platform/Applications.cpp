@@ -2,39 +2,20 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <set>
-#include <sstream>
 
 #include "Dos.h"
 #include "HostCommands.h"
 #include "Strings.h"
+#include "XdgDirs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> SplitColons(const std::string& text) {
-  std::vector<std::string> parts;
-  std::istringstream in(text);
-  for (std::string part; std::getline(in, part, ':');) {
-    if (!part.empty()) parts.push_back(part);
-  }
-  return parts;
-}
-
-std::optional<std::string> ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::optional<Application> LoadApplication(const std::string& id, const std::string& file,
                                            std::string& error) {
-  const std::optional<std::string> text = ReadHostFile(file);
+  const std::optional<std::string> text = ReadHostText(file);
   if (!text) {
     error = "cannot read " + file;
     return std::nullopt;
@@ -69,17 +50,9 @@ std::map<std::string, std::string> EntryFiles() {
 }  // namespace
 
 std::vector<std::string> ApplicationDirs() {
-  std::vector<std::string> dataDirs;
-  std::string home = GetEnv("XDG_DATA_HOME");
-  if (home.empty() || home[0] != '/') {
-    home = GetEnv("HOME").empty() ? "" : GetEnv("HOME") + "/.local/share";
-  }
-  if (!home.empty()) dataDirs.push_back(home);
-  std::vector<std::string> system = SplitColons(GetEnv("XDG_DATA_DIRS"));
-  if (system.empty()) system = {"/usr/local/share", "/usr/share"};
-  for (const std::string& dir : system) {
-    if (dir[0] == '/') dataDirs.push_back(dir);
-  }
+  std::vector<std::string> dataDirs = XdgDataDirs();
+  if (const std::string home = XdgDataHome(); !home.empty())
+    dataDirs.insert(dataDirs.begin(), home);
   std::vector<std::string> dirs;
   for (const std::string& dir : dataDirs) {
     const std::string applications = (fs::path(dir) / "applications").string();
@@ -99,7 +72,7 @@ std::string MessageLocale() {
 }
 
 std::vector<std::string> CurrentDesktops() {
-  return SplitColons(GetEnv("XDG_CURRENT_DESKTOP"));
+  return SplitList(GetEnv("XDG_CURRENT_DESKTOP"), ':');
 }
 
 bool TryExecFound(const std::string& tryExec) {

@@ -4,13 +4,9 @@
 #include <map>
 #include <sstream>
 
-namespace {
+#include "Strings.h"
 
-std::string TrimBlanks(const std::string& text) {
-  const size_t start = text.find_first_not_of(" \t");
-  if (start == std::string::npos) return "";
-  return text.substr(start, text.find_last_not_of(" \t") - start + 1);
-}
+namespace {
 
 // A string value with \s \n \t \r \\ undone; any other escape is kept as it is
 // (Exec has its own second level of escapes).
@@ -47,7 +43,7 @@ std::string Unescape(const std::string& value) {
 
 // A list value: items separated by ";" ("\;" is a ";" inside an item), the
 // last ";" optional, empty items dropped.
-std::vector<std::string> SplitList(const std::string& value) {
+std::vector<std::string> SplitValueList(const std::string& value) {
   std::vector<std::string> items;
   std::string item;
   for (size_t i = 0; i < value.size(); ++i) {
@@ -105,7 +101,7 @@ std::optional<DesktopEntry> ParseDesktopEntry(const std::string& text, const std
   for (std::string line; std::getline(lines, line);) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string trimmed = TrimBlanks(line);
+    const std::string trimmed = Trim(line, " \t");
     if (trimmed.empty() || trimmed[0] == '#') continue;
     if (trimmed[0] == '[') {
       if (trimmed.back() != ']') {
@@ -127,9 +123,9 @@ std::optional<DesktopEntry> ParseDesktopEntry(const std::string& text, const std
       return std::nullopt;
     }
     if (!inEntry) continue;
-    const std::string key = TrimBlanks(trimmed.substr(0, equals));
+    const std::string key = Trim(trimmed.substr(0, equals), " \t");
     // The first of repeated keys counts.
-    keys.emplace(key, TrimBlanks(trimmed.substr(equals + 1)));
+    keys.emplace(key, Trim(trimmed.substr(equals + 1), " \t"));
   }
   auto get = [&](const std::string& key) {
     const auto found = keys.find(key);
@@ -153,8 +149,8 @@ std::optional<DesktopEntry> ParseDesktopEntry(const std::string& text, const std
   entry.terminal = IsTrue(get("Terminal"));
   entry.noDisplay = IsTrue(get("NoDisplay"));
   entry.hidden = IsTrue(get("Hidden"));
-  entry.onlyShowIn = SplitList(get("OnlyShowIn"));
-  entry.notShowIn = SplitList(get("NotShowIn"));
+  entry.onlyShowIn = SplitValueList(get("OnlyShowIn"));
+  entry.notShowIn = SplitValueList(get("NotShowIn"));
   if (!sawGroup) {
     error = "no [Desktop Entry] group";
   } else if (entry.type.empty()) {

@@ -3,32 +3,17 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "Dos.h"
+#include "Strings.h"
+#include "XdgDirs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string TrimBlanks(const std::string& text) {
-  const size_t start = text.find_first_not_of(" \t\r");
-  if (start == std::string::npos) return "";
-  return text.substr(start, text.find_last_not_of(" \t\r") - start + 1);
-}
-
-std::vector<std::string> SplitOn(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::istringstream in(text);
-  for (std::string part; std::getline(in, part, separator);) {
-    part = TrimBlanks(part);
-    if (!part.empty()) parts.push_back(part);
-  }
-  return parts;
-}
 
 int Number(const std::map<std::string, std::string>& keys, const std::string& key, int fallback) {
   const auto found = keys.find(key);
@@ -39,21 +24,13 @@ int Number(const std::map<std::string, std::string>& keys, const std::string& ke
   return static_cast<int>(value);
 }
 
-std::optional<std::string> ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The key=value lines of each group of an ini-style text.
 std::map<std::string, std::map<std::string, std::string>> Groups(const std::string& text) {
   std::map<std::string, std::map<std::string, std::string>> groups;
   std::string group;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    line = TrimBlanks(line);
+    line = Trim(line, " \t\r");
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     if (line.front() == '[' && line.back() == ']') {
       group = line.substr(1, line.size() - 2);
@@ -61,7 +38,8 @@ std::map<std::string, std::map<std::string, std::string>> Groups(const std::stri
     }
     const size_t equals = line.find('=');
     if (equals == std::string::npos) continue;
-    groups[group].emplace(TrimBlanks(line.substr(0, equals)), TrimBlanks(line.substr(equals + 1)));
+    groups[group].emplace(Trim(line.substr(0, equals), " \t"),
+                          Trim(line.substr(equals + 1), " \t"));
   }
   return groups;
 }
@@ -77,7 +55,8 @@ constexpr const char* Extensions[] = {".png", ".svg"};
 std::optional<IconThemeIndex> ThemeIndex(const std::string& theme,
                                          const std::vector<std::string>& bases) {
   for (const std::string& base : bases) {
-    if (std::optional<std::string> text = ReadText(fs::path(base) / theme / "index.theme")) {
+    if (std::optional<std::string> text =
+            ReadHostText((fs::path(base) / theme / "index.theme").string())) {
       return ParseIconThemeIndex(*text);
     }
   }
@@ -140,9 +119,9 @@ IconThemeIndex ParseIconThemeIndex(const std::string& text) {
     const auto found = head->second.find(key);
     return found == head->second.end() ? std::string() : found->second;
   };
-  index.inherits = SplitOn(get("Inherits"), ',');
-  std::vector<std::string> names = SplitOn(get("Directories"), ',');
-  for (const std::string& name : SplitOn(get("ScaledDirectories"), ',')) names.push_back(name);
+  index.inherits = SplitList(get("Inherits"), ',');
+  std::vector<std::string> names = SplitList(get("Directories"), ',');
+  for (const std::string& name : SplitList(get("ScaledDirectories"), ',')) names.push_back(name);
   for (const std::string& name : names) {
     const auto group = groups.find(name);
     if (group == groups.end()) continue;
@@ -195,28 +174,18 @@ int DirectorySizeDistance(const IconDirectory& dir, int size, int scale) {
 
 std::vector<std::string> IconBaseDirs() {
   std::vector<std::string> bases;
-  const std::string home = GetEnv("HOME");
-  if (!home.empty()) bases.push_back(home + "/.icons");
-  std::string data = GetEnv("XDG_DATA_HOME");
-  if (data.empty() || data[0] != '/') data = home.empty() ? "" : home + "/.local/share";
-  if (!data.empty()) bases.push_back(data + "/icons");
-  std::vector<std::string> system = SplitOn(GetEnv("XDG_DATA_DIRS"), ':');
-  if (system.empty()) system = {"/usr/local/share", "/usr/share"};
-  for (const std::string& dir : system) {
-    if (dir[0] == '/') bases.push_back(dir + "/icons");
-  }
+  if (const std::string home = GetEnv("HOME"); !home.empty()) bases.push_back(home + "/.icons");
+  if (const std::string data = XdgDataHome(); !data.empty()) bases.push_back(data + "/icons");
+  for (const std::string& dir : XdgDataDirs()) bases.push_back(dir + "/icons");
   return bases;
 }
 
 std::string UserIconTheme() {
-  std::string config = GetEnv("XDG_CONFIG_HOME");
-  if (config.empty() || config[0] != '/') {
-    config = GetEnv("HOME").empty() ? "" : GetEnv("HOME") + "/.config";
-  }
+  const std::string config = XdgConfigHome();
   for (const std::string& file : {config.empty() ? std::string() : config + "/gtk-3.0/settings.ini",
                                   std::string("/etc/gtk-3.0/settings.ini")}) {
     if (file.empty()) continue;
-    if (std::optional<std::string> text = ReadText(file)) {
+    if (std::optional<std::string> text = ReadHostText(file)) {
       const auto groups = Groups(*text);
       const auto settings = groups.find("Settings");
       if (settings == groups.end()) continue;
@@ -239,11 +208,8 @@ std::optional<std::string> FindIconFile(const std::string& iconName, int size) {
   if (auto file = LookupWithParents(iconName, size, UserIconTheme(), bases, seen)) return file;
   if (auto file = LookupWithParents(iconName, size, "hicolor", bases, seen)) return file;
   // The pixmaps folders hold plain files, some named with their extension.
-  std::vector<std::string> pixmaps;
-  std::vector<std::string> system = SplitOn(GetEnv("XDG_DATA_DIRS"), ':');
-  if (system.empty()) system = {"/usr/local/share", "/usr/share"};
-  for (const std::string& dir : system) pixmaps.push_back(dir + "/pixmaps");
-  for (const std::string& dir : pixmaps) {
+  for (const std::string& data : XdgDataDirs()) {
+    const std::string dir = data + "/pixmaps";
     for (const char* extension : Extensions) {
       const fs::path file = fs::path(dir) / (iconName + extension);
       if (IsFile(file)) return file.string();

@@ -58,7 +58,7 @@ void LaunchProgram(std::string& program, std::string& parameters, std::string& p
   }
   // The restarted shell's window fills the screen as this one did.
   const std::string fullScreen = installPath + Paths::FullScreenMarker;
-  if (CurrentBackend().FullScreen()) {
+  if (HasBackend() && CurrentBackend().FullScreen()) {
     WriteFile(fullScreen, "1\r\n");
   } else {
     DeleteFile(fullScreen);

@@ -55,6 +55,8 @@ void InitShell() {
   }
   LoadFonts();
   LoadTheme();
-  if (FileExists(InstallPath() + Paths::FullScreenMarker)) CurrentBackend().SetFullScreen(true);
+  if (HasBackend() && FileExists(InstallPath() + Paths::FullScreenMarker)) {
+    CurrentBackend().SetFullScreen(true);
+  }
   OpenCanvas();
 }

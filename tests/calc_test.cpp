@@ -10,6 +10,7 @@
 #include "AccessoryKit.h"
 #include "CalcEngine.h"
 #include "Clipboard.h"
+#include "Controls.h"
 #include "DeskKit.h"
 #include "Devices.h"
 #include "Screens.h"
@@ -266,22 +267,18 @@ class CalcScreenTest : public DeskTest {
     desktop = Pixels();
   }
 
-  // A script line that clicks the middle of a button.
-  static std::string Click(const ButtonRecord& b) {
-    return "click " + std::to_string(b.x + b.width / 2) + " " + std::to_string(b.y + 11) + "\n";
-  }
   // Clicks the buttons standing for the characters of keys.
   static std::string Clicks(const std::string& keys) {
     const CalcLayout l = LayoutCalculator();
     std::string script;
     for (const char k : keys) {
       if (k >= '0' && k <= '9') {
-        script += Click(l.digits[k - '0']);
+        script += ClickLine(l.digits[k - '0']);
       } else {
         const std::map<char, const ButtonRecord*> others = {
             {'c', &l.clear}, {'e', &l.clearEntry}, {'/', &l.divide}, {'*', &l.multiply},
             {'-', &l.minus}, {'+', &l.plus},       {'=', &l.equals}, {'.', &l.point}};
-        script += Click(*others.at(k));
+        script += ClickLine(*others.at(k));
       }
     }
     return script;
@@ -401,7 +398,7 @@ TEST_F(CalcScreenTest, CtrlCCopiesTheNumberShownAndCtrlVTypesTheClipboard) {
 
 TEST_F(CalcScreenTest, CloseLOrEscapeRestoreTheDesktop) {
   const CalcLayout l = LayoutCalculator();
-  const std::string closers[] = {"key l", "key L", "key Esc", Click(l.close),
+  const std::string closers[] = {"key l", "key L", "key Esc", ClickLine(l.close),
                                  "type 12+3=\nkey Esc"};
   for (const std::string& script : closers) {
     Script(script);

@@ -10,6 +10,7 @@
 
 #include "BuiltInAccessories.h"
 #include "ConfigPages.h"
+#include "Controls.h"
 #include "DeskKit.h"
 #include "Dialogs.h"
 #include "Dos.h"
@@ -32,10 +33,6 @@ struct ShippedTheme {
 constexpr ShippedTheme ShippedThemes[] = {{"Contrast", 0}, {"Default", 3}, {"Forest", 2},
                                           {"Midnight", 0}, {"Navy", 1},    {"Olive", 6},
                                           {"Slate", 8},    {"Wine", 4}};
-
-std::string Click(const RectRecord& r) {
-  return "click " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
-}
 
 class ConfigTest : public DeskTest {
  protected:
@@ -89,16 +86,16 @@ TEST_F(ConfigTest, EveryPageOpenedAndCancelledGivesTheDesktopBack) {
       "key c",
       "key C",
       "key Esc",
-      Click(hub.close),
+      ClickLine(hub.close),
       "key t\nkey Right\nkey Left\nkey c\nkey c",
       "key T\nkey Esc\nkey Esc",
-      Click(hub.pictures[0]) + "\n" + Click(themes.cancel) + "\nkey c",
+      ClickLine(hub.pictures[0]) + ClickLine(themes.cancel) + "key c",
       "key f\nkey c\nkey c",
       "key F\nkey Esc\nkey Esc",
-      Click(hub.pictures[1]) + "\n" + Click(associations.close) + "\nkey c",
+      ClickLine(hub.pictures[1]) + ClickLine(associations.close) + "key c",
       "key o\nkey c\nkey c",
       "key O\nkey m\nkey Esc\nkey Esc",
-      Click(hub.pictures[2]) + "\n" + Click(other.cancel) + "\n" + Click(hub.close),
+      ClickLine(hub.pictures[2]) + ClickLine(other.cancel) + ClickLine(hub.close),
   };
   const std::string settings = ReadText(Paths::TarvoCfg) + ReadText(Paths::DesktopCfg);
   for (const std::string& script : cases) {
@@ -176,8 +173,8 @@ TEST_F(ThemeSelectorTest, StepsWrapAndSaveTheListedName) {
       {"Contrast", "key Left\nkey S", "Wine"},
       {"Wine", "key Right\nkey s", "Contrast"},
       {"wine", "key s", "Wine"},  // matched without regard to case
-      {"MIDNIGHT", Click(l.next) + "\n" + Click(l.save), "Navy"},
-      {"Navy", Click(l.previous) + "\n" + Click(l.previous) + "\nkey s", "Forest"},
+      {"MIDNIGHT", ClickLine(l.next) + ClickLine(l.save), "Navy"},
+      {"Navy", ClickLine(l.previous) + ClickLine(l.previous) + "key s", "Forest"},
       {"Nowhere", "key s", "Contrast"},  // an unlisted name selects the first
   };
   for (const Case& c : cases) {
@@ -233,7 +230,7 @@ TEST_F(ThemeSelectorTest, CancelAfterBrowsingChangesNothing) {
   const std::string settings = ReadText(Paths::TarvoCfg);
   const ThemeSelectorLayout l = LayoutThemeSelector();
   for (const std::string& script : {std::string("key Right\nkey Right\nkey c"),
-                                    std::string("key Left\nkey Esc"), Click(l.cancel)}) {
+                                    std::string("key Left\nkey Esc"), ClickLine(l.cancel)}) {
     Script(script);
     ASSERT_EQ(Run(ThemeSelector), -1);
     EXPECT_EQ(ReadText(Paths::TarvoCfg), settings);
@@ -371,7 +368,7 @@ TEST_F(AssociationTest, ATypedTypeShowsItsProgramOnlyWhenTheTypeChanged) {
   Script("key o\n" + Retype(8, "view") + "key f\n" + Retype(3, "TXT"));
   const size_t kept = Mark();
   // Another type shows its own program; an empty type empties the box.
-  Script(Click(l.typeBox) + "\n" + Retype(3, "bas"));
+  Script(ClickLine(l.typeBox) + Retype(3, "bas"));
   const size_t other = Mark();
   Script("key f\n" + Retype(3, ""));
   const size_t emptied = Mark();
@@ -450,7 +447,7 @@ TEST_F(AssociationTest, DisableAsksFirst) {
   const AssociationLayout l = LayoutAssociations();
   Script("key d");
   Snap("config-association-disable");
-  Script("key n\n" + Click(l.disable) + "\nkey y");
+  Script("key n\n" + ClickLine(l.disable) + "key y");
   ASSERT_EQ(Run(FileAssociationEditor), -1);
   EXPECT_EQ(ReadSetting(Setting::AssignFileTypes), "0");
 }
@@ -524,7 +521,7 @@ TEST_F(OtherSettingsTest, EachHotKeyAndEachClickTogglesItsSetting) {
   const OtherSettingsLayout l = LayoutOtherSettings();
   const char* const keys = "dtmraxg";
   for (int i = 0; i < OptionCount; ++i) {
-    for (const std::string& toggle : {std::string("key ") + keys[i], Click(l.boxes[i])}) {
+    for (const std::string& toggle : {std::string("key ") + keys[i], ClickLine(l.boxes[i])}) {
       for (int k = 0; k < OptionCount; ++k) {
         // The grey-out flag starts on, so that every flag goes from 1 to 0.
         const SettingKey* s[] = {&Setting::ShowLinkDescriptions, &Setting::ShowLinkTargetFiles,
@@ -546,7 +543,7 @@ TEST_F(OtherSettingsTest, TargetsAreInertWhileDescriptionsAreOff) {
   const OtherSettingsLayout l = LayoutOtherSettings();
   SetSetting("DESKTOP.CFG", "ShowLinkDescriptions", "0");
   Snap("config-other-greyed");
-  EXPECT_EQ(Saved("key t\n" + Click(l.boxes[1]) + "\nkey s")[1], "1");
+  EXPECT_EQ(Saved("key t\n" + ClickLine(l.boxes[1]) + "key s")[1], "1");
   EXPECT_EQ(DesktopDirty, 0);
   // Descriptions off and on again: targets kept, and live again.
   SetSetting("DESKTOP.CFG", "ShowLinkDescriptions", "1");
@@ -579,7 +576,7 @@ TEST_F(OtherSettingsTest, CancelWritesNothingButDescriptionsStillMarkTheDesktop)
   const std::string settings = ReadText(Paths::TarvoCfg) + ReadText(Paths::DesktopCfg);
   const OtherSettingsLayout l = LayoutOtherSettings();
   Snap("config-other");
-  EXPECT_EQ(Saved("key m\nkey x\nkey d\n" + Click(l.cancel))[0], "1");
+  EXPECT_EQ(Saved("key m\nkey x\nkey d\n" + ClickLine(l.cancel))[0], "1");
   EXPECT_EQ(ReadText(Paths::TarvoCfg) + ReadText(Paths::DesktopCfg), settings);
   EXPECT_EQ(DesktopDirty, -1);
   // Through the hub the desktop is repainted.
