@@ -9,6 +9,7 @@
 
 #include "AccessoryKit.h"
 #include "Fixture.h"
+#include "ShippedLinks.h"
 #include "XServer.h"
 
 namespace fs = std::filesystem;
@@ -17,8 +18,12 @@ using namespace std::chrono_literals;
 namespace {
 
 // The middles of the shipped "Calculator" and "Tic-tac-toe" icons.
-constexpr int CalcIconX = 36, CalcIconY = 312;
-constexpr int TicTacIconX = 36, TicTacIconY = 376;
+ScreenPoint CalcIcon() {
+  return ShippedLinkMiddle("Calculator");
+}
+ScreenPoint TicTacIcon() {
+  return ShippedLinkMiddle("Tic-tac-toe");
+}
 
 // Opens the shell on the tree, so that the references are drawn in the
 // shipped fonts and colours.
@@ -37,10 +42,10 @@ TEST_F(AccessoryLinksTest, BothAccessoriesPlayHeadlessFromTheirLinks) {
     return "click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 0.3\nkey o\nwait 0.5\n";
   };
   const std::string script =
-      "wait 0.5\n" + open(CalcIconX, CalcIconY) + "type 2+3*4=\n" + shot("twenty") +
+      "wait 0.5\n" + open(CalcIcon().x, CalcIcon().y) + "type 2+3*4=\n" + shot("twenty") +
       "key e\ntype 1/3\nkey Enter\n" + shot("third") + "key Esc\nwait 0.5\n" + shot("desktop") +
-      open(TicTacIconX, TicTacIconY) + "key 5\nwait 1.5\n" + shot("answer") + "type pn74859\n" +
-      shot("won") + "key c\nwait 0.5\nkey Esc\nwait 0.3\nkey y\n";
+      open(TicTacIcon().x, TicTacIcon().y) + "key 5\nwait 1.5\n" + shot("answer") +
+      "type pn74859\n" + shot("won") + "key c\nwait 0.5\nkey Esc\nwait 0.3\nkey y\n";
   const std::string file = tempRoot + "/links.txt";
   std::ofstream(file) << script;
   const ChildResult result = RunChild(
@@ -103,7 +108,7 @@ TEST_F(AccessoryWindowTest, BothAccessoriesPlayFromTheirLinksWithTheKeypadAndThe
   ASSERT_TRUE(DesktopShown(window, "accessory_window_desktop")) << FileText(log);
 
   // The calculator: the main keys, then the keypad (Num Lock is off here).
-  Open(CalcIconX, CalcIconY);
+  Open(CalcIcon().x, CalcIcon().y);
   Keys({"2", "plus", "3", "asterisk", "4", "equal"});
   EXPECT_TRUE(DisplayShows("accessory_window_calc_twenty", "20")) << FileText(log);
   Keys({"e", "KP_1", "KP_Divide", "KP_3", "KP_Enter"});
@@ -130,7 +135,7 @@ TEST_F(AccessoryWindowTest, BothAccessoriesPlayFromTheirLinksWithTheKeypadAndThe
   ASSERT_TRUE(DesktopShown(window, "accessory_window_back")) << FileText(log);
 
   // Tic-tac-toe: X in the centre from the keypad, one O in answer.
-  Open(TicTacIconX, TicTacIconY);
+  Open(TicTacIcon().x, TicTacIcon().y);
   Keys({"KP_5"});
   EXPECT_TRUE(Shows("accessory_window_tictac_answer", [](const RgbShot& s) {
     const std::string board = BoardIn(s);

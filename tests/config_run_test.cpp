@@ -11,6 +11,7 @@
 
 #include "Settings.h"
 #include "SettingsTable.h"
+#include "ShippedLinks.h"
 #include "XServer.h"
 
 namespace {
@@ -19,7 +20,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // The shipped link's icon and the places its changes show at.
-constexpr const char* OpenConfiguration = "click 30 434\nkey o\n";
+// Opens the shipped "Configuration" link.
+std::string OpenConfiguration() {
+  return ClickLine(ShippedLinkMiddle("Configuration")) + "key o\n";
+}
 constexpr int BlankX = 520, BlankY = 440;  // a point of bare desktop
 constexpr const char* ForestDesktop = "srgb(0,170,0)";
 
@@ -64,15 +68,15 @@ class ConfigRunTest : public ShellTest {
 };
 
 TEST_F(ConfigRunTest, TheNextThemeSavedRepaintsTheDesktop) {
-  const ChildResult result = Tarvo(std::string(OpenConfiguration) +
-                                   "key t\nkey Right\nkey s\nkey c\nshot " + Shot("forest") + "\n");
+  const ChildResult result =
+      Tarvo(OpenConfiguration() + "key t\nkey Right\nkey s\nkey c\nshot " + Shot("forest") + "\n");
   EXPECT_EQ(result.code, 3) << result.err;
   EXPECT_EQ(ReadSetting(Setting::ThemeFile), "Forest");
   EXPECT_EQ(PixelOf(Shot("forest"), BlankX, BlankY), ForestDesktop);
 }
 
 TEST_F(ConfigRunTest, ASavedAssociationOpensATypedDocumentWithItsProgram) {
-  const ChildResult result = Tarvo(OpenConfiguration + AssociateAndRun());
+  const ChildResult result = Tarvo(OpenConfiguration() + AssociateAndRun());
   EXPECT_EQ(result.code, 3) << result.err;
   EXPECT_EQ(ReadSetting("DATA\\CONFIG\\FILETYPE.CFG", "LOG", ""), "myview");
   EXPECT_NE(ReadText("DATA\\TEMP\\RUN.BAT").find("\r\nmyview NOTES.LOG\r\n"), std::string::npos)
@@ -84,8 +88,7 @@ TEST_F(ConfigRunTest, ExitConfirmationSwitchedOffLetsEscapeLeaveAtOnce) {
   WriteSetting(Setting::ConfirmExit, "1");
   // With the question on, Escape waits for an answer the script never gives.
   EXPECT_EQ(Tarvo("key Esc\n").code, 3);
-  const ChildResult result =
-      Tarvo(std::string(OpenConfiguration) + "key o\nkey x\nkey s\nkey c\nkey Esc\n");
+  const ChildResult result = Tarvo(OpenConfiguration() + "key o\nkey x\nkey s\nkey c\nkey Esc\n");
   EXPECT_EQ(result.code, 0) << result.err;
   EXPECT_EQ(ReadSetting(Setting::ConfirmExit), "0");
 }
@@ -93,7 +96,8 @@ TEST_F(ConfigRunTest, ExitConfirmationSwitchedOffLetsEscapeLeaveAtOnce) {
 class ConfigWindowTest : public XServerTest {
  protected:
   void OpenConfigurationLink(const std::string& window) {
-    ASSERT_TRUE(OpenLinkMenu(window, 30, 434, "config_window_menu"));
+    const ScreenPoint link = ShippedLinkMiddle("Configuration");
+    ASSERT_TRUE(OpenLinkMenu(window, link.x, link.y, "config_window_menu"));
     Keys({"o"});
     std::this_thread::sleep_for(300ms);
   }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "Accessories.h"
 #include "BuiltInAccessories.h"
@@ -21,6 +22,7 @@
 #include "DesktopRules.h"
 #include "DialogLayout.h"
 #include "Dos.h"
+#include "OuterLoop.h"
 #include "DroppedLink.h"
 #include "FileListing.h"
 #include "FileWindow.h"
@@ -350,11 +352,34 @@ TEST_F(FileBrowserTest, OpensADocumentWithItsAssociationInTheViewer) {
 }
 
 TEST_F(FileBrowserTest, OpensOtherFilesThroughTheHandOff) {
+  // Stand-ins on PATH record what they were given: the desktop's opener, the
+  // DOS emulator and a program associated with .dat files; tool.sh leaves a
+  // mark of its own. tarvo's batch interpreter runs each RUN.BAT.
+  const std::string bin = tempRoot + "/bin";
+  fs::create_directories(bin);
+  for (const char* name : {"xdg-open", "fakedos", "datviewer"}) {
+    Touch(bin + "/" + name,
+          std::string("#!/bin/sh\necho \"$*\" > \"") + tempRoot + "/" + name + ".args\"\n");
+    fs::permissions(bin + "/" + name, fs::perms::owner_all);
+  }
+  Touch(homeDir + "/tool.sh", "#!/bin/sh\necho ran > \"" + tempRoot + "/tool.args\"\n");
+  fs::permissions(homeDir + "/tool.sh", fs::perms::owner_all);
+  Touch(homeDir + "/zeta.dat", "data");
+  WriteText("DATA\\CONFIG\\FILETYPE.CFG", "$TXT,\"TARVO100\"\r\n$DAT,\"datviewer\"\r\n");
+  SetSetting("TARVO.CFG", "DosEmulator", "fakedos");
+  const char* path = std::getenv("PATH");
+  const std::string savedPath = path ? path : "";
+  setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
   struct Case {
     int row;
     std::string program;
+    const char* standIn;
+    std::string recorded;  // the start of what it was given
   };
-  const Case cases[] = {{RowPicture, "picture.png"}, {RowGame, "Game.com"}, {RowTool, "./tool.sh"}};
+  const Case cases[] = {{RowPicture, "picture.png", "xdg-open", homeDir + "/picture.png"},
+                        {RowGame, "Game.com", "fakedos", "-noautoexec"},
+                        {RowTool, "./tool.sh", "tool", "ran"},
+                        {RowTool + 1, "datviewer zeta.dat", "datviewer", "zeta.dat"}};
   for (const Case& c : cases) {
     Script("key Home\n" + Downs(c.row) + "key Enter\n");
     ASSERT_EQ(Browse(), 2) << c.program;
@@ -362,8 +387,14 @@ TEST_F(FileBrowserTest, OpensOtherFilesThroughTheHandOff) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "CD C:\\HOME"), lines.end()) << c.program;
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.program), lines.end()) << c.program;
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "PAUSE"), lines.end()) << c.program;
+    std::ostringstream report;
+    RunBatchText(ReadText("DATA\\TEMP\\RUN.BAT"), report);
+    const std::string recorded = ReadHostFile(tempRoot + "/" + c.standIn + ".args");
+    EXPECT_NE(recorded.find(c.recorded), std::string::npos)
+        << c.program << ": " << recorded << report.str();
     ResetDosState();
   }
+  setenv("PATH", savedPath.c_str(), 1);
 }
 
 TEST_F(FileBrowserTest, FoldersOpenAndBackspaceGoesUp) {

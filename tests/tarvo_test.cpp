@@ -19,6 +19,7 @@
 #include "Settings.h"
 #include "SettingsTable.h"
 #include "ShippedFiles.h"
+#include "ShippedLinks.h"
 
 namespace {
 
@@ -240,8 +241,9 @@ TEST_F(TarvoTest, TheShippedDesktopOpensTheReadMeInTheTextViewer) {
     const char* shot;
     std::string script;  // up to the viewer showing the read-me
   } cases[] = {
-      {"readme", "click 30 114\nkey o\n"},
-      {"textview_link", "click 30 242\nkey o\nkey o\nkey n\n" + typed},
+      {"readme", ClickLine(ShippedLinkMiddle("Read me")) + "key o\n"},
+      {"textview_link",
+       ClickLine(ShippedLinkMiddle("Text viewer")) + "key o\nkey o\nkey n\n" + typed},
       {"run_dialog", "key x\nkey n\nkey Backspace\nkey Backspace\nkey Backspace\n" + typed},
   };
   for (const Case& c : cases) {
@@ -255,7 +257,7 @@ TEST_F(TarvoTest, TheShippedDesktopOpensTheReadMeInTheTextViewer) {
   KeepShot("readme", "tarvo_readme");
   // The same click with associations off hands the document over as it is.
   WriteSetting("DATA\\CONFIG\\TARVO.CFG", "AssignFileTypes", "0");
-  Tarvo("click 30 114\nkey o\n");
+  Tarvo(ClickLine(ShippedLinkMiddle("Read me")) + "key o\n");
   EXPECT_NE(ReadText("DATA\\TEMP\\RUN.BAT").find("\r\nREADME.TXT\r\n"), std::string::npos);
 }
 

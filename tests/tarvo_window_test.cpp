@@ -8,6 +8,7 @@
 #include <map>
 #include <thread>
 
+#include "ShippedLinks.h"
 #include "XServer.h"
 
 namespace {
@@ -72,7 +73,9 @@ TEST_F(TarvoWindowTest, TheCommandPromptLinkHandsOverAndTheDesktopComesBack) {
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_desktop")) << FileText(log);
   // A press held as a hand holds it, on the "Command prompt" icon; then
   // "Open/run" from its menu.
-  ASSERT_TRUE(OpenLinkMenu(window, 36, 184, "tarvo_window_menu")) << FileText(log);
+  ASSERT_TRUE(OpenLinkMenu(window, ShippedLinkMiddle("Command prompt").x,
+                           ShippedLinkMiddle("Command prompt").y, "tarvo_window_menu"))
+      << FileText(log);
   X({"xdotool", "key", "o"});
 
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(Host("PROMPT.TXT")); }, 20s))
@@ -135,7 +138,9 @@ TEST_F(TarvoWindowTest, TheReadMeOpensInTheViewerAndTheWheelScrollsIt) {
   const std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_viewer_desktop")) << FileText(log);
-  ASSERT_TRUE(OpenLinkMenu(window, 36, 120, "tarvo_window_viewer_menu")) << FileText(log);
+  ASSERT_TRUE(OpenLinkMenu(window, ShippedLinkMiddle("Read me").x, ShippedLinkMiddle("Read me").y,
+                           "tarvo_window_viewer_menu"))
+      << FileText(log);
   Keys({"o"});
 
   const std::string first = ViewerShown(window, "tarvo_window_viewer");
@@ -164,14 +169,18 @@ TEST_F(TarvoWindowTest, TheTextViewerLinkAndTheRunDialogOpenTheReadMe) {
   const std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_open_desktop")) << FileText(log);
-  ASSERT_TRUE(OpenLinkMenu(window, 36, 120, "tarvo_window_open_menu")) << FileText(log);
+  ASSERT_TRUE(OpenLinkMenu(window, ShippedLinkMiddle("Read me").x, ShippedLinkMiddle("Read me").y,
+                           "tarvo_window_open_menu"))
+      << FileText(log);
   Keys({"o"});
   const std::string readme = ViewerShown(window, "tarvo_window_open_readme");
   ASSERT_FALSE(readme.empty()) << FileText(log);
   Keys({"Escape"});
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_open_desktop")) << FileText(log);
 
-  ASSERT_TRUE(OpenLinkMenu(window, 36, 248, "tarvo_window_open_menu")) << FileText(log);
+  ASSERT_TRUE(OpenLinkMenu(window, ShippedLinkMiddle("Text viewer").x,
+                           ShippedLinkMiddle("Text viewer").y, "tarvo_window_open_menu"))
+      << FileText(log);
   Keys({"o"});
   ASSERT_FALSE(ViewerShown(window, "tarvo_window_open_empty").empty()) << FileText(log);
   Keys({"o"});
@@ -187,6 +196,29 @@ TEST_F(TarvoWindowTest, TheTextViewerLinkAndTheRunDialogOpenTheReadMe) {
   EXPECT_TRUE(ShowsAgain(window, "tarvo_window_open_run", readme)) << FileText(log);
   Keys({"Escape"});
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_open_desktop")) << FileText(log);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
+}
+
+// Letters typed through the window's text input reach the shell in the PC
+// character set and the host in UTF-8: the Run dialog opens Käyttöohje.txt,
+// typed with its ä and ö, in the viewer (a letter lost would name no file and
+// bring the "File not found" message instead).
+TEST_F(TarvoWindowTest, TypedAccentedLettersNameTheFile) {
+  std::ofstream(tempRoot + "/C/TARVO/K\xC3\xA4ytt\xC3\xB6ohje.txt") << "K\xC3\xA4ytt\xC3\xB6ohje\n";
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log, {{"TARVO100", "C:\\TARVO"}});
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_typed_desktop")) << FileText(log);
+  Keys({"x"});
+  std::this_thread::sleep_for(300ms);
+  Keys({"n", "BackSpace", "BackSpace", "BackSpace"});
+  X({"xdotool", "type", "--delay", "100", "C:\\TARVO\\K\xC3\xA4ytt\xC3\xB6ohje.txt"});
+  Keys({"Return", "Return"});
+  EXPECT_FALSE(ViewerShown(window, "tarvo_window_typed_viewer").empty()) << FileText(log);
+  Keys({"Escape"});
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_typed_desktop")) << FileText(log);
   ExitShell();
   EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
 }
