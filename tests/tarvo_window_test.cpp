@@ -200,6 +200,29 @@ TEST_F(TarvoWindowTest, TheTextViewerLinkAndTheRunDialogOpenTheReadMe) {
   EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
 }
 
+// Letters typed through the window's text input reach the shell in the PC
+// character set and the host in UTF-8: the Run dialog opens Käyttöohje.txt,
+// typed with its ä and ö, in the viewer (a letter lost would name no file and
+// bring the "File not found" message instead).
+TEST_F(TarvoWindowTest, TypedAccentedLettersNameTheFile) {
+  std::ofstream(tempRoot + "/C/TARVO/K\xC3\xA4ytt\xC3\xB6ohje.txt") << "K\xC3\xA4ytt\xC3\xB6ohje\n";
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log, {{"TARVO100", "C:\\TARVO"}});
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_typed_desktop")) << FileText(log);
+  Keys({"x"});
+  std::this_thread::sleep_for(300ms);
+  Keys({"n", "BackSpace", "BackSpace", "BackSpace"});
+  X({"xdotool", "type", "--delay", "100", "C:\\TARVO\\K\xC3\xA4ytt\xC3\xB6ohje.txt"});
+  Keys({"Return", "Return"});
+  EXPECT_FALSE(ViewerShown(window, "tarvo_window_typed_viewer").empty()) << FileText(log);
+  Keys({"Escape"});
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_typed_desktop")) << FileText(log);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
+}
+
 // The keyboard alone in a real window: Shift+Tab selects the "File browser"
 // link (the last in the order), its menu opens it; typing "no" jumps to
 // notes.txt in the home folder, Tab steps to "Make link", Enter opens the
