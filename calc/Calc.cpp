@@ -25,7 +25,7 @@ CalcLayout LayoutCalculator() {
   CalcLayout l;
   SetRect(l.window, 213, 125, 214, 233);
   l.window.caption.Set("Calculator");
-  SetRect(l.display, 225, 160, 190, 0);
+  SetRect(l.display, 225, 160, 190, 19);
   // Digits 1 to 9 in three rows from 7 8 9 at the top; 0 below 1.
   for (int d = 1; d <= 9; ++d) {
     SetButton(l.digits[d], 226 + (d - 1) % 3 * 50, 292 - (d - 1) / 3 * 33, 40, 22,

@@ -15,8 +15,7 @@ struct CalcLayout {
   std::array<ButtonRecord, 10> digits;  // by digit value
   ButtonRecord clear, clearEntry, divide, multiply, minus, plus, equals, point, close;
 };
-// The records at their fixed places; the buttons are 22 high, and the
-// display's height of 0 takes the text box's default when drawn.
+// The records at their fixed places, with the heights they are drawn at.
 CalcLayout LayoutCalculator();
 
 // Runs the calculator until "Close", "l" or Escape, over the desktop; the

@@ -21,9 +21,12 @@ struct Area {
   int x1, y1, x2, y2;
 };
 
-// The calculator's display, the tic-tac-toe status line (with some of the
-// window face around it) and a cell.
-inline const Area DisplayArea{225, 160, 415, 179};
+// The calculator's display as its layout places it, the tic-tac-toe status
+// line (with some of the window face around it) and a cell.
+inline const Area DisplayArea = [] {
+  const TextBoxRecord display = LayoutCalculator().display;
+  return Area{display.x, display.y, display.x + display.width, display.y + display.height};
+}();
 inline const Area StatusArea{360, 265, 492, 290};
 inline Area CellArea(int row, int column) {
   const TextBoxRecord cell = LayoutTicTacToe().cells[row - 1][column - 1];

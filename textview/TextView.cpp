@@ -196,6 +196,7 @@ struct Viewer {
     std::optional<LoadingPlaque> plaque;
     const double start = CurrentBackend().TimeOfDay();
     while (!text.Complete() && TextLineCount() < index) {
+      CurrentBackend().StayAwake();
       text.IndexPiece();
       const double now = CurrentBackend().TimeOfDay();
       if (!plaque && (now - start >= ProgressMoment || now < start)) {
