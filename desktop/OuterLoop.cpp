@@ -15,8 +15,8 @@
 #include "Process.h"
 #include "Screen.h"
 #include "SettingsTable.h"
-#include "TreeLock.h"
 #include "ShippedFiles.h"
+#include "TreeLock.h"
 
 namespace fs = std::filesystem;
 
@@ -76,8 +76,8 @@ std::string DosCommandTail(const std::string& parameters) {
 // waits for a key after the program, so that its last screen can be read;
 // pausedInside then tells that it did.
 int RunDosProgram(const std::string& name, const std::string& host, const std::string& parameters,
-                  const std::string& dir, std::ostream& report, bool& mustPause,
-                  bool pauseInside, bool& pausedInside) {
+                  const std::string& dir, std::ostream& report, bool& mustPause, bool pauseInside,
+                  bool& pausedInside) {
   EmulatorRun run;
   run.emulator = CommandWords(ReadSetting(Setting::DosEmulator));
   if (run.emulator.empty()) run.emulator = CommandWords(Setting::DosEmulator.fallback);

@@ -99,8 +99,8 @@ class SdlBackend : public Backend {
     } else if (scale > fits) {
       // A larger window would stand partly off the screen, its menu bar out
       // of reach.
-      std::cerr << "TARVO100.EXE: TARVO_SCALE=" << scale << " does not fit the screen ("
-                << usable.w << "x" << usable.h << "), using " << fits << '\n';
+      std::cerr << "TARVO100.EXE: TARVO_SCALE=" << scale << " does not fit the screen (" << usable.w
+                << "x" << usable.h << "), using " << fits << '\n';
       scale = fits;
     }
     scale_ = scale;
@@ -322,7 +322,9 @@ class SdlBackend : public Backend {
 
   // Takes host events while waiting (a pause, a refresh): no loop polls the
   // mouse then, so the buttons keep their state.
-  void Pump() { TakeEvents(false); }
+  void Pump() {
+    TakeEvents(false);
+  }
 
   // True while a mouse event waits for the polls or the buttons' last change
   // has not yet lasted as long as a press is held. Until then the loops keep
@@ -330,8 +332,8 @@ class SdlBackend : public Backend {
   // seen before the next one.
   bool MouseBusy() const {
     return !mouse_.empty() ||
-           (TheMouseDriver().buttons != 0 && (SDL_GetTicks() - changedAt_ < MinPressMs ||
-                                              queriesSinceChange_ < MinPressQueries));
+           (TheMouseDriver().buttons != 0 &&
+            (SDL_GetTicks() - changedAt_ < MinPressMs || queriesSinceChange_ < MinPressQueries));
   }
 
   // Takes the host events; true when anything happened. Mouse moves and

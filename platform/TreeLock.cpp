@@ -81,5 +81,3 @@ bool LockTree(const std::string& dir, std::string& holder) {
 int TreeLockDescriptor() {
   return lockFd;
 }
-
-

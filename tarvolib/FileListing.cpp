@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "CodePage.h"
-#include "CodePage.h"
 #include "Dos.h"
 
 namespace {

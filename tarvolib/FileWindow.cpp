@@ -164,6 +164,9 @@ class FileWindow {
                       }
                       Act(key);
                       if (done_) return result_;
+                      // A click on the button in focus drew it raised
+                      // without its mark.
+                      if (FocusButton()) DrawFocus(true);
                       return std::nullopt;
                     });
   }

@@ -32,7 +32,8 @@ class QuickClickTest : public XServerTest, public testing::WithParamInterface<bo
 };
 
 TEST_P(QuickClickTest, TwentyMoveAndClickActionsAllAct) {
-  if (GetParam() && !StartWindowManager()) GTEST_SKIP() << "no window manager (evilwm) to test with";
+  if (GetParam() && !StartWindowManager())
+    GTEST_SKIP() << "no window manager (evilwm) to test with";
   fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
   const std::string log = tempRoot + "/shell.log";
   const pid_t shell = StartTarvo({}, "/dev/null", log);
@@ -53,7 +54,7 @@ TEST_P(QuickClickTest, TwentyMoveAndClickActionsAllAct) {
   };
   const int editorX = editor.window.x + editor.window.width / 2;
   const int editorY = editor.window.y + 12;  // its title bar
-  const int linkX = 30, linkY = 114;          // the read-me's icon
+  const int linkX = 30, linkY = 114;         // the read-me's icon
   const MenuPlace menu = PlaceMenu(linkX, linkY);
   const MenuPoint customize = MenuItemPoint(menu, 2);
 

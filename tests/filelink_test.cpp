@@ -338,11 +338,9 @@ TEST_F(FileLinkTest, FieldsByKind) {
     const char* program;
     FileKind kind;
   } cases[] = {
-      {"GAME.EXE", "GAME.EXE", FileKind::DosProgram},
-      {"tool", "./tool", FileKind::HostProgram},
+      {"GAME.EXE", "GAME.EXE", FileKind::DosProgram}, {"tool", "./tool", FileKind::HostProgram},
       {"README", "./README", FileKind::Document},  // not the program README on PATH
-      {"-x.txt", "-x.txt", FileKind::Document},
-      {"notes/", "./notes", FileKind::Directory},
+      {"-x.txt", "-x.txt", FileKind::Document},       {"notes/", "./notes", FileKind::Directory},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -78,8 +78,8 @@ TEST(HostCommandTest, TheProgramIsTheFirstWordOrAQuotedName) {
 
 // What the host shell reads back from a quoted word is the word itself.
 TEST(HostCommandTest, AShellWordIsReadBackAsExactlyItsText) {
-  const std::string names[] = {"plain.txt", "a b", "x;id>P", "$(touch P)", "`id`", "it's",
-                               "''", "\"q\"", "%PATH%", "-x", "\xff\x80", "a\\b", "*", "~"};
+  const std::string names[] = {"plain.txt", "a b",    "x;id>P", "$(touch P)", "`id`", "it's", "''",
+                               "\"q\"",     "%PATH%", "-x",     "\xff\x80",   "a\\b", "*",    "~"};
   for (const std::string& name : names) {
     const std::string word = ShellWord(name);
     EXPECT_EQ(LiteralWords("x " + word), (std::vector<std::string>{"x", name})) << word;
@@ -89,8 +89,8 @@ TEST(HostCommandTest, AShellWordIsReadBackAsExactlyItsText) {
   EXPECT_EQ(ShellWord("README.TXT"), "README.TXT");
   EXPECT_EQ(ShellWord(""), "''");
   // Anything with a meaning of its own to the shell is no plain word.
-  for (const char* line : {"echo $HOME", "a;b", "\"x\"", "C:\\DOS\\EDIT.COM", "'open", "a|b",
-                           "~/x", "*.txt"}) {
+  for (const char* line :
+       {"echo $HOME", "a;b", "\"x\"", "C:\\DOS\\EDIT.COM", "'open", "a|b", "~/x", "*.txt"}) {
     EXPECT_FALSE(LiteralWords(line)) << line;
   }
 }
@@ -339,8 +339,7 @@ TEST_F(OpenerTest, ADosProgramsPauseHappensInsideTheEmulator) {
   } cases[] = {
       {"pause", "CD C:\\TARVO\\WORK\r\nWRITER.COM A\r\nPAUSE\r\n", false, true, false},
       {"no pause", "CD C:\\TARVO\\WORK\r\nWRITER.COM A\r\n", false, false, false},
-      {"pause, headless", "CD C:\\TARVO\\WORK\r\nWRITER.COM A\r\nPAUSE\r\n", true, false,
-       true},
+      {"pause, headless", "CD C:\\TARVO\\WORK\r\nWRITER.COM A\r\nPAUSE\r\n", true, false, true},
       {"a host command's pause", "CD C:\\TARVO\\WORK\r\ntrue\r\nPAUSE\r\n", false, false, true},
   };
   for (const Case& c : cases) {
