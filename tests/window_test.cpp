@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -14,6 +15,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// In a sanitizer build the display libraries' own leaks at exit (D-Bus's)
+// would turn the shell's exit code into a failure.
+std::string QuietDisplayLeaks() {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return std::string(asan ? asan : "") + ":detect_leaks=0";
+}
+
 class WindowTest : public XServerTest {};
 
 TEST_F(WindowTest, ShellOpensItsWindowReactsToKeysAndExits) {
@@ -23,7 +31,8 @@ TEST_F(WindowTest, ShellOpensItsWindowReactsToKeysAndExits) {
                                    {{"DISPLAY", display},
                                     {"TARVO100", root},
                                     {"TARVO_SCALE", "1"},
-                                    {"SDL_AUDIODRIVER", "dummy"}},
+                                    {"SDL_AUDIODRIVER", "dummy"},
+                                    {"ASAN_OPTIONS", QuietDisplayLeaks()}},
                                    "/dev/null", log);
   Own(shell);
   const std::string window = FindWindow();
@@ -149,7 +158,8 @@ TEST_P(WindowPathTest, TheDesktopFitsTheWindowItReallyHasThroughAltEnterAndBack)
                                    {{"DISPLAY", display},
                                     {"TARVO100", root},
                                     {"TARVO_SCALE", std::to_string(c.scale)},
-                                    {"SDL_AUDIODRIVER", "dummy"}},
+                                    {"SDL_AUDIODRIVER", "dummy"},
+                                    {"ASAN_OPTIONS", QuietDisplayLeaks()}},
                                    "/dev/null", log);
   Own(shell);
   const std::string window = FindWindow();

@@ -9,7 +9,9 @@
 namespace {
 
 // The plain forms: each row lists characters (UTF-8) that all show as its
-// plain character. A character listed in no row shows as the placeholder.
+// plain character. A character listed in no row shows as the placeholder. The
+// characters of code page 437 among them show as their own glyphs instead
+// (GlyphFor looks there first), so for them the rows are not used.
 struct PlainRow {
   std::u8string_view characters;
   char plain;
