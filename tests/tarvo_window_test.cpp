@@ -9,6 +9,12 @@
 #include <thread>
 
 #include "ShippedLinks.h"
+#include "Desktop.h"
+#include "DialogLayout.h"
+#include "Dialogs.h"
+#include "FileWindow.h"
+#include "LinkEditor.h"
+#include "MenuLayout.h"
 #include "XServer.h"
 
 namespace {
@@ -258,6 +264,53 @@ TEST_F(TarvoWindowTest, TheFileBrowserMakesALinkWithTheKeyboardAlone) {
   Keys({"Escape"});
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_files_linked")) << FileText(log);
   ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
+  const std::string links = FileText(Host("DATA/CONFIG/DESKLINK.DAT"));
+  EXPECT_NE(links.find("notes.txt"), std::string::npos) << "the new link is saved";
+}
+
+// The mouse alone in a real window: the "File browser" link's menu opens it;
+// a click selects notes.txt, "Make link" opens the editor, "Add link" adds
+// the link, "Close" closes; the menu bar's Exit and the question's Yes end
+// the shell.
+TEST_F(TarvoWindowTest, TheFileBrowserMakesALinkWithTheMouseAlone) {
+  const std::string home = tempRoot + "/C/HOME";
+  fs::create_directories(home + "/music");
+  std::ofstream(home + "/notes.txt") << "notes\n";
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log, {{"HOME", home}});
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_mouse_desktop")) << FileText(log);
+  ASSERT_TRUE(OpenLinkMenu(window, 164, 120, "tarvo_window_mouse_menu")) << FileText(log);
+  auto clickAt = [&](int x, int y) {
+    MoveTo(window, x, y);
+    HeldClick();
+    std::this_thread::sleep_for(600ms);
+  };
+  const MenuPoint open = MenuItemPoint(PlaceMenu(164, 120), 1);
+  clickAt(open.x, open.y);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return CanvasPixelOf(Screenshot(window, "tarvo_window_mouse_browser"), {}, 600, 300)
+                   .find("255,255,255") != std::string::npos;
+      },
+      20s))
+      << FileText(log);
+  const FileWindowLayout browser = LayoutFileWindow(FileWindowMode::Browse);
+  const RectRecord notes = FileRowRect(2);  // .. music notes.txt
+  clickAt(notes.x + 40, notes.y + notes.height / 2);
+  clickAt(browser.makeLink.x + 46, browser.makeLink.y + 11);
+  Screenshot(window, "tarvo_window_mouse_editor");
+  const LinkEditorLayout editor = LayoutLinkEditor(-1);
+  clickAt(editor.ok.x + 42, editor.ok.y + 11);
+  clickAt(browser.close.x + 46, browser.close.y + 11);
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_mouse_linked")) << FileText(log);
+  const MenuBarLayout bar = LayoutMenuBar();
+  clickAt(bar.exit.x + 46, bar.exit.y + 11);
+  const MessageBoxLayout question = LayoutMessageBox(
+      "This will exit Tarvo and return you to the DOS\rprompt. Are you sure?", MessageKind::Question);
+  clickAt(question.first.x + 40, question.first.y + 11);
   EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
   const std::string links = FileText(Host("DATA/CONFIG/DESKLINK.DAT"));
   EXPECT_NE(links.find("notes.txt"), std::string::npos) << "the new link is saved";
