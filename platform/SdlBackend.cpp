@@ -1,6 +1,7 @@
 #include "SdlBackend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <climits>
@@ -21,6 +22,47 @@
 
 namespace {
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The request code of SendEvent in the X protocol.
+constexpr unsigned char SendEventRequest = 25;
+
+using XErrorHandlerFunction = int (*)(Display*, XErrorEvent*);
+XErrorHandlerFunction previousXErrorHandler = nullptr;
+
+// The window library wakes its own waiting event loop by sending a message to
+// the window through a second connection to the X server. The server orders
+// the requests of one connection only: under load it may carry out the
+// window's destruction, sent through the first connection, before a wake-up
+// sent a moment earlier, and the wake-up then fails with BadWindow. That
+// error is read when the library closes the second connection, and Xlib's
+// default handler would end the process with code 1 in the middle of a
+// hand-off or an exit. A message to a window that is gone has no one to
+// reach, so that error is dropped; every other error goes to the handler that
+// was there before.
+int IgnoreSendToGoneWindow(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == SendEventRequest) return 0;
+  return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
+}
+
+// Installs the handler above in the process's Xlib, before the window library
+// opens its connections (it keeps the handler it finds and sets it back when
+// it closes them). Xlib stays loaded for the rest of the process. Without
+// Xlib (no X at all) nothing is done.
+void GuardXWakeUps() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (!xlib) return;
+  using SetHandler = XErrorHandlerFunction (*)(XErrorHandlerFunction);
+  auto setHandler = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler"));
+  if (!setHandler) return;
+  previousXErrorHandler = setHandler(IgnoreSendToGoneWindow);
+}
+#else
+void GuardXWakeUps() {}
+#endif
+
 class SdlBackend : public Backend {
  public:
   bool Start(std::string& error) {
@@ -32,6 +74,7 @@ class SdlBackend : public Backend {
     // a texture of an accelerated renderer: the first picture comes sooner and
     // no GL stack is loaded.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    GuardXWakeUps();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       error = SDL_GetError();
       return false;

@@ -331,30 +331,15 @@ TEST_F(ImportWindowTest, AnImportedApplicationStartsAndTheDesktopComesBackAtOnce
 
   // Open/run: the program starts and the desktop is back while it runs.
   int ended = -1;  // tarvo's exit code once it has ended
-  auto openRun = [&] {
-    EXPECT_TRUE(OpenLinkMenu(window, place->x + 16, place->y + 16, "import_window_menu"));
-    Keys({"o"});
-    return WaitUntil(
-               [&] {
-                 if (ended < 0) ended = WaitForExit(tarvo, 0ms);
-                 return fs::exists(started) || ended >= 0;
-               },
-               20000ms) &&
-           fs::exists(started);
-  };
-  bool ran = openRun();
-  // Under a heavy load the window library may end the shell at the hand-off
-  // with an X error about its destroyed window (the shell's fault, not the
-  // link's): that is reported, and the start is tried once more.
-  if (!ran && ended == 1 && FileText(log).find("X Error of failed request") != std::string::npos) {
-    std::cerr << "The shell ended at the hand-off with an X error:\n" << FileText(log);
-    tarvo = start();
-    ended = -1;
-    window = FindWindow();
-    ASSERT_FALSE(window.empty()) << "no window appeared again";
-    ASSERT_TRUE(DesktopShown(window, "import_window_again")) << FileText(log);
-    ran = openRun();
-  }
+  EXPECT_TRUE(OpenLinkMenu(window, place->x + 16, place->y + 16, "import_window_menu"));
+  Keys({"o"});
+  const bool ran = WaitUntil(
+                       [&] {
+                         if (ended < 0) ended = WaitForExit(tarvo, 0ms);
+                         return fs::exists(started) || ended >= 0;
+                       },
+                       20000ms) &&
+                   fs::exists(started);
   ASSERT_TRUE(ran) << FileText(log) << "RUN.BAT: " << ReadText("DATA\\TEMP\\RUN.BAT")
                    << "tarvo's exit code (-1 running): " << ended << "\n";
   EXPECT_EQ(FileText(started), "--from-menu\n");
