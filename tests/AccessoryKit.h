@@ -106,14 +106,15 @@ enum class Status { Turn, Win, Draw };
 inline std::vector<uint8_t> StatusShowing(Status status, const std::string& letter = "") {
   const int ink = ThemeColors.ClrWindowText;
   FillBox(StatusArea.x1, StatusArea.y1, StatusArea.x2, StatusArea.y2, ThemeColors.ClrWindow);
+  const StatusPlaces& at = TicTacStatus;
   if (status == Status::Turn) {
-    DrawText(letter, 400, 271, ink, 3);
-    DrawText("'s turn", 408, 271, ink, 2);
+    DrawText(letter, at.turnLetter, at.y, ink, 3);
+    DrawText("'s turn", at.turnText, at.y, ink, 2);
   } else if (status == Status::Win) {
-    DrawText(letter, 377, 271, ink, 3);
-    DrawText("wins the game!", 388, 271, ink, 2);
+    DrawText(letter, at.winLetter, at.y, ink, 3);
+    DrawText("wins the game!", at.winText, at.y, ink, 2);
   } else {
-    DrawText("It's a draw!", 393, 271, ink, 2);
+    DrawText("It's a draw!", at.drawText, at.y, ink, 2);
   }
   return CanvasRgb(StatusArea);
 }

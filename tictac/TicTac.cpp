@@ -17,7 +17,7 @@ namespace {
 // The status line's top, and the lowest row its fonts reach (descenders end
 // 13 rows below the top), down to which every erase goes, so that no part of
 // an earlier status stays behind.
-constexpr int StatusY = 271;
+constexpr int StatusY = TicTacStatus.y;
 constexpr int StatusBottom = StatusY + 13;
 
 // The cell keys in the order a pass asks the cells, and their cells.
@@ -46,22 +46,22 @@ void EraseStatus(int x1, int x2) {
 
 // The letter of the player to move, beside the "'s turn" that stays.
 void ShowTurnLetter(int16_t player) {
-  EraseStatus(400, 405);
+  EraseStatus(TicTacStatus.turnLetter, TicTacStatus.turnLetter + 5);
   HiddenPointer hidden;
-  DrawText(Letter(player), 400, StatusY, ThemeColors.ClrWindowText, 3);
+  DrawText(Letter(player), TicTacStatus.turnLetter, StatusY, ThemeColors.ClrWindowText, 3);
 }
 
 void ShowWin(int16_t player) {
   EraseStatus(376, 476);
   HiddenPointer hidden;
-  DrawText(Letter(player), 377, StatusY, ThemeColors.ClrWindowText, 3);
-  DrawText("wins the game!", 388, StatusY, ThemeColors.ClrWindowText, 2);
+  DrawText(Letter(player), TicTacStatus.winLetter, StatusY, ThemeColors.ClrWindowText, 3);
+  DrawText("wins the game!", TicTacStatus.winText, StatusY, ThemeColors.ClrWindowText, 2);
 }
 
 void ShowDraw() {
   EraseStatus(376, 476);
   HiddenPointer hidden;
-  DrawText("It's a draw!", 393, StatusY, ThemeColors.ClrWindowText, 2);
+  DrawText("It's a draw!", TicTacStatus.drawText, StatusY, ThemeColors.ClrWindowText, 2);
 }
 
 // One run of the game: the board, whose turn it is and the mode.
@@ -116,8 +116,9 @@ struct Game {
     EraseStatus(376, 476);
     {
       HiddenPointer hidden;
-      DrawText(Letter(CurrentPlayer), 400, StatusY, ThemeColors.ClrWindowText, 3);
-      DrawText("'s turn", 408, StatusY, ThemeColors.ClrWindowText, 2);
+      DrawText(Letter(CurrentPlayer), TicTacStatus.turnLetter, StatusY, ThemeColors.ClrWindowText,
+               3);
+      DrawText("'s turn", TicTacStatus.turnText, StatusY, ThemeColors.ClrWindowText, 2);
     }
     if (OnePlayerMode && CurrentPlayer == 2) ComputerTurn();
   }

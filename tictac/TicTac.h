@@ -19,6 +19,17 @@ struct TicTacLayout {
 // one-player start.
 TicTacLayout LayoutTicTacToe();
 
+// Where the status line's texts start: the line's top and the left edges of
+// the player to move's letter and "'s turn", of the winner's letter and "wins
+// the game!", and of "It's a draw!".
+struct StatusPlaces {
+  int y;
+  int turnLetter, turnText;
+  int winLetter, winText;
+  int drawText;
+};
+inline constexpr StatusPlaces TicTacStatus{271, 400, 408, 377, 388, 393};
+
 // Draws the mark of player (1 X, any other O) in the cell whose top-left corner
 // is (a, b), in ClrTextboxText.
 void DrawMark(int a, int b, int16_t player);
