@@ -102,6 +102,9 @@ TEST_F(TarvoWindowTest, TheCommandPromptLinkHandsOverAndTheDesktopComesBack) {
 // (its wake-up of the window it has just destroyed may, under load) does not
 // end the shell: the hand-off still restarts it and the exit is still clean.
 TEST_F(TarvoWindowTest, AFailedMessageToTheClosedWindowEndsNeitherHandOffNorExit) {
+  if (!fs::exists(BinDir() + "/late_x_error.so")) {
+    GTEST_SKIP() << "no late_x_error.so (built where Xlib's development files are)";
+  }
   fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
   const std::string input = tempRoot + "/commands.txt";
   std::ofstream(input) << "echo typed at the prompt > PROMPT.TXT\n";
