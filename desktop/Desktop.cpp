@@ -236,9 +236,7 @@ struct DesktopRun {
     LinkTable.push_back(added);
     HideMenuBar();
     SaveScreen("DESKTOP");
-    int16_t result = 0;
-    EditLink(LinkTable.size() - 1, result, -1);
-    if (result != 0) {
+    if (EditLink(LinkTable.size() - 1, -1)) {
       selected = -1;
       LoadLinks();
       RepaintDesktop(29);

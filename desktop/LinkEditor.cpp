@@ -107,7 +107,7 @@ void ShowImage(LinkEditorLayout& d, const std::string& name) {
 
 }  // namespace
 
-void EditLink(size_t index, int16_t& result, int16_t mode) {
+bool EditLink(size_t index, int16_t mode) {
   const std::vector<std::string> images = ImageNames();
   LinkRecord& link = LinkTable[index];
   int current = ImageIndex(images, FieldText(link.Image));
@@ -159,7 +159,7 @@ void EditLink(size_t index, int16_t& result, int16_t mode) {
                                    OnButton(d.browseProgram, "b"),
                                    OnButton(d.browsePath, "w")};
   if (mode == -1) controls.push_back(OnButton(d.menu, "m"));
-  result = RunModal(controls, [&](const std::string& key) -> std::optional<int16_t> {
+  return RunModal(controls, [&](const std::string& key) -> std::optional<bool> {
     if (key == Keys::Enter || key == confirmKey) {
       caption = TrimRight(caption);
       if (caption.empty()) caption = "Unnamed link";
@@ -170,10 +170,10 @@ void EditLink(size_t index, int16_t& result, int16_t mode) {
       link.PauseAfter = d.pause.checked;
       if (imageChanged) SetField(link.Image, images[current]);
       SaveLinks();
-      return -1;
+      return true;
     }
-    if (key == Keys::Escape || key == "c") return 0;
-    if (key == "m" && mode == -1 && ImportApplications(index)) return -1;
+    if (key == Keys::Escape || key == "c") return false;
+    if (key == "m" && mode == -1 && ImportApplications(index)) return true;
     if (key == Keys::Left || key == Keys::Right) {
       imageChanged = true;
       current = StepImage(current, key == Keys::Left ? -1 : 1, static_cast<int>(images.size()));

@@ -10,12 +10,12 @@
 struct LinkEditorLayout {
   WindowRecord window;  // "Add desktop link" or "Customize desktop link"
   TextBoxRecord captionBox, programBox, parametersBox, pathBox;
-  ButtonRecord previous, next;  // "<" and ">" beside the icon well
+  ButtonRecord previous, next;             // "<" and ">" beside the icon well
   ButtonRecord browseProgram, browsePath;  // "Browse" beside the program and path boxes
-  ButtonRecord ok, cancel;      // "Add link" or "Save", and "Cancel"
-  ButtonRecord menu;            // "Menu": installed applications (add mode only)
-  RectRecord well;              // the etched frame around the icon
-  CheckBoxRecord pause;         // "Pause after execution"
+  ButtonRecord ok, cancel;                 // "Add link" or "Save", and "Cancel"
+  ButtonRecord menu;                       // "Menu": installed applications (add mode only)
+  RectRecord well;                         // the etched frame around the icon
+  CheckBoxRecord pause;                    // "Pause after execution"
   ImageRecord icon;
 };
 // The editor's records for mode -1 (add) or 0 (customize); the dialog stands
@@ -25,6 +25,6 @@ LinkEditorLayout LayoutLinkEditor(int16_t mode);
 // Edits record index of the link table; mode -1 adds ("Add desktop link"),
 // mode 0 customizes. In add mode "Menu" (key "m") offers the installed
 // applications instead (see AppImport.h): the links made of them are saved
-// and the editor closes as confirmed. result becomes -1 when the record was written and the
-// links saved, 0 when cancelled.
-void EditLink(size_t index, int16_t& result, int16_t mode);
+// and the editor closes as confirmed. Returns true when the record was written and the
+// links saved, false when cancelled.
+bool EditLink(size_t index, int16_t mode);

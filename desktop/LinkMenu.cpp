@@ -86,9 +86,7 @@ void CustomizeLink(size_t index) {
     return;
   }
   SaveScreen("DESKTOP");
-  int16_t result = 0;
-  EditLink(index, result, 0);
-  if (result != 0) {
+  if (EditLink(index, 0)) {
     RepaintDesktop(29);
   } else {
     RestoreScreen("DESKTOP");

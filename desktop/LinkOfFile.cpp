@@ -32,9 +32,7 @@ bool AddLinkOfFile(const std::string& hostPath) {
     return false;
   }
   LinkTable.push_back(*link);
-  int16_t result = 0;
-  EditLink(LinkTable.size() - 1, result, -1);
-  if (result == 0) {
+  if (!EditLink(LinkTable.size() - 1, -1)) {
     LinkTable.pop_back();
     return false;
   }

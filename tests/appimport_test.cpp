@@ -126,10 +126,13 @@ class ImportTest : public DeskTest {
     for (const auto& [name, value] : saved) SetEnv(name, value);
     DeskTest::TearDown();
   }
-  int16_t Add() {
-    int16_t result = 99;
-    const int code = Run([&] { EditLink(LinkTable.size() - 1, result, -1); });
-    return code == -1 ? result : static_cast<int16_t>(100 + code);
+  // Runs the editor in add mode on the appended record: whether it saved, or
+  // nothing when the run ended otherwise.
+  std::optional<bool> Add() {
+    bool saved = false;
+    const int code = Run([&] { saved = EditLink(LinkTable.size() - 1, -1); });
+    if (code != -1) return std::nullopt;
+    return saved;
   }
   const LinkRecord* Named(const std::vector<LinkRecord>& links, const std::string& caption) {
     for (const LinkRecord& link : links) {
@@ -153,7 +156,7 @@ TEST_F(ImportTest, PickedApplicationsBecomeLinksOnFreePlacesWithTheirIcons) {
   Script("key Space\n" + ClickLine(ImportRowRect(1)) + ClickLine(ImportRowRect(2)));
   const size_t picked = Snap("import_picked");
   Script(ClickLine(screen.add));
-  ASSERT_EQ(Add(), -1);
+  ASSERT_EQ(Add(), true);
 
   // The list: names in order, NoDisplay left out, each row with its icon.
   const std::vector<uint8_t> shown = Snapped(list);
@@ -199,7 +202,7 @@ TEST_F(ImportTest, PickedApplicationsBecomeLinksOnFreePlacesWithTheirIcons) {
   LoadLinks();
   LinkTable.push_back(MakeLink("Unnamed link", 25, 53));
   Script("key m\nkey Enter");
-  ASSERT_EQ(Add(), -1);
+  ASSERT_EQ(Add(), true);
   EXPECT_EQ(ImageFiles(), imagesBefore + 2);
   const std::vector<LinkRecord> again = ReadLinkFile();
   ASSERT_EQ(again.size(), 6u);
@@ -224,7 +227,7 @@ TEST_F(ImportTest, CancellingTheListGoesBackToTheEditor) {
   Script("key m\nkey Down\nkey Space\nkey Esc");
   const size_t back = Snap("import_cancelled");
   Script("key Esc");
-  EXPECT_EQ(Add(), 0);
+  EXPECT_EQ(Add(), false);
   EXPECT_EQ(LinkFileBytes(), before);
   // The editor is shown again as it was.
   const LinkEditorLayout editor = LayoutLinkEditor(-1);
@@ -239,7 +242,7 @@ TEST_F(ImportTest, TheListScrollsAndTheCursorStaysInView) {
   }
   // 15 applications: End shows the last eight, the last one picked.
   Script("key m\nkey End\nkey Space\nkey PgUp\nkey Up\nkey Space\nkey Enter");
-  ASSERT_EQ(Add(), -1);
+  ASSERT_EQ(Add(), true);
   const std::vector<LinkRecord> links = ReadLinkFile();
   ASSERT_EQ(links.size(), 4u);
   // Sorted by name: Blue, Extra A..L, Green, Plain; the cursor went from Plain
@@ -253,7 +256,7 @@ TEST_F(ImportTest, WithoutApplicationsAMessageSaysSo) {
   Script("key m\nwait 0.3");
   const size_t message = Snap("import_none");
   Script("key Enter\nkey Esc");
-  EXPECT_EQ(Add(), 0);
+  EXPECT_EQ(Add(), false);
   EXPECT_FALSE(Snapped(message).empty());
   // The customize mode has no such button.
   EXPECT_EQ(LayoutLinkEditor(0).menu.width, 0);
@@ -362,7 +365,7 @@ TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoWhereAddLinkPutsOne) {
   ASSERT_FALSE(FreeLinkPlace(LinkTable));
   LinkTable.push_back(MakeLink("Unnamed link", 25, 53));
   Script("key m\nkey Enter");
-  ASSERT_EQ(Add(), -1);
+  ASSERT_EQ(Add(), true);
   const std::vector<LinkRecord> links = ReadLinkFile();
   ASSERT_EQ(links.size(), full.size() + 1);
   const LinkRecord* blue = Named(links, "Blue Viewer");

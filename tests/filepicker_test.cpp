@@ -89,9 +89,9 @@ TEST_F(PickerTest, LinkEditorProgramBrowseFillsProgramAndPath) {
     Script("key Esc\ntype rea\nkey Enter\n");
     Snap(std::string("linkeditor-browsed-") + theme);
     Script("key Enter\n");
-    int16_t result = 0;
-    ASSERT_EQ(Run([&] { EditLink(0, result, 0); }), -1);
-    ASSERT_EQ(result, -1);
+    bool saved = false;
+    ASSERT_EQ(Run([&] { saved = EditLink(0, 0); }), -1);
+    ASSERT_TRUE(saved);
     EXPECT_EQ(Field(LinkTable[0].Program), "readme.txt");
     EXPECT_EQ(Field(LinkTable[0].Path), "C:\\HOME\\");
   }
@@ -101,14 +101,13 @@ TEST_F(PickerTest, LinkEditorPathBrowseByMouseAndCancel) {
   // A double click opens "work"; OK takes the folder shown.
   Script(ClickLine(editor.browsePath) + ClickLine(FileRowRect(RowWork)) +
          ClickLine(FileRowRect(RowWork)) + ClickLine(picker.open) + ClickLine(editor.ok));
-  int16_t result = 0;
-  ASSERT_EQ(Run([&] { EditLink(0, result, 0); }), -1);
+  ASSERT_EQ(Run([&] { EditLink(0, 0); }), -1);
   EXPECT_EQ(Field(LinkTable[0].Path), "C:\\HOME\\work\\");
   EXPECT_EQ(Field(LinkTable[0].Program), "EDIT.EXE") << "the program stays";
   // Cancel in the picker leaves the boxes as they were.
   ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "C:\\TARVO\\", "PROGRAM")});
   Script(ClickLine(editor.browseProgram) + ClickLine(picker.close) + "key Enter\n");
-  ASSERT_EQ(Run([&] { EditLink(0, result, 0); }), -1);
+  ASSERT_EQ(Run([&] { EditLink(0, 0); }), -1);
   EXPECT_EQ(Field(LinkTable[0].Program), "EDIT.EXE");
   EXPECT_EQ(Field(LinkTable[0].Path), "C:\\TARVO\\");
 }
@@ -121,8 +120,7 @@ TEST_F(PickerTest, LinkEditorRefusesAPathTooLongForItsBox) {
   Script("type prog\nkey Enter\n");
   const size_t message = Snap("linkeditor-path-too-long");
   Script("key Enter\nkey Enter\n");
-  int16_t result = 0;
-  ASSERT_EQ(Run([&] { EditLink(0, result, 0); }), -1);
+  ASSERT_EQ(Run([&] { EditLink(0, 0); }), -1);
   EXPECT_EQ(Field(LinkTable[0].Program), "EDIT.EXE") << "nothing cut into the boxes";
   EXPECT_EQ(Field(LinkTable[0].Path), "");
   const MessageBoxLayout box = LayoutMessageBox("a\rb\rc\rd", MessageKind::Error);
@@ -131,7 +129,7 @@ TEST_F(PickerTest, LinkEditorRefusesAPathTooLongForItsBox) {
   // A drive that maps a folder on the way makes it fit.
   setenv("TARVO_DRIVE_D", (homeDir + "/" + std::string(40, 'd')).c_str(), 1);
   Script("key b\ntype prog\nkey Enter\nkey Enter\n");
-  ASSERT_EQ(Run([&] { EditLink(0, result, 0); }), -1);
+  ASSERT_EQ(Run([&] { EditLink(0, 0); }), -1);
   unsetenv("TARVO_DRIVE_D");
   EXPECT_EQ(Field(LinkTable[0].Program), "prog.exe");
   EXPECT_EQ(Field(LinkTable[0].Path).substr(0, 3), "D:\\");

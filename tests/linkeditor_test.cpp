@@ -77,12 +77,13 @@ class LinkEditorTest : public DeskTest {
     ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "BETA")});
     fileBefore = LinkFileBytes();
   }
-  // Runs the editor on record 0; returns its result (or 100 + the exit code
-  // when it ended the process).
-  int16_t Edit(int16_t mode, int16_t index = 0) {
-    int16_t result = 99;
-    const int code = Run([&] { EditLink(index, result, mode); });
-    return code == -1 ? result : static_cast<int16_t>(100 + code);
+  // Runs the editor on record 0: whether it saved, or nothing when the run
+  // ended otherwise (out of input, an exit).
+  std::optional<bool> Edit(int16_t mode, int16_t index = 0) {
+    bool saved = false;
+    const int code = Run([&] { saved = EditLink(index, mode); });
+    if (code != -1) return std::nullopt;
+    return saved;
   }
   void SetImage(const std::string& image) {
     LinkTable[0] = MakeLink("Editor", 40, 60, "EDIT.EXE", "", image);
@@ -100,7 +101,7 @@ TEST_F(LinkEditorTest, LayoutOfBothModes) {
     LinkTable[0].PauseAfter = -1;
     const size_t shown = Snap(mode == -1 ? "linkeditor-add" : "linkeditor-customize");
     Script("key Esc");
-    ASSERT_EQ(Edit(mode, mode == -1 ? 1 : 0), 0);
+    ASSERT_EQ(Edit(mode, mode == -1 ? 1 : 0), false);
     const std::vector<uint8_t> s = Snapped(shown);
     ASSERT_FALSE(s.empty());
     const ThemeColorSet& c = ThemeColors;
@@ -135,7 +136,7 @@ TEST_F(LinkEditorTest, BlankCaptionBecomesUnnamedLink) {
     for (int i = 0; i < 6; ++i) Script("key Backspace");
     if (*typed) Script(std::string("type ") + typed);
     Script("key Enter\nkey Enter");
-    ASSERT_EQ(Edit(0), -1);
+    ASSERT_EQ(Edit(0), true);
     EXPECT_EQ(Field(LinkTable[0].Description), "Unnamed link") << '"' << typed << '"';
     ASSERT_EQ(ReadLinkFile().size(), 1u);
     EXPECT_EQ(Field(ReadLinkFile()[0].Description), "Unnamed link");
@@ -148,7 +149,7 @@ TEST_F(LinkEditorTest, TypedLettersOfThePcCharacterSetAreSavedAsItsBytes) {
   Script("key d");
   for (int i = 0; i < 6; ++i) Script("key Backspace");
   Script("type K\xc3\xa4ytt\xc3\xb6ohje\nkey Enter\nkey Enter");
-  ASSERT_EQ(Edit(0), -1);
+  ASSERT_EQ(Edit(0), true);
   EXPECT_EQ(Field(LinkTable[0].Description), "K\x84ytt\x94ohje");
   ASSERT_EQ(ReadLinkFile().size(), 1u);
   EXPECT_EQ(Field(ReadLinkFile()[0].Description), "K\x84ytt\x94ohje");
@@ -173,7 +174,7 @@ TEST_F(LinkEditorTest, PathGetsItsBackslashWhenTheBoxIsLeft) {
     Script("key Enter");
     const size_t left = Mark();
     Script("key Enter");
-    ASSERT_EQ(Edit(0), -1) << c.typed;
+    ASSERT_EQ(Edit(0), true) << c.typed;
     EXPECT_EQ(Field(LinkTable[0].Path), c.saved) << c.typed;
     EXPECT_EQ(Field(ReadLinkFile()[0].Path), c.saved) << c.typed;
     // The box shows the "\" before the dialog is confirmed: it differs from a
@@ -182,7 +183,7 @@ TEST_F(LinkEditorTest, PathGetsItsBackslashWhenTheBoxIsLeft) {
       ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "C:\\GAMES\\", "BETA")});
       const size_t plain = Mark();
       Script("key Esc");
-      ASSERT_EQ(Edit(0), 0);
+      ASSERT_EQ(Edit(0), false);
       EXPECT_EQ(Snapped(left), Snapped(plain));
     }
   }
@@ -208,7 +209,7 @@ TEST_F(LinkEditorTest, StepsThroughTheImagesWithWrapAround) {
   for (const Case& c : cases) {
     SetImage(c.start);
     Script(c.script + "\nkey Enter");
-    ASSERT_EQ(Edit(0), -1) << c.start << ": " << c.script;
+    ASSERT_EQ(Edit(0), true) << c.start << ": " << c.script;
     EXPECT_EQ(Field(LinkTable[0].Image), c.saved) << c.start << ": " << c.script;
   }
 }
@@ -218,11 +219,11 @@ TEST_F(LinkEditorTest, TheWellShowsTheSteppedImage) {
   Script("key Right");
   const size_t stepped = Snap("linkeditor-stepped");
   Script("key Esc");
-  ASSERT_EQ(Edit(0), 0);
+  ASSERT_EQ(Edit(0), false);
   SetImage("BETA");
   const size_t direct = Mark();
   Script("key Esc");
-  ASSERT_EQ(Edit(0), 0);
+  ASSERT_EQ(Edit(0), false);
   const std::vector<uint8_t> a = Snapped(stepped), b = Snapped(direct);
   ASSERT_FALSE(a.empty());
   ASSERT_FALSE(b.empty());
@@ -237,12 +238,12 @@ TEST_F(LinkEditorTest, ImageIsWrittenOnlyWhenStepped) {
   SaveLinks();
   const std::string saved = LinkFileBytes();
   Script("key Right\nkey Right\nkey Esc");
-  ASSERT_EQ(Edit(0), 0);
+  ASSERT_EQ(Edit(0), false);
   EXPECT_EQ(Field(LinkTable[0].Image), "NOSUCH");
   EXPECT_EQ(LinkFileBytes(), saved);
   // Confirming without a step keeps a name that is in no list.
   Script("key p\nkey Backspace\ntype T\nkey Enter\nkey Enter");
-  ASSERT_EQ(Edit(0), -1);
+  ASSERT_EQ(Edit(0), true);
   EXPECT_EQ(Field(LinkTable[0].Image), "NOSUCH");
   EXPECT_EQ(Field(LinkTable[0].Program), "EDIT.EXT");
 }
@@ -251,7 +252,7 @@ TEST_F(LinkEditorTest, CancelWaysChangeNothing) {
   for (const std::string& way : {std::string("key Esc"), std::string("key c"), std::string("key C"),
                                  ClickLine(editor.cancel)}) {
     Script("key d\ntype zz\nkey Enter\nkey x\nkey Right\n" + way);
-    ASSERT_EQ(Edit(0), 0) << way;
+    ASSERT_EQ(Edit(0), false) << way;
     EXPECT_EQ(Field(LinkTable[0].Description), "Editor") << way;
     EXPECT_EQ(Field(LinkTable[0].Image), "BETA") << way;
     EXPECT_EQ(int{LinkTable[0].PauseAfter}, 0) << way;
@@ -263,40 +264,46 @@ TEST_F(LinkEditorTest, ConfirmKeysDependOnTheMode) {
   struct Case {
     int16_t mode;
     std::string script;
-    int16_t result;
+    bool saved;
   };
   const Case cases[] = {
-      {-1, "key s\nkey Esc", 0}, {-1, "key a", -1},
-      {-1, "key A", -1},         {-1, "key c", 0},
-      {-1, "key Enter", -1},     {-1, ClickLine(LayoutLinkEditor(-1).ok), -1},
-      {0, "key a\nkey Esc", 0},  {0, "key s", -1},
-      {0, "key S", -1},          {0, "key c", 0},
-      {0, "key Enter", -1},      {0, ClickLine(LayoutLinkEditor(0).ok), -1},
+      {-1, "key s\nkey Esc", false},
+      {-1, "key a", true},
+      {-1, "key A", true},
+      {-1, "key c", false},
+      {-1, "key Enter", true},
+      {-1, ClickLine(LayoutLinkEditor(-1).ok), true},
+      {0, "key a\nkey Esc", false},
+      {0, "key s", true},
+      {0, "key S", true},
+      {0, "key c", false},
+      {0, "key Enter", true},
+      {0, ClickLine(LayoutLinkEditor(0).ok), true},
   };
   for (const Case& c : cases) {
     ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "BETA")});
     if (c.mode == -1) AppendNewLink();
     const int16_t index = static_cast<int16_t>(LinkTable.size() - 1);
-    int16_t result = 99;
+    bool saved = !c.saved;
     ASSERT_EQ(Run([&] {
                 Script(c.script);
-                EditLink(index, result, c.mode);
+                saved = EditLink(index, c.mode);
               }),
               -1)
         << c.script;
-    EXPECT_EQ(result, c.result) << c.mode << ": " << c.script;
+    EXPECT_EQ(saved, c.saved) << c.mode << ": " << c.script;
     EXPECT_EQ(Headless().NextEvent(), Headless().EventCount()) << c.script;
-    const size_t links = c.mode == -1 && c.result == -1 ? 2 : 1;
+    const size_t links = c.mode == -1 && c.saved ? 2 : 1;
     EXPECT_EQ(ReadLinkFile().size(), links) << c.mode << ": " << c.script;
   }
 }
 
 TEST_F(LinkEditorTest, AddModeSavesTheNewLinkWithItsDefaults) {
   AppendNewLink();
-  int16_t result = 99;
+  bool saved = false;
   Script("key a");
-  ASSERT_EQ(Run([&] { EditLink(1, result, -1); }), -1);
-  ASSERT_EQ(result, -1);
+  ASSERT_EQ(Run([&] { saved = EditLink(1, -1); }), -1);
+  ASSERT_TRUE(saved);
   const std::vector<LinkRecord> file = ReadLinkFile();
   ASSERT_EQ(file.size(), 2u);
   // Sorted by position: (25, 53) comes before (40, 60).
@@ -320,7 +327,7 @@ TEST_F(LinkEditorTest, PauseBoxFollowsXAndClicks) {
   for (const Case& c : cases) {
     LinkTable[0].PauseAfter = c.start;
     Script(c.script + "\nkey Enter");
-    ASSERT_EQ(Edit(0), -1) << c.script;
+    ASSERT_EQ(Edit(0), true) << c.script;
     EXPECT_EQ(int{LinkTable[0].PauseAfter}, c.saved) << c.start << ": " << c.script;
   }
 }
@@ -348,7 +355,7 @@ TEST_F(LinkEditorTest, HotKeysAndClicksEditTheirFieldsUpToTheirLengths) {
   for (const Case& c : cases) {
     ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "BETA")});
     Script(c.open + "\ntype " + c.typed + "\nkey Enter\nkey Enter");
-    ASSERT_EQ(Edit(0), -1) << c.open;
+    ASSERT_EQ(Edit(0), true) << c.open;
     const LinkRecord& link = LinkTable[0];
     EXPECT_EQ(Field(link.Description), c.description) << c.open;
     EXPECT_EQ(Field(link.Program), c.program) << c.open;
