@@ -135,9 +135,10 @@ void BM_BaselineDraw50IconsFromMemory(benchmark::State& state) {
   for (auto _ : state) {
     for (const LinkRecord& link : links) {
       SetPixels(link.X, link.Y, 32, 32, icons[FieldText(link.Image)].data());
-      DrawText(FieldText(link.Description), link.X + 38, link.Y + 4, ThemeColors.ClrDesktopText, 1);
+      DrawText(FieldText(link.Description), link.X + 38, link.Y + 4, ThemeColors.ClrDesktopText,
+               Font::Heading);
       DrawText(ToLower(FieldText(link.Program)), link.X + 38, link.Y + 18,
-               ThemeColors.ClrDesktopText, 2);
+               ThemeColors.ClrDesktopText, Font::Normal);
     }
     benchmark::DoNotOptimize(TheCanvas().pixels.data());
   }

@@ -97,7 +97,7 @@ std::string EightyColumns() {
 
 void BM_DrawText80(benchmark::State& state) {
   Tree();
-  const int font = static_cast<int>(state.range(0));
+  const Font font = static_cast<Font>(state.range(0));
   const std::string line = EightyColumns();
   for (auto _ : state) {
     ThePen() = PenState{};
@@ -110,7 +110,8 @@ void BM_BaselineDrawParsedGlyphs(benchmark::State& state) {
   Tree();
   const int font = static_cast<int>(state.range(0));
   std::vector<ParsedStrokes> glyphs;
-  for (char c : EightyColumns()) glyphs.push_back(ParseStrokes(GlyphStrings[font][static_cast<unsigned char>(c)]));
+  for (char c : EightyColumns())
+    glyphs.push_back(ParseStrokes(GlyphStrings[font][static_cast<unsigned char>(c)]));
   for (auto _ : state) {
     ThePen() = PenState{};
     MovePen(0, 111);

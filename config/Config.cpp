@@ -51,9 +51,9 @@ void DrawHub(HubLayout& l, const std::vector<Control>& controls) {
   const int colour = ThemeColors.ClrWindowText;
   for (int i = 0; i < 3; ++i) {
     const int x = l.pictures[i].x + 60, y = l.pictures[i].y;
-    DrawText(Entries[i].title, x, y, colour, 1);
-    DrawText(Entries[i].line1, x, y + 15, colour, 2);
-    DrawText(Entries[i].line2, x, y + 29, colour, 2);
+    DrawText(Entries[i].title, x, y, colour, Font::Heading);
+    DrawText(Entries[i].line1, x, y + 15, colour, Font::Normal);
+    DrawText(Entries[i].line2, x, y + 29, colour, Font::Normal);
   }
   HiddenPointer hidden;
   for (int i = 0; i < 3; ++i) {

@@ -58,9 +58,9 @@ void DrawEditor(AssociationLayout& l, const std::vector<Control>& controls) {
   DrawTextBox(l.programBox, "", 0);
   DrawControls(controls);
   const int colour = ThemeColors.ClrWindowText;
-  DrawText("Edit file associations", 148, 133 - Up, colour, 1);
-  for (const Line& line : Explanation) DrawText(line.text, line.x, line.y, colour, 2);
-  for (const Label& label : Labels) DrawText(label.text, label.x, label.y, colour, 1);
+  DrawText("Edit file associations", 148, 133 - Up, colour, Font::Heading);
+  for (const Line& line : Explanation) DrawText(line.text, line.x, line.y, colour, Font::Normal);
+  for (const Label& label : Labels) DrawText(label.text, label.x, label.y, colour, Font::Heading);
   HiddenPointer hidden;
   for (const Label& label : Labels) {
     DrawLine(label.markX1, label.y + 11, label.markX2, label.y + 11, colour);
@@ -150,8 +150,8 @@ struct AssociationList {
       if (index >= static_cast<int64_t>(entries.size())) continue;
       const Association& entry = entries[static_cast<size_t>(index)];
       const int ink = picked ? ThemeColors.ClrSelectText : ThemeColors.ClrTextboxText;
-      DrawText(entry.type, r.x + 2, r.y + 2, ink, 3);
-      DrawText(CutRight(ShownName(entry.program), 54), r.x + 2 + 7 * 6, r.y + 2, ink, 3);
+      DrawText(entry.type, r.x + 2, r.y + 2, ink, Font::System);
+      DrawText(CutRight(ShownName(entry.program), 54), r.x + 2 + 7 * 6, r.y + 2, ink, Font::System);
     }
   }
 };

@@ -61,7 +61,7 @@ std::vector<Control> PageControls(OtherSettingsLayout& l) {
 }
 
 void DrawLabel(const CheckBoxRecord& box, const Option& option, int colour) {
-  DrawText(option.label, box.x + 20, box.y + 3, colour, 2);
+  DrawText(option.label, box.x + 20, box.y + 3, colour, Font::Normal);
 }
 
 // The line under the hot-key letter, measured in the label's font as buttons
@@ -69,10 +69,11 @@ void DrawLabel(const CheckBoxRecord& box, const Option& option, int colour) {
 void DrawMark(const CheckBoxRecord& box, const Option& option, int colour) {
   const std::string label = option.label;
   const std::string letter = label.substr(option.hotKey - 1, 1);
-  const int start = TextWidth(label.substr(0, option.hotKey), 2) - TextWidth(letter, 2);
+  const int start =
+      TextWidth(label.substr(0, option.hotKey), Font::Normal) - TextWidth(letter, Font::Normal);
   const int x = box.x + 20 + start;
   HiddenPointer hidden;
-  DrawLine(x - 1, box.y + 14, x + TextWidth(letter, 2), box.y + 14, colour);
+  DrawLine(x - 1, box.y + 14, x + TextWidth(letter, Font::Normal), box.y + 14, colour);
 }
 
 // A group frame with its title set into the top edge.
@@ -82,7 +83,7 @@ void DrawGroup(const RectRecord& frame, const char* title, int gapEnd) {
     HiddenPointer hidden;
     DrawBox(frame.x + 7, frame.y, frame.x + gapEnd, frame.y + 1, ThemeColors.ClrWindow);
   }
-  DrawText(title, frame.x + 10, frame.y - 3, ThemeColors.ClrWindowText, 1);
+  DrawText(title, frame.x + 10, frame.y - 3, ThemeColors.ClrWindowText, Font::Heading);
 }
 
 // The targets box as it stands while descriptions are on or off; blankTo is

@@ -66,16 +66,16 @@ void DrawPreview(const RectRecord& frame, const ThemeColorSet& theme) {
   SetRect(icon, fx + 100, fy + 190, -1, -1);
   icon.name.Set("LOGO");
   DrawImage(icon);
-  DrawText("This is a preview of the theme.", px + 12, py + 32, theme.ClrWindowText, 1);
-  DrawText("This is a preview of the theme.", px + 12, py + 48, theme.ClrWindowText, 2);
-  DrawText("Preview link", icon.x + 38, icon.y + 4, theme.ClrDesktopText, 1);
-  DrawText("preview.exe", icon.x + 38, icon.y + 18, theme.ClrDesktopText, 2);
+  DrawText("This is a preview of the theme.", px + 12, py + 32, theme.ClrWindowText, Font::Heading);
+  DrawText("This is a preview of the theme.", px + 12, py + 48, theme.ClrWindowText, Font::Normal);
+  DrawText("Preview link", icon.x + 38, icon.y + 4, theme.ClrDesktopText, Font::Heading);
+  DrawText("preview.exe", icon.x + 38, icon.y + 18, theme.ClrDesktopText, Font::Normal);
 }
 
 // The text cut at its end until it fits in width pixels of font 2, so that a
 // long theme name or author stays inside the area that is cleared for it.
 std::string Fitted(std::string text, int width) {
-  while (!text.empty() && TextWidth(text, 2) > width) text.pop_back();
+  while (!text.empty() && TextWidth(text, Font::Normal) > width) text.pop_back();
   return text;
 }
 
@@ -90,8 +90,8 @@ void ShowTheme(const ThemeSelectorLayout& l, const std::string& name) {
   }
   // Strokes may reach a pixel past the measured width: the area ends at + 312.
   const int room = 312 - 115 - 2;
-  DrawText(Fitted(theme.name, room), wx + 115, wy + 32, ThemeColors.ClrWindowText, 2);
-  DrawText(Fitted(theme.author, room), wx + 115, wy + 47, ThemeColors.ClrWindowText, 2);
+  DrawText(Fitted(theme.name, room), wx + 115, wy + 32, ThemeColors.ClrWindowText, Font::Normal);
+  DrawText(Fitted(theme.author, room), wx + 115, wy + 47, ThemeColors.ClrWindowText, Font::Normal);
 }
 
 }  // namespace
@@ -117,8 +117,10 @@ void ThemeSelector() {
   DrawWindow(l.window);
   DrawControls(controls);
   DrawFrame(l.preview, 15, ThemeColors.Clr3DShadow);
-  DrawText("Theme name:", l.window.x + 12, l.window.y + 32, ThemeColors.ClrWindowText, 1);
-  DrawText("Theme author:", l.window.x + 12, l.window.y + 47, ThemeColors.ClrWindowText, 1);
+  DrawText("Theme name:", l.window.x + 12, l.window.y + 32, ThemeColors.ClrWindowText,
+           Font::Heading);
+  DrawText("Theme author:", l.window.x + 12, l.window.y + 47, ThemeColors.ClrWindowText,
+           Font::Heading);
 
   const std::vector<std::string> themes = ThemeNames();
   if (themes.empty()) {

@@ -215,9 +215,9 @@ struct ImportScreen {
     // The name, cut to the row.
     std::string name = ShellText(app.entry.name);
     const int room = rect.width - NameX - 4;
-    while (!name.empty() && TextWidth(name, 1) > room) name.pop_back();
+    while (!name.empty() && TextWidth(name, Font::Heading) > room) name.pop_back();
     DrawText(name, rect.x + NameX, rect.y + 12,
-             current ? ThemeColors.ClrSelectText : ThemeColors.ClrTextboxText, 1);
+             current ? ThemeColors.ClrSelectText : ThemeColors.ClrTextboxText, Font::Heading);
   }
 
   void DrawRows() {
@@ -226,7 +226,8 @@ struct ImportScreen {
 
   void Draw() {
     DrawWindow(layout.window);
-    DrawText("Pick the applications to add as links:", ListX, 72, ThemeColors.ClrWindowText, 2);
+    DrawText("Pick the applications to add as links:", ListX, 72, ThemeColors.ClrWindowText,
+             Font::Normal);
     DrawTextBox(layout.list, "", 0);
     DrawButton(layout.scrollUp, 0);
     DrawButton(layout.scrollDown, 0);

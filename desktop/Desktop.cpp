@@ -129,12 +129,12 @@ void DrawLinks() {
     if (!descriptions) continue;
     const std::string caption = FieldText(link.Description);
     if (targets) {
-      DrawText(caption, link.X + 38, link.Y + 4, ThemeColors.ClrDesktopText, 1);
+      DrawText(caption, link.X + 38, link.Y + 4, ThemeColors.ClrDesktopText, Font::Heading);
       const std::string target = IsBuiltIn(link) ? "Built-in" : ToLower(FieldText(link.Program));
-      DrawText(target, link.X + 38, link.Y + 18, ThemeColors.ClrDesktopText, 2);
+      DrawText(target, link.X + 38, link.Y + 18, ThemeColors.ClrDesktopText, Font::Normal);
     } else {
-      const int x = CentredCaptionX(link.X, TextWidth(caption, 2));
-      DrawText(caption, x, link.Y + 38, ThemeColors.ClrDesktopText, 2);
+      const int x = CentredCaptionX(link.X, TextWidth(caption, Font::Normal));
+      DrawText(caption, x, link.Y + 38, ThemeColors.ClrDesktopText, Font::Normal);
     }
   }
 }

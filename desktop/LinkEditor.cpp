@@ -34,15 +34,15 @@ namespace {
 struct Label {
   const char* text;
   int16_t x, y;
-  int font;
+  Font font;
   int16_t lineX1, lineX2, lineY;
 };
 
-constexpr Label Labels[] = {{"Description (caption):", 222, 97, 1, 221, 228, 108},
-                            {"Program or DOS command:", 222, 213, 1, 221, 228, 224},
-                            {"Parameters:", 222, 262, 1, 236, 243, 273},
-                            {"Path (including drive):", 222, 311, 1, 237, 244, 322},
-                            {"Pause after execution", 242, 360, 2, 321, 327, 371}};
+constexpr Label Labels[] = {{"Description (caption):", 222, 97, Font::Heading, 221, 228, 108},
+                            {"Program or DOS command:", 222, 213, Font::Heading, 221, 228, 224},
+                            {"Parameters:", 222, 262, Font::Heading, 236, 243, 273},
+                            {"Path (including drive):", 222, 311, Font::Heading, 237, 244, 322},
+                            {"Pause after execution", 242, 360, Font::Normal, 321, 327, 371}};
 
 // The icon well and the icon inside it.
 constexpr int16_t WellX1 = 298, WellY1 = 152, WellX2 = 342, WellY2 = 196;

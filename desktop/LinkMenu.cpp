@@ -38,7 +38,7 @@ namespace {
 constexpr int StepsPerPause = 25;
 
 void DrawItem(const MenuPlace& place, const MenuItem& item, int colour) {
-  DrawText(item.text, place.left + 6, place.top + item.textY, colour, 1);
+  DrawText(item.text, place.left + 6, place.top + item.textY, colour, Font::Heading);
   DrawLine(place.left + 5, place.top + item.lineY, place.left + 12, place.top + item.lineY, colour);
 }
 

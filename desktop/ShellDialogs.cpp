@@ -64,9 +64,10 @@ void ShowAbout() {
   FillBox(162, 106, 479, 338, FixedColors::Panel);
   MouseShow();
   DrawImage(l.logo);
-  DrawText("The Tarvo Graphical Shell", 210, 117, FixedColors::PanelText, 1);
-  DrawText("Version 1.0.0", 210, 131, FixedColors::PanelText, 2);
-  for (const NoticeLine& line : Notice) DrawText(line.text, 168, line.y, FixedColors::PanelText, 2);
+  DrawText("The Tarvo Graphical Shell", 210, 117, FixedColors::PanelText, Font::Heading);
+  DrawText("Version 1.0.0", 210, 131, FixedColors::PanelText, Font::Normal);
+  for (const NoticeLine& line : Notice)
+    DrawText(line.text, 168, line.y, FixedColors::PanelText, Font::Normal);
 
   WaitNoButton();
   RunModal({OnButton(l.close, "c")}, [](const std::string& key) -> std::optional<bool> {

@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const ProcessExit& exit) {
     Require(exit.code == 1, "a bad font ends with exit code 1");
   }
-  for (int f = 1; f <= 3; ++f) {
+  for (Font f : {Font::Heading, Font::Normal, Font::System}) {
     const std::string sample = "The quick brown fox, 0123 ~{|} K\x84ytt\x94 \xC9\xCD\xBB\xB0\xFF";
-    DrawText(sample, 10, 100 * f, 15, f);
+    DrawText(sample, 10, 100 * FontIndex(f), 15, f);
     TextWidth(sample, f);
   }
   return 0;

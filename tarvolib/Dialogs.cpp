@@ -31,7 +31,8 @@ constexpr KindLook KindLooks[] = {{"Information", "MSGINFO"},
 // The widest line in font 2.
 int WidestLine(const std::vector<std::string>& lines) {
   int widest = 0;
-  for (const std::string& line : lines) widest = std::max(widest, int{TextWidth(line, 2)});
+  for (const std::string& line : lines)
+    widest = std::max(widest, int{TextWidth(line, Font::Normal)});
   return widest;
 }
 
@@ -45,7 +46,7 @@ void GreyOutWhenAsked() {
   if (SettingOn(Setting::GreyOutOnMsgBox)) GreyOutScreen();
 }
 
-void DrawWindowText(const std::string& text, TextPlace place, int font) {
+void DrawWindowText(const std::string& text, TextPlace place, Font font) {
   DrawText(text, place.x, place.y, ThemeColors.ClrWindowText, font);
 }
 
@@ -103,9 +104,9 @@ void DrawMessageBoxFace(MessageBoxLayout& layout, const std::string& heading) {
   DrawImage(layout.icon);
   DrawButton(layout.first, 0);
   if (layout.kind == MessageKind::Question) DrawButton(layout.second, 0);
-  DrawWindowText(heading, layout.heading, 1);
+  DrawWindowText(heading, layout.heading, Font::Heading);
   for (size_t k = 0; k < layout.lines.size(); ++k) {
-    DrawWindowText(layout.lines[k], layout.linePlaces[k], 2);
+    DrawWindowText(layout.lines[k], layout.linePlaces[k], Font::Normal);
   }
 }
 
@@ -174,12 +175,12 @@ void DrawInputBoxFace(InputBoxLayout& layout, const std::string& heading, const 
   if (layout.hasBrowse) DrawButton(layout.browse, 0);
   DrawTextBox(layout.textBox, text, 0);
   if (layout.hasIcon) DrawImage(layout.icon);
-  DrawWindowText(heading, layout.heading, 1);
+  DrawWindowText(heading, layout.heading, Font::Heading);
   for (size_t i = 0; i < layout.lines.size(); ++i) {
-    DrawWindowText(layout.lines[i], layout.linePlaces[i], 2);
+    DrawWindowText(layout.lines[i], layout.linePlaces[i], Font::Normal);
   }
   // "Input:" with its hot key "n" marked
-  DrawWindowText("Input:", layout.label, 1);
+  DrawWindowText("Input:", layout.label, Font::Heading);
   const int tx = layout.textBox.x, ty = layout.textBox.y;
   HiddenPointer hidden;
   DrawLine(tx + 5, ty - 6, tx + 12, ty - 6, ThemeColors.ClrWindowText);

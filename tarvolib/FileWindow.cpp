@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int SystemFont = 3;
 constexpr int CellWidth = 7;  // the system font's advance
 constexpr int RowHeight = 15;
 constexpr int RowsTop = 82;
@@ -136,10 +135,13 @@ class FileWindow {
     DrawCheckBox(l_.hidden);
     DrawHiddenLabel(false);
     const int ink = ThemeColors.ClrWindowText;
-    DrawText("Name", TextLeft, 64, ink, 1);
-    DrawText("Size", TextLeft + static_cast<int>(SizeEnd) * CellWidth - TextWidth("Size", 1) - 2,
-             64, ink, 1);
-    DrawText("Modified", TextLeft + static_cast<int>(DateStart) * CellWidth, 64, ink, 1);
+    DrawText("Name", TextLeft, 64, ink, Font::Heading);
+    DrawText(
+        "Size",
+        TextLeft + static_cast<int>(SizeEnd) * CellWidth - TextWidth("Size", Font::Heading) - 2, 64,
+        ink, Font::Heading);
+    DrawText("Modified", TextLeft + static_cast<int>(DateStart) * CellWidth, 64, ink,
+             Font::Heading);
     DrawTextBox(l_.list, "", 0);
     DrawArrow(l_.scrollUp, true);
     DrawArrow(l_.scrollDown, false);
@@ -180,11 +182,12 @@ class FileWindow {
   void DrawHiddenLabel(bool focused) {
     const int x = l_.hidden.x + 20, y = l_.hidden.y + 2;
     HiddenPointer hidden;
-    FillBox(x - 2, y - 2, x + TextWidth(HiddenLabel, 2) + 2, y + 14, ThemeColors.ClrWindow);
-    DrawText(HiddenLabel, x, y, ThemeColors.ClrWindowText, 2);
-    DrawLine(x - 1, y + 11, x + TextWidth("S", 2), y + 11, ThemeColors.ClrWindowText);
+    FillBox(x - 2, y - 2, x + TextWidth(HiddenLabel, Font::Normal) + 2, y + 14,
+            ThemeColors.ClrWindow);
+    DrawText(HiddenLabel, x, y, ThemeColors.ClrWindowText, Font::Normal);
+    DrawLine(x - 1, y + 11, x + TextWidth("S", Font::Normal), y + 11, ThemeColors.ClrWindowText);
     if (focused) {
-      DrawDottedBox(x - 2, y - 2, x + TextWidth(HiddenLabel, 2) + 2, y + 14,
+      DrawDottedBox(x - 2, y - 2, x + TextWidth(HiddenLabel, Font::Normal) + 2, y + 14,
                     ThemeColors.ClrWindowText);
     }
   }
@@ -252,7 +255,7 @@ class FileWindow {
     const int ink = marked ? ThemeColors.ClrSelectText : ThemeColors.ClrTextboxText;
     const DirectoryListing::Row& entry = listing_.At(static_cast<size_t>(index));
     const int y = r.y + 2;
-    DrawText(CutRight(ShownName(entry.name), NameColumns), TextLeft, y, ink, SystemFont);
+    DrawText(CutRight(ShownName(entry.name), NameColumns), TextLeft, y, ink, Font::System);
     std::string size;
     std::string date;
     if (entry.parent) {
@@ -263,8 +266,8 @@ class FileWindow {
       if (details.exists) date = LocalDateTime(details.modified);
     }
     const int sizeX = TextLeft + static_cast<int>(SizeEnd - size.size()) * CellWidth;
-    DrawText(size, sizeX, y, ink, SystemFont);
-    DrawText(date, TextLeft + static_cast<int>(DateStart) * CellWidth, y, ink, SystemFont);
+    DrawText(size, sizeX, y, ink, Font::System);
+    DrawText(date, TextLeft + static_cast<int>(DateStart) * CellWidth, y, ink, Font::System);
   }
 
   void DrawScrollBar() {
@@ -627,9 +630,9 @@ std::optional<std::string> ChooseDrive() {
       if (index >= static_cast<int64_t>(places.size())) continue;
       const DrivePlace& place = places[static_cast<size_t>(index)];
       const int ink = selected ? ThemeColors.ClrSelectText : ThemeColors.ClrTextboxText;
-      DrawText(place.label, r.x + 2, r.y + 2, ink, SystemFont);
+      DrawText(place.label, r.x + 2, r.y + 2, ink, Font::System);
       DrawText(CutLeft(ShownName(place.dir), 38), r.x + 2 + 14 * CellWidth, r.y + 2, ink,
-               SystemFont);
+               Font::System);
     }
   };
   drawRows();

@@ -39,8 +39,8 @@ void DrawPlaceholder(int x, int y) {
     FillBox(x + 1, y + 1, x + 30, y + 30, FixedColors::Missing);
     DrawBox(x, y, x + 31, y + 31, FixedColors::EdgeDark);
   }
-  DrawText("IMG", x + 6, y + 4, FixedColors::MissingText, 2);
-  DrawText("ERR", x + 6, y + 19, FixedColors::MissingText, 2);
+  DrawText("IMG", x + 6, y + 4, FixedColors::MissingText, Font::Normal);
+  DrawText("ERR", x + 6, y + 19, FixedColors::MissingText, Font::Normal);
 }
 
 // Pixels row by row, as in the file.

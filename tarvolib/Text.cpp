@@ -148,39 +148,40 @@ void LoadFonts() {
     if (font < 3) GlyphWidths[font] = fonts[font].widths;
     fontHasHigh[font] = fonts[font].high;
     for (int code = 0; code < 256; ++code) {
-      parsedGlyphs[font][code] =
-          HasGlyph(font, static_cast<unsigned char>(code)) ? ParseStrokes(fonts[font].glyphs[code])
-                                                            : ParsedStrokes{};
+      parsedGlyphs[font][code] = HasGlyph(static_cast<Font>(font), static_cast<unsigned char>(code))
+                                     ? ParseStrokes(fonts[font].glyphs[code])
+                                     : ParsedStrokes{};
     }
   }
 }
 
-bool HasGlyph(int font, unsigned char code) {
-  if (font < 1 || font > 3) return false;
-  return (code >= FirstCode && code <= LastCode) || (code >= FirstHigh && fontHasHigh[font]);
+bool HasGlyph(Font font, unsigned char code) {
+  const int index = FontIndex(font);
+  if (index < 1 || index > 3) return false;
+  return (code >= FirstCode && code <= LastCode) || (code >= FirstHigh && fontHasHigh[index]);
 }
 
-int16_t TextWidth(const std::string& text, int font) {
-  if (text.empty() || (font != 1 && font != 2)) return 0;
+int16_t TextWidth(const std::string& text, Font font) {
+  if (text.empty() || (font != Font::Heading && font != Font::Normal)) return 0;
   long sum = 0;
   for (char ch : text) {
     const unsigned char c = static_cast<unsigned char>(ch);
-    if (HasGlyph(font, c)) sum += GlyphWidths[font][c];
+    if (HasGlyph(font, c)) sum += GlyphWidths[FontIndex(font)][c];
   }
   // Only strings of thousands of characters could leave the 16-bit range.
   return static_cast<int16_t>(std::clamp<long>(sum - 2, INT16_MIN, INT16_MAX));
 }
 
-void DrawText(const std::string& text, int x, int y, int colour, int font) {
+void DrawText(const std::string& text, int x, int y, int colour, Font font) {
   MovePen(x, y + 11);
   // As the stroke command "C<colour>": a colour outside 0..15 leaves the pen's.
   ParsedStrokes setColour;
   if (colour >= 0 && colour <= 15) setColour.commands.push_back({StrokeOp::Colour, colour});
   DrawStrokes(setColour);
   const size_t end = text.find_last_not_of(' ');
-  if (end == std::string::npos || font < 1 || font > 3) return;
+  if (end == std::string::npos || FontIndex(font) < 1 || FontIndex(font) > 3) return;
   MouseHide();
-  const auto& glyphs = parsedGlyphs[font];
+  const auto& glyphs = parsedGlyphs[FontIndex(font)];
   for (size_t i = 0; i <= end; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     // Codes without a glyph draw as the blank, so that they advance like one.

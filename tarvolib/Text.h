@@ -5,6 +5,17 @@
 #include <cstdint>
 #include <string>
 
+// The three fonts. The values are the fonts' numbers, which index the glyph
+// tables below: Heading (HEADING.FNT) for titles, captions, labels and text
+// boxes, Normal (NORMAL.FNT) for body text, System (SYSTEM.FNT, fixed advance,
+// no width records) for the viewer and the tic-tac-toe status.
+enum class Font : uint8_t { Heading = 1, Normal = 2, System = 3 };
+
+// The index of font in GlyphStrings and GlyphWidths.
+constexpr int FontIndex(Font font) {
+  return static_cast<int>(font);
+}
+
 // Stroke strings by font (1..3) and character code (32..126, and 128..255 of
 // code page 437 when the font file holds them); widths by font (1..2). Index 0
 // of the font dimension is unused; codes without a glyph hold "" and width 0.
@@ -19,11 +30,11 @@ extern std::array<std::array<int16_t, 256>, 3> GlyphWidths;
 // a line for each bad file with its host path and what is wrong; then waits
 // for a key and ends with exit code 1.
 void LoadFonts();
-// The width in pixels: 0 for an empty text or a font other than 1 and 2; else
+// The width in pixels: 0 for an empty text or the System font; else
 // the sum of the glyph widths of the codes that have glyphs, minus 2.
-int16_t TextWidth(const std::string& text, int font);
+int16_t TextWidth(const std::string& text, Font font);
 // Draws text with its top-left at (x, y), baseline y + 11, in colour and font.
 // A code without a glyph draws as the blank.
-void DrawText(const std::string& text, int x, int y, int colour, int font);
-// Whether font (1..3) has a glyph for code.
-bool HasGlyph(int font, unsigned char code);
+void DrawText(const std::string& text, int x, int y, int colour, Font font);
+// Whether font has a glyph for code.
+bool HasGlyph(Font font, unsigned char code);

@@ -39,9 +39,9 @@ void DrawTextBox(TextBoxRecord& box, std::string text, int16_t showCursor, const
   const std::string shown = ShownText(text, box.width);
   if (!shown.empty()) {
     HiddenPointer hidden;
-    DrawText(shown, x + 5, y + 5, c.ClrTextboxText, 1);
+    DrawText(shown, x + 5, y + 5, c.ClrTextboxText, Font::Heading);
   }
-  if (showCursor == -1) DrawCursor(box, TextWidth(shown, 1), c.ClrTextboxText);
+  if (showCursor == -1) DrawCursor(box, TextWidth(shown, Font::Heading), c.ClrTextboxText);
 }
 
 void EditTextBox(TextBoxRecord& box, std::string& text) {
@@ -54,7 +54,7 @@ void EditTextBox(TextBoxRecord& box, std::string& text) {
 
   DiscardKeys();
   if (TextFits(edit, box.width)) {
-    DrawCursor(box, TextWidth(edit, 1), c.ClrTextboxText);
+    DrawCursor(box, TextWidth(edit, Font::Heading), c.ClrTextboxText);
   } else {
     DrawTextBox(box, edit, -1);
   }
@@ -70,21 +70,21 @@ void EditTextBox(TextBoxRecord& box, std::string& text) {
     if (code == 8) {
       if (edit.empty()) continue;
       if (TextFits(edit, box.width)) {
-        const int w = TextWidth(edit, 1);
-        const int lastWidth = TextWidth(edit.substr(edit.size() - 1), 1);
+        const int w = TextWidth(edit, Font::Heading);
+        const int lastWidth = TextWidth(edit.substr(edit.size() - 1), Font::Heading);
         {
           HiddenPointer hidden;
           FillBox(textX + w + 2, textY - 2, textX + w - lastWidth, textY + 12, c.ClrTextbox);
         }
         edit.pop_back();
-        DrawCursor(box, TextWidth(edit, 1), c.ClrTextboxText);
+        DrawCursor(box, TextWidth(edit, Font::Heading), c.ClrTextboxText);
       } else {
         edit.pop_back();
         DrawTextBox(box, edit, -1);
       }
     } else if (code == 13) {
       text = edit;
-      DrawCursor(box, TextWidth(ShownText(edit, box.width), 1), c.ClrTextbox);
+      DrawCursor(box, TextWidth(ShownText(edit, box.width), Font::Heading), c.ClrTextbox);
       return;
     } else if (code == 27) {
       text = entryText;
@@ -95,13 +95,13 @@ void EditTextBox(TextBoxRecord& box, std::string& text) {
       // given that long) takes no more.
       if (edit.size() >= maxLength) continue;
       if (TextFits(edit + key, box.width)) {
-        DrawCursor(box, TextWidth(edit, 1), c.ClrTextbox);
+        DrawCursor(box, TextWidth(edit, Font::Heading), c.ClrTextbox);
         edit += key;
         {
           HiddenPointer hidden;
-          DrawText(edit, textX, textY, c.ClrTextboxText, 1);
+          DrawText(edit, textX, textY, c.ClrTextboxText, Font::Heading);
         }
-        DrawCursor(box, TextWidth(edit, 1), c.ClrTextboxText);
+        DrawCursor(box, TextWidth(edit, Font::Heading), c.ClrTextboxText);
       } else {
         edit += key;
         DrawTextBox(box, edit, -1);

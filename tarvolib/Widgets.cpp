@@ -64,7 +64,8 @@ void DrawWindow(WindowRecord& window, const ThemeColorSet& c) {
   // Caption
   const std::string caption = window.caption.Trimmed();
   if (!caption.empty()) {
-    DrawText(caption, Centred(x, x2, TextWidth(caption, 1)), y + 9, c.ClrTitlebarText, 1);
+    DrawText(caption, Centred(x, x2, TextWidth(caption, Font::Heading)), y + 9, c.ClrTitlebarText,
+             Font::Heading);
   }
 }
 
@@ -103,18 +104,18 @@ void DrawButton(ButtonRecord& button, int16_t down, const ThemeColorSet& c) {
   // Caption, one pixel down and right while held down
   const std::string caption = button.caption.Trimmed();
   if (caption.empty()) return;
-  int tx = Centred(x, x2, TextWidth(caption, 1));
+  int tx = Centred(x, x2, TextWidth(caption, Font::Heading));
   int ty = Centred(y, y2, 9);
   if (down == -1) {
     ++tx;
     ++ty;
   }
-  DrawText(caption, tx, ty, c.ClrWindowText, 1);
+  DrawText(caption, tx, ty, c.ClrWindowText, Font::Heading);
   // Hot-key mark under the character at position hotKey
   const int k = button.hotKey;
   if (k > 0 && static_cast<size_t>(k) <= caption.size()) {
-    const int from = tx + TextWidth(caption.substr(0, k - 1), 1) - 1;
-    const int to = tx + TextWidth(caption.substr(0, k), 1);
+    const int from = tx + TextWidth(caption.substr(0, k - 1), Font::Heading) - 1;
+    const int to = tx + TextWidth(caption.substr(0, k), Font::Heading);
     DrawLine(from, ty + 11, to, ty + 11, c.ClrWindowText);
   }
 }

@@ -108,13 +108,13 @@ inline std::vector<uint8_t> StatusShowing(Status status, const std::string& lett
   FillBox(StatusArea.x1, StatusArea.y1, StatusArea.x2, StatusArea.y2, ThemeColors.ClrWindow);
   const StatusPlaces& at = TicTacStatus;
   if (status == Status::Turn) {
-    DrawText(letter, at.turnLetter, at.y, ink, 3);
-    DrawText("'s turn", at.turnText, at.y, ink, 2);
+    DrawText(letter, at.turnLetter, at.y, ink, Font::System);
+    DrawText("'s turn", at.turnText, at.y, ink, Font::Normal);
   } else if (status == Status::Win) {
-    DrawText(letter, at.winLetter, at.y, ink, 3);
-    DrawText("wins the game!", at.winText, at.y, ink, 2);
+    DrawText(letter, at.winLetter, at.y, ink, Font::System);
+    DrawText("wins the game!", at.winText, at.y, ink, Font::Normal);
   } else {
-    DrawText("It's a draw!", at.drawText, at.y, ink, 2);
+    DrawText("It's a draw!", at.drawText, at.y, ink, Font::Normal);
   }
   return CanvasRgb(StatusArea);
 }

@@ -65,7 +65,7 @@ class WidgetTest : public ShellTest {
 
 // A text of printable characters whose TextWidth in font is exactly width
 // (empty when none of at most 40 characters of two kinds reaches it).
-inline std::string LineOfWidth(int width, int font) {
+inline std::string LineOfWidth(int width, Font font) {
   const int sum = width + 2;  // TextWidth is the glyph sum minus 2
   for (int a = 'a'; a <= 'z'; ++a) {
     for (int b = 'a'; b <= 'z'; ++b) {

@@ -346,7 +346,8 @@ class LinkDrawingTest : public DesktopTest {
   // text colour.
   struct Label {
     std::string text;
-    int x, y, font;
+    int x, y;
+    Font font;
   };
   std::vector<uint8_t> Expected(const LinkRecord& link, const std::vector<Label>& labels) {
     FillBox(0, 0, 639, 479, ThemeColors.ClrDesktop);
@@ -362,9 +363,9 @@ class LinkDrawingTest : public DesktopTest {
   static std::string CaptionOfWidth(int width) {
     for (const char* base : {"Editor", "Games", "Word", "Mail", "Paint", "Disk", "Music"}) {
       for (std::string text = base; text.size() < 25; text += "i") {
-        if (TextWidth(text, 2) == width) return text;
+        if (TextWidth(text, Font::Normal) == width) return text;
         for (const char* tail : {"l", "r", "t", "x", "m", "w"}) {
-          if (TextWidth(text + tail, 2) == width) return text + tail;
+          if (TextWidth(text + tail, Font::Normal) == width) return text + tail;
         }
       }
     }
@@ -380,9 +381,10 @@ TEST_F(LinkDrawingTest, CaptionsBesideTheIconWithTheTargetBelow) {
   SetField(builtIn.Path, "\rCALC");
   for (const LinkRecord& link : {program, builtIn}) {
     const bool isBuiltIn = link.Path[0] == '\r';
-    EXPECT_TRUE(Drawn(link) ==
-                Expected(link, {{FieldText(link.Description), 138, 204, 1},
-                                {isBuiltIn ? "Built-in" : "c:\\wp\\wp.exe", 138, 218, 2}}));
+    EXPECT_TRUE(
+        Drawn(link) ==
+        Expected(link, {{FieldText(link.Description), 138, 204, Font::Heading},
+                        {isBuiltIn ? "Built-in" : "c:\\wp\\wp.exe", 138, 218, Font::Normal}}));
   }
   Drawn(program);
   ReviewShot("desktop_caption_beside");
@@ -396,7 +398,7 @@ TEST_F(LinkDrawingTest, CentredCaptionsRoundHalvesToEven) {
     ASSERT_FALSE(caption.empty()) << "no caption of width " << width << " in font 2";
     SCOPED_TRACE(caption);
     const LinkRecord link = Link(caption, 100, 200);
-    EXPECT_TRUE(Drawn(link) == Expected(link, {{caption, 90, 238, 2}}));
+    EXPECT_TRUE(Drawn(link) == Expected(link, {{caption, 90, 238, Font::Normal}}));
   }
   EXPECT_EQ(CentredCaptionX(100, 51), 90);
   EXPECT_EQ(CentredCaptionX(100, 53), 90);

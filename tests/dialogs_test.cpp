@@ -108,12 +108,12 @@ TEST(SplitMessageLines, OneTrailingReturnDropped) {
 
 // x = (640 - w) / 2 and y = (480 - h) / 2, halves to the even neighbour.
 TEST_F(DialogTest, MessageBoxGeometry) {
-  const std::string w50 = LineOfWidth(50, 2), w20 = LineOfWidth(20, 2);
-  const std::string w35 = LineOfWidth(35, 2), w200 = LineOfWidth(200, 2);
-  ASSERT_EQ(TextWidth(w50, 2), 50);
-  ASSERT_EQ(TextWidth(w20, 2), 20);
-  ASSERT_EQ(TextWidth(w35, 2), 35);
-  ASSERT_EQ(TextWidth(w200, 2), 200);
+  const std::string w50 = LineOfWidth(50, Font::Normal), w20 = LineOfWidth(20, Font::Normal);
+  const std::string w35 = LineOfWidth(35, Font::Normal), w200 = LineOfWidth(200, Font::Normal);
+  ASSERT_EQ(TextWidth(w50, Font::Normal), 50);
+  ASSERT_EQ(TextWidth(w20, Font::Normal), 20);
+  ASSERT_EQ(TextWidth(w35, Font::Normal), 35);
+  ASSERT_EQ(TextWidth(w200, Font::Normal), 200);
   struct Case {
     std::string message;
     MessageKind kind;
@@ -197,9 +197,9 @@ TEST_F(DialogTest, MessageBoxFaceOverTheScreen) {
   DrawButton(yes, 0);
   DrawButton(no, 0);
   const int ink = ThemeColors.ClrWindowText;
-  DrawText("Heading", x + 56, y + 33, ink, 1);
-  DrawText("The link was saved.", x + 56, y + 50, ink, 2);
-  DrawText("It shows on the desktop.", x + 56, y + 65, ink, 2);
+  DrawText("Heading", x + 56, y + 33, ink, Font::Heading);
+  DrawText("The link was saved.", x + 56, y + 50, ink, Font::Normal);
+  DrawText("It shows on the desktop.", x + 56, y + 65, ink, Font::Normal);
   EXPECT_EQ(ScreenDiff(open, Pixels()), "");
   EXPECT_TRUE(Exists("DATA\\TEMP\\MSGBOX.BLU"));
   EXPECT_TRUE(Exists("DATA\\TEMP\\MSGBOX.INT"));
@@ -304,11 +304,11 @@ struct InputLayoutCase {
 };
 
 TEST_F(DialogTest, InputBoxLayout) {
-  const std::string w100 = LineOfWidth(100, 2), w200 = LineOfWidth(200, 2);
-  const std::string w119 = LineOfWidth(119, 2);
-  ASSERT_EQ(TextWidth(w100, 2), 100);
-  ASSERT_EQ(TextWidth(w200, 2), 200);
-  ASSERT_EQ(TextWidth(w119, 2), 119);
+  const std::string w100 = LineOfWidth(100, Font::Normal), w200 = LineOfWidth(200, Font::Normal);
+  const std::string w119 = LineOfWidth(119, Font::Normal);
+  ASSERT_EQ(TextWidth(w100, Font::Normal), 100);
+  ASSERT_EQ(TextWidth(w200, Font::Normal), 200);
+  ASSERT_EQ(TextWidth(w119, Font::Normal), 119);
   const InputLayoutCase cases[] = {
       {"A\rB\r", "", 194, 164, 223, 158},
       {"A\rB\r", "35disk", 194, 164, 223, 158},
@@ -382,9 +382,9 @@ TEST_F(DialogTest, InputBoxFaceOverTheScreen) {
     EXPECT_EQ(l.textBox.height, 19);
     if (!icon.empty()) DrawImage(l.icon);
     const int ink = ThemeColors.ClrWindowText;
-    DrawText("Run a program", l.heading.x, l.heading.y, ink, 1);
-    DrawText("Program to start:", l.linePlaces[0].x, l.linePlaces[0].y, ink, 2);
-    DrawText("Input:", l.textBox.x, l.textBox.y - 16, ink, 1);
+    DrawText("Run a program", l.heading.x, l.heading.y, ink, Font::Heading);
+    DrawText("Program to start:", l.linePlaces[0].x, l.linePlaces[0].y, ink, Font::Normal);
+    DrawText("Input:", l.textBox.x, l.textBox.y - 16, ink, Font::Heading);
     const int markRow = l.textBox.y - 6;
     for (int x = l.textBox.x + 5; x <= l.textBox.x + 12; ++x) SetPixel(x, markRow, ink);
     EXPECT_EQ(ScreenDiff(open, Pixels()), "") << icon;

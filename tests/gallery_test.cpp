@@ -49,7 +49,7 @@ std::string WrongPixels(const GalleryWidget& w) {
               {x + 4, y + 8, w.state == -1 ? c.ClrTextboxText : c.ClrTextbox}};
       break;
     case GalleryWidget::Kind::TextBox: {
-      const int cursorX = x + 7 + TextWidth(ShownText(w.text, w.rect.width), 1);
+      const int cursorX = x + 7 + TextWidth(ShownText(w.text, w.rect.width), Font::Heading);
       want = {{x, y, FixedColors::EdgeDark},
               {x2, y2, FixedColors::EdgeLight},
               {x2 - 3, y + 3, c.ClrTextbox},

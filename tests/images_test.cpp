@@ -157,8 +157,8 @@ TEST_F(ImageTest, PlaceholderForMissingEmptyAndShortFiles) {
   EXPECT_GT(CountColour(301, 216, 330, 230, 15), 10) << "ERR";
   EXPECT_EQ(CountColour(0, 0, 639, 479, Background), 640 * 480 - 32 * 32);
   ClearScreen();
-  DrawText("IMG", 306, 204, 15, 2);
-  DrawText("ERR", 306, 219, 15, 2);
+  DrawText("IMG", 306, 204, 15, Font::Normal);
+  DrawText("ERR", 306, 219, 15, Font::Normal);
   for (int y = 201; y <= 230; ++y) {
     for (int x = 301; x <= 330; ++x) {
       ASSERT_EQ(GetPixel(x, y) == 15, placeholder[y * ScreenWidth + x] == 15) << x << "," << y;

@@ -113,9 +113,9 @@ TEST_F(StartupScreenTest, RestartShowsTheSavedDesktopPixelForPixel) {
   // Something to remember: a few boxes and a line of each font.
   FillBox(20, 40, 300, 200, ThemeColors.ClrWindow);
   DrawBox(20, 40, 300, 200, 0);
-  DrawText("The saved desktop", 30, 50, ThemeColors.ClrWindowText, 1);
-  DrawText("comes back as it was.", 30, 70, ThemeColors.ClrWindowText, 2);
-  DrawText("80 columns: 0123456789", 30, 90, ThemeColors.ClrWindowText, 3);
+  DrawText("The saved desktop", 30, 50, ThemeColors.ClrWindowText, Font::Heading);
+  DrawText("comes back as it was.", 30, 70, ThemeColors.ClrWindowText, Font::Normal);
+  DrawText("80 columns: 0123456789", 30, 90, ThemeColors.ClrWindowText, Font::System);
   GreyOutScreen();
   SaveScreen("DESKTOP");
   const std::vector<uint8_t> saved = Pixels();

@@ -3,6 +3,7 @@
 // "Command prompt" link hands over to the user's shell, which reads its
 // commands from tarvo's standard input here, and the desktop comes back.
 // Skipped, with a message, where those programs are not installed.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -95,6 +96,48 @@ TEST_F(TarvoWindowTest, TheCommandPromptLinkHandsOverAndTheDesktopComesBack) {
   std::this_thread::sleep_for(500ms);
   X({"xdotool", "key", "y"});
   EXPECT_EQ(WaitForExit(tarvo, 15s), 0) << FileText(log);
+}
+
+// A message to a destroyed window that fails while the window library closes
+// (its wake-up of the window it has just destroyed may, under load) does not
+// end the shell: the hand-off still restarts it and the exit is still clean.
+TEST_F(TarvoWindowTest, AFailedMessageToTheClosedWindowEndsNeitherHandOffNorExit) {
+  if (!fs::exists(BinDir() + "/late_x_error.so")) {
+    GTEST_SKIP() << "no late_x_error.so (built where Xlib's development files are)";
+  }
+  fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
+  const std::string input = tempRoot + "/commands.txt";
+  std::ofstream(input) << "echo typed at the prompt > PROMPT.TXT\n";
+  const std::string log = tempRoot + "/tarvo.log";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const pid_t tarvo = StartTarvo({{"SHELL", "/bin/sh"},
+                                  {"LD_PRELOAD", BinDir() + "/late_x_error.so"},
+                                  {"ASAN_OPTIONS", std::string(asan ? asan : "") +
+                                                       ":detect_leaks=0:verify_asan_link_order=0"}},
+                                 input, log);
+  std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "late_error_desktop")) << FileText(log);
+  ASSERT_TRUE(OpenLinkMenu(window, ShippedLinkMiddle("Command prompt").x,
+                           ShippedLinkMiddle("Command prompt").y, "late_error_menu"))
+      << FileText(log);
+  X({"xdotool", "key", "o"});
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(Host("PROMPT.TXT")); }, 20s))
+      << "the prompt did not run\n"
+      << FileText(log);
+  window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "the desktop did not come back\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "late_error_back")) << FileText(log);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(tarvo, 15s), 0) << FileText(log);
+  // Both windows' closing went through the failing message.
+  const std::string text = FileText(log);
+  size_t passed = 0;
+  for (size_t at = text.find("late X error passed"); at != std::string::npos;
+       at = text.find("late X error passed", at + 1)) {
+    ++passed;
+  }
+  EXPECT_EQ(passed, 2u) << text;
 }
 
 // Full screen chosen with Alt+Enter (under a window manager, which grants it)

@@ -73,7 +73,9 @@ class TextTest : public ShellTest {
     }
     return widths;
   }
-  int Width(int font, char c) const { return ShippedWidths(font).at(static_cast<unsigned char>(c)); }
+  int Width(int font, char c) const {
+    return ShippedWidths(font).at(static_cast<unsigned char>(c));
+  }
 };
 
 TEST_F(TextTest, TextWidthAgainstTheShippedFonts) {
@@ -102,7 +104,8 @@ TEST_F(TextTest, TextWidthAgainstTheShippedFonts) {
       {"code 1 adds nothing", "A\x01", 1, Width(1, 'A') - 2},
       {"blanks count", "A  ", 1, Width(1, 'A') + 2 * Width(1, ' ') - 2},
   };
-  for (const Case& c : cases) EXPECT_EQ(TextWidth(c.text, c.font), c.expected) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(TextWidth(c.text, static_cast<Font>(c.font)), c.expected) << c.what;
 }
 
 // The ink of one glyph drawn alone at (100, 100) in white on black.
@@ -113,7 +116,7 @@ struct GlyphInk {
 GlyphInk DrawAlone(int font, int code) {
   ResetCanvas();
   ThePen() = PenState{};
-  DrawText(std::string(1, static_cast<char>(code)), 100, 100, 15, font);
+  DrawText(std::string(1, static_cast<char>(code)), 100, 100, 15, static_cast<Font>(font));
   GlyphInk ink;
   for (int y = 0; y < ScreenHeight; ++y) {
     for (int x = 0; x < ScreenWidth; ++x) {
@@ -145,7 +148,7 @@ TEST_F(TextTest, ShippedGlyphsStayInTheirCellAndAdvanceByTheirWidth) {
     for (int code = 32; code <= 255; ++code) {
       if (code == 127) continue;
       const std::string what = "font " + std::to_string(font) + " code " + std::to_string(code);
-      ASSERT_TRUE(HasGlyph(font, static_cast<unsigned char>(code))) << what;
+      ASSERT_TRUE(HasGlyph(static_cast<Font>(font), static_cast<unsigned char>(code))) << what;
       const GlyphInk ink = DrawAlone(font, code);
       EXPECT_EQ(PenY(), 111) << what;
       EXPECT_EQ(PenX(), code == 32 ? 100 : 100 + widths[code]) << what;
@@ -235,7 +238,7 @@ TEST_F(TextTest, BlanksOnlyDrawNothingButMoveThePenAndSetTheColour) {
     for (int font : {1, 2, 3}) {
       FillBox(0, 0, 639, 479, 3);
       const std::vector<uint8_t> before = Pixels();
-      DrawText(text, 40, 50, 12, font);
+      DrawText(text, 40, 50, 12, static_cast<Font>(font));
       EXPECT_EQ(Pixels(), before);
       EXPECT_EQ(PenX(), 40);
       EXPECT_EQ(PenY(), 61);
@@ -248,7 +251,7 @@ TEST_F(TextTest, FontsOtherThanOneToThreeDrawNothing) {
   LoadFonts();
   for (int font : {0, 4, -1}) {
     const std::vector<uint8_t> before = Pixels();
-    DrawText("Hello", 40, 50, 9, font);
+    DrawText("Hello", 40, 50, 9, static_cast<Font>(font));
     EXPECT_EQ(Pixels(), before) << font;
     EXPECT_EQ(PenX(), 40);
     EXPECT_EQ(PenY(), 61);
@@ -258,7 +261,7 @@ TEST_F(TextTest, FontsOtherThanOneToThreeDrawNothing) {
 
 TEST_F(TextTest, DrawsInTheColourFromTheTopLeftAndDropsTrailingBlanks) {
   LoadFonts();
-  DrawText("Hi  ", 200, 300, 4, 1);
+  DrawText("Hi  ", 200, 300, 4, Font::Heading);
   const int endX = PenX();
   EXPECT_EQ(endX, 200 + Width(1, 'H') + Width(1, 'i'));
   int inked = 0;
@@ -278,18 +281,18 @@ TEST_F(TextTest, UnprintableCodesDrawAsTheBlank) {
   LoadFonts();
   for (int font : {1, 2, 3}) {
     ResetCanvas();
-    DrawText("A B", 10, 10, 15, font);
+    DrawText("A B", 10, 10, 15, static_cast<Font>(font));
     const std::vector<uint8_t> withBlank = Pixels();
     const int blankEnd = PenX();
     ResetCanvas();
     for (const char* unprintable : {"\x01", "\x1f", "\x7f"}) {
       ResetCanvas();
-      DrawText(std::string("A") + unprintable + "B", 10, 10, 15, font);
+      DrawText(std::string("A") + unprintable + "B", 10, 10, 15, static_cast<Font>(font));
       EXPECT_EQ(Pixels(), withBlank) << font;
       EXPECT_EQ(PenX(), blankEnd) << font;
     }
     ResetCanvas();
-    DrawText("A\tB", 10, 10, 15, font);
+    DrawText("A\tB", 10, 10, 15, static_cast<Font>(font));
     EXPECT_EQ(PenX(), blankEnd) << font;
   }
 }
@@ -347,9 +350,9 @@ TEST_F(FontFileTest, LoadsEveryRecordAsWritten) {
   EXPECT_EQ(GlyphStrings[3]['~'], "BR7");
   // Files of codes 32..126 only: codes 128..255 draw as the blank and measure
   // nothing, as the line after the records is not read.
-  EXPECT_FALSE(HasGlyph(1, 200));
+  EXPECT_FALSE(HasGlyph(Font::Heading, 200));
   EXPECT_EQ(GlyphStrings[1][200], "");
-  EXPECT_EQ(TextWidth("\xC8", 1), -2);
+  EXPECT_EQ(TextWidth("\xC8", Font::Heading), -2);
 }
 
 TEST_F(FontFileTest, CodesFrom128AreReadWhenTheFileHoldsAllOfThem) {
@@ -370,16 +373,16 @@ TEST_F(FontFileTest, CodesFrom128AreReadWhenTheFileHoldsAllOfThem) {
   WriteFont(2, normal);
   WriteFont(3, system);
   ASSERT_EQ(Run(LoadFonts), -1);
-  EXPECT_TRUE(HasGlyph(1, 128));
-  EXPECT_TRUE(HasGlyph(1, 255));
-  EXPECT_FALSE(HasGlyph(1, 127));
-  EXPECT_FALSE(HasGlyph(1, 31));
+  EXPECT_TRUE(HasGlyph(Font::Heading, 128));
+  EXPECT_TRUE(HasGlyph(Font::Heading, 255));
+  EXPECT_FALSE(HasGlyph(Font::Heading, 127));
+  EXPECT_FALSE(HasGlyph(Font::Heading, 31));
   EXPECT_EQ(GlyphStrings[1][200], "BR" + std::to_string(200 % 7 + 1));
   EXPECT_EQ(GlyphWidths[1][255], 255 % 7 + 1);
-  EXPECT_EQ(TextWidth("A\xC8", 1), GlyphWidths[1]['A'] + 200 % 7 + 1 - 2);
-  EXPECT_FALSE(HasGlyph(2, 200));
-  EXPECT_EQ(TextWidth("\xC8", 2), -2);
-  EXPECT_TRUE(HasGlyph(3, 200));
+  EXPECT_EQ(TextWidth("A\xC8", Font::Heading), GlyphWidths[1]['A'] + 200 % 7 + 1 - 2);
+  EXPECT_FALSE(HasGlyph(Font::Normal, 200));
+  EXPECT_EQ(TextWidth("\xC8", Font::Normal), -2);
+  EXPECT_TRUE(HasGlyph(Font::System, 200));
 
   // A width among them that is not a number is the font error.
   heading[2 * 95 + 2 * (130 - 128) + 1] = "x";

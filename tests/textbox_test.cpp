@@ -86,7 +86,7 @@ TEST_F(TextBoxTest, CursorStandsAfterTheShownText) {
     TextBoxRecord box;
     SetRect(box, 100, 100, e.width, 0);
     DrawTextBox(box, e.text, -1);
-    const int cx = 107 + TextWidth(ShownText(e.text, e.width), 1);
+    const int cx = 107 + TextWidth(ShownText(e.text, e.width), Font::Heading);
     if (e.text.empty()) {
       EXPECT_EQ(cx, 107);
     }
@@ -110,9 +110,10 @@ TEST_F(TextBoxTest, WideTextShowsItsTail) {
     const std::string shown = ShownText(text, width);
     ASSERT_LE(shown.size(), text.size());
     EXPECT_EQ(text.substr(text.size() - shown.size()), shown) << width;
-    EXPECT_LT(TextWidth(shown, 1), width - 10) << width;
+    EXPECT_LT(TextWidth(shown, Font::Heading), width - 10) << width;
     if (shown.size() < text.size()) {
-      EXPECT_GE(TextWidth(text.substr(text.size() - shown.size() - 1), 1), width - 10) << width;
+      EXPECT_GE(TextWidth(text.substr(text.size() - shown.size() - 1), Font::Heading), width - 10)
+          << width;
     }
     ClearScreen();
     TextBoxRecord box;
@@ -121,7 +122,7 @@ TEST_F(TextBoxTest, WideTextShowsItsTail) {
     const std::vector<uint8_t> drawn = Pixels();
     ClearScreen();
     DrawTextBox(box, "", 0);
-    DrawText(shown, 105, 105, ThemeColors.ClrTextboxText, 1);
+    DrawText(shown, 105, 105, ThemeColors.ClrTextboxText, Font::Heading);
     EXPECT_EQ(ScreenDiff(Pixels(), drawn), "") << width;
   }
   EXPECT_EQ(ShownText(text, 400), text);
@@ -132,7 +133,7 @@ TEST_F(TextBoxTest, WideTextShowsItsTail) {
 
 TEST_F(TextBoxTest, FitsLeavesRoomForTheCursor) {
   const std::string a = "a";
-  const int w = TextWidth(a, 1);
+  const int w = TextWidth(a, Font::Heading);
   EXPECT_TRUE(TextFits(a, w + 13));
   EXPECT_FALSE(TextFits(a, w + 12));
   EXPECT_TRUE(TextFits("", 13));
@@ -163,12 +164,16 @@ TEST_F(TextBoxTest, EditingKeys) {
        "key PgUp\nkey ShiftTab\nkey Tab\nkey Enter",
        "ab"},
       {"letters of the PC character set", 300, 0, "ab",
-       "type \xc3\xa9 K\xc3\xa4ytt\xc3\xb6ohje \xc3\x84\xc3\xa4ni \xc3\x87 \xc3\xb1 \xce\xa3\nkey Enter",
+       "type \xc3\xa9 K\xc3\xa4ytt\xc3\xb6ohje \xc3\x84\xc3\xa4ni \xc3\x87 \xc3\xb1 \xce\xa3\nkey "
+       "Enter",
        "ab\x82 K\x84ytt\x94ohje \x8E\x84ni \x80 \xA4 \xE4"},
       {"one such letter as a key", 200, 0, "ab", "key \xc3\xa4\nkey \xc3\x9f\nkey Enter",
        "ab\x84\xE1"},
       {"characters outside it are refused", 200, 0, "ab",
-       "type c\xe6\x97\xa5" "d\xe2\x82\xac\xc5\x82" "e\nkey Enter", "abcde"},
+       "type c\xe6\x97\xa5"
+       "d\xe2\x82\xac\xc5\x82"
+       "e\nkey Enter",
+       "abcde"},
       {"backspace takes marks above and below along", 200, 0, "ab",
        "type \xc3\x87\xc3\x89\xc3\xa7\nkey Backspace\nkey Backspace\nkey Backspace\nkey Enter",
        "ab"},
@@ -248,7 +253,7 @@ TEST_F(TextBoxTest, CursorFollowsAScrolledText) {
   EXPECT_EQ(Edit(box, text, "type Graphical Shell"), 3);
   const std::string shown = ShownText("Graphical Shell", 60);
   ASSERT_LT(shown.size(), 15u);
-  const int cx = 107 + TextWidth(shown, 1);
+  const int cx = 107 + TextWidth(shown, Font::Heading);
   EXPECT_TRUE(CursorColumn(box, cx, ThemeColors.ClrTextboxText));
   std::vector<uint8_t> expected = Fresh(60, "Graphical Shell", -1);
   EXPECT_EQ(ScreenDiff(Pixels(), expected), "");

@@ -99,7 +99,7 @@ TEST_F(WindowDrawTest, BlankCaptionLeavesTheBarEmpty) {
 // like one without caption with the text drawn there.
 TEST_F(WindowDrawTest, CaptionCentredHalvesToEven) {
   const std::string caption = "Tarvo";
-  const int w = TextWidth(caption, 1);
+  const int w = TextWidth(caption, Font::Heading);
   ASSERT_GT(w, 0);
   struct Case {
     int x, width;
@@ -120,7 +120,7 @@ TEST_F(WindowDrawTest, CaptionCentredHalvesToEven) {
     DrawWindow(window);
     const std::vector<uint8_t> empty = Pixels();
     const int tx = HalfEvenCentre(e.x, e.x + e.width, w);
-    DrawText(caption, tx, 109, ThemeColors.ClrTitlebarText, 1);
+    DrawText(caption, tx, 109, ThemeColors.ClrTitlebarText, Font::Heading);
     EXPECT_NE(Pixels(), empty);
     EXPECT_EQ(ScreenDiff(Pixels(), drawn), "")
         << "x " << e.x << " width " << e.width << " caption at " << tx;
@@ -202,7 +202,7 @@ TEST_F(ButtonWidgetTest, NoFaceLeavesTheFace) {
 // by one only when down is exactly -1.
 TEST_F(ButtonWidgetTest, CaptionCentredAndShiftedOnlyForMinusOne) {
   const std::string caption = "Cancel";
-  const int w = TextWidth(caption, 1);
+  const int w = TextWidth(caption, Font::Heading);
   ASSERT_GT(w, 0);
   struct Case {
     int x, y, width, height;
@@ -227,7 +227,7 @@ TEST_F(ButtonWidgetTest, CaptionCentredAndShiftedOnlyForMinusOne) {
     DrawButton(button, e.down);
     const int tx = HalfEvenCentre(e.x, e.x + e.width, w) + e.shift;
     const int ty = HalfEvenCentre(e.y, e.y + e.height, 9) + e.shift;
-    DrawText(caption, tx, ty, ThemeColors.ClrWindowText, 1);
+    DrawText(caption, tx, ty, ThemeColors.ClrWindowText, Font::Heading);
     EXPECT_EQ(ScreenDiff(Pixels(), drawn), "")
         << "x " << e.x << " width " << e.width << " height " << e.height << " down " << e.down;
   }
@@ -264,10 +264,10 @@ TEST_F(ButtonWidgetTest, HotKeyLine) {
     }
     const std::string text = button.caption.Trimmed();
     const int shift = e.down == -1 ? 1 : 0;
-    const int tx = HalfEvenCentre(100, 180, TextWidth(text, 1)) + shift;
+    const int tx = HalfEvenCentre(100, 180, TextWidth(text, Font::Heading)) + shift;
     const int row = HalfEvenCentre(100, 122, 9) + shift + 11;
-    const int from = tx + TextWidth(text.substr(0, e.hotKey - 1), 1) - 1;
-    const int to = tx + TextWidth(text.substr(0, e.hotKey), 1);
+    const int from = tx + TextWidth(text.substr(0, e.hotKey - 1), Font::Heading) - 1;
+    const int to = tx + TextWidth(text.substr(0, e.hotKey), Font::Heading);
     if (e.hotKey == 1) {
       EXPECT_EQ(from, tx - 1);
     }

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int SystemFont = 3;
 constexpr int CellWidth = 7;  // the system font's advance
 constexpr int RowHeight = 15;
 constexpr int WheelLines = 3;  // lines moved by one step of the wheel
@@ -122,7 +121,7 @@ void DrawTextRow(int row, const std::string& line) {
   FillBox(r.x, r.y, r.x + r.width, r.y + r.height, ThemeColors.ClrTextbox);
   std::string glyphs = line;
   std::replace(glyphs.begin(), glyphs.end(), NoGlyph, ' ');
-  DrawText(glyphs, x, y, colour, SystemFont);
+  DrawText(glyphs, x, y, colour, Font::System);
   for (size_t i = line.find(NoGlyph); i != std::string::npos; i = line.find(NoGlyph, i + 1)) {
     const int left = x + CellWidth * static_cast<int>(i);
     DrawBox(left, y + 1, left + CellWidth - 2, y + 10, colour);

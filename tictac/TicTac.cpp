@@ -48,20 +48,23 @@ void EraseStatus(int x1, int x2) {
 void ShowTurnLetter(int16_t player) {
   EraseStatus(TicTacStatus.turnLetter, TicTacStatus.turnLetter + 5);
   HiddenPointer hidden;
-  DrawText(Letter(player), TicTacStatus.turnLetter, StatusY, ThemeColors.ClrWindowText, 3);
+  DrawText(Letter(player), TicTacStatus.turnLetter, StatusY, ThemeColors.ClrWindowText,
+           Font::System);
 }
 
 void ShowWin(int16_t player) {
   EraseStatus(376, 476);
   HiddenPointer hidden;
-  DrawText(Letter(player), TicTacStatus.winLetter, StatusY, ThemeColors.ClrWindowText, 3);
-  DrawText("wins the game!", TicTacStatus.winText, StatusY, ThemeColors.ClrWindowText, 2);
+  DrawText(Letter(player), TicTacStatus.winLetter, StatusY, ThemeColors.ClrWindowText,
+           Font::System);
+  DrawText("wins the game!", TicTacStatus.winText, StatusY, ThemeColors.ClrWindowText,
+           Font::Normal);
 }
 
 void ShowDraw() {
   EraseStatus(376, 476);
   HiddenPointer hidden;
-  DrawText("It's a draw!", TicTacStatus.drawText, StatusY, ThemeColors.ClrWindowText, 2);
+  DrawText("It's a draw!", TicTacStatus.drawText, StatusY, ThemeColors.ClrWindowText, Font::Normal);
 }
 
 // One run of the game: the board, whose turn it is and the mode.
@@ -117,8 +120,8 @@ struct Game {
     {
       HiddenPointer hidden;
       DrawText(Letter(CurrentPlayer), TicTacStatus.turnLetter, StatusY, ThemeColors.ClrWindowText,
-               3);
-      DrawText("'s turn", TicTacStatus.turnText, StatusY, ThemeColors.ClrWindowText, 2);
+               Font::System);
+      DrawText("'s turn", TicTacStatus.turnText, StatusY, ThemeColors.ClrWindowText, Font::Normal);
     }
     if (OnePlayerMode && CurrentPlayer == 2) ComputerTurn();
   }

@@ -66,7 +66,7 @@ int CheckGlyphs() {
       if (!IsFontCode(code)) continue;
       ResetCanvas();
       ThePen() = PenState{};
-      DrawText(std::string(1, static_cast<char>(code)), x, y, 15, font);
+      DrawText(std::string(1, static_cast<char>(code)), x, y, 15, static_cast<Font>(font));
       const PenState& pen = ThePen();
       const int endX = pen.x256 >> 8, endY = pen.y256 >> 8;
       // Text of one blank draws nothing and leaves the pen at its start.
@@ -118,12 +118,12 @@ int CheckGlyphs() {
 // heading. Returns the y below the block.
 int DrawGlyphGrid(int font, int top, const std::string& heading) {
   constexpr int columns = 32, cell = 19, rowHeight = 20, left = 28;
-  DrawText(heading, 4, top, 0, 2);
+  DrawText(heading, 4, top, 0, Font::Normal);
   top += 17;
   for (int row = 0; row < 7; ++row) {
     const int y = top + row * rowHeight;
     const int first = 32 + row * columns;
-    DrawText(std::to_string(first), 2, y, 8, 3);
+    DrawText(std::to_string(first), 2, y, 8, Font::System);
     // Faint guides: the baseline, and the start of every cell.
     DrawLine(left, y + Baseline, left + columns * cell - 1, y + Baseline, 7, 0x8888);
     for (int column = 0; column < columns; ++column) {
@@ -131,7 +131,7 @@ int DrawGlyphGrid(int font, int top, const std::string& heading) {
       const int x = left + column * cell + 3;
       DrawLine(x - 3, y - 2, x - 3, y + LineHeight - 1, 7, 0xAAAA);
       if (!IsFontCode(code)) continue;
-      DrawText(std::string(1, static_cast<char>(code)), x, y, 0, font);
+      DrawText(std::string(1, static_cast<char>(code)), x, y, 0, static_cast<Font>(font));
       // The advance under the glyph, in blue.
       if (Advance(font, code) > 0) DrawLine(x, y + 16, x + Advance(font, code) - 1, y + 16, 9);
     }
@@ -154,7 +154,7 @@ void DrawSamples(int top) {
   SetRect(window, 4, top, 250, 112);
   window.caption = "Add link";
   DrawWindow(window);
-  DrawText("Path (including drive):", 14, top + 32, ThemeColors.ClrWindowText, 1);
+  DrawText("Path (including drive):", 14, top + 32, ThemeColors.ClrWindowText, Font::Heading);
   TextBoxRecord box;
   SetRect(box, 14, top + 50, 230, 0);
   DrawTextBox(box, "C:\\TARVO\\DATA", 0);
@@ -175,30 +175,31 @@ void DrawSamples(int top) {
       FillBox(mx + 2, iy, mx + 108, iy + 14, ThemeColors.ClrSelect);
       colour = ThemeColors.ClrSelectText;
     }
-    DrawText(items[i], mx + 8, iy + 1, colour, 1);
+    DrawText(items[i], mx + 8, iy + 1, colour, Font::Heading);
   }
 
   // A message: heading in font 1, lines in font 2.
   const int bx = 384;
   FillBox(bx, top, 635, top + 64, ThemeColors.ClrWindow);
   DrawBox(bx, top, 635, top + 64, 0);
-  DrawText("Exit Tarvo", bx + 8, top + 4, ThemeColors.ClrWindowText, 1);
+  DrawText("Exit Tarvo", bx + 8, top + 4, ThemeColors.ClrWindowText, Font::Heading);
   DrawText("Do you really want to leave the shell?", bx + 8, top + 24, ThemeColors.ClrWindowText,
-           2);
-  DrawText("Unsaved links are kept (0123456789).", bx + 8, top + 42, ThemeColors.ClrWindowText, 2);
+           Font::Normal);
+  DrawText("Unsaved links are kept (0123456789).", bx + 8, top + 42, ThemeColors.ClrWindowText,
+           Font::Normal);
 
   // Body text, and the 80-column line of the text viewer with a mark every
   // ten columns.
-  DrawText("The quick brown fox jumps over the lazy dog.", 264, top + 70, 0, 2);
-  DrawText("PACK MY BOX WITH FIVE DOZEN JUGS", 264, top + 86, 0, 1);
-  DrawText("gjpqy Qu @#$%&*()[]{} 1/2 \"x\" 'y'", 264, top + 102, 0, 1);
+  DrawText("The quick brown fox jumps over the lazy dog.", 264, top + 70, 0, Font::Normal);
+  DrawText("PACK MY BOX WITH FIVE DOZEN JUGS", 264, top + 86, 0, Font::Heading);
+  DrawText("gjpqy Qu @#$%&*()[]{} 1/2 \"x\" 'y'", 264, top + 102, 0, Font::Heading);
   const int vy = top + 122;
   FillBox(0, vy - 2, ScreenWidth - 1, vy + LineHeight + 1, ThemeColors.ClrTextbox);
   std::string eighty =
       "Font 3, 80 columns: The quick brown fox jumps over the lazy dog. 0123456789 ";
   for (char c = '!'; eighty.size() < 79; ++c) eighty += c;
   eighty += '|';
-  DrawText(eighty, 0, vy, ThemeColors.ClrTextboxText, 3);
+  DrawText(eighty, 0, vy, ThemeColors.ClrTextboxText, Font::System);
   for (int column = 0; column <= 80; column += 10) {
     DrawLine(column * MonoAdvance, vy + LineHeight + 2, column * MonoAdvance, vy + LineHeight + 4,
              12);
@@ -212,8 +213,8 @@ void DrawSamples(int top) {
       "\xA8Qu\x82? \xADS\xA4! \xAE\xAF \x9B\x9C\x9D\x9F \xAB \xAC \xE0\xE1\xE2\xE3\xE4\xEA"
       " \xF1\xF2\xF3\xF6\xF7\xF8\xFB\xFD\xEC"};
   for (int i = 0; i < 2; ++i) {
-    DrawText(words[i], 4, top + 150 + i * 18, 0, 1);
-    DrawText(words[i], 320, top + 150 + i * 18, 0, 2);
+    DrawText(words[i], 4, top + 150 + i * 18, 0, Font::Heading);
+    DrawText(words[i], 320, top + 150 + i * 18, 0, Font::Normal);
   }
   const int by = top + 192;
   const char* const art[] = {
@@ -229,7 +230,7 @@ void DrawSamples(int top) {
       "\xFC\xFD\xFE"};
   FillBox(0, by - 2, ScreenWidth - 1, by + 4 * LineHeight - 3, ThemeColors.ClrTextbox);
   for (int i = 0; i < 4; ++i)
-    DrawText(art[i], 0, by + i * LineHeight, ThemeColors.ClrTextboxText, 3);
+    DrawText(art[i], 0, by + i * LineHeight, ThemeColors.ClrTextboxText, Font::System);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ WindowRecord Window(int x, int y, int width, int height, const std::string& capt
 }
 
 void Label(const std::string& text, int x, int y) {
-  DrawText(text, x, y, ThemeColors.ClrWindowText, 2);
+  DrawText(text, x, y, ThemeColors.ClrWindowText, Font::Normal);
 }
 
 void Button(int x, int y, int width, int height, const std::string& caption, int16_t hotKey,
@@ -182,8 +182,8 @@ void DrawIcons() {
     const int x = static_cast<int>(i % columns) * cellWidth;
     const int y = 6 + static_cast<int>(i / columns) * cellHeight;
     Icon(x + 24, y, names[i]);
-    const int w = TextWidth(names[i], 2);
-    DrawText(names[i], x + (cellWidth - w) / 2, y + 36, ThemeColors.ClrDesktopText, 2);
+    const int w = TextWidth(names[i], Font::Normal);
+    DrawText(names[i], x + (cellWidth - w) / 2, y + 36, ThemeColors.ClrDesktopText, Font::Normal);
   }
 
   // On a window face, as dialogs show them
