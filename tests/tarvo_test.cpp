@@ -118,8 +118,8 @@ TEST_F(TarvoTest, AClickedLinkRunsAndTheRestartedShellGoesOn) {
   WriteLinks({link});
   // The link's menu opens on the click; "o" starts it; after the hand-off the
   // same script goes on in the restarted shell.
-  const ChildResult result = Tarvo("shot " + Shot("before") + "\nclick 30 50\nkey o\nshot " +
-                                   Shot("after") + "\nkey Esc\n");
+  const ChildResult result = Tarvo("shot " + Shot("before") + "\n" + ClickLine(LinkMiddle(20, 40)) +
+                                   "key o\nshot " + Shot("after") + "\nkey Esc\n");
   EXPECT_EQ(result.code, 0) << result.err;
   EXPECT_EQ(ReadHostFile(Host("work/RAN.TXT")), "ran\n");
   EXPECT_NE(result.out.find("Press any key to continue . . ."), std::string::npos) << result.out;
@@ -139,7 +139,8 @@ TEST_F(TarvoTest, AnEmptyLinkStillHandsOverAndComesBack) {
   LinkRecord link = MakeLink("Nothing", 20, 40, "", "", "PROGRAM");
   WriteLinks({link});
   WriteSetting("DATA\\CONFIG\\DESKTOP.CFG", "LinkMenuOnLeftClick", "0");
-  const ChildResult result = Tarvo("click 30 50\nwait 0.5\nclick 30 50\nwait 0.5\nkey e\n");
+  const ChildResult result = Tarvo(ClickLine(LinkMiddle(20, 40)) + "wait 0.5\n" +
+                                   ClickLine(LinkMiddle(20, 40)) + "wait 0.5\nkey e\n");
   EXPECT_EQ(result.code, 0) << result.err;
   EXPECT_EQ(Count(result.out, "  The Tarvo Graphical Shell"), 1u) << result.out;
 }
@@ -162,7 +163,7 @@ TEST_F(TarvoTest, ALinkWithoutAPathRunsInTheInstallDirectory) {
     fs::remove(Host("WHERE.TXT"));
     std::map<std::string, std::string> env = c.env;
     env["TARVO100"] = c.installDir;
-    const ChildResult result = Tarvo("click 30 50\n", env);
+    const ChildResult result = Tarvo(ClickLine(LinkMiddle(20, 40)), env);
     EXPECT_EQ(result.code, 3) << result.err << result.out;
     EXPECT_EQ(ReadHostFile(Host("WHERE.TXT")), fs::canonical(root).string() + "\n");
   }
@@ -264,7 +265,8 @@ TEST_F(TarvoTest, TheShippedDesktopOpensTheReadMeInTheTextViewer) {
 TEST_F(TarvoTest, CommandsFindTheSystemShellWhenNoneIsNamed) {
   LinkRecord link = MakeLink("Which shell", 20, 40, "echo \"$SHELL\" > SHELL.TXT", "", "PROMPT");
   WriteLinks({link});
-  const ChildResult result = Tarvo("click 30 50\nkey o\nkey Esc\n", {{"SHELL", ""}});
+  const ChildResult result =
+      Tarvo(ClickLine(LinkMiddle(20, 40)) + "key o\nkey Esc\n", {{"SHELL", ""}});
   EXPECT_EQ(result.code, 0) << result.err;
   EXPECT_EQ(ReadHostFile(Host("SHELL.TXT")), "/bin/sh\n");
 }
@@ -313,7 +315,7 @@ class TreeLockTest : public TarvoTest {
     fs::remove(Host("started"));
     fs::remove(Host("go"));
     const std::string file = tempRoot + "/holder.txt";
-    std::ofstream(file) << "click 30 50\nkey o\nkey Esc\n";
+    std::ofstream(file) << ClickLine(LinkMiddle(20, 40)) << "key o\nkey Esc\n";
     ProcessOptions options;
     options.env = {{"TARVO_VIDEO", "headless"}, {"TARVO_SCRIPT", file}};
     options.dir = tempRoot;
@@ -391,8 +393,8 @@ class DosLinkTest : public TarvoTest {
   // Clicks the link, opens it and leaves the restarted shell, within a time
   // limit for the emulator.
   ChildResult RunLink() {
-    const std::string script =
-        "shot " + Shot("before") + "\nclick 30 50\nkey o\nshot " + Shot("after") + "\nkey Esc\n";
+    const std::string script = "shot " + Shot("before") + "\n" + ClickLine(LinkMiddle(20, 40)) +
+                               "key o\nshot " + Shot("after") + "\nkey Esc\n";
     const std::string file = tempRoot + "/script.txt";
     std::ofstream(file) << script;
     return RunChild({"/usr/bin/timeout", "-k", "5", "60", BinDir() + "/tarvo"},

@@ -21,6 +21,7 @@
 #include "LinkEditor.h"
 #include "Links.h"
 #include "MenuLayout.h"
+#include "ShippedLinks.h"
 #include "XServer.h"
 
 namespace fs = std::filesystem;
@@ -150,42 +151,103 @@ TEST_F(WalkTest, KeyboardAlone) {
   }
 }
 
-TEST_F(WalkTest, MouseAlone) {
-  ClearShots("walk-mouse-");
-  const std::string shippedLinks = ReadText("DATA\\CONFIG\\DESKLINK.DAT");
-  // Without a keyboard nothing can be typed: the new link keeps its empty
-  // command, so the hand-off runs an empty command line; the pause, ticked
-  // with the mouse, shows that the batch file ran. The new link at (25, 53)
-  // lies over "Read me" and, later in the order, wins the click.
+// The top-left corner of a link's icon in the link file.
+struct IconCorner {
+  int16_t x, y;
+};
+// The place where "Add link" puts a new link, and the place the walk moves it
+// to; the middles of their icons.
+constexpr IconCorner AddPlace{25, 53}, MovePlace{184, 184};
+const ScreenPoint AddedLink = LinkMiddle(AddPlace.x, AddPlace.y),
+                  MovedLink = LinkMiddle(MovePlace.x, MovePlace.y);
+
+// The middle of item (1 = "Open/run" ... 4 = "Remove") of the menu of the link
+// whose icon holds at.
+ScreenPoint MenuItem(ScreenPoint at, int16_t item) {
+  const MenuPoint p =
+      MenuItemPoint(PlaceMenu(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y)), item);
+  return ScreenPoint{p.x, p.y};
+}
+
+// What the shell has done once a step of the mouse walk is through; a driver
+// that cannot see the simulated clock waits for it before the next step.
+enum class WalkState { Unchanged, MenuOpen, Added, Customized, Moved, Back, Removed, Left };
+
+// What a step does with the pointer.
+enum class Aim { Look, Move, Click };
+
+// One step of the mouse walk: a click on (or a move to) a control, the
+// simulated time the shell gets after it, and a review shot.
+struct WalkStep {
+  const char* control;  // what a user aims at
+  Aim aim;
+  ScreenPoint at;    // where the control is (unused for Aim::Look)
+  double settle;     // seconds of the simulated clock after the step
+  const char* shot;  // the review shot after the step, or ""
+  WalkState after;
+};
+
+// The mouse walk: add a link with the next image and the pause, customize it
+// (one more image), move it, start it through "Open/run" (the hand-off runs
+// its empty command with the pause and the shell comes back), remove it and
+// leave. Without a keyboard nothing can be typed, so the new link keeps its
+// empty command. The new link at the "Add link" place lies over "Read me" and,
+// later in the order, wins the click.
+std::vector<WalkStep> MouseWalk() {
   const MenuBarLayout bar = LayoutMenuBar();
   const LinkEditorLayout editor = LayoutLinkEditor(-1);
   const MessageBoxLayout question = TwoLineQuestion();
-  const ScreenPoint added = LinkMiddle(25, 53), moved = LinkMiddle(184, 184);
-  auto item = [](ScreenPoint at, int16_t item) {
-    const MenuPoint p = MenuItemPoint(PlaceMenu(at.x, at.y), item);
-    return ScreenPoint{p.x, p.y};
+  const ScreenPoint between{(AddedLink.x + MovedLink.x) / 2, (AddedLink.y + MovedLink.y) / 2};
+  using S = WalkState;
+  constexpr Aim Look = Aim::Look, Move = Aim::Move, Click = Aim::Click;
+  return {
+      {"the desktop", Look, {0, 0}, 0.5, "desktop", S::Unchanged},
+      {"Add link", Click, Middle(bar.addLink), 0.5, "add", S::Unchanged},
+      {"the next image", Click, Middle(editor.next), 0, "", S::Unchanged},
+      {"the pause box", Click, Middle(editor.pause), 0, "", S::Unchanged},
+      {"Add link (the editor's)", Click, Middle(editor.ok), 0.5, "added", S::Added},
+      {"the new link", Click, AddedLink, 0.3, "", S::MenuOpen},
+      {"Customize", Move, MenuItem(AddedLink, 2), 0, "menu", S::Unchanged},
+      {"Customize", Click, MenuItem(AddedLink, 2), 0.3, "customize", S::Unchanged},
+      {"the next image", Click, Middle(editor.next), 0, "", S::Unchanged},
+      {"Save", Click, Middle(editor.ok), 0.5, "", S::Customized},
+      {"the link", Click, AddedLink, 0.3, "", S::MenuOpen},
+      {"Move", Click, MenuItem(AddedLink, 3), 0.3, "", S::Unchanged},
+      {"on the way", Move, between, 0, "", S::Unchanged},
+      {"the new place", Move, MovedLink, 0.3, "move", S::Unchanged},
+      {"the new place", Click, MovedLink, 0.5, "moved", S::Moved},
+      {"the moved link", Click, MovedLink, 0.3, "", S::MenuOpen},
+      {"Open/run", Click, MenuItem(MovedLink, 1), 0.5, "back", S::Back},
+      {"the moved link", Click, MovedLink, 0.3, "", S::MenuOpen},
+      {"Remove", Click, MenuItem(MovedLink, 4), 0.3, "remove", S::Unchanged},
+      {"Yes", Click, Middle(question.first), 0.5, "removed", S::Removed},
+      {"Exit", Click, Middle(bar.exit), 0.3, "exit", S::Unchanged},
+      {"Yes", Click, Middle(question.first), 0, "", S::Left},
   };
+}
+
+// The headless driver: the walk as script lines on the simulated clock.
+std::string WalkScript(const std::vector<WalkStep>& steps,
+                       const std::function<std::string(const std::string&)>& shot) {
+  std::string script;
+  for (const WalkStep& step : steps) {
+    if (step.aim == Aim::Click) script += ClickLine(step.at);
+    if (step.aim == Aim::Move) script += MoveLine(step.at);
+    if (step.settle > 0) {
+      std::ostringstream wait;
+      wait << "wait " << step.settle << "\n";
+      script += wait.str();
+    }
+    if (*step.shot) script += shot(step.shot);
+  }
+  return script;
+}
+
+TEST_F(WalkTest, MouseAlone) {
+  ClearShots("walk-mouse-");
+  const std::string shippedLinks = ReadText("DATA\\CONFIG\\DESKLINK.DAT");
   const std::string script =
-      "wait 0.5\n" + Shot("walk-mouse-desktop") +
-      // Add: the next image, the pause box, "Add link".
-      ClickLine(bar.addLink) + "wait 0.5\n" + Shot("walk-mouse-add") + ClickLine(editor.next) +
-      ClickLine(editor.pause) + ClickLine(editor.ok) + "wait 0.5\n" + Shot("walk-mouse-added") +
-      // Customize: one more image, "Save".
-      ClickLine(added) + "wait 0.3\n" + MoveLine(item(added, 2)) + Shot("walk-mouse-menu") +
-      ClickLine(item(added, 2)) + "wait 0.3\n" + Shot("walk-mouse-customize") +
-      ClickLine(editor.next) + ClickLine(editor.ok) + "wait 0.5\n" +
-      // Move: drag the icon to (184, 184) and click to drop it.
-      ClickLine(added) + "wait 0.3\n" + ClickLine(item(added, 3)) + "wait 0.3\n" +
-      "move 120 120\n" + MoveLine(moved) + "wait 0.3\n" + Shot("walk-mouse-move") +
-      ClickLine(moved) + "wait 0.5\n" + Shot("walk-mouse-moved") +
-      // Start it through the menu's "Open/run".
-      ClickLine(moved) + "wait 0.3\n" + ClickLine(item(moved, 1)) + "wait 0.5\n" +
-      Shot("walk-mouse-back") +
-      // Remove it ("Yes"), then "Exit" and "Yes".
-      ClickLine(moved) + "wait 0.3\n" + ClickLine(item(moved, 4)) + "wait 0.3\n" +
-      Shot("walk-mouse-remove") + ClickLine(question.first) + "wait 0.5\n" +
-      Shot("walk-mouse-removed") + ClickLine(bar.exit) + "wait 0.3\n" + Shot("walk-mouse-exit") +
-      ClickLine(question.first);
+      WalkScript(MouseWalk(), [&](const std::string& name) { return Shot("walk-mouse-" + name); });
   const ChildResult result = Tarvo(script);
   EXPECT_EQ(result.code, 0) << result.err;
 
@@ -259,75 +321,68 @@ TEST_F(WindowWalkTest, MouseAlone) {
   ASSERT_TRUE(FindShellWindow()) << "no window appeared";
   ASSERT_TRUE(DesktopShown(window, "window_walk_desktop")) << ReadHostFile(log);
 
-  const MenuBarLayout bar = LayoutMenuBar();
-  const LinkEditorLayout editor = LayoutLinkEditor(-1);
-  const MessageBoxLayout question = TwoLineQuestion();
-  const ScreenPoint added = LinkMiddle(25, 53), moved = LinkMiddle(184, 184);
-  auto item = [](ScreenPoint at, int16_t item) {
-    const MenuPoint p = MenuItemPoint(PlaceMenu(at.x, at.y), item);
-    return ScreenPoint{p.x, p.y};
-  };
-
-  // Add: the next image, the pause box, "Add link".
-  Click(Middle(bar.addLink));
-  Click(Middle(editor.next));
-  Click(Middle(editor.pause));
-  KeepShot("window_walk_add");
-  Click(Middle(editor.ok));
+  // The real-window driver: each step as a hand does it, and where the step
+  // changes what the shell holds, a wait for that before the next one acts.
   LinkRecord link;
-  ASSERT_TRUE(WaitUntil([&] { return LinkAt(25, 53, link); }, 5000ms)) << "no link was added";
-  EXPECT_EQ(Field(link.Image), ImageAfterProgram());
-  EXPECT_EQ(int{link.PauseAfter}, -1);
-  const std::string addedImage = Field(link.Image);
-
-  // Customize: one image further, "Save".
-  Click(added);
-  Move(item(added, 2));
-  KeepShot("window_walk_menu");
-  Click(item(added, 2));
-  Click(Middle(editor.next));
-  Click(Middle(editor.ok));
-  ASSERT_TRUE(
-      WaitUntil([&] { return LinkAt(25, 53, link) && Field(link.Image) != addedImage; }, 5000ms))
-      << "the link was not customized";
-
-  // Move: drag the icon's copy to (184, 184) and drop it there.
-  Click(added);
-  Move(item(added, 3));
-  Click(item(added, 3));
-  Move({120, 120});
-  Move(moved);
-  KeepShot("window_walk_move");
-  Click(moved);
-  ASSERT_TRUE(WaitUntil([&] { return LinkAt(184, 184, link); }, 5000ms)) << "not moved";
-
-  // Open/run: the hand-off runs the empty command with its pause, and the
-  // shell starts again in a new window.
-  Click(moved);
-  Move(item(moved, 1));
-  Click(item(moved, 1));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        return ReadHostFile(log).find("Press any key to continue . . .") != std::string::npos;
-      },
-      10000ms))
-      << ReadHostFile(log);
-  ASSERT_TRUE(FindShellWindow()) << "the shell did not come back";
-  ASSERT_TRUE(DesktopShown(window, "window_walk_desktop_again")) << ReadHostFile(log);
-  KeepShot("window_walk_back");
-
-  // Remove it ("Yes"), then "Exit" and "Yes".
-  Click(moved);
-  Move(item(moved, 4));
-  Click(item(moved, 4));
-  KeepShot("window_walk_remove");
-  Click(Middle(question.first));
-  EXPECT_TRUE(WaitUntil([&] { return ReadText("DATA\\CONFIG\\DESKLINK.DAT") == shipped; }, 5000ms))
-      << "the link was not removed";
-  Click(Middle(bar.exit));
-  KeepShot("window_walk_exit");
-  Click(Middle(question.first));
-  EXPECT_EQ(WaitForExit(tarvo, 10000ms), 0) << ReadHostFile(log);
+  std::string addedImage;
+  for (const WalkStep& step : MouseWalk()) {
+    SCOPED_TRACE(step.control);
+    if (step.aim == Aim::Click && step.after == WalkState::MenuOpen) {
+      // A click on a link: its menu's panel on the screen before an item is
+      // aimed at.
+      ASSERT_TRUE(OpenLinkMenu(window, step.at.x, step.at.y, "window_walk_menu_open"))
+          << "no link menu";
+    } else if (step.aim == Aim::Click) {
+      Click(step.at);
+    } else if (step.aim == Aim::Move) {
+      Move(step.at);
+    }
+    switch (step.after) {
+      case WalkState::Unchanged:
+      case WalkState::MenuOpen:
+        break;
+      case WalkState::Added:
+        ASSERT_TRUE(WaitUntil([&] { return LinkAt(AddPlace.x, AddPlace.y, link); }, 5000ms))
+            << "no link was added";
+        EXPECT_EQ(Field(link.Image), ImageAfterProgram());
+        EXPECT_EQ(int{link.PauseAfter}, -1);
+        addedImage = Field(link.Image);
+        break;
+      case WalkState::Customized:
+        ASSERT_TRUE(WaitUntil(
+            [&] { return LinkAt(AddPlace.x, AddPlace.y, link) && Field(link.Image) != addedImage; },
+            5000ms))
+            << "the link was not customized";
+        break;
+      case WalkState::Moved:
+        ASSERT_TRUE(WaitUntil([&] { return LinkAt(MovePlace.x, MovePlace.y, link); }, 5000ms))
+            << "not moved";
+        break;
+      case WalkState::Back:
+        // The hand-off runs the empty command with its pause, and the shell
+        // starts again in a new window.
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+              return ReadHostFile(log).find("Press any key to continue . . .") != std::string::npos;
+            },
+            10000ms))
+            << ReadHostFile(log);
+        ASSERT_TRUE(FindShellWindow()) << "the shell did not come back";
+        ASSERT_TRUE(DesktopShown(window, "window_walk_desktop_again")) << ReadHostFile(log);
+        break;
+      case WalkState::Removed:
+        EXPECT_TRUE(
+            WaitUntil([&] { return ReadText("DATA\\CONFIG\\DESKLINK.DAT") == shipped; }, 5000ms))
+            << "the link was not removed";
+        break;
+      case WalkState::Left:
+        EXPECT_EQ(WaitForExit(tarvo, 10000ms), 0) << ReadHostFile(log);
+        break;
+    }
+    if (*step.shot && step.after != WalkState::Left) {
+      KeepShot(std::string("window_walk_") + step.shot);
+    }
+  }
   EXPECT_EQ(Count(ReadHostFile(log), "  The Tarvo Graphical Shell"), 1u) << ReadHostFile(log);
   EXPECT_FALSE(Exists("DATA\\TEMP\\RUNSTAT.TMP"));
 }
