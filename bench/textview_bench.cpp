@@ -336,7 +336,7 @@ void BM_LoadLogToFirstPage(benchmark::State& state) {
     state.PauseTiming();
     ReleaseTextLines();
     state.ResumeTiming();
-    if (LoadTextFile(path) != -1) state.SkipWithError("the log did not load");
+    if (!LoadTextFile(path)) state.SkipWithError("the log did not load");
     DrawTextPage(1);
   }
   state.SetBytesProcessed(state.iterations() * LogBytes);

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   LoadFonts();
   LoadTheme();
   TextViewLayout layout = LayoutTextViewer();
-  if (OpenTextFile(argv[1]) != -1) return 1;
+  if (!OpenTextFile(argv[1])) return 1;
   layout.window.caption.Set(std::string("Textviewer - ") + argv[1]);
   DrawWindow(layout.window);
   DrawButton(layout.open, 0);

@@ -139,7 +139,7 @@ class TextViewFilesTest : public DeskTest {
   }
   // The text area as a full redraw shows the whole of path from line top.
   std::vector<uint8_t> PageOf(const std::string& path, int64_t top) {
-    EXPECT_EQ(LoadTextFile(path), -1);
+    EXPECT_TRUE(LoadTextFile(path));
     TextViewLayout layout = LayoutTextViewer();
     DrawTextBox(layout.textArea, "", 0);
     DrawTextPage(top);
@@ -205,7 +205,7 @@ TEST_F(TextViewFilesTest, EndWaitsForAMultiGigabyteFileWithThePlaque) {
   const size_t still = Mark();
   ASSERT_TRUE(View(big, "key c"));
   EXPECT_TRUE(PlaqueShown(Snapped(waiting)));
-  ASSERT_EQ(LoadTextFile(same), -1);
+  ASSERT_TRUE(LoadTextFile(same));
   const int64_t lastTop = TextLineCount() - 26;
   const std::vector<uint8_t> lastPage = PageOf(same, lastTop);
   EXPECT_TRUE(TextArea(Snapped(end)) == lastPage);

@@ -89,7 +89,7 @@ class TextViewTest : public DeskTest {
   }
   // The text area as a full redraw shows path from line top.
   std::vector<uint8_t> PageOf(const std::string& path, int64_t top) {
-    EXPECT_EQ(LoadTextFile(path), -1);
+    EXPECT_TRUE(LoadTextFile(path));
     TextViewLayout layout = LayoutTextViewer();
     DrawTextBox(layout.textArea, "", 0);
     DrawTextPage(top);
@@ -193,7 +193,7 @@ TEST_F(TextViewTest, MovingByOneRowEqualsAFullRedraw) {
     marks.push_back(marks.size() == 1 ? Snap("textview_long_midway") : Mark());
   }
   ASSERT_TRUE(View(path, "key c"));
-  ASSERT_EQ(LoadTextFile(path), -1);
+  ASSERT_TRUE(LoadTextFile(path));
   const int64_t lastTop = TextLineCount() - 26;
   for (size_t i = 0; i < marks.size(); ++i) {
     SCOPED_TRACE(steps[i].keys);
@@ -440,7 +440,7 @@ TEST_F(TextViewTest, ASlowLoadShowsItsProgressOnThePlaque) {
   const int64_t length = static_cast<int64_t>(fs::file_size(Host("SLOW.TXT")));
   InstallBackend(std::make_unique<SlowClockBackend>());
   auto& clock = static_cast<SlowClockBackend&>(CurrentBackend());
-  ASSERT_EQ(LoadTextFile(path), -1);
+  ASSERT_TRUE(LoadTextFile(path));
   ASSERT_GE(clock.plaques.size(), 5u);
   // Each piece of a megabyte moves the percentage on; it stops short of 100.
   const std::vector<std::vector<uint8_t>> shown = clock.plaques;

@@ -362,10 +362,10 @@ std::string TextLine(int64_t index) {
 namespace {
 
 // Loads into the line store: the first page, or the whole file.
-int16_t LoadInto(const std::string& path, bool whole) {
+bool LoadInto(const std::string& path, bool whole) {
   if (!FileExists(path)) {
     MessageBox(NotFoundHeading, NotFoundText, MessageKind::Error);
-    return 0;
+    return false;
   }
   TextViewLayout layout = LayoutTextViewer();
   const char* failure = nullptr;
@@ -377,7 +377,7 @@ int16_t LoadInto(const std::string& path, bool whole) {
       // The text shown so far is given back only once the new one is there.
       Store().text = std::move(fresh);
       Store().filled = true;
-      return -1;
+      return true;
     } catch (const std::bad_alloc&) {
       failure = MemoryText;
     } catch (const std::length_error&) {
@@ -392,16 +392,16 @@ int16_t LoadInto(const std::string& path, bool whole) {
   const RectRecord& p = layout.plaque;
   HiddenPointer hidden;
   FillBox(p.x, p.y, p.x + p.width, p.y + p.height, ThemeColors.ClrTextbox);
-  return 0;
+  return false;
 }
 
 }  // namespace
 
-int16_t LoadTextFile(const std::string& path) {
+bool LoadTextFile(const std::string& path) {
   return LoadInto(path, true);
 }
 
-int16_t OpenTextFile(const std::string& path) {
+bool OpenTextFile(const std::string& path) {
   return LoadInto(path, false);
 }
 
@@ -447,7 +447,7 @@ void RunTextViewer(const std::string& fileName) {
       MessageBox(NotFoundHeading, name + "\r" + NotFoundText, MessageKind::Error);
       return;
     }
-    viewer.loaded = OpenTextFile(name) != 0;
+    viewer.loaded = OpenTextFile(name);
     viewer.fileName = name;
   }
   viewer.Draw();

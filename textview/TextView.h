@@ -48,14 +48,14 @@ int64_t TextLineCount();
 std::string TextLine(int64_t index);
 
 // Loads a whole file into the line store, showing the loading plaque and its
-// progress: -1 when it was loaded, 0 when not. A missing or empty file, a
+// progress: true when it was loaded. A missing or empty file, a
 // file too large for memory and a failure of reading are reported in a
 // message box; the text loaded before stays in the store then. The file is
 // not copied: it stays open and its lines are read from it when drawn.
-int16_t LoadTextFile(const std::string& path);
+bool LoadTextFile(const std::string& path);
 // The same as far as the first page: the rest of the file is indexed by
 // IndexTextFile, a piece at a time.
-int16_t OpenTextFile(const std::string& path);
+bool OpenTextFile(const std::string& path);
 // Indexes the next piece of the loaded file; false once all of it is.
 bool IndexTextFile();
 // Draws rows 0 to 26 with the lines top to top + 26; rows without a line are
