@@ -145,11 +145,9 @@ struct AssociationList {
       const RectRecord r = AssociationRowRect(row);
       const int64_t index = scroll.top + row;
       const bool picked = index == scroll.selected;
-      FillBox(r.x, r.y, r.x + r.width, r.y + r.height,
-              picked ? ThemeColors.ClrSelect : ThemeColors.ClrTextbox);
+      const int ink = DrawListRow(r, picked);
       if (index >= static_cast<int64_t>(entries.size())) continue;
       const Association& entry = entries[static_cast<size_t>(index)];
-      const int ink = picked ? ThemeColors.ClrSelectText : ThemeColors.ClrTextboxText;
       DrawText(entry.type, r.x + 2, r.y + 2, ink, Font::System);
       DrawText(CutRight(ShownName(entry.program), 54), r.x + 2 + 7 * 6, r.y + 2, ink, Font::System);
     }

@@ -192,11 +192,7 @@ struct ImportScreen {
     const RectRecord rect = ImportRowRect(row);
     const int index = top + row;
     const bool current = index == cursor;
-    {
-      HiddenPointer hidden;
-      FillBox(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height,
-              current ? ThemeColors.ClrSelect : ThemeColors.ClrTextbox);
-    }
+    const int ink = DrawListRow(rect, current);
     if (index >= Count()) return;
     const Application& app = apps[static_cast<size_t>(index)];
     CheckBoxRecord box;
@@ -216,8 +212,7 @@ struct ImportScreen {
     std::string name = ShellText(app.entry.name);
     const int room = rect.width - NameX - 4;
     while (!name.empty() && TextWidth(name, Font::Heading) > room) name.pop_back();
-    DrawText(name, rect.x + NameX, rect.y + 12,
-             current ? ThemeColors.ClrSelectText : ThemeColors.ClrTextboxText, Font::Heading);
+    DrawText(name, rect.x + NameX, rect.y + 12, ink, Font::Heading);
   }
 
   void DrawRows() {

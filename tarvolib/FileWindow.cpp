@@ -246,13 +246,11 @@ class FileWindow {
     const bool selected = index == scroll_.selected;
     const bool marked = selected && focus_ == Focus::List;
     HiddenPointer hidden;
-    FillBox(r.x, r.y, r.x + r.width, r.y + r.height,
-            marked ? ThemeColors.ClrSelect : ThemeColors.ClrTextbox);
+    const int ink = DrawListRow(r, marked);
     if (index >= static_cast<int64_t>(listing_.Count())) return;
     if (selected && !marked) {
       DrawBox(r.x, r.y, r.x + r.width, r.y + r.height, ThemeColors.ClrSelect);
     }
-    const int ink = marked ? ThemeColors.ClrSelectText : ThemeColors.ClrTextboxText;
     const DirectoryListing::Row& entry = listing_.At(static_cast<size_t>(index));
     const int y = r.y + 2;
     DrawText(CutRight(ShownName(entry.name), NameColumns), TextLeft, y, ink, Font::System);
@@ -625,11 +623,9 @@ std::optional<std::string> ChooseDrive() {
       const RectRecord r = DriveRowRect(row);
       const int64_t index = scroll.top + row;
       const bool selected = index == scroll.selected;
-      FillBox(r.x, r.y, r.x + r.width, r.y + r.height,
-              selected ? ThemeColors.ClrSelect : ThemeColors.ClrTextbox);
+      const int ink = DrawListRow(r, selected);
       if (index >= static_cast<int64_t>(places.size())) continue;
       const DrivePlace& place = places[static_cast<size_t>(index)];
-      const int ink = selected ? ThemeColors.ClrSelectText : ThemeColors.ClrTextboxText;
       DrawText(place.label, r.x + 2, r.y + 2, ink, Font::System);
       DrawText(CutLeft(ShownName(place.dir), 38), r.x + 2 + 14 * CellWidth, r.y + 2, ink,
                Font::System);

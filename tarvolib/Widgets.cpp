@@ -138,6 +138,13 @@ bool ButtonClicked(ButtonRecord& button) {
   return MouseInRect(button);
 }
 
+int DrawListRow(const RectRecord& row, bool selected, const ThemeColorSet& c) {
+  HiddenPointer hidden;
+  FillBox(row.x, row.y, row.x + row.width, row.y + row.height,
+          selected ? c.ClrSelect : c.ClrTextbox);
+  return selected ? c.ClrSelectText : c.ClrTextboxText;
+}
+
 void DrawCheckBox(CheckBoxRecord& box, const ThemeColorSet& c) {
   if (box.width == 0) box.width = 14;
   if (box.height == 0) box.height = 14;

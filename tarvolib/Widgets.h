@@ -77,6 +77,10 @@ void CheckBoxClicked(CheckBoxRecord& box);
 // nothing.
 bool RectClicked(const RectRecord& rect);
 
+// Paints one row of a list box: the selection colour under the selected row,
+// the text box's face under the others. Returns the colour of the row's text.
+int DrawListRow(const RectRecord& row, bool selected, const ThemeColorSet& theme = ThemeColors);
+
 struct TextBoxRecord : RectRecord {
   int16_t maxLength = 0;  // 0 means 256
 };
