@@ -59,6 +59,16 @@ class TarvoWindowTest : public XServerTest {
                   fs::copy_options::overwrite_existing);
     shell = StartTarvo(extra, "/dev/null", log);
   }
+  // Starts tarvo on the test's tree with the user's shell reading its
+  // commands from tarvo's standard input: the "Command prompt" link's shell
+  // then writes PROMPT.TXT and ends, and the desktop comes back.
+  pid_t StartWithPrompt(const std::string& log, std::map<std::string, std::string> extra = {}) {
+    fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
+    const std::string input = tempRoot + "/commands.txt";
+    std::ofstream(input) << "echo typed at the prompt > PROMPT.TXT\n";
+    extra.emplace("SHELL", "/bin/sh");
+    return StartTarvo(extra, input, log);
+  }
   // Leaves the desktop through the exit question.
   void ExitShell() {
     Keys({"Escape"});
@@ -69,11 +79,8 @@ class TarvoWindowTest : public XServerTest {
 };
 
 TEST_F(TarvoWindowTest, TheCommandPromptLinkHandsOverAndTheDesktopComesBack) {
-  fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
-  const std::string input = tempRoot + "/commands.txt";
-  std::ofstream(input) << "echo typed at the prompt > PROMPT.TXT\n";
   const std::string log = tempRoot + "/tarvo.log";
-  const pid_t tarvo = StartTarvo({{"SHELL", "/bin/sh"}}, input, log);
+  const pid_t tarvo = StartWithPrompt(log);
 
   std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
@@ -92,9 +99,7 @@ TEST_F(TarvoWindowTest, TheCommandPromptLinkHandsOverAndTheDesktopComesBack) {
   ASSERT_FALSE(window.empty()) << "the desktop did not come back\n" << FileText(log);
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_back")) << FileText(log);
 
-  X({"xdotool", "key", "Escape"});
-  std::this_thread::sleep_for(500ms);
-  X({"xdotool", "key", "y"});
+  ExitShell();
   EXPECT_EQ(WaitForExit(tarvo, 15s), 0) << FileText(log);
 }
 
@@ -105,16 +110,12 @@ TEST_F(TarvoWindowTest, AFailedMessageToTheClosedWindowEndsNeitherHandOffNorExit
   if (!fs::exists(BinDir() + "/late_x_error.so")) {
     GTEST_SKIP() << "no late_x_error.so (built where Xlib's development files are)";
   }
-  fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
-  const std::string input = tempRoot + "/commands.txt";
-  std::ofstream(input) << "echo typed at the prompt > PROMPT.TXT\n";
   const std::string log = tempRoot + "/tarvo.log";
   const char* asan = std::getenv("ASAN_OPTIONS");
-  const pid_t tarvo = StartTarvo({{"SHELL", "/bin/sh"},
-                                  {"LD_PRELOAD", BinDir() + "/late_x_error.so"},
-                                  {"ASAN_OPTIONS", std::string(asan ? asan : "") +
-                                                       ":detect_leaks=0:verify_asan_link_order=0"}},
-                                 input, log);
+  const pid_t tarvo =
+      StartWithPrompt(log, {{"LD_PRELOAD", BinDir() + "/late_x_error.so"},
+                            {"ASAN_OPTIONS", std::string(asan ? asan : "") +
+                                                 ":detect_leaks=0:verify_asan_link_order=0"}});
   std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
   ASSERT_TRUE(DesktopShown(window, "late_error_desktop")) << FileText(log);
@@ -144,11 +145,8 @@ TEST_F(TarvoWindowTest, AFailedMessageToTheClosedWindowEndsNeitherHandOffNorExit
 // is kept across the hand-off: the restarted shell's window fills the screen.
 TEST_F(TarvoWindowTest, FullScreenIsKeptAcrossTheHandOff) {
   if (!StartWindowManager()) GTEST_SKIP() << "no window manager (evilwm) to test with";
-  fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
-  const std::string input = tempRoot + "/commands.txt";
-  std::ofstream(input) << "echo typed at the prompt > PROMPT.TXT\n";
   const std::string log = tempRoot + "/tarvo.log";
-  const pid_t tarvo = StartTarvo({{"SHELL", "/bin/sh"}}, input, log);
+  const pid_t tarvo = StartWithPrompt(log);
   std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
   ASSERT_TRUE(DesktopShown(window, "tarvo_full_desktop")) << FileText(log);
@@ -173,9 +171,7 @@ TEST_F(TarvoWindowTest, FullScreenIsKeptAcrossTheHandOff) {
   ASSERT_FALSE(window.empty()) << "the desktop did not come back\n" << FileText(log);
   EXPECT_TRUE(WaitUntil(fillsTheScreen, 10s)) << X({"xdotool", "getwindowgeometry", window}).out;
   EXPECT_TRUE(DesktopShown(window, "tarvo_full_back", full)) << FileText(log);
-  X({"xdotool", "key", "Escape"});
-  std::this_thread::sleep_for(500ms);
-  X({"xdotool", "key", "y"});
+  ExitShell();
   EXPECT_EQ(WaitForExit(tarvo, 15s), 0) << FileText(log);
 }
 
