@@ -5,11 +5,14 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -181,4 +184,34 @@ class DeskTest : public ShellTest {
     }
     return true;
   }
+};
+
+// Writes a file of content, making its folders.
+inline void Touch(const std::filesystem::path& path, const std::string& content = "x") {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+// A desktop test whose home folder is homeDir, <tmp>/C/HOME (drive C: maps
+// <tmp>/C); HOME is given back as it was afterwards.
+class HomeTreeTest : public DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    if (const char* home = std::getenv("HOME")) savedHome = home;
+    homeDir = tempRoot + "/C/HOME";
+    setenv("HOME", homeDir.c_str(), 1);
+  }
+  void TearDown() override {
+    if (savedHome) {
+      setenv("HOME", savedHome->c_str(), 1);
+    } else {
+      unsetenv("HOME");
+    }
+    DeskTest::TearDown();
+  }
+  std::string homeDir;
+
+ private:
+  std::optional<std::string> savedHome;
 };

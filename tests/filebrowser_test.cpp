@@ -37,11 +37,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Touch(const fs::path& path, const std::string& content = "x") {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
-}
-
 std::vector<std::string> Names(const DirectoryListing& listing) {
   std::vector<std::string> names;
   for (size_t i = 0; i < listing.Count(); ++i) names.push_back(listing.At(i).name);
@@ -253,14 +248,10 @@ TEST(FileTextsTest, CutsSizesAndCaptions) {
 
 // The browser on a test tree: the home folder <tmp>/C/HOME holds folders and
 // files of every kind, drive C: maps <tmp>/C.
-class FileBrowserTest : public DeskTest {
+class FileBrowserTest : public HomeTreeTest {
  protected:
   void SetUp() override {
-    DeskTest::SetUp();
-    const char* home = std::getenv("HOME");
-    savedHome = home ? home : "";
-    homeDir = tempRoot + "/C/HOME";
-    setenv("HOME", homeDir.c_str(), 1);
+    HomeTreeTest::SetUp();
     Touch(homeDir + "/readme.txt", "Hello from the browser\r\n");
     Touch(homeDir + "/picture.png", "not really");
     Touch(homeDir + "/Game.com", std::string(16, '\x90'));
@@ -276,14 +267,6 @@ class FileBrowserTest : public DeskTest {
     ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "PROGRAM")});
     SaveScreen("DESKTOP");
   }
-  void TearDown() override {
-    if (savedHome.empty()) {
-      unsetenv("HOME");
-    } else {
-      setenv("HOME", savedHome.c_str(), 1);
-    }
-    DeskTest::TearDown();
-  }
   // Runs the browser; -1 when it returned, else the exit code.
   int Browse() {
     return Run([] { RunAccessory("FILES"); });
@@ -292,7 +275,6 @@ class FileBrowserTest : public DeskTest {
     return SplitTextLines(ReadText("DATA\\TEMP\\RUN.BAT"));
   }
   const FileWindowLayout layout = LayoutFileWindow(FileWindowMode::Browse);
-  std::string savedHome, homeDir;
 };
 
 // The home folder lists: .. music work Game.com picture.png readme.txt tool.sh

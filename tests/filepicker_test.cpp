@@ -27,20 +27,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Touch(const fs::path& path, const std::string& content = "x") {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
-}
-
 // A home folder <tmp>/C/HOME of a few files and folders; drive C: maps <tmp>/C.
-class PickerTest : public DeskTest {
+class PickerTest : public HomeTreeTest {
  protected:
   void SetUp() override {
-    DeskTest::SetUp();
-    const char* home = std::getenv("HOME");
-    savedHome = home ? home : "";
-    homeDir = tempRoot + "/C/HOME";
-    setenv("HOME", homeDir.c_str(), 1);
+    HomeTreeTest::SetUp();
     Touch(homeDir + "/readme.txt", "Hello from the picker\r\n");
     Touch(homeDir + "/picture.png", "png");
     Touch(homeDir + "/tool.sh", "#!/bin/sh\necho hi\n");
@@ -50,14 +41,6 @@ class PickerTest : public DeskTest {
     SetSetting("TARVO.CFG", "AssignFileTypes", "1");
     ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "PROGRAM")});
     SaveScreen("DESKTOP");
-  }
-  void TearDown() override {
-    if (savedHome.empty()) {
-      unsetenv("HOME");
-    } else {
-      setenv("HOME", savedHome.c_str(), 1);
-    }
-    DeskTest::TearDown();
   }
   // A folder whose DOS path is longer than chars: nested folders of 40
   // characters below the home folder.
@@ -69,7 +52,6 @@ class PickerTest : public DeskTest {
     }
     return dir;
   }
-  std::string savedHome, homeDir;
   const FileWindowLayout picker = LayoutFileWindow(FileWindowMode::PickFile);
   const LinkEditorLayout editor = LayoutLinkEditor(0);
 };
