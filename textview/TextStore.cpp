@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -192,18 +195,222 @@ void OneCharacter(Scanner& s, uint64_t start, uint64_t end, int width, Sink& sin
   s.column = endColumn;
 }
 
-// Scans data (whose first byte is the text's byte base) from s.next up to
-// end; final when no byte follows end. Stops early where the next bytes are
-// needed to go on (a CR or a UTF-8 sequence cut at end), when the sink is
-// full, and when the sink started the scanner again (then true).
+// What a look at 64 bytes finds, a bit for each byte: the LFs, and the
+// other bytes that need a closer look: 13 and below but LF and the CR of a
+// CR LF, and in UTF-8 text those above 127.
+struct Looks {
+  uint64_t lf = 0;
+  uint64_t other = 0;
+};
+
+// The bits of the other bytes, from those of the LFs, the CRs and all marked
+// bytes.
+inline uint64_t OtherMarks(uint64_t lf, uint64_t cr, uint64_t marked) {
+  return marked & ~lf & ~(cr & (lf >> 1));
+}
+
+// The looks of 64 bytes byte by byte, where the processor offers no vectors.
+template <bool Utf8>
+Looks LookAtBytes(const unsigned char* p) {
+  Looks looks;
+  uint64_t cr = 0, marked = 0;
+  for (int i = 0; i < 64; ++i) {
+    const uint64_t bit = uint64_t{1} << i;
+    if (p[i] == '\n') looks.lf |= bit;
+    if (p[i] == '\r') cr |= bit;
+    if (p[i] <= 13 || (Utf8 && p[i] >= 0x80)) marked |= bit;
+  }
+  looks.other = OtherMarks(looks.lf, cr, marked);
+  return looks;
+}
+
+#if defined(__SSE2__)
+// The looks of 64 bytes, 16 at a time. Most blocks hold no marked byte but
+// LF: they are told apart with one test of them all, and only the others are
+// looked at again for the CR of each CR LF and the exact marks.
+template <bool Utf8>
+inline __attribute__((always_inline)) Looks LookAtSse2(const unsigned char* p) {
+  auto load = [p](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i)); };
+  auto bits = [](__m128i m, int i) {
+    return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(m))) << (16 * i);
+  };
+  // As signed bytes, those above 127 are below 14 too.
+  auto mark = [](__m128i v) {
+    return Utf8 ? _mm_cmpgt_epi8(_mm_set1_epi8(14), v)
+                : _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(13)), v);
+  };
+  Looks looks;
+  __m128i odd = _mm_setzero_si128();
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    const __m128i v = load(i);
+    const __m128i isLf = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
+    looks.lf |= bits(isLf, i);
+    odd = _mm_or_si128(odd, _mm_xor_si128(mark(v), isLf));
+  }
+  if (_mm_movemask_epi8(odd) == 0) return looks;
+  uint64_t cr = 0, marked = 0;
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    const __m128i v = load(i);
+    cr |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), i);
+    marked |= bits(mark(v), i);
+  }
+  looks.other = OtherMarks(looks.lf, cr, marked);
+  return looks;
+}
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Processors that have AVX2 (and with it the bit counting instructions) look
+// at 32 bytes at a time; the code for them is built beside the plain one and
+// chosen when the shell runs.
+#define TARVO_WIDE_LOOKS 1
+#define TARVO_WIDE __attribute__((target("avx2,bmi,popcnt")))
+
+// The looks of 64 bytes, 32 at a time, in the way of LookAtSse2.
+template <bool Utf8>
+TARVO_WIDE inline __attribute__((always_inline)) Looks LookAtAvx2(const unsigned char* p) {
+  const __m256i lf = _mm256_set1_epi8('\n');
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  const __m256i lfA = _mm256_cmpeq_epi8(a, lf), lfB = _mm256_cmpeq_epi8(b, lf);
+  // As signed bytes, those above 127 are below 14 too.
+  const __m256i markA = Utf8 ? _mm256_cmpgt_epi8(_mm256_set1_epi8(14), a)
+                             : _mm256_cmpeq_epi8(_mm256_min_epu8(a, _mm256_set1_epi8(13)), a);
+  const __m256i markB = Utf8 ? _mm256_cmpgt_epi8(_mm256_set1_epi8(14), b)
+                             : _mm256_cmpeq_epi8(_mm256_min_epu8(b, _mm256_set1_epi8(13)), b);
+  auto bits = [](int low, int high) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(low)) |
+           static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32;
+  };
+  Looks looks;
+  looks.lf = bits(_mm256_movemask_epi8(lfA), _mm256_movemask_epi8(lfB));
+  const __m256i odd =
+      _mm256_or_si256(_mm256_xor_si256(markA, lfA), _mm256_xor_si256(markB, lfB));
+  if (_mm256_movemask_epi8(odd) == 0) return looks;
+  const __m256i cr = _mm256_set1_epi8('\r');
+  looks.other = OtherMarks(
+      looks.lf,
+      bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, cr)),
+           _mm256_movemask_epi8(_mm256_cmpeq_epi8(b, cr))),
+      bits(_mm256_movemask_epi8(markA), _mm256_movemask_epi8(markB)));
+  return looks;
+}
+
+bool HasWideLooks() {
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                          __builtin_cpu_supports("popcnt");
+  return has;
+}
+#endif
+
+// The bits set in v, counted without the instruction that the processors of
+// the baseline lack.
+inline int64_t BitCount(uint64_t v) {
+  v -= (v >> 1) & 0x5555555555555555;
+  v = (v & 0x3333333333333333) + ((v >> 2) & 0x3333333333333333);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return static_cast<int64_t>((v * 0x0101010101010101) >> 56);
+}
+
+// Hands the sink the entries of short lines: one that starts at first, and
+// one after each LF marked in ends (bit i for the byte at base + i) but the
+// last, whose line starts after these bytes.
+template <typename Push>
+void ForEachShortLine(uint64_t first, uint64_t base, uint64_t ends, Push push) {
+  push(first);
+  for (; (ends & (ends - 1)) != 0; ends &= ends - 1) {
+    push(base + static_cast<uint64_t>(__builtin_ctzll(ends)));
+  }
+}
+
+// From the line start at on, the lines that are plain bytes, no more than a
+// display line long, each ended by LF or CR LF, found 64 bytes at a time with
+// Look and handed to the sink together (PushShortLines, with their number,
+// which Count finds). Most text is such lines. The start of the first line
+// that is not such a line, or that does not end in the bytes looked at (fewer
+// than 64 are left), is given back: the rest of the scanner goes on from
+// there.
+template <typename Sink, typename Look, typename Count>
+inline __attribute__((always_inline)) size_t ShortLinesWith(const unsigned char* data, size_t at,
+                                                            size_t n, uint64_t base, Sink& sink,
+                                                            Look look, Count count) {
+  size_t lineStart = at;
+  for (size_t p = at; p + 64 <= n && !sink.Full(); p += 64) {
+    const Looks looks = look(data + p);
+    // Any other marked byte ends the run of short lines: only the LFs
+    // before it count.
+    uint64_t ends = looks.lf;
+    if (looks.other != 0) ends &= (looks.other & (0 - looks.other)) - 1;
+    if (ends != 0) {
+      // Lines after the first LF in these 64 bytes are shorter than 64; the
+      // first may have started before them.
+      const size_t firstEnd = p + static_cast<size_t>(__builtin_ctzll(ends));
+      const bool crlf = firstEnd > lineStart && data[firstEnd - 1] == '\r';
+      if (firstEnd - lineStart - (crlf ? 1 : 0) > static_cast<size_t>(LineWidth)) break;
+      sink.PushShortLines(base + lineStart, base + p + 1, ends, count(ends));
+      lineStart = p + 64 - static_cast<size_t>(__builtin_clzll(ends));
+    }
+    if (looks.other != 0 || p + 64 - lineStart > static_cast<size_t>(LineWidth)) break;
+  }
+  return lineStart;
+}
+
+template <bool Utf8, typename Sink>
+size_t ShortLinesPlain(const unsigned char* data, size_t at, size_t n, uint64_t base, Sink& sink) {
+#if defined(__SSE2__)
+  auto look = [](const unsigned char* p) { return LookAtSse2<Utf8>(p); };
+#else
+  auto look = [](const unsigned char* p) { return LookAtBytes<Utf8>(p); };
+#endif
+  return ShortLinesWith(data, at, n, base, sink, look, BitCount);
+}
+
+#if defined(TARVO_WIDE_LOOKS)
+template <bool Utf8, typename Sink>
+TARVO_WIDE size_t ShortLinesWide(const unsigned char* data, size_t at, size_t n, uint64_t base,
+                                 Sink& sink) {
+  auto look = [](const unsigned char* p) TARVO_WIDE { return LookAtAvx2<Utf8>(p); };
+  auto count = [](uint64_t v) TARVO_WIDE { return static_cast<int64_t>(__builtin_popcountll(v)); };
+  return ShortLinesWith(data, at, n, base, sink, look, count);
+}
+#endif
+
 template <typename Sink>
-bool Scan(Scanner& s, const unsigned char* data, uint64_t base, uint64_t end, bool final,
+size_t ShortLines(const unsigned char* data, size_t at, size_t n, bool utf8, uint64_t base,
+                  Sink& sink) {
+#if defined(TARVO_WIDE_LOOKS)
+  if (HasWideLooks()) {
+    return utf8 ? ShortLinesWide<true>(data, at, n, base, sink)
+                : ShortLinesWide<false>(data, at, n, base, sink);
+  }
+#endif
+  return utf8 ? ShortLinesPlain<true>(data, at, n, base, sink)
+              : ShortLinesPlain<false>(data, at, n, base, sink);
+}
+
+// Scans data (whose first byte is the text's byte base) from scanner.next up
+// to end; final when no byte follows end. Stops early where the next bytes
+// are needed to go on (a CR or a UTF-8 sequence cut at end), when the sink is
+// full, and when the sink started the scanner again (then true, and the
+// scanner is as the sink left it).
+template <typename Sink>
+bool Scan(Scanner& scanner, const unsigned char* data, uint64_t base, uint64_t end, bool final,
           Sink& sink) {
+  // The scanner is worked on as a copy: the bytes read may alias anything,
+  // and the copy stays in registers across the stores.
+  Scanner s = scanner;
   const size_t n = static_cast<size_t>(end - base);
+  const bool utf8 = s.encoding == Encoding::Utf8;
+  const PlainTable& plain = utf8 ? PlainUtf8 : PlainCp437;
   while (s.next < end && !sink.Full()) {
-    const bool utf8 = s.encoding == Encoding::Utf8;
-    const PlainTable& plain = utf8 ? PlainUtf8 : PlainCp437;
-    const size_t at = static_cast<size_t>(s.next - base);
+    size_t at = static_cast<size_t>(s.next - base);
+    if (!s.lineOpen) {
+      at = ShortLines(data, at, n, utf8, base, sink);
+      s.next = base + at;
+      if (at == n || sink.Full()) break;
+    }
     const unsigned char b = data[at];
     if (!s.lineOpen) {
       sink.Push(Entry{s.next, 0, 0, false});
@@ -221,6 +428,11 @@ bool Scan(Scanner& s, const unsigned char* data, uint64_t base, uint64_t end, bo
         }
       }
       s.lineOpen = true;
+      if (stop > at) {
+        PlainRun(s, s.next, base + stop, sink);
+        s.next = base + stop;
+        continue;
+      }
     }
     if (plain[b]) {
       const size_t stop = PlainEnd(data, at + 1, n, utf8, plain);
@@ -229,7 +441,7 @@ bool Scan(Scanner& s, const unsigned char* data, uint64_t base, uint64_t end, bo
     } else if (b == '\n' || b == '\r') {
       size_t after = at + 1;
       if (b == '\r') {
-        if (after == n && !final) return false;  // an LF may follow
+        if (after == n && !final) break;  // an LF may follow
         if (after < n && data[after] == '\n') ++after;
       }
       s.lineOpen = false;
@@ -242,7 +454,7 @@ bool Scan(Scanner& s, const unsigned char* data, uint64_t base, uint64_t end, bo
       ++s.next;
     } else {
       const int length = SequenceLength(data + at, n - at, final);
-      if (length == 0) return false;
+      if (length == 0) break;
       if (length < 0) {
         if (sink.Restart()) return true;
         OneCharacter(s, s.next, s.next + 1, 1, sink);
@@ -257,6 +469,7 @@ bool Scan(Scanner& s, const unsigned char* data, uint64_t base, uint64_t end, bo
       s.next += static_cast<uint64_t>(length);
     }
   }
+  scanner = s;
   return false;
 }
 
@@ -379,6 +592,18 @@ void TextStore::IndexBytes(const unsigned char* data, uint64_t base, uint64_t en
       if ((store.lines_ & (BlockLines - 1)) == 0) store.marks_.push_back(Pack(e));
       ++store.lines_;
     }
+    // Short lines are counted, and only the one that starts a block is
+    // looked for.
+    void PushShortLines(uint64_t first, uint64_t base, uint64_t ends, int64_t count) {
+      const int64_t marked = (BlockLines - (store.lines_ & (BlockLines - 1))) & (BlockLines - 1);
+      if (marked < count) {
+        int64_t line = 0;
+        ForEachShortLine(first, base, ends, [&](uint64_t offset) {
+          if (line++ == marked) store.marks_.push_back(Pack(Entry{offset, 0, 0, false}));
+        });
+      }
+      store.lines_ += count;
+    }
     bool Full() const { return false; }
     bool Restart() {
       store.Restart(Encoding::Cp437);
@@ -423,6 +648,9 @@ const TextStore::Block& TextStore::FindBlock(int64_t number) const {
     Block& block;
     void Push(const Entry& e) {
       if (!Full()) block.entries.push_back(e);
+    }
+    void PushShortLines(uint64_t first, uint64_t base, uint64_t ends, int64_t) {
+      ForEachShortLine(first, base, ends, [this](uint64_t offset) { Push(Entry{offset, 0, 0, false}); });
     }
     bool Full() const { return static_cast<int64_t>(block.entries.size()) > BlockLines; }
     bool Restart() { return false; }
