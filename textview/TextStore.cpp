@@ -325,19 +325,27 @@ void ForEachShortLine(uint64_t first, uint64_t base, uint64_t ends, Push push) {
   }
 }
 
+// What ShortLines leaves to the rest of the scanner: the start of a line it
+// did not take (or the end of the bytes), and how far that line's first
+// bytes are known to be plain.
+struct ShortRun {
+  size_t lineStart = 0;
+  size_t plainEnd = 0;
+};
+
 // From the line start at on, the lines that are plain bytes, no more than a
 // display line long, each ended by LF or CR LF, found 64 bytes at a time with
 // Look and handed to the sink together (PushShortLines, with their number,
-// which Count finds). Most text is such lines. The start of the first line
+// which Count finds). Most text is such lines. It stops at the first line
 // that is not such a line, or that does not end in the bytes looked at (fewer
-// than 64 are left), is given back: the rest of the scanner goes on from
-// there.
+// than 64 are left).
 template <typename Sink, typename Look, typename Count>
-inline __attribute__((always_inline)) size_t ShortLinesWith(const unsigned char* data, size_t at,
-                                                            size_t n, uint64_t base, Sink& sink,
-                                                            Look look, Count count) {
+inline __attribute__((always_inline)) ShortRun ShortLinesWith(const unsigned char* data, size_t at,
+                                                              size_t n, uint64_t base, Sink& sink,
+                                                              Look look, Count count) {
   size_t lineStart = at;
-  for (size_t p = at; p + 64 <= n && !sink.Full(); p += 64) {
+  size_t p = at;
+  for (; p + 64 <= n && !sink.Full(); p += 64) {
     const Looks looks = look(data + p);
     // Any other marked byte ends the run of short lines: only the LFs
     // before it count.
@@ -347,18 +355,19 @@ inline __attribute__((always_inline)) size_t ShortLinesWith(const unsigned char*
       // Lines after the first LF in these 64 bytes are shorter than 64; the
       // first may have started before them.
       const size_t firstEnd = p + static_cast<size_t>(__builtin_ctzll(ends));
-      const bool crlf = firstEnd > lineStart && data[firstEnd - 1] == '\r';
-      if (firstEnd - lineStart - (crlf ? 1 : 0) > static_cast<size_t>(LineWidth)) break;
+      const size_t plainEnd = firstEnd > lineStart && data[firstEnd - 1] == '\r' ? firstEnd - 1 : firstEnd;
+      if (plainEnd - lineStart > static_cast<size_t>(LineWidth)) return {lineStart, plainEnd};
       sink.PushShortLines(base + lineStart, base + p + 1, ends, count(ends));
       lineStart = p + 64 - static_cast<size_t>(__builtin_clzll(ends));
     }
-    if (looks.other != 0 || p + 64 - lineStart > static_cast<size_t>(LineWidth)) break;
+    if (looks.other != 0) return {lineStart, p + static_cast<size_t>(__builtin_ctzll(looks.other))};
+    if (p + 64 - lineStart > static_cast<size_t>(LineWidth)) return {lineStart, p + 64};
   }
-  return lineStart;
+  return {lineStart, p};
 }
 
 template <bool Utf8, typename Sink>
-size_t ShortLinesPlain(const unsigned char* data, size_t at, size_t n, uint64_t base, Sink& sink) {
+ShortRun ShortLinesPlain(const unsigned char* data, size_t at, size_t n, uint64_t base, Sink& sink) {
 #if defined(__SSE2__)
   auto look = [](const unsigned char* p) { return LookAtSse2<Utf8>(p); };
 #else
@@ -369,7 +378,7 @@ size_t ShortLinesPlain(const unsigned char* data, size_t at, size_t n, uint64_t 
 
 #if defined(TARVO_WIDE_LOOKS)
 template <bool Utf8, typename Sink>
-TARVO_WIDE size_t ShortLinesWide(const unsigned char* data, size_t at, size_t n, uint64_t base,
+TARVO_WIDE ShortRun ShortLinesWide(const unsigned char* data, size_t at, size_t n, uint64_t base,
                                  Sink& sink) {
   auto look = [](const unsigned char* p) TARVO_WIDE { return LookAtAvx2<Utf8>(p); };
   auto count = [](uint64_t v) TARVO_WIDE { return static_cast<int64_t>(__builtin_popcountll(v)); };
@@ -378,7 +387,7 @@ TARVO_WIDE size_t ShortLinesWide(const unsigned char* data, size_t at, size_t n,
 #endif
 
 template <typename Sink>
-size_t ShortLines(const unsigned char* data, size_t at, size_t n, bool utf8, uint64_t base,
+ShortRun ShortLines(const unsigned char* data, size_t at, size_t n, bool utf8, uint64_t base,
                   Sink& sink) {
 #if defined(TARVO_WIDE_LOOKS)
   if (HasWideLooks()) {
@@ -407,9 +416,17 @@ bool Scan(Scanner& scanner, const unsigned char* data, uint64_t base, uint64_t e
   while (s.next < end && !sink.Full()) {
     size_t at = static_cast<size_t>(s.next - base);
     if (!s.lineOpen) {
-      at = ShortLines(data, at, n, utf8, base, sink);
+      const ShortRun run = ShortLines(data, at, n, utf8, base, sink);
+      at = run.lineStart;
       s.next = base + at;
       if (at == n || sink.Full()) break;
+      if (run.plainEnd > at) {
+        sink.Push(Entry{s.next, 0, 0, false});
+        s.lineOpen = true;
+        PlainRun(s, s.next, base + run.plainEnd, sink);
+        s.next = base + run.plainEnd;
+        continue;
+      }
     }
     const unsigned char b = data[at];
     if (!s.lineOpen) {
