@@ -51,29 +51,44 @@ constexpr PlainTable MakePlainTable(bool highBytes) {
 constexpr PlainTable PlainUtf8 = MakePlainTable(false);
 constexpr PlainTable PlainCp437 = MakePlainTable(true);
 
-// The first byte of data[start, end) that is not plain, or end. Sixteen bytes
-// at a time where the processor has SSE2, eight elsewhere, while none of them
-// is tab, LF, CR or (in UTF-8 text) above 127.
+#if defined(__SSE2__)
+// The bytes of 16 that need a closer look: 13 and below (tab, LF and CR
+// are), and in UTF-8 text those above 127 (as signed bytes, those are below
+// 14 too).
+template <bool Utf8>
+inline __m128i MarkSse2(__m128i v) {
+  return Utf8 ? _mm_cmpgt_epi8(_mm_set1_epi8(14), v)
+              : _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(13)), v);
+}
+
+// Those of the 64 bytes at p, a bit for each.
+template <bool Utf8>
+inline uint64_t MarkedSse2(const unsigned char* p) {
+  uint64_t marked = 0;
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    marked |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(MarkSse2<Utf8>(v))))
+              << (16 * i);
+  }
+  return marked;
+}
+#endif
+
+// The first byte of data[start, end) that is not plain, or end. Where the
+// processor has SSE2, 64 bytes are marked at a time and the table tells the
+// marked ones apart, so a short run is found with one look; elsewhere eight
+// at a time while none of them is tab, LF, CR or (in UTF-8 text) above 127.
 inline size_t PlainEnd(const unsigned char* data, size_t start, size_t end, bool utf8,
                        const PlainTable& plain) {
   size_t at = start;
 #if defined(__SSE2__)
-  const __m128i tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-  const __m128i highMask = _mm_set1_epi8(utf8 ? static_cast<char>(0x80) : 0);
-  // A first, coarser look: no byte of 13 or below (tab, LF and CR are) and,
-  // in UTF-8 text, none above 127 (as signed bytes, those are below 14 too).
-  const __m128i fourteen = _mm_set1_epi8(14), thirteen = _mm_set1_epi8(13);
-  auto maybeSpecial = [&](__m128i v) {
-    return utf8 ? _mm_cmpgt_epi8(fourteen, v) : _mm_cmpeq_epi8(_mm_min_epu8(v, thirteen), v);
-  };
-  for (; at + 16 <= end; at += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-    if (_mm_movemask_epi8(maybeSpecial(v)) == 0) continue;
-    const __m128i special =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf)),
-                     _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_and_si128(v, highMask)));
-    const int mask = _mm_movemask_epi8(special);
-    if (mask != 0) return at + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  for (; at + 64 <= end; at += 64) {
+    uint64_t marked = utf8 ? MarkedSse2<true>(data + at) : MarkedSse2<false>(data + at);
+    for (; marked != 0; marked &= marked - 1) {
+      const size_t byte = at + static_cast<size_t>(__builtin_ctzll(marked));
+      if (!plain[data[byte]]) return byte;
+    }
   }
 #else
   constexpr uint64_t Ones = 0x0101010101010101;
@@ -234,11 +249,7 @@ inline __attribute__((always_inline)) Looks LookAtSse2(const unsigned char* p) {
   auto bits = [](__m128i m, int i) {
     return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(m))) << (16 * i);
   };
-  // As signed bytes, those above 127 are below 14 too.
-  auto mark = [](__m128i v) {
-    return Utf8 ? _mm_cmpgt_epi8(_mm_set1_epi8(14), v)
-                : _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(13)), v);
-  };
+  auto mark = [](__m128i v) { return MarkSse2<Utf8>(v); };
   Looks looks;
   __m128i odd = _mm_setzero_si128();
 #pragma GCC unroll 4
