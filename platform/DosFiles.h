@@ -59,16 +59,17 @@ class InputFile {
   bool IsOpen() const { return fd_ >= 0; }
   // The file's length when it was opened.
   int64_t Length() const { return length_; }
-  // Reads the first length bytes of the file into buffer: how many were read
-  // (fewer when the file became shorter), or -1 when reading failed. A large
-  // read is shared among a few threads, because setting up the fresh memory
-  // it lands in costs more than the copy itself. Whenever the bytes read from
-  // the start on grow, arrived(count) is called on the caller's thread, so the
-  // caller can work on them while the rest is still being read.
-  int64_t ReadAll(char* buffer, int64_t length, const std::function<void(int64_t)>& arrived);
   // Reads up to length bytes from offset on into buffer: how many were read
   // (fewer at the file's end, 0 past it), or -1 when reading failed.
   int64_t ReadAt(int64_t offset, char* buffer, int64_t length) const;
+  // The same read, its bytes handed over in order as they come: whenever the
+  // bytes read from offset on grow, arrived(count) is called on the caller's
+  // thread, so that the caller works on them while the rest is being read.
+  // A read of many pieces is shared with a helper thread, which reads ahead
+  // meanwhile; it is done with the buffer when this returns. When reading
+  // fails, the bytes handed over before stay good.
+  int64_t ReadAt(int64_t offset, char* buffer, int64_t length,
+                 const std::function<void(int64_t)>& arrived) const;
   // What the system tells of the open file now: its length and when it was
   // last written (nanoseconds); a length of -1 when it cannot tell.
   struct Stamp {

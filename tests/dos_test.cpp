@@ -173,7 +173,9 @@ TEST_F(DosTest, NamesAreCodePage437InsideAndUtf8OnTheHost) {
   EXPECT_EQ(DeleteFiles(shellDir + "\\*.*"), 3);
 
   // An install directory that the code page cannot hold stays host text.
-  const std::string install = tempRoot + "/\xC5\x81\xC3\xB3" "d\xC5\xBA";
+  const std::string install = tempRoot +
+                              "/\xC5\x81\xC3\xB3"
+                              "d\xC5\xBA";
   fs::create_directories(install);
   std::ofstream(install + "/\xC3\x84\xC3\xA4ni.txt") << "sound";
   setenv("TARVO100", install.c_str(), 1);
@@ -252,14 +254,20 @@ TEST_F(DosTest, ReadFileTakesRegularFilesWhole) {
   EXPECT_EQ(ReadFile("C:\\TARVO\\PIPE"), std::nullopt);
 }
 
-TEST_F(DosTest, ReadAllHandsOverTheBytesInOrder) {
+TEST_F(DosTest, ReadingInPiecesHandsOverTheBytesInOrder) {
   struct Case {
-    int64_t size;   // of the file
-    int64_t asked;  // the length read
+    int64_t size;    // of the file
+    int64_t offset;  // where the read starts
+    int64_t asked;   // the length read
   };
-  const Case cases[] = {{1000, 1000}, {(40 << 20) + 123, (40 << 20) + 123}, {40 << 20, 45 << 20}};
+  constexpr int64_t MB = int64_t{1} << 20;
+  const Case cases[] = {{1000, 0, 1000},
+                        {(8 * MB) + 123, 0, (8 * MB) + 123},
+                        {8 * MB, 3 * MB + 5, 4 * MB},
+                        {8 * MB, 5 * MB, 4 * MB},
+                        {8 * MB, 9 * MB, MB}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.size);
+    SCOPED_TRACE(testing::Message() << c.size << " from " << c.offset);
     std::string bytes(static_cast<size_t>(c.size), '\0');
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 + i / 4093);
     WriteText("BIG.BIN", bytes);
@@ -269,12 +277,14 @@ TEST_F(DosTest, ReadAllHandsOverTheBytesInOrder) {
     std::vector<char> buffer(static_cast<size_t>(c.asked));
     std::vector<int64_t> arrived;
     const int64_t read =
-        file.ReadAll(buffer.data(), c.asked, [&](int64_t n) { arrived.push_back(n); });
-    EXPECT_EQ(read, c.size);
+        file.ReadAt(c.offset, buffer.data(), c.asked, [&](int64_t n) { arrived.push_back(n); });
+    const int64_t expected = std::clamp<int64_t>(c.size - c.offset, 0, c.asked);
+    EXPECT_EQ(read, expected);
     EXPECT_TRUE(std::is_sorted(arrived.begin(), arrived.end()));
-    ASSERT_FALSE(arrived.empty());
-    EXPECT_EQ(arrived.back(), c.size);
-    EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(read)), bytes);
+    EXPECT_EQ(arrived.empty() ? 0 : arrived.back(), expected);
+    EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(read)),
+              bytes.substr(static_cast<size_t>(std::min(c.offset, c.size)),
+                           static_cast<size_t>(expected)));
   }
   EXPECT_FALSE(InputFile("C:\\TARVO\\NONE.BIN").IsOpen());
 }
@@ -365,7 +375,10 @@ TEST(CodePageTest, TextThatIsNotUtf8OrLacksACharacterIsNotConverted) {
   };
   for (const Case& c : cases) EXPECT_FALSE(Cp437FromUtf8(c.text).has_value()) << c.what;
   // Typing keeps the characters the code page has and drops the others.
-  EXPECT_EQ(Cp437Typed("a\xC3\xA4\xE2\x82\xAC\x01\x7f" "b"), "a\x84" "b");
+  EXPECT_EQ(Cp437Typed("a\xC3\xA4\xE2\x82\xAC\x01\x7f"
+                       "b"),
+            "a\x84"
+            "b");
   EXPECT_FALSE(Cp437Typed("a\xFF").has_value());
 }
 

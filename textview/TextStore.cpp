@@ -297,15 +297,13 @@ TARVO_WIDE inline __attribute__((always_inline)) Looks LookAtAvx2(const unsigned
   };
   Looks looks;
   looks.lf = bits(_mm256_movemask_epi8(lfA), _mm256_movemask_epi8(lfB));
-  const __m256i odd =
-      _mm256_or_si256(_mm256_xor_si256(markA, lfA), _mm256_xor_si256(markB, lfB));
+  const __m256i odd = _mm256_or_si256(_mm256_xor_si256(markA, lfA), _mm256_xor_si256(markB, lfB));
   if (_mm256_movemask_epi8(odd) == 0) return looks;
   const __m256i cr = _mm256_set1_epi8('\r');
-  looks.other = OtherMarks(
-      looks.lf,
-      bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, cr)),
-           _mm256_movemask_epi8(_mm256_cmpeq_epi8(b, cr))),
-      bits(_mm256_movemask_epi8(markA), _mm256_movemask_epi8(markB)));
+  looks.other = OtherMarks(looks.lf,
+                           bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, cr)),
+                                _mm256_movemask_epi8(_mm256_cmpeq_epi8(b, cr))),
+                           bits(_mm256_movemask_epi8(markA), _mm256_movemask_epi8(markB)));
   return looks;
 }
 
@@ -366,7 +364,8 @@ inline __attribute__((always_inline)) ShortRun ShortLinesWith(const unsigned cha
       // Lines after the first LF in these 64 bytes are shorter than 64; the
       // first may have started before them.
       const size_t firstEnd = p + static_cast<size_t>(__builtin_ctzll(ends));
-      const size_t plainEnd = firstEnd > lineStart && data[firstEnd - 1] == '\r' ? firstEnd - 1 : firstEnd;
+      const size_t plainEnd =
+          firstEnd > lineStart && data[firstEnd - 1] == '\r' ? firstEnd - 1 : firstEnd;
       if (plainEnd - lineStart > static_cast<size_t>(LineWidth)) return {lineStart, plainEnd};
       sink.PushShortLines(base + lineStart, base + p + 1, ends, count(ends));
       lineStart = p + 64 - static_cast<size_t>(__builtin_clzll(ends));
@@ -378,7 +377,8 @@ inline __attribute__((always_inline)) ShortRun ShortLinesWith(const unsigned cha
 }
 
 template <bool Utf8, typename Sink>
-ShortRun ShortLinesPlain(const unsigned char* data, size_t at, size_t n, uint64_t base, Sink& sink) {
+ShortRun ShortLinesPlain(const unsigned char* data, size_t at, size_t n, uint64_t base,
+                         Sink& sink) {
 #if defined(__SSE2__)
   auto look = [](const unsigned char* p) { return LookAtSse2<Utf8>(p); };
 #else
@@ -390,7 +390,7 @@ ShortRun ShortLinesPlain(const unsigned char* data, size_t at, size_t n, uint64_
 #if defined(TARVO_WIDE_LOOKS)
 template <bool Utf8, typename Sink>
 TARVO_WIDE ShortRun ShortLinesWide(const unsigned char* data, size_t at, size_t n, uint64_t base,
-                                 Sink& sink) {
+                                   Sink& sink) {
   auto look = [](const unsigned char* p) TARVO_WIDE { return LookAtAvx2<Utf8>(p); };
   auto count = [](uint64_t v) TARVO_WIDE { return static_cast<int64_t>(__builtin_popcountll(v)); };
   return ShortLinesWith(data, at, n, base, sink, look, count);
@@ -399,7 +399,7 @@ TARVO_WIDE ShortRun ShortLinesWide(const unsigned char* data, size_t at, size_t 
 
 template <typename Sink>
 ShortRun ShortLines(const unsigned char* data, size_t at, size_t n, bool utf8, uint64_t base,
-                  Sink& sink) {
+                    Sink& sink) {
 #if defined(TARVO_WIDE_LOOKS)
   if (HasWideLooks()) {
     return utf8 ? ShortLinesWide<true>(data, at, n, base, sink)
@@ -549,12 +549,19 @@ bool TextStore::Open(const std::string& dosPath) {
 bool TextStore::IndexPiece(size_t bytes) {
   if (Complete() || !file_) return false;
   bytes = std::clamp<size_t>(bytes, 16, PieceBytes);
-  piece_.resize(PieceBytes);
   const uint64_t from = scan_.next;
   const size_t want = static_cast<size_t>(std::min<uint64_t>(bytes, length_ - from));
+  if (piece_.size() < want) piece_.resize(want);
+  // The bytes are indexed as they come, while the rest of the piece is read.
+  const auto* data = reinterpret_cast<const unsigned char*>(piece_.data());
+  int64_t arrived = 0;
   const int64_t got =
-      file_->ReadAt(static_cast<int64_t>(from), piece_.data(), static_cast<int64_t>(want));
-  const uint64_t end = from + static_cast<uint64_t>(std::max<int64_t>(got, 0));
+      file_->ReadAt(static_cast<int64_t>(from), piece_.data(), static_cast<int64_t>(want),
+                    [&](int64_t available) {
+                      arrived = available;
+                      IndexBytes(data, from, from + static_cast<uint64_t>(available), false);
+                    });
+  const uint64_t end = from + static_cast<uint64_t>(got < 0 ? arrived : got);
   if (got < static_cast<int64_t>(want)) {
     // The file became shorter or cannot be read: the text ends here.
     failed_ = true;
@@ -563,7 +570,7 @@ bool TextStore::IndexPiece(size_t bytes) {
     blocks_.clear();
   }
   reached_ = end;
-  IndexBytes(reinterpret_cast<const unsigned char*>(piece_.data()), from, end, true);
+  IndexBytes(data, from, end, true);
   return !Complete();
 }
 
@@ -640,7 +647,9 @@ void TextStore::IndexBytes(const unsigned char* data, uint64_t base, uint64_t en
   } sink{*this};
   final = final && Final(end);
   // Text read as UTF-8 that turns out not to be starts again from its first
-  // byte, here when that byte is at hand, else at the next piece.
+  // byte, here when that byte is at hand, else at the next piece (the rest
+  // of this one is then left alone).
+  if (scan_.next < base) return;
   while (Scan(scan_, data, base, end, final, sink) && base == 0) {
   }
 }
@@ -678,7 +687,9 @@ const TextStore::Block& TextStore::FindBlock(int64_t number) const {
       if (!Full()) block.entries.push_back(e);
     }
     void PushShortLines(uint64_t first, uint64_t base, uint64_t ends, int64_t) {
-      ForEachShortLine(first, base, ends, [this](uint64_t offset) { Push(Entry{offset, 0, 0, false}); });
+      ForEachShortLine(first, base, ends, [this](uint64_t offset) {
+        Push(Entry{offset, 0, 0, false});
+      });
     }
     bool Full() const { return static_cast<int64_t>(block.entries.size()) > BlockLines; }
     bool Restart() { return false; }

@@ -32,10 +32,9 @@ constexpr int WheelLines = 3;  // lines moved by one step of the wheel
 // The plaque shows the progress once a load has taken this long, and is
 // redrawn no more often than this.
 constexpr double ProgressMoment = 0.25;
-// What the viewer reads first of a file, and at most between two polls while
-// it indexes the rest.
+// What the viewer reads first of a file; while it indexes the rest, it reads
+// one piece of the store's size between two polls.
 constexpr size_t FirstPieceBytes = size_t{64} << 10;
-constexpr int PiecesPerPass = 4;
 
 const char* const Caption = "Textviewer";
 const char* const EndOfFileLine = "* end of file *";
@@ -304,8 +303,7 @@ struct Viewer {
     }
     if (text.Complete()) return true;
     CurrentBackend().StayAwake();
-    for (int i = 0; i < PiecesPerPass && text.IndexPiece(); ++i) {
-    }
+    text.IndexPiece();
     if (text.TextEncoding() != shownEncoding) {
       shownEncoding = text.TextEncoding();
       if (!Need(topLine + TextRows - 1)) return false;
