@@ -1,6 +1,7 @@
 // The text viewer's line store. Input: one byte that picks a piece size
 // (1..64), then the text of a file. Every display line holds at most 80
-// glyph codes (32..126, 128..255 or the placeholder); loading in pieces of that size
+// glyph codes (32..126, 128..255 or the placeholder); looking at the text 16
+// bytes at a time gives the lines of 32; loading in pieces of that size
 // gives the same lines and character set as loading at once; and a text of
 // printable ASCII and LF breaks exactly as the rule says (pieces of 78 while
 // more than 80 columns are left). The text written to a file and read where it
@@ -60,6 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Require(code >= 32, "a display line holds glyph codes only");
     }
   }
+
+  // Looking at the text 16 bytes at a time gives the lines of 32.
+  TextStore::AllowWideLooks(false);
+  TextStore narrow;
+  narrow.Assign(text);
+  TextStore::AllowWideLooks(true);
+  Require(Lines(narrow) == lines, "either width of vector gives the same lines");
 
   TextStore pieces;
   char* buffer = pieces.Reserve(text.size());

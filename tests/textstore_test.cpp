@@ -3,9 +3,12 @@
 #include "TextStore.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -82,13 +85,15 @@ TEST(TextStoreTest, TabsExpandToMultiplesOfEightBeforeTheBreak) {
 TEST(TextStoreTest, Utf8IsReadByCharacterWithPlainFormsAndThePlaceholder) {
   const std::string nothing(1, NoGlyph);
   Check({
-      {"accented letters of the PC character set are its glyphs", "caf\xC3\xA9 \xC3\x85",
+      {"accented letters of the PC character set are its glyphs",
+       "caf\xC3\xA9 \xC3\x85",
        {"caf\x82 \x8F"}},
       {"accented letters outside it are their plain forms", "\xC3\x80\xC5\x82", {"Al"}},
       {"typographic quotes and dashes",
        "\xE2\x80\x9Chi\xE2\x80\x9D \xE2\x80\x94 it\xE2\x80\x99s",
        {"\"hi\" - it's"}},
-      {"box drawing of the PC character set", "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90",
+      {"box drawing of the PC character set",
+       "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90",
        {"\xDA\xC4\xBF"}},
       {"box drawing outside it", "\xE2\x94\x8F\xE2\x94\x81\xE2\x95\xAE", {"+-+"}},
       {"no plain form",
@@ -124,7 +129,8 @@ TEST(TextStoreTest, AnythingElseIsThePcCharacterSet) {
       {"an overlong form", "\xC0\xAF", {"\xC0\xAF"}},
       {"a byte-order mark is shown", "\xEF\xBB\xBF\x82", {"\xEF\xBB\xBF\x82"}},
       {"shades and blocks", "\xB0\xB1\xB2\xDB", {"\xB0\xB1\xB2\xDB"}},
-      {"control characters and 127 have no glyph", std::string("a\x01\x7f", 3),
+      {"control characters and 127 have no glyph",
+       std::string("a\x01\x7f", 3),
        {"a" + nothing + nothing}},
   });
   TextStore store;
@@ -164,6 +170,94 @@ TEST(TextStoreTest, LoadingInPiecesGivesTheSameLines) {
       EXPECT_EQ(Lines(store), whole) << "pieces of " << piece;
     }
   }
+}
+
+// The display lines of text by the rule, for letters, blanks, tabs, "é" and
+// the three line ends: lines split at LF, CR LF and a lone CR, tabs expanded
+// to the next multiple of 8, then pieces of 78 while more than 80 are left.
+// In UTF-8 text "é" is one column of glyph 0x82; in the PC character set
+// every byte is one column, shown as itself.
+std::vector<std::string> ByTheRule(const std::string& text, bool utf8) {
+  std::vector<std::string> lines;
+  std::string line;
+  auto end = [&] {
+    while (line.size() > 80) {
+      lines.push_back(line.substr(0, 78));
+      line.erase(0, 78);
+    }
+    lines.push_back(line);
+    line.clear();
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n' || c == '\r') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      end();
+    } else if (c == '\t') {
+      line.append(8 - line.size() % 8, ' ');
+    } else if (utf8 && text.compare(i, 2, "\xC3\xA9") == 0) {
+      line += '\x82';
+      ++i;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) end();
+  return lines;
+}
+
+// Some 20000 lines of 0 to 170 columns, most of them short, ended by LF,
+// CR LF or a lone CR; a few hold tabs or "é".
+std::string ManyLines() {
+  std::string text;
+  uint32_t seed = 7;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 8 & 0xFFFF) % n;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const uint32_t kind = next(100);
+    const uint32_t length = kind < 80 ? next(81) : next(171);
+    for (uint32_t k = 0; k < length; ++k) {
+      const uint32_t r = next(1000);
+      text += kind % 10 == 1 && r < 40   ? "\t"
+              : kind % 10 == 2 && r < 40 ? "\xC3\xA9"
+              : r < 150                  ? " "
+                                         : std::string(1, 'a' + r % 26);
+    }
+    const uint32_t e = next(10);
+    text += e < 7 ? "\n" : e < 9 ? "\r\n" : "\r";
+  }
+  return text;
+}
+
+// Most text is lines of plain bytes that fit in a display line, which the
+// index takes 64 bytes at a time; the lines are the rule's wherever the 64
+// bytes fall, with either width of vector, in memory and read from a file,
+// and in the PC character set once a stray byte at the very end shows it.
+TEST(TextStoreTest, ManyShortLinesAreTheLinesOfTheRule) {
+  const std::string utf8 = ManyLines();
+  const std::string pc = utf8 + "\x82";
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("tarvo-textstore-" + std::to_string(getpid()));
+  for (const bool wide : {true, false}) {
+    TextStore::AllowWideLooks(wide);
+    for (const std::string* text : {&utf8, &pc}) {
+      SCOPED_TRACE(testing::Message() << (wide ? "wide" : "narrow") << ", "
+                                      << (text == &utf8 ? "UTF-8" : "PC character set"));
+      const std::vector<std::string> expected = ByTheRule(*text, text == &utf8);
+      ASSERT_GT(expected.size(), 20000u);
+      EXPECT_EQ(Lines(*text), expected);
+      std::ofstream(file, std::ios::binary) << *text;
+      TextStore store;
+      ASSERT_TRUE(store.Open(file.string()));
+      while (store.IndexPiece(size_t{600} << 10)) {
+      }
+      EXPECT_EQ(Lines(store), expected);
+    }
+  }
+  TextStore::AllowWideLooks(true);
+  std::filesystem::remove(file);
 }
 
 TEST(TextStoreTest, ClearGivesEverythingBack) {

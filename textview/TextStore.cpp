@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -307,10 +308,12 @@ TARVO_WIDE inline __attribute__((always_inline)) Looks LookAtAvx2(const unsigned
   return looks;
 }
 
-bool HasWideLooks() {
+std::atomic<bool> wideLooksAllowed{true};
+
+bool WideLooks() {
   static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
                           __builtin_cpu_supports("popcnt");
-  return has;
+  return has && wideLooksAllowed.load(std::memory_order_relaxed);
 }
 #endif
 
@@ -401,7 +404,7 @@ template <typename Sink>
 ShortRun ShortLines(const unsigned char* data, size_t at, size_t n, bool utf8, uint64_t base,
                     Sink& sink) {
 #if defined(TARVO_WIDE_LOOKS)
-  if (HasWideLooks()) {
+  if (WideLooks()) {
     return utf8 ? ShortLinesWide<true>(data, at, n, base, sink)
                 : ShortLinesWide<false>(data, at, n, base, sink);
   }
@@ -502,6 +505,12 @@ bool Scan(Scanner& scanner, const unsigned char* data, uint64_t base, uint64_t e
 }
 
 }  // namespace
+
+void TextStore::AllowWideLooks([[maybe_unused]] bool allow) {
+#if defined(TARVO_WIDE_LOOKS)
+  wideLooksAllowed = allow;
+#endif
+}
 
 TextStore::TextStore() = default;
 TextStore::~TextStore() = default;

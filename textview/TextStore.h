@@ -75,6 +75,11 @@ class TextStore {
   // Gives all memory back and closes the file; the store is then empty.
   void Clear();
 
+  // Where the processor has AVX2, the index looks at the text 32 bytes at a
+  // time, else 16; with false, 16 everywhere, which gives the same lines
+  // (for tests that compare the two). True from the start.
+  static void AllowWideLooks(bool allow);
+
   // The display lines indexed so far (all of them once Complete).
   int64_t DisplayLines() const { return lines_; }
   // The display lines whose text is certain: all indexed ones once Complete,
