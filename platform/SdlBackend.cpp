@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -44,23 +45,37 @@ int IgnoreSendToGoneWindow(Display* display, XErrorEvent* error) {
   return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
 }
 
-// Installs the handler above in the process's Xlib, before the window library
-// opens its connections (it keeps the handler it finds and sets it back when
-// it closes them). Xlib stays loaded for the rest of the process. Without
-// Xlib (no X at all) nothing is done.
-void GuardXWakeUps() {
+// When the connection to the X server breaks (the server ended), Xlib calls
+// this, and its own handler would end the process through exit: the window
+// library's cleanup at exit then goes back to the broken connection and waits
+// on it for ever, a process busy to no end. There is no window left to close,
+// so the process ends at once, with the code Xlib's handler gives.
+[[noreturn]] int EndWithBrokenDisplay(Display*) {
+  constexpr char note[] = "TARVO100.EXE: the connection to the display broke\n";
+  [[maybe_unused]] const ssize_t written = write(2, note, sizeof note - 1);
+  _exit(1);
+}
+
+// Installs the handlers above in the process's Xlib, before the window
+// library opens its connections (it keeps the handler it finds and sets it
+// back when it closes them). Xlib stays loaded for the rest of the process.
+// Without Xlib (no X at all) nothing is done.
+void GuardXErrors() {
   static bool done = false;
   if (done) return;
   done = true;
   void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
   if (!xlib) return;
   using SetHandler = XErrorHandlerFunction (*)(XErrorHandlerFunction);
+  using IoHandlerFunction = int (*)(Display*);
+  using SetIoHandler = IoHandlerFunction (*)(IoHandlerFunction);
   auto setHandler = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler"));
-  if (!setHandler) return;
-  previousXErrorHandler = setHandler(IgnoreSendToGoneWindow);
+  auto setIoHandler = reinterpret_cast<SetIoHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+  if (setHandler) previousXErrorHandler = setHandler(IgnoreSendToGoneWindow);
+  if (setIoHandler) setIoHandler(EndWithBrokenDisplay);
 }
 #else
-void GuardXWakeUps() {}
+void GuardXErrors() {}
 #endif
 
 class SdlBackend : public Backend {
@@ -74,7 +89,7 @@ class SdlBackend : public Backend {
     // a texture of an accelerated renderer: the first picture comes sooner and
     // no GL stack is loaded.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    GuardXWakeUps();
+    GuardXErrors();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       error = SDL_GetError();
       return false;
@@ -437,7 +452,8 @@ class SdlBackend : public Backend {
         }
         // The text (dead keys and compose sequences already applied) as
         // code page 437 keys; characters it lacks are not typed.
-        for (char c : Cp437Typed(event.text.text).value_or("")) PushKey(static_cast<unsigned char>(c));
+        for (char c : Cp437Typed(event.text.text).value_or(""))
+          PushKey(static_cast<unsigned char>(c));
         break;
       case SDL_KEYDOWN:
         keypadKeyDown_ = false;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "Process.h"
 #include "XServer.h"
 
 namespace {
@@ -61,6 +62,39 @@ TEST_F(WindowTest, ShellOpensItsWindowReactsToKeysAndExits) {
 
 // A scale larger than the screen allows is brought down to the largest that
 // fits (1 on this 800x600 screen), with one line saying so.
+// When the X server ends under it, the shell ends too (with Xlib's code 1),
+// also with the viewer open, rather than wait on the broken connection for
+// ever.
+TEST_F(WindowTest, TheShellEndsWhenItsDisplayGoes) {
+  fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
+  const std::string log = tempRoot + "/shell.log";
+  const pid_t shell = SpawnProcess({Host("TARVO100.EXE"), "/BOOT"},
+                                   {{"DISPLAY", display},
+                                    {"TARVO100", root},
+                                    {"TARVO_SCALE", "1"},
+                                    {"SDL_AUDIODRIVER", "dummy"},
+                                    {"ASAN_OPTIONS", QuietDisplayLeaks()}},
+                                   "/dev/null", log);
+  Own(shell);
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "window_display_goes")) << FileText(log);
+  // The "Read me" link's Open/run shows the read-me in the viewer, whose
+  // title bar is black.
+  ASSERT_TRUE(OpenLinkMenu(window, 35, 120, "window_display_goes_menu")) << FileText(log);
+  Keys({"o"});
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return PixelOf(Screenshot(window, "window_display_goes_viewer"), 320, 8) == "srgb(0,0,0)";
+      },
+      10s))
+      << FileText(log);
+  SignalProcess(xvfb, SIGTERM);
+  WaitProcess(xvfb);
+  xvfb = -1;
+  EXPECT_EQ(WaitForExit(shell, 10s), 1) << FileText(log);
+}
+
 TEST_F(WindowTest, ATooLargeScaleIsReducedToOneThatFits) {
   fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
   const std::string log = tempRoot + "/shell.log";
