@@ -270,7 +270,8 @@ BENCHMARK(BM_ViewerPeakMemoryToTheEnd)
     ->UseRealTime()
     ->Iterations(1);
 
-// The whole index of a file read where it lies, in the viewer's pieces.
+// The whole index of a file read where it lies, in the viewer's pieces, each
+// read with the helper thread that reads ahead while the index works.
 void BM_IndexToTheEnd(benchmark::State& state) {
   const auto sample = static_cast<Sample>(state.range(0));
   const std::string path = SamplePath(sample).string();

@@ -159,7 +159,8 @@ Entry Unpack(uint64_t v) {
 }
 
 // The break rule, one step at a time. A sink takes the entry of every display
-// line as it becomes certain (Push), tells when it has enough (Full) and what
+// line as it becomes certain (Push), or of a run of short lines at once
+// (PushShortLines, see ShortLines), tells when it has enough (Full) and what
 // to do with bytes that are not UTF-8 in UTF-8 text (Restart: true when it
 // started the scanner again from the first byte as code page 437, false to
 // show such a byte as one column).
@@ -212,8 +213,8 @@ void OneCharacter(Scanner& s, uint64_t start, uint64_t end, int width, Sink& sin
 }
 
 // What a look at 64 bytes finds, a bit for each byte: the LFs, and the
-// other bytes that need a closer look: 13 and below but LF and the CR of a
-// CR LF, and in UTF-8 text those above 127.
+// other bytes that need a closer look, those of 13 and below other than LF
+// and the CR of a CR LF, and in UTF-8 text those above 127.
 struct Looks {
   uint64_t lf = 0;
   uint64_t other = 0;
