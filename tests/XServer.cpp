@@ -111,19 +111,32 @@ ChildResult XServerTest::X(std::vector<std::string> argv) {
   return RunChild(argv, {{"DISPLAY", display}}, tempRoot);
 }
 
+std::map<std::string, std::string> XServerTest::ShellEnvironment() const {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return {{"DISPLAY", display},
+          {"TARVO100", root},
+          {"TARVO_SCALE", "1"},
+          {"SDL_AUDIODRIVER", "dummy"},
+          // In a sanitizer build the display libraries' own leaks at exit
+          // would turn the shell's exit code into a failure.
+          {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"}};
+}
+
 pid_t XServerTest::StartTarvo(const std::map<std::string, std::string>& extra,
                               const std::string& input, const std::string& log) {
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  std::map<std::string, std::string> env = {
-      {"DISPLAY", display},
-      {"TARVO100", root},
-      {"TARVO_SCALE", "1"},
-      {"SDL_AUDIODRIVER", "dummy"},
-      // In a sanitizer build the display libraries' own leaks at exit would
-      // turn the hand-off's exit code into a failure.
-      {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"}};
+  std::map<std::string, std::string> env = ShellEnvironment();
   for (const auto& [name, value] : extra) env[name] = value;
   const pid_t pid = SpawnProcess({BinDir() + "/tarvo"}, env, input, log);
+  Own(pid);
+  return pid;
+}
+
+pid_t XServerTest::StartShell(int scale, const std::string& log) {
+  std::error_code exists;
+  std::filesystem::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"), exists);
+  std::map<std::string, std::string> env = ShellEnvironment();
+  env["TARVO_SCALE"] = std::to_string(scale);
+  const pid_t pid = SpawnProcess({Host("TARVO100.EXE"), "/BOOT"}, env, "/dev/null", log);
   Own(pid);
   return pid;
 }

@@ -74,8 +74,15 @@ class XServerTest : public ShellTest {
   // extra adds or replaces environment variables. Killed when the test ends.
   pid_t StartTarvo(const std::map<std::string, std::string>& extra, const std::string& input,
                    const std::string& log);
+  // Starts the shell itself (TARVO100.EXE /BOOT, without the outer loop) of
+  // the install tree in a window of the test's server at that scale, its
+  // output into a log. Killed when the test ends.
+  pid_t StartShell(int scale, const std::string& log);
   // A process to kill (with its group) when the test ends.
   void Own(pid_t pid) { owned.push_back(pid); }
+
+  // What a shell started by the test finds in its environment.
+  std::map<std::string, std::string> ShellEnvironment() const;
 
   std::string screen = "800x600x24";  // the server's screen, set before SetUp
   std::string display;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -16,26 +15,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// In a sanitizer build the display libraries' own leaks at exit (D-Bus's)
-// would turn the shell's exit code into a failure.
-std::string QuietDisplayLeaks() {
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  return std::string(asan ? asan : "") + ":detect_leaks=0";
-}
-
 class WindowTest : public XServerTest {};
 
 TEST_F(WindowTest, ShellOpensItsWindowReactsToKeysAndExits) {
-  fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
   const std::string log = tempRoot + "/shell.log";
-  const pid_t shell = SpawnProcess({Host("TARVO100.EXE"), "/BOOT"},
-                                   {{"DISPLAY", display},
-                                    {"TARVO100", root},
-                                    {"TARVO_SCALE", "1"},
-                                    {"SDL_AUDIODRIVER", "dummy"},
-                                    {"ASAN_OPTIONS", QuietDisplayLeaks()}},
-                                   "/dev/null", log);
-  Own(shell);
+  const pid_t shell = StartShell(1, log);
   const std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
   ASSERT_TRUE(DesktopShown(window, "window_desktop")) << FileText(log);
@@ -66,16 +50,8 @@ TEST_F(WindowTest, ShellOpensItsWindowReactsToKeysAndExits) {
 // also with the viewer open, rather than wait on the broken connection for
 // ever.
 TEST_F(WindowTest, TheShellEndsWhenItsDisplayGoes) {
-  fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
   const std::string log = tempRoot + "/shell.log";
-  const pid_t shell = SpawnProcess({Host("TARVO100.EXE"), "/BOOT"},
-                                   {{"DISPLAY", display},
-                                    {"TARVO100", root},
-                                    {"TARVO_SCALE", "1"},
-                                    {"SDL_AUDIODRIVER", "dummy"},
-                                    {"ASAN_OPTIONS", QuietDisplayLeaks()}},
-                                   "/dev/null", log);
-  Own(shell);
+  const pid_t shell = StartShell(1, log);
   const std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
   ASSERT_TRUE(DesktopShown(window, "window_display_goes")) << FileText(log);
@@ -187,15 +163,7 @@ TEST_P(WindowPathTest, TheDesktopFitsTheWindowItReallyHasThroughAltEnterAndBack)
     GTEST_SKIP() << "evilwm is not installed or did not start: no check with a window manager";
   }
   const std::string log = tempRoot + "/shell.log";
-  fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
-  const pid_t shell = SpawnProcess({Host("TARVO100.EXE"), "/BOOT"},
-                                   {{"DISPLAY", display},
-                                    {"TARVO100", root},
-                                    {"TARVO_SCALE", std::to_string(c.scale)},
-                                    {"SDL_AUDIODRIVER", "dummy"},
-                                    {"ASAN_OPTIONS", QuietDisplayLeaks()}},
-                                   "/dev/null", log);
-  Own(shell);
+  const pid_t shell = StartShell(c.scale, log);
   const std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
   const std::string name =
