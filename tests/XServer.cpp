@@ -111,6 +111,19 @@ ChildResult XServerTest::X(std::vector<std::string> argv) {
   return RunChild(argv, {{"DISPLAY", display}}, tempRoot);
 }
 
+std::string XServerTest::ViewerShown(const std::string& window, const std::string& name) {
+  MoveTo(window, 620, 460);
+  std::string shot;
+  const bool shown = WaitUntil(
+      [&] {
+        shot = Screenshot(window, name);
+        return CanvasPixelOf(shot, {}, 600, 200).find("255,255,255") != std::string::npos &&
+               CanvasPixelOf(shot, {}, 20, 12).find("0,0,0") != std::string::npos;
+      },
+      20s);
+  return shown ? shot : "";
+}
+
 std::map<std::string, std::string> XServerTest::ShellEnvironment() const {
   const char* asan = std::getenv("ASAN_OPTIONS");
   return {{"DISPLAY", display},

@@ -69,6 +69,10 @@ class XServerTest : public ShellTest {
   // a key typed next reaches the menu and not the desktop loop before it.
   // Keeps the last screenshot under name.
   bool OpenLinkMenu(const std::string& window, int x, int y, const std::string& name);
+  // Waits (20 s at most) until the viewer is on the screen, a black title bar
+  // over the white text area, with the pointer moved out of the text; its
+  // screenshot, "" when it did not come.
+  std::string ViewerShown(const std::string& window, const std::string& name);
   // Starts tarvo with the install tree in a window of the test's server at
   // scale 1, its standard input from a file and its output into a log;
   // extra adds or replaces environment variables. Killed when the test ends.

@@ -3,19 +3,18 @@
 // "Command prompt" link hands over to the user's shell, which reads its
 // commands from tarvo's standard input here, and the desktop comes back.
 // Skipped, with a message, where those programs are not installed.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <thread>
 
-#include "ShippedLinks.h"
 #include "Desktop.h"
 #include "DialogLayout.h"
 #include "Dialogs.h"
 #include "FileWindow.h"
 #include "LinkEditor.h"
 #include "MenuLayout.h"
+#include "ShippedLinks.h"
 #include "XServer.h"
 
 namespace {
@@ -25,20 +24,6 @@ using namespace std::chrono_literals;
 
 class TarvoWindowTest : public XServerTest {
  protected:
-  // Waits until the viewer is on the screen, a black title bar over the white
-  // text area, with the pointer moved out of the text; its screenshot.
-  std::string ViewerShown(const std::string& window, const std::string& name) {
-    MoveTo(window, 620, 460);
-    std::string shot;
-    const bool shown = WaitUntil(
-        [&] {
-          shot = Screenshot(window, name);
-          return CanvasPixelOf(shot, {}, 600, 200).find("255,255,255") != std::string::npos &&
-                 CanvasPixelOf(shot, {}, 20, 12).find("0,0,0") != std::string::npos;
-        },
-        20s);
-    return shown ? shot : "";
-  }
   // Waits until the screenshot shows the same as the one at shown.
   bool ShowsAgain(const std::string& window, const std::string& name, const std::string& shown) {
     const std::string expected = FileText(shown);
@@ -69,6 +54,25 @@ class TarvoWindowTest : public XServerTest {
     extra.emplace("SHELL", "/bin/sh");
     return StartTarvo(extra, input, log);
   }
+  // Runs the "Command prompt" link from its menu (its screenshot under name
+  // + "_menu"): the prompt writes PROMPT.TXT and ends, and the desktop comes
+  // back (under name + "_back") in a new window, which window then names.
+  testing::AssertionResult HandOverToThePromptAndBack(std::string& window, const std::string& log,
+                                                      const std::string& name) {
+    const ScreenPoint prompt = ShippedLinkMiddle("Command prompt");
+    if (!OpenLinkMenu(window, prompt.x, prompt.y, name + "_menu")) {
+      return testing::AssertionFailure() << "no link menu\n" << FileText(log);
+    }
+    X({"xdotool", "key", "o"});
+    if (!WaitUntil([&] { return fs::exists(Host("PROMPT.TXT")); }, 20s)) {
+      return testing::AssertionFailure() << "the prompt did not run\n" << FileText(log);
+    }
+    window = FindWindow();
+    if (window.empty() || !DesktopShown(window, name + "_back")) {
+      return testing::AssertionFailure() << "the desktop did not come back\n" << FileText(log);
+    }
+    return testing::AssertionSuccess();
+  }
   // Leaves the desktop through the exit question.
   void ExitShell() {
     Keys({"Escape"});
@@ -87,18 +91,7 @@ TEST_F(TarvoWindowTest, TheCommandPromptLinkHandsOverAndTheDesktopComesBack) {
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_desktop")) << FileText(log);
   // A press held as a hand holds it, on the "Command prompt" icon; then
   // "Open/run" from its menu.
-  ASSERT_TRUE(OpenLinkMenu(window, ShippedLinkMiddle("Command prompt").x,
-                           ShippedLinkMiddle("Command prompt").y, "tarvo_window_menu"))
-      << FileText(log);
-  X({"xdotool", "key", "o"});
-
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(Host("PROMPT.TXT")); }, 20s))
-      << "the prompt did not run\n"
-      << FileText(log);
-  window = FindWindow();
-  ASSERT_FALSE(window.empty()) << "the desktop did not come back\n" << FileText(log);
-  ASSERT_TRUE(DesktopShown(window, "tarvo_window_back")) << FileText(log);
-
+  ASSERT_TRUE(HandOverToThePromptAndBack(window, log, "tarvo_window"));
   ExitShell();
   EXPECT_EQ(WaitForExit(tarvo, 15s), 0) << FileText(log);
 }
@@ -111,24 +104,13 @@ TEST_F(TarvoWindowTest, AFailedMessageToTheClosedWindowEndsNeitherHandOffNorExit
     GTEST_SKIP() << "no late_x_error.so (built where Xlib's development files are)";
   }
   const std::string log = tempRoot + "/tarvo.log";
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const pid_t tarvo =
-      StartWithPrompt(log, {{"LD_PRELOAD", BinDir() + "/late_x_error.so"},
-                            {"ASAN_OPTIONS", std::string(asan ? asan : "") +
-                                                 ":detect_leaks=0:verify_asan_link_order=0"}});
+  const pid_t tarvo = StartWithPrompt(
+      log, {{"LD_PRELOAD", BinDir() + "/late_x_error.so"},
+            {"ASAN_OPTIONS", ShellEnvironment().at("ASAN_OPTIONS") + ":verify_asan_link_order=0"}});
   std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
   ASSERT_TRUE(DesktopShown(window, "late_error_desktop")) << FileText(log);
-  ASSERT_TRUE(OpenLinkMenu(window, ShippedLinkMiddle("Command prompt").x,
-                           ShippedLinkMiddle("Command prompt").y, "late_error_menu"))
-      << FileText(log);
-  X({"xdotool", "key", "o"});
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(Host("PROMPT.TXT")); }, 20s))
-      << "the prompt did not run\n"
-      << FileText(log);
-  window = FindWindow();
-  ASSERT_FALSE(window.empty()) << "the desktop did not come back\n" << FileText(log);
-  ASSERT_TRUE(DesktopShown(window, "late_error_back")) << FileText(log);
+  ASSERT_TRUE(HandOverToThePromptAndBack(window, log, "late_error"));
   ExitShell();
   EXPECT_EQ(WaitForExit(tarvo, 15s), 0) << FileText(log);
   // Both windows' closing went through the failing message.
@@ -347,8 +329,9 @@ TEST_F(TarvoWindowTest, TheFileBrowserMakesALinkWithTheMouseAlone) {
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_mouse_linked")) << FileText(log);
   const MenuBarLayout bar = LayoutMenuBar();
   clickAt(bar.exit.x + 46, bar.exit.y + 11);
-  const MessageBoxLayout question = LayoutMessageBox(
-      "This will exit Tarvo and return you to the DOS\rprompt. Are you sure?", MessageKind::Question);
+  const MessageBoxLayout question =
+      LayoutMessageBox("This will exit Tarvo and return you to the DOS\rprompt. Are you sure?",
+                       MessageKind::Question);
   clickAt(question.first.x + 40, question.first.y + 11);
   EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
   const std::string links = FileText(Host("DATA/CONFIG/DESKLINK.DAT"));

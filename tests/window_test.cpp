@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Process.h"
+#include "ShippedLinks.h"
 #include "XServer.h"
 
 namespace {
@@ -55,16 +56,12 @@ TEST_F(WindowTest, TheShellEndsWhenItsDisplayGoes) {
   const std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
   ASSERT_TRUE(DesktopShown(window, "window_display_goes")) << FileText(log);
-  // The "Read me" link's Open/run shows the read-me in the viewer, whose
-  // title bar is black.
-  ASSERT_TRUE(OpenLinkMenu(window, 35, 120, "window_display_goes_menu")) << FileText(log);
-  Keys({"o"});
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        return PixelOf(Screenshot(window, "window_display_goes_viewer"), 320, 8) == "srgb(0,0,0)";
-      },
-      10s))
+  // The "Read me" link's Open/run shows the read-me in the viewer.
+  const ScreenPoint readMe = ShippedLinkMiddle("Read me");
+  ASSERT_TRUE(OpenLinkMenu(window, readMe.x, readMe.y, "window_display_goes_menu"))
       << FileText(log);
+  Keys({"o"});
+  ASSERT_FALSE(ViewerShown(window, "window_display_goes_viewer").empty()) << FileText(log);
   SignalProcess(xvfb, SIGTERM);
   WaitProcess(xvfb);
   xvfb = -1;
