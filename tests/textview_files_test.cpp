@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "DeskKit.h"
 #include "DialogLayout.h"
 #include "Screens.h"
 #include "TextView.h"
+#include "ViewerKit.h"
 #include "WidgetSupport.h"
 
 namespace fs = std::filesystem;
@@ -61,24 +61,20 @@ void ResetPeakMemory() {
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-class TextViewFilesTest : public DeskTest {
+class TextViewFilesTest : public ViewerTest {
  protected:
   void SetUp() override {
-    DeskTest::SetUp();
+    ViewerTest::SetUp();
     InstallBackend(std::make_unique<ChangingBackend>());
     OpenShell();
     SaveScreen("DESKTOP");
   }
   ChangingBackend& Changer() { return static_cast<ChangingBackend&>(CurrentBackend()); }
 
-  std::string File(const std::string& name, const std::string& content) {
-    WriteText(name, content);
-    return "C:\\TARVO\\" + name;
-  }
   void TearDown() override {
     std::error_code ignored;
     for (const fs::path& p : outside) fs::remove(p, ignored);
-    DeskTest::TearDown();
+    ViewerTest::TearDown();
   }
   // A file of length bytes that takes no room on the disk: zeros, with tail
   // as its last bytes. It lies in memory where the system offers a file
@@ -105,11 +101,6 @@ class TextViewFilesTest : public DeskTest {
     }
     return "C:\\TARVO\\" + name;
   }
-  static std::string NumberedLines(int n, const std::string& word = "Line") {
-    std::string text;
-    for (int i = 1; i <= n; ++i) text += word + " " + std::to_string(i) + "\r\n";
-    return text;
-  }
 
   bool View(const std::string& fileName, const std::string& script) {
     Script(script);
@@ -124,33 +115,12 @@ class TextViewFilesTest : public DeskTest {
     Script("shot " + tempRoot + "/change.png");
   }
 
-  static std::vector<uint8_t> Region(const std::vector<uint8_t>& pixels, const RectRecord& r) {
-    std::vector<uint8_t> out;
-    for (int y = r.y; y <= r.y + r.height; ++y) {
-      for (int x = r.x; x <= r.x + r.width; ++x) out.push_back(Pixel(pixels, x, y));
-    }
-    return out;
-  }
-  static std::vector<uint8_t> TextArea(const std::vector<uint8_t>& pixels) {
-    return Region(pixels, RectRecord{7, 69, 626, 404});
-  }
-  static std::vector<uint8_t> TitleBar(const std::vector<uint8_t>& pixels) {
-    return Region(pixels, RectRecord{0, 3, 639, 27});
-  }
-  // The text area as a full redraw shows the whole of path from line top.
+  // The page as ViewerTest draws it, the viewer's lines released after it,
+  // so that no file a test changes stays open in the viewer.
   std::vector<uint8_t> PageOf(const std::string& path, int64_t top) {
-    EXPECT_TRUE(LoadTextFile(path));
-    TextViewLayout layout = LayoutTextViewer();
-    DrawTextBox(layout.textArea, "", 0);
-    DrawTextPage(top);
+    std::vector<uint8_t> page = ViewerTest::PageOf(path, top);
     ReleaseTextLines();
-    return TextArea(Pixels());
-  }
-  std::vector<uint8_t> TitleOf(const std::string& caption) {
-    TextViewLayout layout = LayoutTextViewer();
-    layout.window.caption.Set(caption);
-    DrawWindow(layout.window);
-    return TitleBar(Pixels());
+    return page;
   }
   std::vector<uint8_t> EmptyTextArea() {
     TextViewLayout layout = LayoutTextViewer();

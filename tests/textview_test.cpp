@@ -11,21 +11,21 @@
 
 #include "BuiltInAccessories.h"
 #include "CodePage.h"
-#include "DeskKit.h"
 #include "DialogLayout.h"
 #include "Launch.h"
 #include "Screens.h"
 #include "ShellDialogs.h"
+#include "ViewerKit.h"
 #include "WidgetSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TextViewTest : public DeskTest {
+class TextViewTest : public ViewerTest {
  protected:
   void SetUp() override {
-    DeskTest::SetUp();
+    ViewerTest::SetUp();
     InstallAccessories(BuiltInAccessories(), nullptr);
     PaintDesktop();
     SaveScreen("DESKTOP");
@@ -40,16 +40,6 @@ class TextViewTest : public DeskTest {
     }
   }
 
-  // Writes a file below the install directory; its DOS path.
-  std::string File(const std::string& name, const std::string& content) {
-    WriteText(name, content);
-    return "C:\\TARVO\\" + name;
-  }
-  static std::string NumberedLines(int n) {
-    std::string text;
-    for (int i = 1; i <= n; ++i) text += "Line " + std::to_string(i) + "\r\n";
-    return text;
-  }
   // A long text with every kind of line: breaks, tabs, plain forms and
   // characters without a glyph.
   static std::string MixedLines(int n) {
@@ -73,42 +63,13 @@ class TextViewTest : public DeskTest {
     return code == -1;
   }
 
-  static std::vector<uint8_t> Region(const std::vector<uint8_t>& pixels, int x1, int y1, int x2,
-                                     int y2) {
-    std::vector<uint8_t> out;
-    for (int y = y1; y <= y2; ++y) {
-      for (int x = x1; x <= x2; ++x) out.push_back(Pixel(pixels, x, y));
-    }
-    return out;
-  }
-  static std::vector<uint8_t> TextArea(const std::vector<uint8_t>& pixels) {
-    return Region(pixels, 7, 69, 633, 473);
-  }
-  static std::vector<uint8_t> TitleBar(const std::vector<uint8_t>& pixels) {
-    return Region(pixels, 0, 3, 639, 30);
-  }
-  // The text area as a full redraw shows path from line top.
-  std::vector<uint8_t> PageOf(const std::string& path, int64_t top) {
-    EXPECT_TRUE(LoadTextFile(path));
-    TextViewLayout layout = LayoutTextViewer();
-    DrawTextBox(layout.textArea, "", 0);
-    DrawTextPage(top);
-    return TextArea(Pixels());
-  }
-  // The title bar of a window with this caption.
-  std::vector<uint8_t> TitleOf(const std::string& caption) {
-    TextViewLayout layout = LayoutTextViewer();
-    layout.window.caption.Set(caption);
-    DrawWindow(layout.window);
-    return TitleBar(Pixels());
-  }
   // The error box with this heading and text, as it is drawn.
   std::vector<uint8_t> ErrorBoxOf(const std::string& heading, const std::string& text,
                                   RectRecord& where) {
     MessageBoxLayout layout = LayoutMessageBox(text, MessageKind::Error);
     DrawMessageBoxFace(layout, heading);
     where = layout.window;
-    return Region(Pixels(), where.x, where.y, where.x + where.width, where.y + where.height);
+    return Region(Pixels(), where);
   }
   bool ButtonShown(const std::vector<uint8_t>& pixels, const ButtonRecord& b) {
     return CountColour(pixels, b.x + 2, b.y + 2, b.x + b.width - 2, b.y + b.height - 2,
@@ -399,9 +360,7 @@ TEST_F(TextViewTest, FailuresAreReportedAndLeaveAUsableViewer) {
     }
     RectRecord where;
     const std::vector<uint8_t> expectedBox = ErrorBoxOf(c.heading, c.text, where);
-    EXPECT_TRUE(
-        Same(Region(Snapped(box), where.x, where.y, where.x + where.width, where.y + where.height),
-             expectedBox));
+    EXPECT_TRUE(Same(Region(Snapped(box), where), expectedBox));
     if (!c.viewerShown) continue;
     if (c.open.empty()) {
       // Nothing was loaded: the viewer is empty and stays so.
@@ -450,9 +409,7 @@ TEST_F(TextViewTest, ASlowLoadShowsItsProgressOnThePlaque) {
     ButtonRecord plaque = LayoutTextViewer().plaque;
     plaque.caption.Set("Loading file... " + std::to_string(percent) + "%");
     DrawButton(plaque, 0);
-    EXPECT_TRUE(Same(shown[i], Region(Pixels(), plaque.x, plaque.y, plaque.x + plaque.width,
-                                      plaque.y + plaque.height)))
-        << percent << "%";
+    EXPECT_TRUE(Same(shown[i], Region(Pixels(), plaque))) << percent << "%";
   }
   ReviewShot("textview_loading");
 }
