@@ -214,7 +214,8 @@ struct Compositor {
     const std::string name = "tarvo-bench-" + std::to_string(ProcessId());
     pid = SpawnQuietly({"weston", "--backend=x11-backend.so", "--socket=" + name, "--width=800",
                         "--height=600", "--idle-time=0"},
-                       {{"DISPLAY", server.display}, {"XDG_RUNTIME_DIR", runtimeDir.string()},
+                       {{"DISPLAY", server.display},
+                        {"XDG_RUNTIME_DIR", runtimeDir.string()},
                         {"WAYLAND_DISPLAY", ""}});
     for (int i = 0; i < 200 && !fs::exists(runtimeDir / name); ++i) {
       std::this_thread::sleep_for(50ms);

@@ -182,8 +182,8 @@ int RunDesktopEntry(const std::string& program, const std::string& parameters,
   return 0;
 }
 
-// A command line: a desktop entry as the desktop starts it, a DOS program in the emulator, a document or folder through
-// the opener, anything else through the host shell.
+// A command line: a desktop entry as the desktop starts it, a DOS program in the emulator, a
+// document or folder through the opener, anything else through the host shell.
 int RunCommand(const std::string& line, std::ostream& report, bool& mustPause, bool pauseInside,
                bool& pausedInside) {
   std::string dir = CurrentHostDir();

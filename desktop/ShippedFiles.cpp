@@ -107,7 +107,8 @@ bool UpdateUserTree(const std::string& tree, const std::string& templateDir, Tre
   // The template's folders (such as an empty DATA/TEMP) the tree lacks.
   for (fs::recursive_directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code ignored;
-    if (it->is_directory(ignored)) fs::create_directories(root / fs::relative(it->path(), source), ignored);
+    if (it->is_directory(ignored))
+      fs::create_directories(root / fs::relative(it->path(), source), ignored);
   }
 
   for (const auto& [path, checksum] : shipped) {

@@ -14,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   if (const auto entry = ParseDesktopEntry(text, "de_DE.UTF-8@euro", error)) {
     ExecContext context;
-    const std::string file = "\x01" "a b;$(c)\x01";
+    const std::string file =
+        "\x01"
+        "a b;$(c)\x01";
     context.files = {file};
     context.icon = entry->icon;
     context.name = entry->name;
@@ -23,10 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Require(!args->empty() && !(*args)[0].empty(), "a command has a program");
       // (The entry's own text may hold the name's start; then the check says
       // nothing.)
-      const bool own = text.find("\x01" "a b") != std::string::npos;
+      const bool own = text.find(
+                           "\x01"
+                           "a b") != std::string::npos;
       for (const std::string& arg : *args) {
         if (own) break;
-        const size_t at = arg.find("\x01" "a b");
+        const size_t at = arg.find(
+            "\x01"
+            "a b");
         Require(at == std::string::npos || arg.compare(at, file.size(), file) == 0,
                 "a file name stays whole");
       }

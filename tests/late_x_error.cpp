@@ -13,8 +13,7 @@ extern "C" void SDL_Quit() {
   reinterpret_cast<Quit>(dlsym(RTLD_NEXT, "SDL_Quit"))();
   Display* display = XOpenDisplay(nullptr);
   if (!display) return;
-  const Window gone =
-      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
   XDestroyWindow(display, gone);
   XEvent message{};
   message.xclient.type = ClientMessage;

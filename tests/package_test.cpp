@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "Fixture.h"
 #include "Dos.h"
+#include "Fixture.h"
 #include "HostCommands.h"
 
 namespace {
@@ -97,9 +97,9 @@ TEST_F(PackageTest, TheManualPagesFormatWithoutWarnings) {
   if (man.empty()) GTEST_SKIP() << "man-db is not installed";
   for (const char* page : {"tarvo.1", "tarvo-icon.1"}) {
     SCOPED_TRACE(page);
-    const ChildResult result = RunChild(
-        {man, "--warnings", "-l", std::string(TARVO_SOURCE_DIR) + "/packaging/" + page},
-        {{"MANWIDTH", "80"}, {"MAN_KEEP_FORMATTING", ""}}, "");
+    const ChildResult result =
+        RunChild({man, "--warnings", "-l", std::string(TARVO_SOURCE_DIR) + "/packaging/" + page},
+                 {{"MANWIDTH", "80"}, {"MAN_KEEP_FORMATTING", ""}}, "");
     EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_NE(result.out.find("SYNOPSIS"), std::string::npos);
@@ -113,103 +113,110 @@ TEST_F(PackageTest, TheManualPagesFormatWithoutWarnings) {
 class DebianPackageTest : public PackageTest {
  protected:
   void Contents(const std::string& deb) {
-  ASSERT_EQ(fs::path(deb).filename().string().rfind("tarvo_1.0.0_", 0), 0u);
-  const std::string out = Unpack(deb);
-  const std::set<std::string> files = FilesBelow(out);
-  for (const char* file :
-       {"usr/bin/tarvo", "usr/libexec/tarvo/TARVO100.EXE", "usr/libexec/tarvo/tarvo-sdl.so",
-        "usr/bin/tarvo-icon",
-        "usr/share/applications/tarvo.desktop", "usr/share/doc/tarvo/copyright",
-        "usr/share/doc/tarvo/changelog.gz", "usr/share/man/man1/tarvo.1.gz",
-        "usr/share/man/man1/tarvo-icon.1.gz", "usr/share/metainfo/invalid.tarvo.shell.metainfo.xml",
-        "usr/share/tarvo/template/DATA/CONFIG/TARVO.CFG",
-        "usr/share/tarvo/template/DATA/CONFIG/DESKLINK.DAT",
-        "usr/share/tarvo/template/DATA/FONTS/HEADING.FNT",
-        "usr/share/tarvo/template/DATA/IMAGES/LOGO.BIF"}) {
-    EXPECT_TRUE(files.count(file)) << file;
-  }
-  // The entry's icon in every size, at that size.
-  EXPECT_NE(ReadHostFile(out + "/usr/share/applications/tarvo.desktop").find("\nIcon=tarvo\n"),
-            std::string::npos);
-  for (int size : {32, 64, 128, 256}) {
-    const std::string dir = std::to_string(size) + "x" + std::to_string(size);
-    const std::string icon = "usr/share/icons/hicolor/" + dir + "/apps/tarvo.png";
-    ASSERT_TRUE(files.count(icon)) << icon;
-    EXPECT_EQ(PngSize(ReadHostFile(out + "/" + icon)), std::make_pair(size, size)) << icon;
-  }
-  // Compressed as -9n does: no file name and no time in the gzip header, so
-  // that the same sources make the same package.
-  for (const char* file : {"usr/share/doc/tarvo/changelog.gz", "usr/share/man/man1/tarvo.1.gz"}) {
-    const std::string bytes = ReadHostFile(out + "/" + file);
-    ASSERT_GE(bytes.size(), 10u) << file;
-    EXPECT_EQ(bytes.substr(0, 3), std::string("\x1f\x8b\x08", 3)) << file;
-    EXPECT_EQ(bytes[3] & 0x08, 0) << file << ": a file name is stored";
-    EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << file << ": a time is stored";
-    EXPECT_EQ(static_cast<unsigned char>(bytes[8]), 2u) << file << ": not the best compression";
-  }
-  // On PATH only the programs to run: the shell with its DOS name lies in
-  // libexec. Nothing of the build's own: no tests, benchmarks or generators.
-  for (const std::string& file : files) {
-    const bool ours = file.rfind("usr/bin/", 0) != 0 || file == "usr/bin/tarvo" ||
-                      file == "usr/bin/tarvo-icon";
-    EXPECT_TRUE(ours) << file;
-    EXPECT_TRUE(file.rfind("usr/libexec/", 0) != 0 || file.rfind("usr/libexec/tarvo/", 0) == 0)
-        << file;
-  }
-  // The window library is a dependency; the emulator only recommended.
-  const ChildResult fields = RunChild({Tool("dpkg-deb"), "-f", deb, "Depends", "Recommends"}, {}, "");
-  EXPECT_NE(fields.out.find("libsdl2"), std::string::npos) << fields.out;
-  EXPECT_NE(fields.out.find("Recommends: dosbox"), std::string::npos) << fields.out;
+    ASSERT_EQ(fs::path(deb).filename().string().rfind("tarvo_1.0.0_", 0), 0u);
+    const std::string out = Unpack(deb);
+    const std::set<std::string> files = FilesBelow(out);
+    for (const char* file :
+         {"usr/bin/tarvo", "usr/libexec/tarvo/TARVO100.EXE", "usr/libexec/tarvo/tarvo-sdl.so",
+          "usr/bin/tarvo-icon", "usr/share/applications/tarvo.desktop",
+          "usr/share/doc/tarvo/copyright", "usr/share/doc/tarvo/changelog.gz",
+          "usr/share/man/man1/tarvo.1.gz", "usr/share/man/man1/tarvo-icon.1.gz",
+          "usr/share/metainfo/invalid.tarvo.shell.metainfo.xml",
+          "usr/share/tarvo/template/DATA/CONFIG/TARVO.CFG",
+          "usr/share/tarvo/template/DATA/CONFIG/DESKLINK.DAT",
+          "usr/share/tarvo/template/DATA/FONTS/HEADING.FNT",
+          "usr/share/tarvo/template/DATA/IMAGES/LOGO.BIF"}) {
+      EXPECT_TRUE(files.count(file)) << file;
+    }
+    // The entry's icon in every size, at that size.
+    EXPECT_NE(ReadHostFile(out + "/usr/share/applications/tarvo.desktop").find("\nIcon=tarvo\n"),
+              std::string::npos);
+    for (int size : {32, 64, 128, 256}) {
+      const std::string dir = std::to_string(size) + "x" + std::to_string(size);
+      const std::string icon = "usr/share/icons/hicolor/" + dir + "/apps/tarvo.png";
+      ASSERT_TRUE(files.count(icon)) << icon;
+      EXPECT_EQ(PngSize(ReadHostFile(out + "/" + icon)), std::make_pair(size, size)) << icon;
+    }
+    // Compressed as -9n does: no file name and no time in the gzip header, so
+    // that the same sources make the same package.
+    for (const char* file : {"usr/share/doc/tarvo/changelog.gz", "usr/share/man/man1/tarvo.1.gz"}) {
+      const std::string bytes = ReadHostFile(out + "/" + file);
+      ASSERT_GE(bytes.size(), 10u) << file;
+      EXPECT_EQ(bytes.substr(0, 3), std::string("\x1f\x8b\x08", 3)) << file;
+      EXPECT_EQ(bytes[3] & 0x08, 0) << file << ": a file name is stored";
+      EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << file << ": a time is stored";
+      EXPECT_EQ(static_cast<unsigned char>(bytes[8]), 2u) << file << ": not the best compression";
+    }
+    // On PATH only the programs to run: the shell with its DOS name lies in
+    // libexec. Nothing of the build's own: no tests, benchmarks or generators.
+    for (const std::string& file : files) {
+      const bool ours =
+          file.rfind("usr/bin/", 0) != 0 || file == "usr/bin/tarvo" || file == "usr/bin/tarvo-icon";
+      EXPECT_TRUE(ours) << file;
+      EXPECT_TRUE(file.rfind("usr/libexec/", 0) != 0 || file.rfind("usr/libexec/tarvo/", 0) == 0)
+          << file;
+    }
+    // The window library is a dependency; the emulator only recommended.
+    const ChildResult fields =
+        RunChild({Tool("dpkg-deb"), "-f", deb, "Depends", "Recommends"}, {}, "");
+    EXPECT_NE(fields.out.find("libsdl2"), std::string::npos) << fields.out;
+    EXPECT_NE(fields.out.find("Recommends: dosbox"), std::string::npos) << fields.out;
   }
   void Lintian(const std::string& deb) {
-  const std::string lintian = Tool("lintian");
-  if (lintian.empty()) {
-    std::cout << "[  SKIPPED ] lintian is not installed: the package is not checked with it\n";
-    return;
-  }
-  const ChildResult result = RunChild({lintian, "--allow-root", deb}, {}, "");
-  for (const std::string& line : SplitTextLines(result.out + result.err)) {
-    EXPECT_TRUE(line.rfind("W:", 0) != 0 && line.rfind("E:", 0) != 0) << line;
-  }
-  EXPECT_EQ(result.code, 0) << result.out << result.err;
+    const std::string lintian = Tool("lintian");
+    if (lintian.empty()) {
+      std::cout << "[  SKIPPED ] lintian is not installed: the package is not checked with it\n";
+      return;
+    }
+    const ChildResult result = RunChild({lintian, "--allow-root", deb}, {}, "");
+    for (const std::string& line : SplitTextLines(result.out + result.err)) {
+      EXPECT_TRUE(line.rfind("W:", 0) != 0 && line.rfind("E:", 0) != 0) << line;
+    }
+    EXPECT_EQ(result.code, 0) << result.out << result.err;
   }
   void InstallRunRemove(const std::string& deb) {
-  const std::string dpkg = Tool("dpkg");
-  const std::string admin = tempRoot + "/admin";
-  const std::string inst = tempRoot + "/inst";
-  fs::create_directories(admin + "/updates");
-  fs::create_directories(admin + "/info");
-  fs::create_directories(inst);
-  std::ofstream(admin + "/status");
-  const std::vector<std::string> dpkgArgs = {
-      dpkg, "--force-not-root", "--force-script-chrootless", "--admindir=" + admin,
-      "--instdir=" + inst, "--log=/dev/null"};
-  auto withAction = [&](std::vector<std::string> extra) {
-    std::vector<std::string> argv = dpkgArgs;
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    return argv;
-  };
-  const ChildResult installed = RunChild(withAction({"--force-depends", "-i", deb}), {}, "");
-  ASSERT_EQ(installed.code, 0) << installed.out << installed.err;
+    const std::string dpkg = Tool("dpkg");
+    const std::string admin = tempRoot + "/admin";
+    const std::string inst = tempRoot + "/inst";
+    fs::create_directories(admin + "/updates");
+    fs::create_directories(admin + "/info");
+    fs::create_directories(inst);
+    std::ofstream(admin + "/status");
+    const std::vector<std::string> dpkgArgs = {dpkg,
+                                               "--force-not-root",
+                                               "--force-script-chrootless",
+                                               "--admindir=" + admin,
+                                               "--instdir=" + inst,
+                                               "--log=/dev/null"};
+    auto withAction = [&](std::vector<std::string> extra) {
+      std::vector<std::string> argv = dpkgArgs;
+      argv.insert(argv.end(), extra.begin(), extra.end());
+      return argv;
+    };
+    const ChildResult installed = RunChild(withAction({"--force-depends", "-i", deb}), {}, "");
+    ASSERT_EQ(installed.code, 0) << installed.out << installed.err;
 
-  const std::string home = tempRoot + "/home";
-  const std::string script = tempRoot + "/script.txt";
-  std::ofstream(script) << "key Esc\n";
-  const ChildResult run = RunChild({inst + "/usr/bin/tarvo"},
-                                   {{"HOME", home}, {"XDG_DATA_HOME", ""}, {"TARVO100", ""},
-                                    {"TARVO_VIDEO", "headless"}, {"TARVO_SCRIPT", script}},
-                                   tempRoot);
-  EXPECT_EQ(run.code, 3) << run.out << run.err;
-  const fs::path tree = home + "/.local/share/tarvo";
-  EXPECT_EQ(ReadHostFile((tree / "DATA/CONFIG/DESKLINK.DAT").string()),
-            ReadHostFile(inst + "/usr/share/tarvo/template/DATA/CONFIG/DESKLINK.DAT"));
-  EXPECT_EQ(fs::read_symlink(tree / "TARVO100.EXE"),
-            fs::canonical(inst + "/usr/libexec/tarvo/TARVO100.EXE"));
+    const std::string home = tempRoot + "/home";
+    const std::string script = tempRoot + "/script.txt";
+    std::ofstream(script) << "key Esc\n";
+    const ChildResult run = RunChild({inst + "/usr/bin/tarvo"},
+                                     {{"HOME", home},
+                                      {"XDG_DATA_HOME", ""},
+                                      {"TARVO100", ""},
+                                      {"TARVO_VIDEO", "headless"},
+                                      {"TARVO_SCRIPT", script}},
+                                     tempRoot);
+    EXPECT_EQ(run.code, 3) << run.out << run.err;
+    const fs::path tree = home + "/.local/share/tarvo";
+    EXPECT_EQ(ReadHostFile((tree / "DATA/CONFIG/DESKLINK.DAT").string()),
+              ReadHostFile(inst + "/usr/share/tarvo/template/DATA/CONFIG/DESKLINK.DAT"));
+    EXPECT_EQ(fs::read_symlink(tree / "TARVO100.EXE"),
+              fs::canonical(inst + "/usr/libexec/tarvo/TARVO100.EXE"));
 
-  const ChildResult removed = RunChild(withAction({"-r", "tarvo"}), {}, "");
-  ASSERT_EQ(removed.code, 0) << removed.out << removed.err;
-  EXPECT_EQ(FilesBelow(inst), std::set<std::string>());
-  EXPECT_TRUE(fs::is_empty(inst));
+    const ChildResult removed = RunChild(withAction({"-r", "tarvo"}), {}, "");
+    ASSERT_EQ(removed.code, 0) << removed.out << removed.err;
+    EXPECT_EQ(FilesBelow(inst), std::set<std::string>());
+    EXPECT_TRUE(fs::is_empty(inst));
   }
 };
 

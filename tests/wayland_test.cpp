@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -62,10 +62,11 @@ class WaylandTest : public XServerTest {
     // No panel: nothing of the compositor's own to click by mistake.
     const std::string config = tempRoot + "/weston.ini";
     std::ofstream(config) << "[core]\nidle-time=0\n[shell]\npanel-position=none\n";
-    Own(SpawnProcess({"weston", "--backend=x11-backend.so", "--socket=" + socket, "--width=800",
-                      "--height=600", "--config=" + config},
-                     {{"DISPLAY", display}, {"XDG_RUNTIME_DIR", runtimeDir}, {"WAYLAND_DISPLAY", ""}},
-                     "/dev/null", tempRoot + "/weston.log"));
+    Own(SpawnProcess(
+        {"weston", "--backend=x11-backend.so", "--socket=" + socket, "--width=800", "--height=600",
+         "--config=" + config},
+        {{"DISPLAY", display}, {"XDG_RUNTIME_DIR", runtimeDir}, {"WAYLAND_DISPLAY", ""}},
+        "/dev/null", tempRoot + "/weston.log"));
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(runtimeDir + "/" + socket); }, 20s))
         << "weston did not start\n"
         << FileText(tempRoot + "/weston.log");
@@ -97,8 +98,8 @@ class WaylandTest : public XServerTest {
     fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
     fs::copy_file(TemplateDir() + "/DATA/CONFIG/DESKLINK.DAT", Host("DATA/CONFIG/DESKLINK.DAT"),
                   fs::copy_options::overwrite_existing);
-    const pid_t pid = SpawnProcess({Host("TARVO100.EXE"), "/BOOT"}, WaylandEnvironment(),
-                                   "/dev/null", log);
+    const pid_t pid =
+        SpawnProcess({Host("TARVO100.EXE"), "/BOOT"}, WaylandEnvironment(), "/dev/null", log);
     Own(pid);
     return pid;
   }
@@ -112,7 +113,8 @@ class WaylandTest : public XServerTest {
         [&] {
           const std::string shot = Screenshot(output, name);
           fit = at ? at : CanvasIn(shot);
-          return fit && CanvasPixelOf(shot, *fit, 545, 2).find("255,255,255") != std::string::npos &&
+          return fit &&
+                 CanvasPixelOf(shot, *fit, 545, 2).find("255,255,255") != std::string::npos &&
                  CanvasPixelOf(shot, *fit, 520, 440).find("0,170,170") != std::string::npos;
         },
         deadline);
@@ -219,7 +221,11 @@ TEST_F(WaylandTest, TheClipboardGoesBothWays) {
   std::this_thread::sleep_for(1s);
   // The pasted number with a digit typed after it is the number copied.
   Keys({"ctrl+v", "1", "ctrl+c"});
-  EXPECT_TRUE(WaitUntil([&] { return Wayland({"wl-paste", "--no-newline"}).out == "211"; }, 10s))
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return Wayland({"wl-paste", "--no-newline"}).out == "211";
+      },
+      10s))
       << Wayland({"wl-paste"}).out << FileText(log);
   Screenshot(output, "wayland_calculator");
   // wl-paste, too, took the focus: a click on the desktop beside the

@@ -1,6 +1,7 @@
 // What the shell program loads: a headless run and a restart load only the
 // libraries they use, never the window module or SDL; a window run without a
 // usable module says why.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,8 +9,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-
-#include <dlfcn.h>
 
 #include "Fixture.h"
 #include "SvgDrawing.h"
@@ -101,7 +100,8 @@ TEST_F(WindowModuleTest, AMissingOrBrokenModuleIsReported) {
   std::ofstream(dir + "/tarvo-sdl.so") << "not a shared object\n";
   const ChildResult broken = Shell(Host("TARVO100.EXE"), {"/BOOT"}, env);
   EXPECT_EQ(broken.code, 1);
-  EXPECT_NE(broken.err.find("cannot load the module tarvo-sdl.so: "), std::string::npos) << broken.err;
+  EXPECT_NE(broken.err.find("cannot load the module tarvo-sdl.so: "), std::string::npos)
+      << broken.err;
 }
 
 // The drawing module draws as the programs that link the drawing do.
