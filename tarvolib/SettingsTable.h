@@ -27,6 +27,10 @@ inline constexpr SettingKey AssignFileTypes{Paths::TarvoCfg, "AssignFileTypes", 
 // The command that starts the DOS emulator for DOS programs.
 inline constexpr SettingKey DosEmulator{Paths::TarvoCfg, "DosEmulator", "dosbox"};
 inline constexpr SettingKey GreyOutOnMsgBox{Paths::TarvoCfg, "GreyOutOnMsgBox", "0"};
+// Today's editing and pointing beside the classic ones (fields that edit at a
+// caret, prompts that take typing, a desktop that moves with the arrows). A
+// tree without the key keeps the classic behaviour.
+inline constexpr SettingKey TodaysHabits{Paths::TarvoCfg, "TodaysHabits", "0"};
 inline constexpr SettingKey ShowLinkDescriptions{Paths::DesktopCfg, "ShowLinkDescriptions", "1"};
 inline constexpr SettingKey ShowLinkTargetFiles{Paths::DesktopCfg, "ShowLinkTargetFiles", "1"};
 inline constexpr SettingKey LinkMenuOnLeftClick{Paths::DesktopCfg, "LinkMenuOnLeftClick", "1"};
