@@ -91,6 +91,14 @@ void ClearKeys() {
   Keys().clear();
 }
 
+bool KeysWaiting() {
+  return !Keys().empty();
+}
+
+size_t DropsWaiting() {
+  return Drops().size();
+}
+
 MouseDriver& TheMouseDriver() {
   return driver;
 }

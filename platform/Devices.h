@@ -2,6 +2,7 @@
 // offered them. Backends feed them; the shell's input layer reads them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "Canvas.h"
@@ -18,6 +19,8 @@ std::string KeyText(BufferKey key);
 std::string PopKey();
 // Empties the buffer.
 void ClearKeys();
+// Whether the buffer holds keys.
+bool KeysWaiting();
 
 // A file dropped on the window: its host path and where the pointer was.
 struct DroppedFile {
@@ -31,6 +34,8 @@ void PushDrop(const DroppedFile& drop);
 // The oldest dropped file; false when there is none.
 bool PopDrop(DroppedFile& drop);
 void ClearDrops();
+// How many dropped files wait.
+size_t DropsWaiting();
 
 // The state of the mouse driver. The visibility counter starts at -1 (hidden),
 // the limits at the whole screen.
