@@ -22,7 +22,6 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -159,24 +158,18 @@ const fs::path& SamplePath(Sample sample) {
 }
 
 // Runs a program of bin/ with the tree named by TARVO100: its exit code and
-// its peak resident memory in bytes.
+// its own peak resident memory and processor time (measured by the wrapper,
+// so not the benchmark's).
 struct ChildRun {
   int code = -1;
   int64_t peakBytes = 0;
   double cpuSeconds = 0;  // user and system time
+  double seconds = 0;     // from start to end
 };
 ChildRun RunChild(const std::vector<std::string>& argv) {
-  const pid_t pid = SpawnQuietly(argv, {{"TARVO100", Tree().root.string()}});
-  ChildRun run;
-  int status = 0;
-  rusage usage{};
-  if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.peakBytes = static_cast<int64_t>(usage.ru_maxrss) * 1024;
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-  }
-  return run;
+  const Usage usage = RunMeasured(argv, {{"TARVO100", Tree().root.string()}});
+  return {usage.code, static_cast<int64_t>(usage.peakMb * (1 << 20)), usage.cpuSeconds,
+          usage.seconds};
 }
 std::string BinProgram(const char* name) {
   return std::string(TARVO_BIN_DIR) + "/" + name;
