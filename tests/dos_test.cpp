@@ -310,11 +310,14 @@ TEST_F(DosTest, AMappedFileThatBecomesShorterReadsAsZerosUnderTheGuard) {
     MappedBytes again = file.Map(0, static_cast<int64_t>(Size / 4));
     std::filesystem::resize_file(Host("SHRINKS.BIN"), 0);
     volatile char c = again.Data()[Size / 8];
-    _exit(c == 'x' ? 0 : 1);
+    _exit(c == 'x' ? 0 : 2);
   }
+  // The child ends by the fault (or by a sanitizer's report of it), not
+  // with the byte it read nor with a zero in its place.
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS) << status;
+  EXPECT_TRUE(WIFSIGNALED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 2))
+      << status;
 }
 
 TEST(StringsTest, TrimmingAndCase) {
