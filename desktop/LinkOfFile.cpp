@@ -25,13 +25,9 @@ bool AddLinkOfFile(const std::string& hostPath) {
   // The first free place of the link area, else where "Add link" puts one;
   // DroppedLink takes the point the icon is centred on.
   const LinkPlace place = FreeLinkPlace(LinkTable).value_or(LinkPlace{NewLinkX, NewLinkY});
-  std::string error;
-  const std::optional<LinkRecord> link = DroppedLink(hostPath, place.x + 16, place.y + 16, error);
-  if (!link) {
-    ShowUnlinkableFile(error);
-    return false;
-  }
-  LinkTable.push_back(*link);
+  const std::optional<FileLinkFields> fields = LinkFieldsOffering(hostPath);
+  if (!fields) return false;
+  LinkTable.push_back(LinkForFields(*fields, hostPath, place.x + 16, place.y + 16));
   if (!EditLink(LinkTable.size() - 1, -1)) {
     LinkTable.pop_back();
     return false;

@@ -13,9 +13,8 @@ bool RunFileBrowser() {
   // A file starts as a link to it would: its name as the program, its folder
   // as the path, no pause.
   actions.openFile = [](const std::string& hostPath) {
-    std::string error;
-    std::optional<FileLinkFields> fields = LinkFieldsForFile(hostPath, error);
-    if (!fields) return ShowUnlinkableFile(error);
+    std::optional<FileLinkFields> fields = LinkFieldsOffering(hostPath);
+    if (!fields) return;
     std::string parameters;
     int16_t pause = 0;
     LaunchProgram(fields->program, parameters, fields->path, pause);
