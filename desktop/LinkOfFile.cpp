@@ -7,13 +7,6 @@
 #include "LinkEditor.h"
 #include "Links.h"
 
-namespace {
-
-// Where "Add link" puts a new link: the icon's top-left corner.
-constexpr int NewLinkX = 25, NewLinkY = 53;
-
-}  // namespace
-
 bool AddLinkOfFile(const std::string& hostPath) {
   if (LinkTableFull()) {
     MessageBox("The desktop is full",
@@ -24,7 +17,7 @@ bool AddLinkOfFile(const std::string& hostPath) {
   }
   // The first free place of the link area, else where "Add link" puts one;
   // DroppedLink takes the point the icon is centred on.
-  const LinkPlace place = FreeLinkPlace(LinkTable).value_or(LinkPlace{NewLinkX, NewLinkY});
+  const LinkPlace place = FreeLinkPlace(LinkTable).value_or(NewLinkPlace);
   const std::optional<FileLinkFields> fields = LinkFieldsOffering(hostPath);
   if (!fields) return false;
   LinkTable.push_back(LinkForFields(*fields, hostPath, place.x + 16, place.y + 16));
