@@ -15,7 +15,7 @@
 #include "Screens.h"
 #include "Settings.h"
 #include "SettingsTable.h"
-#include "Shell.h"
+#include "Shutdown.h"
 #include "Text.h"
 #include "Theme.h"
 #include "Widgets.h"
