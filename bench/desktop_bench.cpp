@@ -41,6 +41,7 @@
 #include "Processes.h"
 #include "Screens.h"
 #include "Startup.h"
+#include "TemplateCopy.h"
 #include "Text.h"
 #include "Theme.h"
 
@@ -55,8 +56,7 @@ struct Tree {
   Tree() {
     root = fs::temp_directory_path() / ("tarvo-desktop-bench-" + std::to_string(ProcessId()));
     fs::remove_all(root);
-    fs::copy(TARVO_TEMPLATE_DIR, root, fs::copy_options::recursive);
-    fs::create_directories(root / "DATA/TEMP");
+    CopyTemplate(root);
     std::ofstream(root / "DATA/TEMP/RUNSTAT.TMP") << "1\r\n";
     SetEnv("TARVO100", root.string());
     if (!HasBackend()) InstallBackend(std::make_unique<HeadlessBackend>());

@@ -37,9 +37,9 @@ constexpr int AssociationRows = 9;
 RectRecord AssociationRowRect(int row);
 AssociationLayout LayoutAssociations();
 
-// The seven options in their table order: descriptions, targets, link menu,
-// link removal, animations, exit confirmation, grey-out.
-constexpr int OptionCount = 7;
+// The eight options in their table order: descriptions, targets, link menu,
+// link removal, animations, exit confirmation, grey-out, today's habits.
+constexpr int OptionCount = 8;
 struct OtherSettingsLayout {
   WindowRecord window;
   RectRecord desktopFrame, variousFrame;
@@ -57,7 +57,7 @@ bool ThemeSelector();
 // Edits one file association at a time in DATA\CONFIG\FILETYPE.CFG and
 // switches AssignFileTypes.
 void FileAssociationEditor();
-// The seven behaviour settings as check boxes; Save writes all seven. A
+// The eight behaviour settings as check boxes; Save writes all eight. A
 // toggle of the captions or of the targets beside them counts as a change of
 // the look, saved or not.
 bool OtherSettings();

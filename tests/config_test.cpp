@@ -470,15 +470,15 @@ TEST_F(AssociationTest, PageAndMessageScreens) {
 
 class OtherSettingsTest : public ConfigTest {
  protected:
-  // The seven stored values in table order.
+  // The page's settings in its table order.
+  static constexpr const SettingKey* PageSettings[OptionCount] = {
+      &Setting::ShowLinkDescriptions, &Setting::ShowLinkTargetFiles, &Setting::LinkMenuOnLeftClick,
+      &Setting::ConfirmLinkDelete,    &Setting::Animations,          &Setting::ConfirmExit,
+      &Setting::GreyOutOnMsgBox,      &Setting::TodaysHabits};
+  // The eight stored values in table order.
   std::vector<std::string> Stored() {
     std::vector<std::string> values;
-    for (const SettingKey* s :
-         {&Setting::ShowLinkDescriptions, &Setting::ShowLinkTargetFiles,
-          &Setting::LinkMenuOnLeftClick, &Setting::ConfirmLinkDelete, &Setting::Animations,
-          &Setting::ConfirmExit, &Setting::GreyOutOnMsgBox}) {
-      values.push_back(ReadSetting(*s));
-    }
+    for (const SettingKey* s : PageSettings) values.push_back(ReadSetting(*s));
     return values;
   }
   std::vector<std::string> Saved(const std::string& script) {
@@ -489,16 +489,17 @@ class OtherSettingsTest : public ConfigTest {
   using Values = std::vector<std::string>;
 };
 
-TEST_F(OtherSettingsTest, WithoutFilesSixAreOnAndAllSevenAreWrittenInOrder) {
+TEST_F(OtherSettingsTest, WithoutFilesSixAreOnAndAllEightAreWrittenInOrder) {
   fs::remove(Host(Paths::TarvoCfg));
   fs::remove(Host(Paths::DesktopCfg));
   Snap("config-other-defaults");
-  EXPECT_EQ(Saved("key s"), (Values{"1", "1", "1", "1", "1", "1", "0"}));
+  EXPECT_EQ(Saved("key s"), (Values{"1", "1", "1", "1", "1", "1", "0", "0"}));
   EXPECT_EQ(ReadText(Paths::DesktopCfg),
             "$ShowLinkDescriptions,\"1\"\r\n$ShowLinkTargetFiles,\"1\"\r\n"
             "$LinkMenuOnLeftClick,\"1\"\r\n$ConfirmLinkDelete,\"1\"\r\n");
   EXPECT_EQ(ReadText(Paths::TarvoCfg),
-            "$Animations,\"1\"\r\n$ConfirmExit,\"1\"\r\n$GreyOutOnMsgbox,\"0\"\r\n");
+            "$Animations,\"1\"\r\n$ConfirmExit,\"1\"\r\n"
+            "$GreyOutOnMsgbox,\"0\"\r\n$TodaysHabits,\"0\"\r\n");
   EXPECT_FALSE(pageChangedLook);
 }
 
@@ -510,29 +511,21 @@ TEST_F(OtherSettingsTest, OnlyAValueOfOneIsChecked) {
   const Case cases[] = {{"2", "0"},   {"yes", "0"}, {"1.0", "1"},
                         {"1.2", "1"}, {" 1", "1"},  {"0.5", "0"}};
   for (const Case& c : cases) {
-    for (const char* key : {"Animations", "ConfirmExit", "GreyOutOnMsgBox"}) {
+    for (const char* key : {"Animations", "ConfirmExit", "GreyOutOnMsgBox", "TodaysHabits"}) {
       SetSetting("TARVO.CFG", key, c.stored);
     }
     const Values saved = Saved("key s");
-    EXPECT_EQ(saved[4], c.saved) << c.stored;
-    EXPECT_EQ(saved[5], c.saved) << c.stored;
-    EXPECT_EQ(saved[6], c.saved) << c.stored;
+    for (size_t i = 4; i < saved.size(); ++i) EXPECT_EQ(saved[i], c.saved) << c.stored << i;
   }
 }
 
 TEST_F(OtherSettingsTest, EachHotKeyAndEachClickTogglesItsSetting) {
   const OtherSettingsLayout l = LayoutOtherSettings();
-  const char* const keys = "dtmraxg";
+  const char* const keys = "dtmraxgh";
   for (int i = 0; i < OptionCount; ++i) {
     for (const std::string& toggle : {std::string("key ") + keys[i], ClickLine(l.boxes[i])}) {
-      for (int k = 0; k < OptionCount; ++k) {
-        // The grey-out flag starts on, so that every flag goes from 1 to 0.
-        const SettingKey* s[] = {&Setting::ShowLinkDescriptions, &Setting::ShowLinkTargetFiles,
-                                 &Setting::LinkMenuOnLeftClick,  &Setting::ConfirmLinkDelete,
-                                 &Setting::Animations,           &Setting::ConfirmExit,
-                                 &Setting::GreyOutOnMsgBox};
-        WriteSetting(*s[k], "1");
-      }
+      // The grey-out and habits flags start on, so that every flag goes from 1 to 0.
+      for (const SettingKey* s : PageSettings) WriteSetting(*s, "1");
       pageChangedLook = false;
       Values expected(OptionCount, "1");
       expected[i] = "0";
@@ -551,7 +544,7 @@ TEST_F(OtherSettingsTest, TargetsAreInertWhileDescriptionsAreOff) {
   // Descriptions off and on again: targets kept, and live again.
   SetSetting("DESKTOP.CFG", "ShowLinkDescriptions", "1");
   EXPECT_EQ(Saved("key d\nkey t\nkey d\nkey t\nkey s"),
-            (Values{"1", "0", "1", "1", "0", "1", "0"}));
+            (Values{"1", "0", "1", "1", "0", "1", "0", "0"}));
 }
 
 TEST_F(OtherSettingsTest, TurningDescriptionsOffGreysTargetsAsTheyOpenGreyed) {
