@@ -29,8 +29,6 @@ constexpr int RowHeight = 36;
 constexpr int ListX = 152, ListY = 90, ListWidth = 312;
 constexpr int NameX = 66;  // from the row's left edge
 constexpr const char* Heading = "Add installed applications";
-// Where "Add link" puts a new link: the place of last resort.
-constexpr LinkPlace NewLinkPlace{25, 53};
 
 bool IsWordSign(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');

@@ -232,8 +232,8 @@ struct DesktopRun {
     SetField(added.Parameters, "");
     SetField(added.Image, "PROGRAM");
     added.PauseAfter = 0;
-    added.X = 25;
-    added.Y = 53;
+    added.X = NewLinkPlace.x;
+    added.Y = NewLinkPlace.y;
     AddLink(added);
   }
 

@@ -7,13 +7,6 @@
 #include "LinkEditor.h"
 #include "LinkPage.h"
 
-namespace {
-
-// Where "Add link" puts a new link: the icon's top-left corner.
-constexpr int NewLinkX = 25, NewLinkY = 53;
-
-}  // namespace
-
 bool AddLinkOfFile(LinkPage& page, const std::string& hostPath) {
   if (page.Full()) {
     MessageBox("The desktop is full",
@@ -24,7 +17,7 @@ bool AddLinkOfFile(LinkPage& page, const std::string& hostPath) {
   }
   // The first free place of the link area, else where "Add link" puts one;
   // DroppedLink takes the point the icon is centred on.
-  const LinkPlace place = FreeLinkPlace(page.links).value_or(LinkPlace{NewLinkX, NewLinkY});
+  const LinkPlace place = FreeLinkPlace(page.links).value_or(NewLinkPlace);
   std::string error;
   const std::optional<LinkRecord> link = DroppedLink(hostPath, place.x + 16, place.y + 16, error);
   if (!link) {

@@ -298,12 +298,14 @@ TEST_F(DesktopTest, AddLinkConfirmedSavesTheDefaultLink) {
     EXPECT_EQ(FieldText(link.Description), "Unnamed link");
     EXPECT_EQ(FieldText(link.Image), "PROGRAM");
     EXPECT_EQ(FieldText(link.Program), "");
-    EXPECT_EQ(int{link.X}, 25);
-    EXPECT_EQ(int{link.Y}, 53);
+    EXPECT_EQ(int{link.X}, NewLinkPlace.x);
+    EXPECT_EQ(int{link.Y}, NewLinkPlace.y);
     EXPECT_EQ(int{link.PauseAfter}, 0);
     EXPECT_EQ(ReadText(LinkFile).size(), 2 + sizeof(LinkRecord));
     // The new link is drawn on the desktop.
-    EXPECT_GT(NonDesktopPixels(25, 53, 56, 84), 0);
+    EXPECT_GT(
+        NonDesktopPixels(NewLinkPlace.x, NewLinkPlace.y, NewLinkPlace.x + 31, NewLinkPlace.y + 31),
+        0);
   }
 }
 

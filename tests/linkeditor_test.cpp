@@ -9,6 +9,7 @@
 
 #include "Controls.h"
 #include "DeskKit.h"
+#include "DesktopRules.h"
 #include "ImageList.h"
 
 namespace fs = std::filesystem;
@@ -90,7 +91,8 @@ class LinkEditorTest : public DeskTest {
   }
   // The add-mode start: the desktop appends the new-link defaults.
   void AppendNewLink() {
-    desk.links.push_back(MakeLink("Unnamed link", 25, 53, "", "", "PROGRAM"));
+    desk.links.push_back(MakeLink("Unnamed link", static_cast<int16_t>(NewLinkPlace.x),
+                                 static_cast<int16_t>(NewLinkPlace.y), "", "", "PROGRAM"));
   }
   std::string fileBefore;
 };
@@ -308,11 +310,10 @@ TEST_F(LinkEditorTest, AddModeSavesTheNewLinkWithItsDefaults) {
   ASSERT_TRUE(saved);
   const std::vector<LinkRecord> file = ReadLinkFile();
   ASSERT_EQ(file.size(), 2u);
-  // Sorted by position: (25, 53) comes before (40, 60).
+  // Sorted by position: the new-link place (25, 53) comes before (40, 60).
   EXPECT_EQ(Field(file[0].Description), "Unnamed link");
   EXPECT_EQ(Field(file[0].Image), "PROGRAM");
-  EXPECT_EQ(int{file[0].X}, 25);
-  EXPECT_EQ(int{file[0].Y}, 53);
+  EXPECT_EQ((LinkPlace{file[0].X, file[0].Y}), NewLinkPlace);
   EXPECT_EQ(Field(desk.links[0].Description), "Unnamed link") << "the table is re-sorted";
 }
 

@@ -18,6 +18,7 @@
 #include "Screen.h"
 #include "Screens.h"
 #include "Shell.h"
+#include "ShellVersion.h"
 #include "Shutdown.h"
 #include "Strokes.h"
 #include "Text.h"
@@ -184,8 +185,8 @@ TEST_F(StartupTest, DevKeepsScratchDataFilesAtExit) {
 }
 
 TEST_F(StartupTest, VersionSwitchesWorkAnywhereAndWithoutARun) {
-  const std::string version =
-      std::string("\nThe Tarvo Graphical Shell\n") + NoticeLine + "\n\nVersion 1.0.0\n\n";
+  const std::string version = std::string("\nThe Tarvo Graphical Shell\n") + NoticeLine +
+                              "\n\nVersion " + ShellVersion + "\n\n";
   for (const auto& args :
        std::vector<std::vector<std::string>>{{"/ver"}, {"/?"}, {"x", "/VER", "y"}, {"/BOOTX/?"}}) {
     std::string printed;
