@@ -121,7 +121,7 @@ class ImportTest : public DeskTest {
     // desktop appends for "Add link".
     ShowDesktop({MakeLink("First", 20, 104), MakeLink("Second", 20, 168)});
     desk.links.push_back(MakeLink("Unnamed link", static_cast<int16_t>(NewLinkPlace.x),
-                                 static_cast<int16_t>(NewLinkPlace.y)));
+                                  static_cast<int16_t>(NewLinkPlace.y)));
   }
   void TearDown() override {
     for (const auto& [name, value] : saved) SetEnv(name, value);
@@ -202,7 +202,7 @@ TEST_F(ImportTest, PickedApplicationsBecomeLinksOnFreePlacesWithTheirIcons) {
   // Imported again: the same icon file is used, none is added.
   desk.Load();
   desk.links.push_back(MakeLink("Unnamed link", static_cast<int16_t>(NewLinkPlace.x),
-                               static_cast<int16_t>(NewLinkPlace.y)));
+                                static_cast<int16_t>(NewLinkPlace.y)));
   Script("key m\nkey Enter");
   ASSERT_EQ(Add(), true);
   EXPECT_EQ(ImageFiles(), imagesBefore + 2);
@@ -366,7 +366,7 @@ TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoWhereAddLinkPutsOne) {
   ShowDesktop(full);
   ASSERT_FALSE(FreeLinkPlace(desk.links));
   desk.links.push_back(MakeLink("Unnamed link", static_cast<int16_t>(NewLinkPlace.x),
-                               static_cast<int16_t>(NewLinkPlace.y)));
+                                static_cast<int16_t>(NewLinkPlace.y)));
   Script("key m\nkey Enter");
   ASSERT_EQ(Add(), true);
   const std::vector<LinkRecord> links = ReadLinkFile();
