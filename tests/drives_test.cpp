@@ -191,8 +191,9 @@ TEST_F(DriveOfferTest, YesMapsAFolderAndMakesALinkThatOpensTheFile) {
   // Yes to the drive, then "Add" in the link editor.
   Script("key y\nkey a\n");
   ASSERT_EQ(Run([] { RunDesktop(); }), 3);
-  ASSERT_EQ(desk.links.size(), 2u);
-  const LinkRecord& link = desk.links[1];
+  const std::vector<LinkRecord> links = ReadLinkFile();
+  ASSERT_EQ(links.size(), 2u);
+  const LinkRecord& link = links[1];
   const std::vector<DriveMapping> table = ReadDriveTable();
   ASSERT_EQ(table.size(), 1u);
   EXPECT_EQ(table[0].letter, 'D');
@@ -226,7 +227,6 @@ TEST_F(DriveOfferTest, NoAddsNothing) {
   Script("key n\n");
   const size_t after = Mark();
   ASSERT_EQ(Run([] { RunDesktop(); }), 3);
-  EXPECT_EQ(desk.links.size(), 1u);
   EXPECT_EQ(LinkFileBytes(), links);
   EXPECT_FALSE(Exists("DATA\\CONFIG\\DRIVES.CFG"));
   EXPECT_EQ(CountColour(Snapped(after), 284, 234, 315, 265, ThemeColors.ClrDesktop), 32 * 32)
