@@ -141,13 +141,14 @@ OtherSettingsLayout LayoutOtherSettings() {
   return l;
 }
 
-void OtherSettings() {
+bool OtherSettings() {
   OtherSettingsLayout l = LayoutOtherSettings();
   for (int i = 0; i < OptionCount; ++i) {
     l.boxes[i].checked = TextOn(ReadSetting(*Options[i].setting), OnRule::RoundsToOne) ? -1 : 0;
   }
   const std::vector<Control> controls = PageControls(l);
   DrawPage(l, controls);
+  bool lookChanged = false;
   RunModal(controls, [&](const std::string& key) -> std::optional<int> {
     if (key == "c" || key == Keys::Escape) return 0;
     if (key == "s") {
@@ -159,7 +160,7 @@ void OtherSettings() {
     const bool descriptionsOn = l.boxes[Descriptions].checked == -1;
     if (key == "d") {
       Toggle(l.boxes[Descriptions]);
-      DesktopDirty = -1;
+      lookChanged = true;
       const bool nowOn = l.boxes[Descriptions].checked == -1;
       DrawTargets(l, nowOn, 13);
       if (!nowOn) DrawMark(l.boxes[Targets], Options[Targets], ThemeColors.ClrWindow);
@@ -168,7 +169,7 @@ void OtherSettings() {
     if (key == "t") {
       if (descriptionsOn) {
         Toggle(l.boxes[Targets]);
-        DesktopDirty = -1;
+        lookChanged = true;
       }
       return std::nullopt;
     }
@@ -177,4 +178,5 @@ void OtherSettings() {
     }
     return std::nullopt;
   });
+  return lookChanged;
 }

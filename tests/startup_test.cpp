@@ -19,6 +19,7 @@
 #include "Screens.h"
 #include "Shell.h"
 #include "ShellVersion.h"
+#include "Shutdown.h"
 #include "Strokes.h"
 #include "Text.h"
 #include "Theme.h"
@@ -216,17 +217,15 @@ TEST_F(StartupTest, WithoutTheMarkerARestartRefusesToRun) {
 TEST_F(StartupTest, OneResetStartsEveryLayerOver) {
   OpenShell();
   static bool entered = false;
-  static const AccessoryEntry calculator[] = {{"CALC", "Calculator", [](const std::string&) {
+  static const AccessoryEntry calculator[] = {{"CALC", "Calculator", [](const AccessoryRun&) {
                                                  entered = true;
                                                  return false;
                                                }}};
-  InstallAccessories(calculator, nullptr);
+  InstallAccessories(calculator);
   SetCommandLine({"/DEV"});
   PushKey('x');
   MovePen(10, 10);
   ThemeColors.ClrDesktop = 9;
-  LinkTable.assign(3, LinkRecord{});
-  DesktopDirty = -1;
   ASSERT_NE(GlyphWidths[1]['A'], 0);
 
   ResetProcessState();
@@ -239,8 +238,6 @@ TEST_F(StartupTest, OneResetStartsEveryLayerOver) {
   EXPECT_EQ(CommandLine(), "");
   EXPECT_EQ(ThemeColors.ClrDesktop, ThemeColorSet{}.ClrDesktop);
   EXPECT_EQ(GlyphWidths[1]['A'], 0);
-  EXPECT_EQ(LinkTable.size(), 1u);
-  EXPECT_EQ(DesktopDirty, 0);
   SaveScreen("DESKTOP");
   RunAccessory("CALC");
   EXPECT_FALSE(entered);
