@@ -100,12 +100,13 @@ MenuBarLayout LayoutMenuBar() {
 }
 
 void StartLink(const LinkRecord& link) {
-  std::string program = FieldText(link.Program);
-  std::string parameters = FieldText(link.Parameters);
-  std::string path = FieldText(link.Path);
-  int16_t pause = link.PauseAfter;
+  LaunchRequest request;
+  request.program = FieldText(link.Program);
+  request.parameters = FieldText(link.Parameters);
+  request.path = FieldText(link.Path);
+  request.pause = link.PauseAfter == -1;
   SaveScreen("DESKTOP");
-  LaunchProgram(program, parameters, path, pause);
+  LaunchProgram(request);
 }
 
 void RepaintDesktop(int top) {

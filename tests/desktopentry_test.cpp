@@ -330,7 +330,7 @@ TEST_F(ApplicationsTest, ATerminalProgramRunsHereAndIsWaitedFor) {
   // Through the hand-off, with the pause the link asks for.
   std::string program = "tool.desktop", parameters, path = "C:\\TARVO\\DATA\\";
   int16_t pause = -1;
-  ASSERT_EQ(Run([&] { LaunchProgram(program, parameters, path, pause); }), 2);
+  ASSERT_EQ(Run([&] { LaunchProgram({program, {}, parameters, path, pause == -1}); }), 2);
   const std::string batch = ReadText("DATA\\TEMP\\RUN.BAT");
   EXPECT_NE(batch.find("tool.desktop\r\nPAUSE\r\n"), std::string::npos) << batch;
   RunBatchText(batch, report);

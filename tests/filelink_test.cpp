@@ -46,6 +46,7 @@ const char* const HostileNames[] = {
     "100% %PATH% %1",
     "-rf",
     "--help",
+    "+:!touch X.log",
     " lead and trail ",
     "tab\there",
     "back\\slash",
@@ -97,7 +98,7 @@ class FileLinkTest : public ShellTest {
     std::string parameters = FieldText(link.Parameters);
     std::string path = FieldText(link.Path);
     int16_t pause = link.PauseAfter;
-    EXPECT_EQ(Run([&] { LaunchProgram(program, parameters, path, pause); }), 2);
+    EXPECT_EQ(Run([&] { LaunchProgram({program, {}, parameters, path, pause == -1}); }), 2);
     ResetDosState();
     std::ostringstream report;
     RunBatchText(ReadText("DATA\\TEMP\\RUN.BAT"), report);
@@ -162,7 +163,10 @@ class FileLinkTest : public ShellTest {
     } else {
       ASSERT_TRUE(runs) << error;
       ASSERT_EQ(runs->size(), 1u);
-      const std::string expected = name[0] == '-' ? "./" + name : name;
+      // Nothing in front that a program could read as an option ("+cmd" runs
+      // a command in some editors).
+      const bool optionLike = name[0] == '-' || name[0] == '+';
+      const std::string expected = optionLike ? "./" + name : name;
       EXPECT_EQ(runs->front(), (std::vector<std::string>{opener, expected}));
     }
     ExpectTheSame(before, Everything());

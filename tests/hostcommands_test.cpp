@@ -243,7 +243,7 @@ TEST_F(OpenerTest, AnAssociationComesFirst) {
   WriteText("DATA\\CONFIG\\FILETYPE.CFG", "$TXT,\"myeditor\"\r\n");
   std::string program = "README.TXT", parameters, path = "C:\\TARVO\\WORK\\";
   int16_t pause = 0;
-  ASSERT_EQ(Run([&] { LaunchProgram(program, parameters, path, pause); }), 2);
+  ASSERT_EQ(Run([&] { LaunchProgram({program, {}, parameters, path, pause == -1}); }), 2);
   std::ostringstream report;
   RunBatchText(ReadText("DATA\\TEMP\\RUN.BAT"), report);
   EXPECT_EQ(Recorded("myeditor"), "README.TXT");
