@@ -29,8 +29,6 @@ constexpr int RowHeight = 36;
 constexpr int ListX = 152, ListY = 90, ListWidth = 312;
 constexpr int NameX = 66;  // from the row's left edge
 constexpr const char* Heading = "Add installed applications";
-// Where "Add link" puts a new link: the place of last resort.
-constexpr LinkPlace NewLinkPlace{25, 53};
 
 bool IsWordSign(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -313,13 +311,14 @@ std::vector<Application> PickApplications(const std::vector<Application>& apps) 
   return chosen;
 }
 
-void AddApplicationLinks(size_t index, const std::vector<Application>& apps) {
+void AddApplicationLinks(LinkPage& page, size_t index, const std::vector<Application>& apps) {
+  std::vector<LinkRecord>& links = page.links;
   for (size_t i = 0; i < apps.size(); ++i) {
     if (i > 0) {
-      if (LinkTableFull()) break;
-      LinkTable.push_back(LinkRecord{});
+      if (page.Full()) break;
+      links.push_back(LinkRecord{});
     }
-    LinkRecord& link = i == 0 ? LinkTable[index] : LinkTable.back();
+    LinkRecord& link = i == 0 ? links[index] : links.back();
     const Application& app = apps[i];
     SetField(link.Description, LinkCaption(ShellText(app.entry.name)));
     SetField(link.Program, ShellText(app.id));
@@ -331,15 +330,15 @@ void AddApplicationLinks(size_t index, const std::vector<Application>& apps) {
     // The record itself stands aside while its place is found.
     const LinkRecord saved = link;
     SetField(link.Description, "");
-    const std::optional<LinkPlace> place = FreeLinkPlace(LinkTable);
+    const std::optional<LinkPlace> place = FreeLinkPlace(links);
     link = saved;
     link.X = static_cast<int16_t>(place.value_or(NewLinkPlace).x);
     link.Y = static_cast<int16_t>(place.value_or(NewLinkPlace).y);
   }
-  SaveLinks();
+  page.Save();
 }
 
-bool ImportApplications(size_t index) {
+bool ImportApplications(LinkPage& page, size_t index) {
   std::vector<Application> apps = InstalledApplications();
   // A link's program field holds 50 characters of the shell's code page: an
   // id that is longer or not plain ASCII cannot be named there.
@@ -356,6 +355,6 @@ bool ImportApplications(size_t index) {
   }
   const std::vector<Application> chosen = PickApplications(apps);
   if (chosen.empty()) return false;
-  AddApplicationLinks(index, chosen);
+  AddApplicationLinks(page, index, chosen);
   return true;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Applications.h"
+#include "LinkPage.h"
 #include "Widgets.h"
 
 // The rows the list shows at once.
@@ -61,12 +62,12 @@ std::string StoreApplicationIcon(const std::string& iconName);
 // cancelled).
 std::vector<Application> PickApplications(const std::vector<Application>& apps);
 
-// Makes links of apps: the first fills record index of the link table (the
-// record being added), the others are appended after the table's last record;
-// each on the next free place. Saves the links.
-void AddApplicationLinks(size_t index, const std::vector<Application>& apps);
+// Makes links of apps on page: the first fills link index (the record being
+// added), the others are appended after the last link; each on the next free
+// place. Saves the page.
+void AddApplicationLinks(LinkPage& page, size_t index, const std::vector<Application>& apps);
 
-// The whole import from the link editor's record index: the screen on the
-// installed applications (or a message when there are none), then the links.
-// True when links were added.
-bool ImportApplications(size_t index);
+// The whole import from the link editor's link index of page: the screen on
+// the installed applications (or a message when there are none), then the
+// links. True when links were added.
+bool ImportApplications(LinkPage& page, size_t index);

@@ -1,5 +1,6 @@
-// The link store: DATA\CONFIG\DESKLINK.DAT holds a signed 16-bit count and
-// that many 189-byte records, sorted by position.
+// The link store: a link file (the desktop's is DATA\CONFIG\DESKLINK.DAT)
+// holds a signed 16-bit count and that many 189-byte records, sorted by
+// position.
 //
 // A damaged file never stops the desktop: a count that is negative or larger
 // than the records present loads the whole records that are there (up to
@@ -14,19 +15,6 @@
 
 #include "Dos.h"
 #include "Paths.h"
-#include "ProcessState.h"
-
-std::vector<LinkRecord> LinkTable(1);
-
-namespace {
-
-const StateReset linkTableReset([] { LinkTable.assign(1, LinkRecord{}); });
-
-std::string LinkPath() {
-  return InstallPath() + Paths::LinkFile;
-}
-
-}  // namespace
 
 bool IsLive(const LinkRecord& record) {
   // Looked at in place: saving a large table asks this of every record.
@@ -37,8 +25,8 @@ bool IsLive(const LinkRecord& record) {
   return !blank && !zero;
 }
 
-void LoadLinks() {
-  const std::string path = LinkPath();
+std::vector<LinkRecord> LoadLinks(const std::string& linkFile) {
+  const std::string path = InstallPath() + linkFile;
   std::optional<std::string> bytes = ReadFile(path);
   if (!bytes) {
     // A missing file means no links; it is created empty, as opening it did.
@@ -50,12 +38,10 @@ void LoadLinks() {
   const size_t present = bytes->size() >= 2 ? (bytes->size() - 2) / sizeof(LinkRecord) : 0;
   size_t n = count < 0 ? present : std::min<size_t>(static_cast<size_t>(count), present);
   n = std::min(n, MaxLinks);
-  if (n == 0) {
-    LinkTable.assign(1, LinkRecord{});
-    return;
-  }
-  LinkTable.resize(n);
-  std::memcpy(LinkTable.data(), bytes->data() + 2, n * sizeof(LinkRecord));
+  if (n == 0) return std::vector<LinkRecord>(1);
+  std::vector<LinkRecord> links(n);
+  std::memcpy(links.data(), bytes->data() + 2, n * sizeof(LinkRecord));
+  return links;
 }
 
 void SortLinks(std::vector<LinkRecord>& links) {
@@ -68,12 +54,12 @@ void SortLinks(std::vector<LinkRecord>& links) {
   std::stable_sort(links.begin(), links.end(), before);
 }
 
-void SaveLinks() {
-  if (LinkTable.size() > 1) SortLinks(LinkTable);
+void SaveLinks(const std::string& linkFile, std::vector<LinkRecord>& links) {
+  if (links.size() > 1) SortLinks(links);
   std::string bytes(2, '\0');
-  bytes.reserve(2 + std::min(LinkTable.size(), MaxLinks) * sizeof(LinkRecord));
+  bytes.reserve(2 + std::min(links.size(), MaxLinks) * sizeof(LinkRecord));
   size_t live = 0;
-  for (const LinkRecord& record : LinkTable) {
+  for (const LinkRecord& record : links) {
     if (!IsLive(record) || live == MaxLinks) continue;
     bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
     ++live;
@@ -84,9 +70,9 @@ void SaveLinks() {
   std::memcpy(bytes.data(), &count, 2);
   // Written beside the old file and renamed over it, so that the links survive
   // a failure half-way, and flushed, so that they survive a power loss.
-  ReplaceFile(LinkPath(), bytes, Flush::ToDisk);
+  ReplaceFile(InstallPath() + linkFile, bytes, Flush::ToDisk);
 }
 
-bool LinkTableFull() {
-  return static_cast<size_t>(std::count_if(LinkTable.begin(), LinkTable.end(), IsLive)) >= MaxLinks;
+bool LinksFull(const std::vector<LinkRecord>& links) {
+  return static_cast<size_t>(std::count_if(links.begin(), links.end(), IsLive)) >= MaxLinks;
 }
