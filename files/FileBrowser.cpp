@@ -14,9 +14,10 @@ bool RunFileBrowser(Backdrop* backdrop) {
   actions.openFile = [](const std::string& hostPath) {
     std::optional<FileLinkFields> fields = LinkFieldsOffering(hostPath);
     if (!fields) return;
-    std::string parameters;
-    int16_t pause = 0;
-    LaunchProgram(fields->program, parameters, fields->path, pause);
+    LaunchRequest request;
+    request.program = fields->program;
+    request.path = fields->path;
+    LaunchProgram(request);
   };
   actions.makeLink = [&linkAdded, backdrop](const std::string& hostPath) {
     if (backdrop && backdrop->MakeLink(hostPath)) linkAdded = true;
