@@ -686,7 +686,7 @@ std::optional<std::string> PickForBox(FileWindowMode mode, const std::string& cu
   }
   const std::optional<std::string> chosen = PickPath(mode, start);
   if (!chosen) return std::nullopt;
-  // The shell reads "\\" as a folder separator, so a host name holding one
+  // The shell reads "\" as a folder separator, so a host name holding one
   // would name another file.
   if (chosen->find('\\') != std::string::npos) {
     MessageBox("This file cannot be named", BackslashNameText(), MessageKind::Error);

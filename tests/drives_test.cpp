@@ -207,10 +207,11 @@ TEST_F(DriveOfferTest, YesMapsAFolderAndMakesALinkThatOpensTheFile) {
 
   // The link opens the file, through the outer loop as a new process reads
   // the table.
-  std::string program = FieldText(link.Program), parameters, path = FieldText(link.Path);
-  int16_t pause = 0;
+  LaunchRequest request;
+  request.program = FieldText(link.Program);
+  request.path = FieldText(link.Path);
   InstallBackend(std::make_unique<HeadlessBackend>());
-  ASSERT_EQ(Run([&] { LaunchProgram(program, parameters, path, pause); }), 2);
+  ASSERT_EQ(Run([&] { LaunchProgram(request); }), 2);
   SetDriveTable({});
   ResetDosState();
   LoadDriveTable();
