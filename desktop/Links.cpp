@@ -37,6 +37,18 @@ bool IsLive(const LinkRecord& record) {
   return !blank && !zero;
 }
 
+std::vector<LinkRecord> LinksOfFile(const std::string& bytes) {
+  int16_t count = 0;
+  if (bytes.size() >= 2) std::memcpy(&count, bytes.data(), 2);
+  const size_t present = bytes.size() >= 2 ? (bytes.size() - 2) / sizeof(LinkRecord) : 0;
+  size_t n = count < 0 ? present : std::min<size_t>(static_cast<size_t>(count), present);
+  n = std::min(n, MaxLinks);
+  if (n == 0) return std::vector<LinkRecord>(1);
+  std::vector<LinkRecord> links(n);
+  std::memcpy(links.data(), bytes.data() + 2, n * sizeof(LinkRecord));
+  return links;
+}
+
 void LoadLinks() {
   const std::string path = LinkPath();
   std::optional<std::string> bytes = ReadFile(path);
@@ -45,17 +57,7 @@ void LoadLinks() {
     if (FileLength(path) < 0) WriteFile(path, "");
     bytes = std::string();
   }
-  int16_t count = 0;
-  if (bytes->size() >= 2) std::memcpy(&count, bytes->data(), 2);
-  const size_t present = bytes->size() >= 2 ? (bytes->size() - 2) / sizeof(LinkRecord) : 0;
-  size_t n = count < 0 ? present : std::min<size_t>(static_cast<size_t>(count), present);
-  n = std::min(n, MaxLinks);
-  if (n == 0) {
-    LinkTable.assign(1, LinkRecord{});
-    return;
-  }
-  LinkTable.resize(n);
-  std::memcpy(LinkTable.data(), bytes->data() + 2, n * sizeof(LinkRecord));
+  LinkTable = LinksOfFile(*bytes);
 }
 
 void SortLinks(std::vector<LinkRecord>& links) {
@@ -68,12 +70,12 @@ void SortLinks(std::vector<LinkRecord>& links) {
   std::stable_sort(links.begin(), links.end(), before);
 }
 
-void SaveLinks() {
-  if (LinkTable.size() > 1) SortLinks(LinkTable);
+std::string LinkFileBytes(std::vector<LinkRecord>& links) {
+  if (links.size() > 1) SortLinks(links);
   std::string bytes(2, '\0');
-  bytes.reserve(2 + std::min(LinkTable.size(), MaxLinks) * sizeof(LinkRecord));
+  bytes.reserve(2 + std::min(links.size(), MaxLinks) * sizeof(LinkRecord));
   size_t live = 0;
-  for (const LinkRecord& record : LinkTable) {
+  for (const LinkRecord& record : links) {
     if (!IsLive(record) || live == MaxLinks) continue;
     bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
     ++live;
@@ -82,9 +84,13 @@ void SaveLinks() {
   // never exceeds MaxLinks, so it fits.
   const int16_t count = static_cast<int16_t>(live);
   std::memcpy(bytes.data(), &count, 2);
+  return bytes;
+}
+
+void SaveLinks() {
   // Written beside the old file and renamed over it, so that the links survive
   // a failure half-way, and flushed, so that they survive a power loss.
-  ReplaceFile(LinkPath(), bytes, Flush::ToDisk);
+  ReplaceFile(LinkPath(), LinkFileBytes(LinkTable), Flush::ToDisk);
 }
 
 bool LinkTableFull() {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Accessories.h"
@@ -35,6 +36,12 @@ void LoadLinks();
 // Sorts the table by X, then Y (stable) and rewrites the link file with the
 // live records (the first MaxLinks of them), flushed to the disk.
 void SaveLinks();
+// The links of a link file's bytes, damaged files read as LoadLinks reads
+// them: the single all-zero record when there are none.
+std::vector<LinkRecord> LinksOfFile(const std::string& bytes);
+// Sorts links as SaveLinks does and gives the bytes of their link file: the
+// count and the live records (the first MaxLinks of them).
+std::string LinkFileBytes(std::vector<LinkRecord>& links);
 // True when the table holds MaxLinks live links and no other can be added.
 bool LinkTableFull();
 // Orders links by X, then Y; links at equal positions keep their order.

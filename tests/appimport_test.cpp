@@ -16,6 +16,7 @@
 #include "DeskKit.h"
 #include "DesktopRules.h"
 #include "Dos.h"
+#include "Groups.h"
 #include "IconPng.h"
 #include "LinkEditor.h"
 #include "MenuLayout.h"
@@ -354,7 +355,7 @@ TEST_F(ImportWindowTest, AnImportedApplicationStartsAndTheDesktopComesBackAtOnce
   close(fd);
 }
 
-TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoWhereAddLinkPutsOne) {
+TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoIntoAGroupWhereAddLinkPutsOne) {
   std::vector<LinkRecord> full;
   for (int x = FirstLinkPlace.x; x <= LastLinkPlace.x; x += LinkColumnStep) {
     for (int y = FirstLinkPlace.y; y <= LastLinkPlace.y; y += LinkRowStep) {
@@ -368,7 +369,12 @@ TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoWhereAddLinkPutsOne) {
   ASSERT_EQ(Add(), true);
   const std::vector<LinkRecord> links = ReadLinkFile();
   ASSERT_EQ(links.size(), full.size() + 1);
-  const LinkRecord* blue = Named(links, "Blue Viewer");
+  const LinkRecord* group = Named(links, "Applications");
+  ASSERT_TRUE(group);
+  EXPECT_EQ(std::make_pair(int{group->X}, int{group->Y}), std::make_pair(25, 53));
+  const std::vector<LinkRecord> inside = ReadPage(GroupIdOf(*group)).links;
+  const LinkRecord* blue = Named(inside, "Blue Viewer");
   ASSERT_TRUE(blue);
-  EXPECT_EQ(std::make_pair(int{blue->X}, int{blue->Y}), std::make_pair(25, 53));
+  EXPECT_EQ(std::make_pair(int{blue->X}, int{blue->Y}),
+            std::make_pair(FirstLinkPlace.x, FirstLinkPlace.y));
 }
