@@ -10,6 +10,7 @@
 #include "DesktopRules.h"
 #include "Dialogs.h"
 #include "Dos.h"
+#include "Groups.h"
 #include "HiddenPointer.h"
 #include "IconPicture.h"
 #include "IconTheme.h"
@@ -312,7 +313,7 @@ std::vector<Application> PickApplications(const std::vector<Application>& apps) 
   return chosen;
 }
 
-size_t AddApplicationLinks(size_t index, const std::vector<Application>& apps) {
+size_t AddApplicationLinks(LinkPage& page, size_t index, const std::vector<Application>& apps) {
   std::vector<ImportedLink> links;
   for (const Application& app : apps) {
     ImportedLink& imported = links.emplace_back();
@@ -327,13 +328,13 @@ size_t AddApplicationLinks(size_t index, const std::vector<Application>& apps) {
     imported.category = MainCategoryGroup(app.entry.categories);
   }
   // The record being added stands aside: the imported links take its place.
-  LinkTable.erase(LinkTable.begin() + static_cast<std::ptrdiff_t>(index));
-  const size_t unplaced = PlaceImportedLinks("", LinkTable, links);
-  SaveLinks();
+  page.links.erase(page.links.begin() + static_cast<std::ptrdiff_t>(index));
+  const size_t unplaced = PlaceImportedLinks(PageIdOf(page), page.links, links);
+  page.Save();
   return unplaced;
 }
 
-bool ImportApplications(size_t index) {
+bool ImportApplications(LinkPage& page, size_t index) {
   std::vector<Application> apps = InstalledApplications();
   // A link's program field holds 50 characters of the shell's code page: an
   // id that is longer or not plain ASCII cannot be named there.
@@ -350,7 +351,7 @@ bool ImportApplications(size_t index) {
   }
   const std::vector<Application> chosen = PickApplications(apps);
   if (chosen.empty()) return false;
-  if (const size_t unplaced = AddApplicationLinks(index, chosen); unplaced > 0) {
+  if (const size_t unplaced = AddApplicationLinks(page, index, chosen); unplaced > 0) {
     MessageBox(Heading,
                std::to_string(unplaced) + (unplaced == 1 ? " application" : " applications") +
                    " found no free place and\rwere not added.",

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Applications.h"
+#include "LinkPage.h"
 #include "Widgets.h"
 
 // The rows the list shows at once.
@@ -62,12 +63,12 @@ std::string StoreApplicationIcon(const std::string& iconName);
 // cancelled).
 std::vector<Application> PickApplications(const std::vector<Application>& apps);
 
-// Makes links of apps in place of record index of the link table (the record
-// being added), placed as ImportRoom.h tells, and saves the links: how many
-// found no room and were not added.
-size_t AddApplicationLinks(size_t index, const std::vector<Application>& apps);
+// Makes links of apps on page in place of link index (the record being
+// added), placed as ImportRoom.h tells, and saves the page: how many found no
+// room and were not added.
+size_t AddApplicationLinks(LinkPage& page, size_t index, const std::vector<Application>& apps);
 
-// The whole import from the link editor's record index: the screen on the
-// installed applications (or a message when there are none), then the links.
-// True when links were added.
-bool ImportApplications(size_t index);
+// The whole import from the link editor's link index of page: the screen on
+// the installed applications (or a message when there are none), then the
+// links. True when links were added.
+bool ImportApplications(LinkPage& page, size_t index);

@@ -92,8 +92,8 @@ std::optional<MovePlan> PlanMove(const std::string& sourceId, const std::vector<
   const std::string sourceBytes = LinkFileBytes(plan.sourceAfter);
   plan.writes = {
       {JournalPath(), std::string(reinterpret_cast<const char*>(&journal), sizeof journal)},
-      {PageFile(targetId), targetBytes},
-      {PageFile(sourceId), sourceBytes},
+      {InstallPath() + PageLinkFile(targetId), targetBytes},
+      {InstallPath() + PageLinkFile(sourceId), sourceBytes},
       {JournalPath(), std::nullopt},
   };
   return plan;
@@ -131,7 +131,8 @@ MoveResult MoveLinkToPage(const std::string& sourceId, std::vector<LinkRecord>& 
     // the journal stays and the next start takes the link off the source.
     std::vector<LinkRecord> before = target.links;
     if (target.state == PageState::Missing) before.assign(1, LinkRecord{});
-    if (!ReplaceFile(PageFile(targetId), LinkFileBytes(before), Flush::ToDisk)) {
+    if (!ReplaceFile(InstallPath() + PageLinkFile(targetId), LinkFileBytes(before),
+                     Flush::ToDisk)) {
       return MoveResult::Failed;
     }
   }

@@ -15,6 +15,12 @@ namespace {
 // Groups get the ids G1, G2, ...; a number is never given twice while its
 // folder is there, and a removed group keeps its folder.
 constexpr int MaxGroupNumber = 9'999'999;
+// A group's link file in its folder.
+constexpr const char* GroupFileName = "DESKLINK.DAT";
+
+std::string PageFile(const std::string& pageId) {
+  return InstallPath() + PageLinkFile(pageId);
+}
 
 // Whether anything (a file, a folder, a link) is there at the DOS path.
 bool SomethingAt(const std::string& dosPath) {
@@ -47,9 +53,21 @@ std::string GroupFolder(const std::string& id) {
   return InstallPath() + Paths::GroupsDir + id + "\\";
 }
 
-std::string PageFile(const std::string& pageId) {
-  if (pageId.empty()) return InstallPath() + Paths::LinkFile;
-  return GroupFolder(pageId) + "DESKLINK.DAT";
+std::string PageLinkFile(const std::string& pageId) {
+  if (pageId.empty()) return Paths::LinkFile;
+  return std::string(Paths::GroupsDir) + pageId + "\\" + GroupFileName;
+}
+
+std::string PageIdOf(const std::string& linkFile) {
+  const std::string groups = Paths::GroupsDir;
+  const std::string tail = std::string("\\") + GroupFileName;
+  if (linkFile.size() <= groups.size() + tail.size() || linkFile.rfind(groups, 0) != 0 ||
+      linkFile.compare(linkFile.size() - tail.size(), tail.size(), tail) != 0) {
+    return "";
+  }
+  const std::string id =
+      linkFile.substr(groups.size(), linkFile.size() - groups.size() - tail.size());
+  return ValidGroupId(id) ? id : "";
 }
 
 LinkRecord GroupLink(const std::string& name, const std::string& id, LinkPlace place) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "DesktopRules.h"
+#include "LinkPage.h"
 #include "Links.h"
 
 // The character that starts a group link's Path (code 29, the group
@@ -41,10 +42,19 @@ bool ValidGroupId(const std::string& id);
 // The id of a group link; "" when the link is not a group or its id is not
 // valid (such a group opens as a group whose file is missing).
 std::string GroupIdOf(const LinkRecord& link);
-// The full DOS path of a page's link file.
-std::string PageFile(const std::string& pageId);
+// The link file of a page, relative to the install path (as Paths::LinkFile):
+// the file a LinkPage of the page reads and writes.
+std::string PageLinkFile(const std::string& pageId);
+// The page whose link file PageLinkFile gives as linkFile: "" for the
+// desktop's, and for a file that is no page's.
+std::string PageIdOf(const std::string& linkFile);
 // The full DOS path of a group's folder (with a trailing "\").
 std::string GroupFolder(const std::string& id);
+
+// The page of a LinkPage.
+inline std::string PageIdOf(const LinkPage& page) {
+  return PageIdOf(page.LinkFile());
+}
 
 // A group link named name at place, opening the group id, with the FOLDER icon.
 LinkRecord GroupLink(const std::string& name, const std::string& id, LinkPlace place);

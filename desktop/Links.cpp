@@ -1,5 +1,6 @@
-// The link store: DATA\CONFIG\DESKLINK.DAT holds a signed 16-bit count and
-// that many 189-byte records, sorted by position.
+// The link store: a link file (the desktop's is DATA\CONFIG\DESKLINK.DAT)
+// holds a signed 16-bit count and that many 189-byte records, sorted by
+// position.
 //
 // A damaged file never stops the desktop: a count that is negative or larger
 // than the records present loads the whole records that are there (up to
@@ -14,19 +15,6 @@
 
 #include "Dos.h"
 #include "Paths.h"
-#include "ProcessState.h"
-
-std::vector<LinkRecord> LinkTable(1);
-
-namespace {
-
-const StateReset linkTableReset([] { LinkTable.assign(1, LinkRecord{}); });
-
-std::string LinkPath() {
-  return InstallPath() + Paths::LinkFile;
-}
-
-}  // namespace
 
 bool IsLive(const LinkRecord& record) {
   // Looked at in place: saving a large table asks this of every record.
@@ -49,15 +37,15 @@ std::vector<LinkRecord> LinksOfFile(const std::string& bytes) {
   return links;
 }
 
-void LoadLinks() {
-  const std::string path = LinkPath();
+std::vector<LinkRecord> LoadLinks(const std::string& linkFile) {
+  const std::string path = InstallPath() + linkFile;
   std::optional<std::string> bytes = ReadFile(path);
   if (!bytes) {
     // A missing file means no links; it is created empty, as opening it did.
     if (FileLength(path) < 0) WriteFile(path, "");
     bytes = std::string();
   }
-  LinkTable = LinksOfFile(*bytes);
+  return LinksOfFile(*bytes);
 }
 
 void SortLinks(std::vector<LinkRecord>& links) {
@@ -87,12 +75,12 @@ std::string LinkFileBytes(std::vector<LinkRecord>& links) {
   return bytes;
 }
 
-void SaveLinks() {
+void SaveLinks(const std::string& linkFile, std::vector<LinkRecord>& links) {
   // Written beside the old file and renamed over it, so that the links survive
   // a failure half-way, and flushed, so that they survive a power loss.
-  ReplaceFile(LinkPath(), LinkFileBytes(LinkTable), Flush::ToDisk);
+  ReplaceFile(InstallPath() + linkFile, LinkFileBytes(links), Flush::ToDisk);
 }
 
-bool LinkTableFull() {
-  return static_cast<size_t>(std::count_if(LinkTable.begin(), LinkTable.end(), IsLive)) >= MaxLinks;
+bool LinksFull(const std::vector<LinkRecord>& links) {
+  return static_cast<size_t>(std::count_if(links.begin(), links.end(), IsLive)) >= MaxLinks;
 }

@@ -13,12 +13,10 @@
 
 #include "Dos.h"
 #include "OuterLoop.h"
+#include "ShellVersion.h"
 
 #ifndef TARVO_TEMPLATE_RELATIVE
 #define TARVO_TEMPLATE_RELATIVE "../share/tarvo/template"
-#endif
-#ifndef TARVO_VERSION
-#define TARVO_VERSION "1.0.0"
 #endif
 #ifndef TARVO_LIBEXEC_RELATIVE
 #define TARVO_LIBEXEC_RELATIVE "../libexec/tarvo"
@@ -61,7 +59,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg == "--version" || arg == "-V") {
-      std::cout << "tarvo (The Tarvo Graphical Shell) " << TARVO_VERSION << '\n';
+      std::cout << "tarvo (The Tarvo Graphical Shell) " << ShellVersion << '\n';
       return 0;
     }
     std::cerr << "tarvo: unknown argument " << arg << "\n\n";

@@ -5,9 +5,8 @@
 #include "FileLink.h"
 #include "FileWindow.h"
 #include "Launch.h"
-#include "LinkMaker.h"
 
-bool RunFileBrowser() {
+bool RunFileBrowser(Backdrop* backdrop) {
   bool linkAdded = false;
   FileWindowActions actions;
   // A file starts as a link to it would: its name as the program, its folder
@@ -20,8 +19,8 @@ bool RunFileBrowser() {
     int16_t pause = 0;
     LaunchProgram(fields->program, parameters, fields->path, pause);
   };
-  actions.makeLink = [&linkAdded](const std::string& hostPath) {
-    if (MakeDesktopLink(hostPath)) linkAdded = true;
+  actions.makeLink = [&linkAdded, backdrop](const std::string& hostPath) {
+    if (backdrop && backdrop->MakeLink(hostPath)) linkAdded = true;
   };
   RunFileWindow(FileWindowMode::Browse, "", actions);
   return linkAdded;

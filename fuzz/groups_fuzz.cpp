@@ -34,7 +34,7 @@ std::vector<std::string> Others(const std::vector<LinkRecord>& links) {
 }
 
 bool FileMatches(const std::string& id) {
-  const std::optional<std::string> bytes = ReadFile(PageFile(id));
+  const std::optional<std::string> bytes = ReadFile(InstallPath() + PageLinkFile(id));
   if (!bytes || bytes->size() < 2) return false;
   int16_t count = 0;
   std::memcpy(&count, bytes->data(), 2);

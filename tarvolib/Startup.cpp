@@ -7,6 +7,7 @@
 #include "ProcessState.h"
 #include "Screen.h"
 #include "Screens.h"
+#include "ShellVersion.h"
 #include "Text.h"
 #include "Theme.h"
 
@@ -39,7 +40,7 @@ void InitShell() {
     PrintLine("The Tarvo Graphical Shell");
     PrintLine(NoticeLine);
     PrintLine("");
-    PrintLine("Version 1.0.0");
+    PrintLine(std::string("Version ") + ShellVersion);
     PrintLine("");
     ExitProcess(0);
   }

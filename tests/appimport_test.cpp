@@ -121,7 +121,8 @@ class ImportTest : public DeskTest {
     // Links on the first two places of the link area, and the record the
     // desktop appends for "Add link".
     ShowDesktop({MakeLink("First", 20, 104), MakeLink("Second", 20, 168)});
-    LinkTable.push_back(MakeLink("Unnamed link", 25, 53));
+    desk.links.push_back(MakeLink("Unnamed link", static_cast<int16_t>(NewLinkPlace.x),
+                                  static_cast<int16_t>(NewLinkPlace.y)));
   }
   void TearDown() override {
     for (const auto& [name, value] : saved) SetEnv(name, value);
@@ -131,7 +132,7 @@ class ImportTest : public DeskTest {
   // nothing when the run ended otherwise.
   std::optional<bool> Add() {
     bool saved = false;
-    const int code = Run([&] { saved = EditLink(LinkTable.size() - 1, -1); });
+    const int code = Run([&] { saved = EditLink(desk, desk.links.size() - 1, -1); });
     if (code != -1) return std::nullopt;
     return saved;
   }
@@ -200,8 +201,9 @@ TEST_F(ImportTest, PickedApplicationsBecomeLinksOnFreePlacesWithTheirIcons) {
   EXPECT_EQ(pixel(2, 2), -1);
 
   // Imported again: the same icon file is used, none is added.
-  LoadLinks();
-  LinkTable.push_back(MakeLink("Unnamed link", 25, 53));
+  desk.Load();
+  desk.links.push_back(MakeLink("Unnamed link", static_cast<int16_t>(NewLinkPlace.x),
+                                static_cast<int16_t>(NewLinkPlace.y)));
   Script("key m\nkey Enter");
   ASSERT_EQ(Add(), true);
   EXPECT_EQ(ImageFiles(), imagesBefore + 2);
@@ -363,8 +365,9 @@ TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoIntoAGroupWhereAddLinkPutsOne) {
     }
   }
   ShowDesktop(full);
-  ASSERT_FALSE(FreeLinkPlace(LinkTable));
-  LinkTable.push_back(MakeLink("Unnamed link", 25, 53));
+  ASSERT_FALSE(FreeLinkPlace(desk.links));
+  desk.links.push_back(MakeLink("Unnamed link", static_cast<int16_t>(NewLinkPlace.x),
+                                static_cast<int16_t>(NewLinkPlace.y)));
   Script("key m\nkey Enter");
   ASSERT_EQ(Add(), true);
   const std::vector<LinkRecord> links = ReadLinkFile();
@@ -375,6 +378,5 @@ TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoIntoAGroupWhereAddLinkPutsOne) {
   const std::vector<LinkRecord> inside = ReadPage(GroupIdOf(*group)).links;
   const LinkRecord* blue = Named(inside, "Blue Viewer");
   ASSERT_TRUE(blue);
-  EXPECT_EQ(std::make_pair(int{blue->X}, int{blue->Y}),
-            std::make_pair(FirstLinkPlace.x, FirstLinkPlace.y));
+  EXPECT_EQ((LinkPlace{blue->X, blue->Y}), FirstLinkPlace);
 }

@@ -369,7 +369,7 @@ TEST_F(UnlinkableDropTest, TheUserIsToldAndNoLinkIsAdded) {
   const size_t after = Mark();
   ASSERT_EQ(Run([] { RunDesktop(); }), 3);
   EXPECT_EQ(LinkFileBytes(), file);
-  EXPECT_EQ(LinkTable.size(), 1u);
+  EXPECT_EQ(desk.links.size(), 1u);
   ASSERT_FALSE(Snapped(message).empty());
   EXPECT_NE(Snapped(message), Snapped(after));
   EXPECT_EQ(CountColour(Snapped(after), 284, 234, 315, 265, ThemeColors.ClrDesktop), 32 * 32);

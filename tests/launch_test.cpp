@@ -30,22 +30,22 @@ std::vector<std::string> calls;
 // Accessories that record their runs, with the shell's ids in its order.
 const AccessoryEntry Recorders[] = {
     {"TICTAC", "Tic-tac-toe",
-     [](const std::string&) {
+     [](const AccessoryRun&) {
        calls.push_back("tictac");
        return false;
      }},
     {"CONFIG", "Configuration",
-     [](const std::string&) {
+     [](const AccessoryRun&) {
        calls.push_back("config");
        return false;
      }},
     {TextViewerId, "Text viewer",
-     [](const std::string& file) {
-       calls.push_back("view " + file);
+     [](const AccessoryRun& run) {
+       calls.push_back("view " + run.document);
        return false;
      }},
     {"CALC", "Calculator",
-     [](const std::string&) {
+     [](const AccessoryRun&) {
        calls.push_back("calc");
        return false;
      }},
@@ -56,7 +56,7 @@ class LaunchTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     calls.clear();
-    InstallAccessories(Recorders, nullptr);
+    InstallAccessories(Recorders);
     WriteText(FileTypes, "$TXT,\"EDIT\"\r\n");
   }
   int Launch(std::string program, std::string parameters, std::string path, int16_t pause) {
@@ -206,7 +206,7 @@ TEST_F(LaunchTest, AViewerPathThatCannotBeReachedIsStillPassedOn) {
 
 TEST_F(LaunchTest, WithoutItsAccessoryABuiltInRestoresTheDesktop) {
   static const AccessoryEntry absent[] = {{"CALC", "Calculator", nullptr}};
-  InstallAccessories(absent, nullptr);
+  InstallAccessories(absent);
   OpenShell();
   FillBox(0, 0, 639, 479, 5);
   SaveScreen("DESKTOP");

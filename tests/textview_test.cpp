@@ -26,7 +26,7 @@ class TextViewTest : public ViewerTest {
  protected:
   void SetUp() override {
     ViewerTest::SetUp();
-    InstallAccessories(BuiltInAccessories(), nullptr);
+    InstallAccessories(BuiltInAccessories());
     PaintDesktop();
     SaveScreen("DESKTOP");
     desktop = Pixels();
