@@ -92,7 +92,7 @@ class LinkEditorTest : public DeskTest {
   // The add-mode start: the desktop appends the new-link defaults.
   void AppendNewLink() {
     desk.links.push_back(MakeLink("Unnamed link", static_cast<int16_t>(NewLinkPlace.x),
-                                 static_cast<int16_t>(NewLinkPlace.y), "", "", "PROGRAM"));
+                                  static_cast<int16_t>(NewLinkPlace.y), "", "", "PROGRAM"));
   }
   std::string fileBefore;
 };
