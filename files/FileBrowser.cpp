@@ -15,9 +15,10 @@ bool RunFileBrowser(Backdrop* backdrop) {
     std::string error;
     std::optional<FileLinkFields> fields = LinkFieldsForFile(hostPath, error);
     if (!fields) return ShowUnlinkableFile(error);
-    std::string parameters;
-    int16_t pause = 0;
-    LaunchProgram(fields->program, parameters, fields->path, pause);
+    LaunchRequest request;
+    request.program = fields->program;
+    request.path = fields->path;
+    LaunchProgram(request);
   };
   actions.makeLink = [&linkAdded, backdrop](const std::string& hostPath) {
     if (backdrop && backdrop->MakeLink(hostPath)) linkAdded = true;

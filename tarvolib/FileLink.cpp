@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Applications.h"
 #include "CodePage.h"
 #include "Dialogs.h"
 #include "Dos.h"
@@ -49,11 +50,16 @@ std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std
     return std::nullopt;
   }
 
+  if (name.find('\\') != std::string::npos) {
+    error = BackslashNameText();
+    return std::nullopt;
+  }
+
   FileLinkFields fields;
   fields.kind = KindOfFile(file.string());
   const bool bareName = name.find('.') == std::string::npos;
-  const bool viaPath =
-      fields.kind == FileKind::HostProgram || (bareName && fields.kind != FileKind::DosProgram);
+  const bool viaPath = fields.kind == FileKind::HostProgram || IsDesktopEntryName(name) ||
+                       (bareName && fields.kind != FileKind::DosProgram);
   fields.program = ShellWord(viaPath ? "./" + *shellName : *shellName);
   if (fields.program.size() > LinkTextChars) {
     error = "The name of this file is too long for a\rlink, which holds " +
@@ -92,6 +98,11 @@ std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std
   const std::string stem = Cp437FromUtf8(file.stem().string()).value_or("");
   fields.caption = stem.empty() ? *shellName : stem;
   return fields;
+}
+
+std::string BackslashNameText() {
+  return "The name of this file holds a \"\\\", which\rthe shell reads as a folder "
+         "separator,\rso that it would name another file.\rRename it and try again.";
 }
 
 void ShowUnlinkableFile(const std::string& error) {

@@ -16,7 +16,11 @@
 // is ever cut: a name or directory that does not fit its field is refused.
 //
 // The fields are code page 437 text: a name or directory with a character
-// that the code page lacks is refused, never stored altered.
+// that the code page lacks is refused, never stored altered; so is a name
+// holding "\", which the shell would read as a folder separator.
+//
+// A .desktop file is named by its path, never by its bare name, which would
+// be taken for the id of an installed application.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +45,11 @@ struct FileLinkFields {
 // not fit its field, holds a line break or a character that code page 437
 // lacks, or cannot be written as a DOS path that leads back to it.
 std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std::string& error);
+
+// Why a host name holding "\" is refused: the shell reads it as a folder
+// separator, so the name would lead to another file. Lines separated by
+// carriage returns.
+std::string BackslashNameText();
 
 // Tells the user in an error message box why a file cannot be linked (the
 // error of LinkFieldsForFile).

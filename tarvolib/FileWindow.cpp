@@ -8,6 +8,7 @@
 #include "CodePage.h"
 #include "Dialogs.h"
 #include "Dos.h"
+#include "FileLink.h"
 #include "FileListing.h"
 #include "HiddenPointer.h"
 #include "HostCommands.h"
@@ -684,6 +685,12 @@ std::optional<std::string> PickForBox(FileWindowMode mode, const std::string& cu
   }
   const std::optional<std::string> chosen = PickPath(mode, start);
   if (!chosen) return std::nullopt;
+  // The shell reads "\" as a folder separator, so a host name holding one
+  // would name another file.
+  if (chosen->find('\\') != std::string::npos) {
+    MessageBox("This file cannot be named", BackslashNameText(), MessageKind::Error);
+    return std::nullopt;
+  }
   const std::string formed = form(*chosen);
   if (formed.empty()) {
     MessageBox("This file cannot be named",
@@ -706,8 +713,12 @@ std::optional<std::string> PickForBox(FileWindowMode mode, const std::string& cu
 }
 
 std::string ProgramTextOf(const std::string& hostPath) {
-  if (KindOfFile(hostPath) == FileKind::HostProgram) return Cp437FromUtf8(hostPath).value_or("");
-  return FileTextOf(hostPath);
+  if (KindOfFile(hostPath) == FileKind::HostProgram) {
+    const std::optional<std::string> host = Cp437FromUtf8(hostPath);
+    return host ? ShellWord(*host) : "";
+  }
+  const std::string text = FileTextOf(hostPath);
+  return text.empty() ? "" : PathWord(text);
 }
 
 std::string FileTextOf(const std::string& hostPath) {
