@@ -40,6 +40,7 @@
 #include "Headless.h"
 #include "Processes.h"
 #include "Startup.h"
+#include "TemplateCopy.h"
 #include "Text.h"
 #include "TextStore.h"
 #include "TextView.h"
@@ -88,8 +89,7 @@ struct ViewerTree {
   ViewerTree() {
     char pattern[] = "/tmp/tarvo-textview-bench-XXXXXX";
     root = fs::path(mkdtemp(pattern)) / "TARVO";
-    fs::copy(TARVO_TEMPLATE_DIR, root, fs::copy_options::recursive);
-    fs::create_directories(root / "DATA/TEMP");
+    CopyTemplate(root);
     setenv("TARVO100", root.c_str(), 1);
     if (!HasBackend()) InstallBackend(std::make_unique<HeadlessBackend>());
     LoadFonts();

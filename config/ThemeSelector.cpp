@@ -109,7 +109,7 @@ ThemeSelectorLayout LayoutThemeSelector() {
   return l;
 }
 
-void ThemeSelector() {
+bool ThemeSelector() {
   ThemeSelectorLayout l = LayoutThemeSelector();
   const std::vector<KeyedControl> controls = {OnButton(l.save), OnButton(l.cancel),
                                               OnButton(l.next, Keys::Right),
@@ -128,18 +128,17 @@ void ThemeSelector() {
                "Tarvo could not find any theme files. Make sure that the\r"
                "themes are in DATA\\THEMES, and try again.",
                MessageKind::Error);
-    return;
+    return false;
   }
   size_t selected = SelectedTheme(themes, ReadSetting(Setting::ThemeFile));
   ShowTheme(l, themes[selected]);
 
-  RunModal(controls, [&](const std::string& key) -> std::optional<int> {
+  return RunModal(controls, [&](const std::string& key) -> std::optional<bool> {
     if (key == "s" || key == Keys::Enter) {
-      DesktopDirty = -1;
       WriteSetting(Setting::ThemeFile, themes[selected]);
-      return 0;
+      return true;
     }
-    if (key == "c" || key == Keys::Escape) return 0;
+    if (key == "c" || key == Keys::Escape) return false;
     if (key == Keys::Right) {
       selected = selected + 1 == themes.size() ? 0 : selected + 1;
       ShowTheme(l, themes[selected]);

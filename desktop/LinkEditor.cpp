@@ -21,7 +21,7 @@
 #include "Images.h"
 #include "Input.h"
 #include "LinkFields.h"
-#include "Links.h"
+#include "LinkPage.h"
 #include "Modal.h"
 #include "Paths.h"
 #include "Text.h"
@@ -107,9 +107,9 @@ void ShowImage(LinkEditorLayout& d, const std::string& name) {
 
 }  // namespace
 
-bool EditLink(size_t index, int16_t mode) {
+bool EditLink(LinkPage& page, size_t index, int16_t mode) {
   const std::vector<std::string> images = ImageNames();
-  LinkRecord& link = LinkTable[index];
+  LinkRecord& link = page.links[index];
   int current = ImageIndex(images, FieldText(link.Image));
   bool imageChanged = false;
 
@@ -169,11 +169,11 @@ bool EditLink(size_t index, int16_t mode) {
       SetField(link.Parameters, TrimRight(parameters));
       link.PauseAfter = d.pause.checked ? -1 : 0;
       if (imageChanged) SetField(link.Image, images[current]);
-      SaveLinks();
+      page.Save();
       return true;
     }
     if (key == Keys::Escape || key == "c") return false;
-    if (key == "m" && mode == -1 && ImportApplications(index)) return true;
+    if (key == "m" && mode == -1 && ImportApplications(page, index)) return true;
     if (key == Keys::Left || key == Keys::Right) {
       imageChanged = true;
       current = StepImage(current, key == Keys::Left ? -1 : 1, static_cast<int>(images.size()));
@@ -194,27 +194,21 @@ bool EditLink(size_t index, int16_t mode) {
       // A chosen file gives both the program and the path, as a dropped one.
       if (const std::optional<std::string> chosen =
               PickPath(FileWindowMode::PickFile, PickerStart(program, path))) {
-        std::string error;
-        if (const std::optional<FileLinkFields> fields = LinkFieldsForFile(*chosen, error)) {
+        if (const std::optional<FileLinkFields> fields = LinkFieldsOffering(*chosen)) {
           program = fields->program;
           path = fields->path;
           DrawTextBox(d.programBox, program);
           DrawTextBox(d.pathBox, path);
-        } else {
-          ShowUnlinkableFile(error);
         }
       }
     } else if (key == "w") {
       if (const std::optional<std::string> chosen =
               PickPath(FileWindowMode::PickFolder, PickerStart("", path))) {
         // The folder as the path of a file in it.
-        std::string error;
         if (const std::optional<FileLinkFields> fields =
-                LinkFieldsForFile(JoinHostPath(*chosen, "x"), error)) {
+                LinkFieldsOffering(JoinHostPath(*chosen, "x"))) {
           path = fields->path;
           DrawTextBox(d.pathBox, path);
-        } else {
-          ShowUnlinkableFile(error);
         }
       }
     } else if (key == "x") {

@@ -15,7 +15,8 @@
 #include "Screens.h"
 #include "Settings.h"
 #include "SettingsTable.h"
-#include "Shell.h"
+#include "ShellVersion.h"
+#include "Shutdown.h"
 #include "Text.h"
 #include "Theme.h"
 #include "Widgets.h"
@@ -65,7 +66,7 @@ void ShowAbout() {
   MouseShow();
   DrawImage(l.logo);
   DrawText("The Tarvo Graphical Shell", 210, 117, FixedColors::PanelText, Font::Heading);
-  DrawText("Version 1.0.0", 210, 131, FixedColors::PanelText, Font::Normal);
+  DrawText(std::string("Version ") + ShellVersion, 210, 131, FixedColors::PanelText, Font::Normal);
   for (const NoticeLine& line : Notice)
     DrawText(line.text, 168, line.y, FixedColors::PanelText, Font::Normal);
 
@@ -97,9 +98,10 @@ void RunCommand() {
       });
   if (!answer || answer->empty() || *answer == "C:\\") return;
   SaveScreen("DESKTOP");
-  std::string command = *answer, parameters, path;
-  int16_t pause = -1;
-  LaunchProgram(command, parameters, path, pause);
+  LaunchRequest request;
+  request.program = *answer;
+  request.pause = true;
+  LaunchProgram(request);
 }
 
 void AskExit() {

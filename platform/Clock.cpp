@@ -29,3 +29,8 @@ int64_t LocalMillisecondsSinceMidnight() {
   const int64_t ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
   return (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * int64_t{1000} + ms;
 }
+
+int64_t WholeMilliseconds(double milliseconds) {
+  // The default floating-point environment rounds to the nearest, ties to even.
+  return static_cast<int64_t>(std::nearbyint(milliseconds));
+}

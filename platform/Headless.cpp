@@ -174,7 +174,7 @@ std::string ParseWaitLine(const ScriptLine& line, ScriptSink& sink) {
     const double seconds = std::stod(line.rest, &used);
     // At most about thirty years, so that the simulated clock stays exact.
     if (used != line.rest.size() || !(seconds >= 0 && seconds <= 1e9)) return "expected seconds";
-    sink.extra += static_cast<int64_t>(seconds * 1000.0 + 0.5);
+    sink.extra += WholeMilliseconds(seconds * 1000.0);
   } catch (...) {
     return "expected seconds";
   }

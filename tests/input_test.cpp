@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Clipboard.h"
+#include "Clock.h"
 #include "Devices.h"
 #include "Fixture.h"
 #include "Headless.h"
@@ -184,6 +185,28 @@ TEST(ScriptTest, WaitTakesOnlyARealNumberOfSeconds) {
                         {"wait nan", false}, {"wait inf", false}, {"wait 1e300", false},
                         {"wait 2x", false}};
   for (const Case& c : cases) EXPECT_EQ(Parses(c.line), c.valid) << c.line;
+}
+
+// Lengths of time round to the nearest millisecond, halves to the even one;
+// a length just under a half is not pushed over it by an added half.
+TEST(ScriptTest, WaitsRoundToTheNearestMillisecond) {
+  struct Case {
+    double ms;
+    int64_t whole;
+  };
+  const Case cases[] = {{0, 0},   {0.49999999999999994, 0}, {0.5, 0}, {1.5, 2}, {2.5, 2},
+                        {3.5, 4}, {1000.0 / 60, 17}};
+  for (const Case& c : cases) EXPECT_EQ(WholeMilliseconds(c.ms), c.whole) << c.ms;
+  auto keyDelay = [](const std::string& script) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    EXPECT_TRUE(ParseScript(script, events, error)) << error;
+    return events.empty() ? int64_t{-1} : events.back().delayMs;
+  };
+  const int64_t alone = keyDelay("key x");
+  EXPECT_EQ(keyDelay("wait 0.0025\nkey x") - alone, 2);
+  EXPECT_EQ(keyDelay("wait 0.0005\nkey x") - alone, 0);
+  EXPECT_EQ(keyDelay("wait 1.5\nkey x") - alone, 1500);
 }
 
 TEST_F(InputTest, ScriptKeyNamesGiveThePcKeyboardCodes) {

@@ -11,6 +11,7 @@
 #include "Dos.h"
 #include "Fixture.h"
 #include "HostCommands.h"
+#include "ShellVersion.h"
 
 namespace {
 
@@ -113,7 +114,8 @@ TEST_F(PackageTest, TheManualPagesFormatWithoutWarnings) {
 class DebianPackageTest : public PackageTest {
  protected:
   void Contents(const std::string& deb) {
-    ASSERT_EQ(fs::path(deb).filename().string().rfind("tarvo_1.0.0_", 0), 0u);
+    ASSERT_EQ(
+        fs::path(deb).filename().string().rfind(std::string("tarvo_") + ShellVersion + "_", 0), 0u);
     const std::string out = Unpack(deb);
     const std::set<std::string> files = FilesBelow(out);
     for (const char* file :
