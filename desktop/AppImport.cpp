@@ -10,10 +10,12 @@
 #include "DesktopRules.h"
 #include "Dialogs.h"
 #include "Dos.h"
+#include "Groups.h"
 #include "HiddenPointer.h"
 #include "IconPicture.h"
 #include "IconTheme.h"
 #include "Images.h"
+#include "ImportRoom.h"
 #include "Input.h"
 #include "LinkFields.h"
 #include "Links.h"
@@ -311,15 +313,11 @@ std::vector<Application> PickApplications(const std::vector<Application>& apps) 
   return chosen;
 }
 
-void AddApplicationLinks(LinkPage& page, size_t index, const std::vector<Application>& apps) {
-  std::vector<LinkRecord>& links = page.links;
-  for (size_t i = 0; i < apps.size(); ++i) {
-    if (i > 0) {
-      if (page.Full()) break;
-      links.push_back(LinkRecord{});
-    }
-    LinkRecord& link = i == 0 ? links[index] : links.back();
-    const Application& app = apps[i];
+size_t AddApplicationLinks(LinkPage& page, size_t index, const std::vector<Application>& apps) {
+  std::vector<ImportedLink> links;
+  for (const Application& app : apps) {
+    ImportedLink& imported = links.emplace_back();
+    LinkRecord& link = imported.link;
     SetField(link.Description, LinkCaption(ShellText(app.entry.name)));
     SetField(link.Program, ShellText(app.id));
     SetField(link.Path, "");
@@ -327,15 +325,13 @@ void AddApplicationLinks(LinkPage& page, size_t index, const std::vector<Applica
     const std::string image = StoreApplicationIcon(app.entry.icon);
     SetField(link.Image, image.empty() ? "PROGRAM" : image);
     link.PauseAfter = 0;
-    // The record itself stands aside while its place is found.
-    const LinkRecord saved = link;
-    SetField(link.Description, "");
-    const std::optional<LinkPlace> place = FreeLinkPlace(links);
-    link = saved;
-    link.X = static_cast<int16_t>(place.value_or(NewLinkPlace).x);
-    link.Y = static_cast<int16_t>(place.value_or(NewLinkPlace).y);
+    imported.category = MainCategoryGroup(app.entry.categories);
   }
+  // The record being added stands aside: the imported links take its place.
+  page.links.erase(page.links.begin() + static_cast<std::ptrdiff_t>(index));
+  const size_t unplaced = PlaceImportedLinks(PageIdOf(page), page.links, links);
   page.Save();
+  return unplaced;
 }
 
 bool ImportApplications(LinkPage& page, size_t index) {
@@ -355,6 +351,11 @@ bool ImportApplications(LinkPage& page, size_t index) {
   }
   const std::vector<Application> chosen = PickApplications(apps);
   if (chosen.empty()) return false;
-  AddApplicationLinks(page, index, chosen);
+  if (const size_t unplaced = AddApplicationLinks(page, index, chosen); unplaced > 0) {
+    MessageBox(Heading,
+               std::to_string(unplaced) + (unplaced == 1 ? " application" : " applications") +
+                   " found no free place and\rwere not added.",
+               MessageKind::Information);
+  }
   return true;
 }

@@ -212,14 +212,10 @@ struct DesktopRun {
   bool TakeDrop() {
     DroppedFile drop;
     if (!PopDrop(drop)) return false;
-    std::string error;
-    if (const std::optional<LinkRecord> link = DroppedLink(drop.path, drop.x, drop.y, error)) {
-      AddLink(*link);
-    } else {
-      HideMenuBar();
-      ShowUnlinkableFile(error);
-      ShowMenuBar();
-    }
+    HideMenuBar();
+    const std::optional<FileLinkFields> fields = LinkFieldsOffering(drop.path);
+    ShowMenuBar();
+    if (fields) AddLink(LinkForFields(*fields, drop.path, drop.x, drop.y));
     return true;
   }
 

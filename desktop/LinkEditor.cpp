@@ -194,27 +194,21 @@ bool EditLink(LinkPage& page, size_t index, int16_t mode) {
       // A chosen file gives both the program and the path, as a dropped one.
       if (const std::optional<std::string> chosen =
               PickPath(FileWindowMode::PickFile, PickerStart(program, path))) {
-        std::string error;
-        if (const std::optional<FileLinkFields> fields = LinkFieldsForFile(*chosen, error)) {
+        if (const std::optional<FileLinkFields> fields = LinkFieldsOffering(*chosen)) {
           program = fields->program;
           path = fields->path;
           DrawTextBox(d.programBox, program, 0);
           DrawTextBox(d.pathBox, path, 0);
-        } else {
-          ShowUnlinkableFile(error);
         }
       }
     } else if (key == "w") {
       if (const std::optional<std::string> chosen =
               PickPath(FileWindowMode::PickFolder, PickerStart("", path))) {
         // The folder as the path of a file in it.
-        std::string error;
         if (const std::optional<FileLinkFields> fields =
-                LinkFieldsForFile(JoinHostPath(*chosen, "x"), error)) {
+                LinkFieldsOffering(JoinHostPath(*chosen, "x"))) {
           path = fields->path;
           DrawTextBox(d.pathBox, path, 0);
-        } else {
-          ShowUnlinkableFile(error);
         }
       }
     } else if (key == "x") {

@@ -95,9 +95,10 @@ void RunCommand() {
       });
   if (answer == "C:\\" || answer.empty()) return;
   SaveScreen("DESKTOP");
-  std::string parameters, path;
-  int16_t pause = -1;
-  LaunchProgram(answer, parameters, path, pause);
+  LaunchRequest request;
+  request.program = answer;
+  request.pause = true;
+  LaunchProgram(request);
 }
 
 void AskExit() {

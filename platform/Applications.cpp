@@ -85,6 +85,19 @@ bool IsDesktopEntryName(const std::string& program) {
          ToLower(program.substr(program.size() - suffix.size())) == suffix;
 }
 
+bool InApplicationFolder(const std::string& hostFile) {
+  std::error_code error;
+  const fs::path file = fs::weakly_canonical(hostFile, error);
+  if (error) return false;
+  for (const std::string& dir : ApplicationDirs()) {
+    const fs::path folder = fs::weakly_canonical(dir, error);
+    if (error) continue;
+    const fs::path inside = file.lexically_relative(folder);
+    if (!inside.empty() && *inside.begin() != "..") return true;
+  }
+  return false;
+}
+
 std::optional<Application> FindApplication(const std::string& program, std::string& error) {
   std::optional<Application> app;
   if (program.find('/') != std::string::npos) {

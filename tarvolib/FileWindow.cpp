@@ -8,6 +8,8 @@
 #include "CodePage.h"
 #include "Dialogs.h"
 #include "Dos.h"
+#include "DriveOffer.h"
+#include "FileLink.h"
 #include "FileListing.h"
 #include "HiddenPointer.h"
 #include "HostCommands.h"
@@ -684,30 +686,47 @@ std::optional<std::string> PickForBox(FileWindowMode mode, const std::string& cu
   }
   const std::optional<std::string> chosen = PickPath(mode, start);
   if (!chosen) return std::nullopt;
-  const std::string formed = form(*chosen);
-  if (formed.empty()) {
-    MessageBox("This file cannot be named",
-               "The name of this file or of a folder on\rits way holds a character that the\r"
-               "shell's character set (code page 437)\rlacks. Rename it, or map its folder as\ra "
-               "drive (set TARVO_DRIVE_D to it).",
-               MessageKind::Error);
+  // The shell reads "\" as a folder separator, so a host name holding one
+  // would name another file.
+  if (chosen->find('\\') != std::string::npos) {
+    MessageBox("This file cannot be named", BackslashNameText(), MessageKind::Error);
     return std::nullopt;
   }
-  if (formed.size() > maxChars) {
-    MessageBox(
-        "The path is too long",
-        "The path of this file is " + std::to_string(formed.size()) +
-            " characters long;\rthe box holds " + std::to_string(maxChars) +
-            ". Map a folder on its way as a\rdrive (set TARVO_DRIVE_D to it) and try\ragain.",
-        MessageKind::Error);
-    return std::nullopt;
+  std::string formed = form(*chosen);
+  const auto fits = [&] {
+    const std::string trial = form(*chosen);
+    return !trial.empty() && trial.size() <= maxChars;
+  };
+  if (formed.empty() || formed.size() > maxChars) {
+    // A drive for a folder on the way may make the name fit.
+    std::string error =
+        formed.empty()
+            ? "The name of this file or of a folder on\rits way holds a character that the\r"
+              "shell's character set (code page 437)\rlacks."
+            : "The path of this file is " + std::to_string(formed.size()) +
+                  " characters long;\rthe box holds " + std::to_string(maxChars) + ".";
+    switch (OfferDriveFor(*chosen, fits, error)) {
+      case DriveOffer::Mapped:
+        formed = form(*chosen);
+        break;
+      case DriveOffer::Declined:
+        return std::nullopt;
+      case DriveOffer::Impossible:
+        MessageBox(formed.empty() ? "This file cannot be named" : "The path is too long", error,
+                   MessageKind::Error);
+        return std::nullopt;
+    }
   }
   return formed;
 }
 
 std::string ProgramTextOf(const std::string& hostPath) {
-  if (KindOfFile(hostPath) == FileKind::HostProgram) return Cp437FromUtf8(hostPath).value_or("");
-  return FileTextOf(hostPath);
+  if (KindOfFile(hostPath) == FileKind::HostProgram) {
+    const std::optional<std::string> host = Cp437FromUtf8(hostPath);
+    return host ? ShellWord(*host) : "";
+  }
+  const std::string text = FileTextOf(hostPath);
+  return text.empty() ? "" : PathWord(text);
 }
 
 std::string FileTextOf(const std::string& hostPath) {
