@@ -48,7 +48,7 @@ void DrawSelectionFrame(ImageRecord& icon) {
   frame.width = 38;
   frame.height = 38;
   frame.caption.Set("");
-  DrawButton(frame, 0);
+  DrawButton(frame);
   DrawImage(icon);
   MouseShow();
 }
@@ -60,9 +60,9 @@ void EraseSelectionFrame(ImageRecord& icon) {
   MouseShow();
 }
 
-ButtonRecord MenuButton(int x, const char* caption, int hotKey) {
+ButtonRecord MenuButton(int x, const char* caption) {
   ButtonRecord button;
-  SetButton(button, x, 2, 92, 22, caption, hotKey);
+  SetButton(button, x, 2, 92, 22, caption);
   return button;
 }
 
@@ -79,8 +79,8 @@ std::array<MenuCommand, 4> MenuCommands() {
 }  // namespace
 
 MenuBarLayout LayoutMenuBar() {
-  return {MenuButton(3, "Add link", 5), MenuButton(102, "Execute", 2),
-          MenuButton(446, "About...", 1), MenuButton(545, "Exit", 1)};
+  return {MenuButton(3, "Add &link"), MenuButton(102, "E&xecute"), MenuButton(446, "&About..."),
+          MenuButton(545, "&Exit")};
 }
 
 namespace {
@@ -116,7 +116,7 @@ void ShowMenuBar() {
     DrawBarEdge(27);
   }
   MouseShow();
-  for (MenuCommand& command : MenuCommands()) DrawButton(command.button, 0);
+  for (MenuCommand& command : MenuCommands()) DrawButton(command.button);
 }
 
 void HideMenuBar() {
@@ -142,7 +142,7 @@ namespace {
 struct DesktopRun {
   LinkPage& page;
   std::array<MenuCommand, 4> menu = MenuCommands();
-  std::vector<Control> menuControls;
+  std::vector<KeyedControl> menuControls;
 
   // Draws the desktop with its links and the menu bar, and waits for the
   // buttons to be up.
@@ -190,14 +190,13 @@ struct DesktopRun {
   // A press below the top 33 rows, tested against the icons: a link's menu or
   // the link started. False when no link was hit.
   bool PressOnLink() {
-    if (MouseY() <= 32 || MouseButtons() == 0) return false;
-    const int buttons = MouseButtons();
-    const int mx = MouseX();
-    const int my = MouseY();
+    const MouseState mouse = ReadMouse();
+    if (mouse.y <= 32 || !mouse.AnyButton()) return false;
+    const int mx = mouse.x, my = mouse.y;
     const int hit = HitLink(page.links, mx, my);
     if (hit < 0) return false;
     HideMenuBar();
-    if (buttons == -2 || SettingOn(Setting::LinkMenuOnLeftClick)) {
+    if ((mouse.right && !mouse.left) || SettingOn(Setting::LinkMenuOnLeftClick)) {
       ClearSelection();
       LinkMenu(page, static_cast<size_t>(hit), static_cast<int16_t>(mx), static_cast<int16_t>(my));
     } else {
