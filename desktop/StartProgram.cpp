@@ -6,6 +6,7 @@
 #include "Applications.h"
 #include "Dos.h"
 #include "HostCommands.h"
+#include "Paths.h"
 #include "Process.h"
 #include "Settings.h"
 #include "SettingsTable.h"
@@ -80,13 +81,22 @@ StartResult RunDosProgram(const std::string& name, const std::string& host, cons
   std::string error;
   const std::vector<std::string> argv = EmulatorArguments(run, error);
   if (argv.empty()) return Failed(report, error);
+  // The emulator's own messages (its sound system, its configuration) go to
+  // a log in the data tree instead of filling the terminal.
+  const std::string log = HostPath(InstallPath() + Paths::DosEmulatorLog).value_or("");
+  ProcessOptions options;
+  options.dir = place.dir;
+  for (const auto& [name, value] : EmulatorEnvironment(headless)) options.env[name] = value;
+  options.output = log;
+  options.errors = log;
   StartResult result;
-  result.code = Spawn(argv, place.dir, EmulatorEnvironment(headless));
+  result.code = RunProcess(argv, options);
   // The emulator ends with 0 whatever the DOS program did; anything else is
-  // its own failure (no display, a bad option), which it has just printed.
+  // its own failure (no display, a bad option), which its log tells.
   if (result.code != 0) {
     report << "The DOS emulator \"" << run.emulator[0] << "\" ended with exit code " << result.code
            << ".\n";
+    if (!log.empty()) report << "Its messages are in " << log << "\n";
     result.mustPause = true;
   }
   result.pausedInside = run.pause && result.code == 0;

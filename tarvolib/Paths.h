@@ -28,6 +28,8 @@ inline constexpr const char* FontsDir = "DATA\\FONTS\\";
 // The groups of links: a folder of its own for each group (see Groups.h).
 inline constexpr const char* GroupsDir = "DATA\\GROUPS\\";
 inline constexpr const char* TempDir = "DATA\\TEMP\\";
+// What the DOS emulator printed in its last run, kept there for reading.
+inline constexpr const char* DosEmulatorLog = "DATA\\DOSBOX.LOG";
 inline constexpr const char* RunBatch = "DATA\\TEMP\\RUN.BAT";
 inline constexpr const char* RunMarker = "DATA\\TEMP\\RUNSTAT.TMP";
 // Present while a hand-off is under way from a window that filled the screen,
