@@ -15,6 +15,7 @@
 #include "Devices.h"
 #include "Dialogs.h"
 #include "Dos.h"
+#include "DosPrograms.h"
 #include "DroppedLink.h"
 #include "FileLink.h"
 #include "Images.h"
@@ -355,6 +356,8 @@ struct DesktopRun {
 void RunDesktop() {
   DesktopRun run;
   run.Open();
+  // What the outer loop found of the last DOS program's settings.
+  ShowDosReport();
   for (;;) {
     const std::string key = PollControls(run.menuControls);
     if (run.PressOnLink()) continue;
