@@ -10,6 +10,7 @@
 #include "Dos.h"
 #include "DosPrograms.h"
 #include "Fixture.h"
+#include "HostCommands.h"
 #include "Launch.h"
 #include "OuterLoop.h"
 #include "Settings.h"
@@ -255,6 +256,93 @@ TEST_F(ReadOnlyFolderTest, ItsProgramsProfileGoesToTheDataTree) {
   const std::optional<DosProfile> other = LoadDosProfile("C:\\TARVO\\OTHER\\KEEN.COM", error);
   ASSERT_TRUE(other);
   EXPECT_FALSE(other->exists);
+}
+
+// DOSBox itself, headless, starting a batch file that runs a DOS program from
+// a CD image and from a floppy image made here, reads back the settings
+// DOSBox runs with, and tries to reach a folder outside its own.
+class RealDosTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    for (const char* tool : {"dosbox", "mformat", "mcopy"}) {
+      if (!FindProgram(tool)) missing = tool;
+    }
+    // An ISO 9660 image is made with either tool.
+    std::vector<std::string> makeIso = {"genisoimage", "-quiet"};
+    if (!FindProgram(makeIso[0])) makeIso = {"xorriso", "-as", "mkisofs", "-quiet"};
+    if (!FindProgram(makeIso[0])) missing = "genisoimage or xorriso";
+    if (!missing.empty()) return;
+    savedHome = GetEnv("HOME");
+    setenv("HOME", tempRoot.c_str(), 1);
+    setenv("TARVO_VIDEO", "headless", 1);
+    const std::string writer = std::string(TARVO_DOS_PROGRAMS) + "/WRITER.COM";
+    fs::create_directories(tempRoot + "/cd");
+    fs::copy_file(writer, tempRoot + "/cd/WRITER.COM");
+    makeIso.insert(makeIso.end(), {"-o", Host("IMAGES/KEEN.ISO"), tempRoot + "/cd"});
+    ASSERT_EQ(Tool(makeIso), 0);
+    ASSERT_EQ(Tool({"mformat", "-C", "-f", "1440", "-i", Host("IMAGES/DISK.IMG"), "::"}), 0);
+    ASSERT_EQ(Tool({"mcopy", "-i", Host("IMAGES/DISK.IMG"), writer, "::/WRITER.COM"}), 0);
+    WriteText("OUT/SECRET.TXT", "secret");
+    WriteText("GAMES/KEEN/START.BAT",
+              "@ECHO OFF\r\nD:\\WRITER.COM CD\r\nCOPY RAN.TXT CD.TXT > NUL\r\n"
+              "A:\\WRITER.COM FLOPPY\r\nCOPY RAN.TXT FD.TXT > NUL\r\n"
+              "IF \"%TARVOGAME%\"==\"KEEN\" ECHO SET> BEFORE.TXT\r\n"
+              "CONFIG -get \"cpu cycles\" > CYCLES.TXT\r\n"
+              "CONFIG -get \"dosbox machine\" > MACHINE.TXT\r\n"
+              "MOUNT E \"" +
+                  Host("OUT") +
+                  "\" > NUL\r\n"
+                  "IF EXIST E:\\SECRET.TXT ECHO SEEN> SEEN.TXT\r\n");
+  }
+  void TearDown() override {
+    if (missing.empty()) setenv("HOME", savedHome.c_str(), 1);
+    unsetenv("TARVO_VIDEO");
+    ShellTest::TearDown();
+  }
+  int Tool(const std::vector<std::string>& argv) {
+    std::vector<std::string> words = argv;
+    words[0] = FindProgram(argv[0]).value_or(argv[0]);
+    fs::create_directories(Host("IMAGES"));
+    return RunChild(words, {}, tempRoot).code;
+  }
+  std::string Made(const std::string& name) { return ReadText("GAMES/KEEN/" + name); }
+  std::string missing, savedHome;
+};
+
+TEST_F(RealDosTest, TheProfilesSettingsImagesAndFolderReachTheProgram) {
+  if (!missing.empty())
+    GTEST_SKIP() << missing << " is not installed (./setup.sh test installs it)";
+  const std::string program = "C:\\TARVO\\GAMES\\KEEN\\START.BAT";
+  for (const DosDrives drives : {DosDrives::OwnFolder, DosDrives::AllDrives}) {
+    const bool own = drives == DosDrives::OwnFolder;
+    SCOPED_TRACE(own ? "only its folder" : "every drive");
+    for (const char* made : {"CD.TXT", "FD.TXT", "BEFORE.TXT", "SEEN.TXT", "RAN.TXT"}) {
+      fs::remove(Host("GAMES/KEEN/") + made);
+    }
+    DosSettings settings;
+    settings.cycles = {CyclesKind::Fixed, 3000};
+    settings.machine = "ega";
+    settings.drives = drives;
+    settings.images = {{Host("IMAGES/KEEN.ISO"), 'D', ImageKind::CdRom},
+                       {Host("IMAGES/DISK.IMG"), 'A', ImageKind::Floppy}};
+    settings.before = {"SET TARVOGAME=KEEN"};
+    std::string error;
+    ASSERT_TRUE(SaveDosSettings(program, settings, error)) << error;
+    ChangeDir("C:\\TARVO\\GAMES\\KEEN");
+    std::ostringstream report;
+    bool mustPause = false;
+    EXPECT_EQ(RunBatchLine(program, report, &mustPause), 0) << report.str();
+    EXPECT_EQ(report.str(), "");
+    EXPECT_EQ(Made("CD.TXT"), " CD");
+    EXPECT_EQ(Made("FD.TXT"), " FLOPPY");
+    EXPECT_EQ(Made("BEFORE.TXT"), "SET\r\n");
+    EXPECT_EQ(Made("CYCLES.TXT"), "fixed 3000");
+    EXPECT_EQ(Made("MACHINE.TXT"), "ega");
+    // DOSBox makes the file of a redirection even where IF does not run the
+    // command; what it holds tells.
+    EXPECT_EQ(Made("SEEN.TXT"), own ? "" : "SEEN\r\n") << "a folder outside its own";
+  }
 }
 
 }  // namespace
