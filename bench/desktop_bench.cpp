@@ -31,16 +31,17 @@
 
 #include "Backend.h"
 #include "Canvas.h"
-#include "Desktop.h"
 #include "Dos.h"
 #include "Headless.h"
 #include "LinkFields.h"
+#include "LinkPage.h"
 #include "Links.h"
 #include "Paths.h"
 #include "Process.h"
 #include "Processes.h"
 #include "Screens.h"
 #include "Startup.h"
+#include "TemplateCopy.h"
 #include "Text.h"
 #include "Theme.h"
 
@@ -55,8 +56,7 @@ struct Tree {
   Tree() {
     root = fs::temp_directory_path() / ("tarvo-desktop-bench-" + std::to_string(ProcessId()));
     fs::remove_all(root);
-    fs::copy(TARVO_TEMPLATE_DIR, root, fs::copy_options::recursive);
-    fs::create_directories(root / "DATA/TEMP");
+    CopyTemplate(root);
     std::ofstream(root / "DATA/TEMP/RUNSTAT.TMP") << "1\r\n";
     SetEnv("TARVO100", root.string());
     if (!HasBackend()) InstallBackend(std::make_unique<HeadlessBackend>());
@@ -111,9 +111,10 @@ void WaitUntilIconsSettle() {
 void BM_DrawLinks50IconsFromFiles(benchmark::State& state) {
   TheTree();
   WaitUntilIconsSettle();
-  LinkTable = FiftyLinks();
+  LinkPage desk;
+  desk.links = FiftyLinks();
   for (auto _ : state) {
-    DrawLinks();
+    desk.Draw();
     benchmark::DoNotOptimize(TheCanvas().pixels.data());
   }
 }
@@ -158,18 +159,20 @@ void WriteLinks(int count) {
     link.Y = static_cast<int16_t>(30 + (i * 104729) % 419);
     links.push_back(link);
   }
-  LinkTable = links;
-  SaveLinks();
+  LinkPage desk;
+  desk.links = links;
+  desk.Save();
 }
 
 void BM_LoadAndSaveLinks(benchmark::State& state) {
   TheTree();
   WriteLinks(static_cast<int>(state.range(0)));
+  LinkPage desk;
   for (auto _ : state) {
-    LoadLinks();
-    SaveLinks();
+    desk.Load();
+    desk.Save();
   }
-  state.counters["links"] = static_cast<double>(LinkTable.size());
+  state.counters["links"] = static_cast<double>(desk.links.size());
 }
 BENCHMARK(BM_LoadAndSaveLinks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -194,12 +197,13 @@ int RunQuietly(const std::vector<std::string>& argv, const Environment& env) {
 // The desktop picture a hand-off leaves for the restart.
 void SaveDesktopPicture() {
   TheTree();
-  LinkTable = FiftyLinks();
+  LinkPage desk;
+  desk.links = FiftyLinks();
   FillBox(0, 0, 639, 479, ThemeColors.ClrDesktop);
-  DrawLinks();
+  desk.Draw();
   SaveScreen("DESKTOP");
-  LinkTable.resize(6);
-  SaveLinks();
+  desk.links.resize(6);
+  desk.Save();
 }
 
 const std::string Shell = std::string(TARVO_BIN_DIR) + "/TARVO100.EXE";

@@ -28,6 +28,7 @@
 
 #include "Process.h"
 #include "Processes.h"
+#include "TemplateCopy.h"
 
 namespace {
 
@@ -116,8 +117,7 @@ struct Window {
     if (display.empty()) return;
     tree = fs::temp_directory_path() / ("tarvo-window-bench-" + std::to_string(ProcessId()));
     fs::remove_all(tree);
-    fs::copy(TARVO_TEMPLATE_DIR, tree, fs::copy_options::recursive);
-    fs::create_directories(tree / "DATA/TEMP");
+    CopyTemplate(tree);
     std::ofstream(tree / "DATA/TEMP/RUNSTAT.TMP") << "1\r\n";
     fs::create_symlink(Bin + "/TARVO100.EXE", tree / "TARVO100.EXE");
   }

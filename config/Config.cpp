@@ -12,18 +12,13 @@
 #include "HiddenPointer.h"
 #include "Launch.h"
 #include "Modal.h"
-#include "ProcessState.h"
 #include "Screens.h"
 #include "Settings.h"
 #include "SettingsTable.h"
 #include "Text.h"
 #include "Theme.h"
 
-int16_t DesktopDirty = 0;
-
 namespace {
-
-const StateReset desktopDirtyReset([] { DesktopDirty = 0; });
 
 struct HubEntry {
   const char* icon;
@@ -32,19 +27,23 @@ struct HubEntry {
   const char* line2;
   int16_t markEnd;  // the hot-key line runs from button x + 59 to button x + markEnd
   const char* key;  // the key the picture button stands for
-  void (*page)();
+  bool (*page)();   // true when the page changed how the desktop looks
 };
 
 const HubEntry Entries[3] = {
     {"THEMES", "Theme selector", "Change the colors of the user interface. Tarvo comes",
      "with a collection of themes for you to choose from.", 66, "t", ThemeSelector},
     {"UNKNOWN", "File associations", "Enable or disable file associations, and define which",
-     "programs should open different file types.", 64, "f", FileAssociationEditor},
+     "programs should open different file types.", 64, "f",
+     [] {
+       FileAssociationEditor();
+       return false;
+     }},
     {"MISCOPT", "Other settings", "Tweak various aspects of Tarvo, like how the desktop",
      "acts and if certain things require confirmation.", 66, "o", OtherSettings},
 };
 
-void DrawHub(HubLayout& l, const std::vector<Control>& controls) {
+void DrawHub(HubLayout& l, const std::vector<KeyedControl>& controls) {
   DrawWindow(l.window);
   DrawControls(controls);
   for (ImageRecord& icon : l.icons) DrawImage(icon);
@@ -62,11 +61,13 @@ void DrawHub(HubLayout& l, const std::vector<Control>& controls) {
   }
 }
 
-// Runs a page over the hub and gives the hub's pixels back afterwards.
-void RunPage(void (*page)()) {
+// Runs a page over the hub and gives the hub's pixels back afterwards; what
+// the page returned.
+bool RunPage(bool (*page)()) {
   SaveScreen("CONF");
-  page();
+  const bool changed = page();
   RestoreScreen("CONF");
+  return changed;
 }
 
 }  // namespace
@@ -79,26 +80,27 @@ HubLayout LayoutHub() {
   for (int i = 0; i < 3; ++i) {
     ButtonRecord& picture = l.pictures[i];
     SetRect(picture, wx + 14, wy + 36 + 60 * i, 46, 46);
-    picture.noFace = 1;
+    picture.noFace = true;
     SetRect(l.icons[i], picture.x + 7, picture.y + 7, -1, -1);
     l.icons[i].name.Set(Entries[i].icon);
   }
-  SetButton(l.close, wx + 305, wy + 210, 92, 22, "Close", 1);
+  SetButton(l.close, wx + 305, wy + 210, 92, 22, "&Close");
   return l;
 }
 
 bool ConfigurationHub() {
   HubLayout l = LayoutHub();
-  const std::vector<Control> controls = {
+  const std::vector<KeyedControl> controls = {
       OnButton(l.pictures[0], Entries[0].key), OnButton(l.pictures[1], Entries[1].key),
       OnButton(l.pictures[2], Entries[2].key), OnButton(l.close)};
   DrawHub(l, controls);
-  RunModal(controls, [](const std::string& key) -> std::optional<int> {
+  bool changed = false;
+  RunModal(controls, [&changed](const std::string& key) -> std::optional<int> {
     if (key == "c" || key == Keys::Escape) return 0;
     for (const HubEntry& entry : Entries) {
-      if (key == entry.key) RunPage(entry.page);
+      if (key == entry.key && RunPage(entry.page)) changed = true;
     }
     return std::nullopt;
   });
-  return DesktopDirty != 0;
+  return changed;
 }

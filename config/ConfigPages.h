@@ -7,11 +7,6 @@
 #include "Images.h"
 #include "Widgets.h"
 
-// Set to -1 by a page that changed the desktop's look; the hub then repaints
-// the desktop when it closes instead of restoring it. Never cleared while the
-// program runs.
-extern int16_t DesktopDirty;
-
 struct HubLayout {
   WindowRecord window;
   ButtonRecord pictures[3];  // theme selector, file associations, other settings
@@ -42,9 +37,9 @@ constexpr int AssociationRows = 9;
 RectRecord AssociationRowRect(int row);
 AssociationLayout LayoutAssociations();
 
-// The seven options in their table order: descriptions, targets, link menu,
-// link removal, animations, exit confirmation, grey-out.
-constexpr int OptionCount = 7;
+// The eight options in their table order: descriptions, targets, link menu,
+// link removal, animations, exit confirmation, grey-out, today's habits.
+constexpr int OptionCount = 8;
 struct OtherSettingsLayout {
   WindowRecord window;
   RectRecord desktopFrame, variousFrame;
@@ -53,11 +48,16 @@ struct OtherSettingsLayout {
 };
 OtherSettingsLayout LayoutOtherSettings();
 
+// A page that can change how the desktop looks returns true when it did, so
+// that the hub repaints the desktop when it closes instead of restoring it.
+//
 // Steps through the themes of DATA\THEMES with a live preview; Save records the
-// chosen one as ThemeFile and marks the desktop.
-void ThemeSelector();
+// chosen one as ThemeFile (a change of the look).
+bool ThemeSelector();
 // Edits one file association at a time in DATA\CONFIG\FILETYPE.CFG and
 // switches AssignFileTypes.
 void FileAssociationEditor();
-// The seven behaviour settings as check boxes; Save writes all seven.
-void OtherSettings();
+// The eight behaviour settings as check boxes; Save writes all eight. A
+// toggle of the captions or of the targets beside them counts as a change of
+// the look, saved or not.
+bool OtherSettings();

@@ -1,4 +1,4 @@
-// The other settings page: seven yes/no settings as check boxes in two groups.
+// The other settings page: eight yes/no settings as check boxes in two groups.
 // "Show link targets" only matters while link descriptions are shown, so it is
 // greyed out and inert (its value kept) while they are off.
 #include <optional>
@@ -18,13 +18,15 @@ namespace {
 
 // This page writes the grey-out flag spelt GreyOutOnMsgbox; keys match without
 // regard to case, so it is the same entry the dialogs read.
-constexpr SettingKey GreyOutAsWritten{Setting::GreyOutOnMsgBox.file, "GreyOutOnMsgbox",
-                                      Setting::GreyOutOnMsgBox.fallback};
+constexpr SettingKey GreyOutAsWritten = [] {
+  SettingKey written = Setting::GreyOutOnMsgBox;
+  written.key = "GreyOutOnMsgbox";
+  return written;
+}();
 
 struct Option {
-  const char* label;
-  const SettingKey* setting;
-  size_t hotKey;  // 1-based position of the marked letter in the label, its key
+  const SettingKey* setting;  // its label is the box's
+  size_t hotKey;              // 1-based position of the marked letter in the label, its key
   bool firstGroup;
   int16_t dx, dy;  // the box's place in its group frame
   int asked;       // the box's place in the order the page asks the controls
@@ -32,26 +34,26 @@ struct Option {
 
 // In the order the page reads and writes them.
 const Option Options[OptionCount] = {
-    {"Show link descriptions", &Setting::ShowLinkDescriptions, 11, true, 12, 16, 0},
-    {"Show link targets", &Setting::ShowLinkTargetFiles, 11, true, 34, 38, 1},
-    {"Show link menu on both left and right click", &Setting::LinkMenuOnLeftClick, 11, true, 12, 70,
-     2},
-    {"Confirm link removal", &Setting::ConfirmLinkDelete, 14, true, 12, 92, 3},
-    {"Animate user interface (sliding menus)", &Setting::Animations, 1, false, 12, 16, 6},
-    {"Confirm when trying to exit Tarvo", &Setting::ConfirmExit, 25, false, 12, 38, 4},
-    {"Grey out screen while showing a messagebox", &GreyOutAsWritten, 1, false, 12, 60, 5},
+    {&Setting::ShowLinkDescriptions, 11, true, 12, 16, 0},
+    {&Setting::ShowLinkTargetFiles, 11, true, 34, 38, 1},
+    {&Setting::LinkMenuOnLeftClick, 11, true, 12, 70, 2},
+    {&Setting::ConfirmLinkDelete, 14, true, 12, 92, 3},
+    {&Setting::Animations, 1, false, 12, 16, 6},
+    {&Setting::ConfirmExit, 25, false, 12, 38, 4},
+    {&GreyOutAsWritten, 1, false, 12, 60, 5},
+    {&Setting::TodaysHabits, 33, false, 12, 82, 7},
 };
 constexpr int Descriptions = 0, Targets = 1;
 
 // The key of an option: its marked letter in lower case.
 std::string KeyOf(const Option& option) {
-  return std::string(1, LowerChar(option.label[option.hotKey - 1]));
+  return std::string(1, LowerChar(option.setting->label[option.hotKey - 1]));
 }
 
 // The boxes in their asking order, then Cancel and Save. A click on a box
 // stands for its hot key, so both take one path.
-std::vector<Control> PageControls(OtherSettingsLayout& l) {
-  std::vector<Control> controls(OptionCount);
+std::vector<KeyedControl> PageControls(OtherSettingsLayout& l) {
+  std::vector<KeyedControl> controls(OptionCount);
   for (int i = 0; i < OptionCount; ++i) {
     controls[static_cast<size_t>(Options[i].asked)] = OnCheckBox(l.boxes[i], KeyOf(Options[i]));
   }
@@ -61,13 +63,13 @@ std::vector<Control> PageControls(OtherSettingsLayout& l) {
 }
 
 void DrawLabel(const CheckBoxRecord& box, const Option& option, int colour) {
-  DrawText(option.label, box.x + 20, box.y + 3, colour, Font::Normal);
+  DrawText(option.setting->label, box.x + 20, box.y + 3, colour, Font::Normal);
 }
 
 // The line under the hot-key letter, measured in the label's font as buttons
 // measure theirs: from one pixel left of the letter to its right edge.
 void DrawMark(const CheckBoxRecord& box, const Option& option, int colour) {
-  const std::string label = option.label;
+  const std::string label = option.setting->label;
   const std::string letter = label.substr(option.hotKey - 1, 1);
   const int start =
       TextWidth(label.substr(0, option.hotKey), Font::Normal) - TextWidth(letter, Font::Normal);
@@ -102,7 +104,7 @@ void DrawTargets(OtherSettingsLayout& l, bool descriptionsOn, int blankTo) {
   FillBox(box.x + 2, box.y + 2, box.x + blankTo, box.y + blankTo, ThemeColors.ClrWindow);
 }
 
-void DrawPage(OtherSettingsLayout& l, const std::vector<Control>& controls) {
+void DrawPage(OtherSettingsLayout& l, const std::vector<KeyedControl>& controls) {
   DrawWindow(l.window);
   DrawGroup(l.desktopFrame, "Desktop", 64);
   DrawGroup(l.variousFrame, "Various settings", 116);
@@ -110,14 +112,14 @@ void DrawPage(OtherSettingsLayout& l, const std::vector<Control>& controls) {
   for (int i = 0; i < OptionCount; ++i) {
     if (i != Targets) DrawLabel(l.boxes[i], Options[i], ThemeColors.ClrWindowText);
   }
-  DrawTargets(l, l.boxes[Descriptions].checked == -1, 12);
+  DrawTargets(l, l.boxes[Descriptions].checked, 12);
   for (int i = 0; i < OptionCount; ++i) {
     if (i != Targets) DrawMark(l.boxes[i], Options[i], ThemeColors.ClrWindowText);
   }
 }
 
 void Toggle(CheckBoxRecord& box) {
-  box.checked = static_cast<int16_t>(~box.checked);
+  box.checked = !box.checked;
   DrawCheckBox(box);
 }
 
@@ -125,40 +127,41 @@ void Toggle(CheckBoxRecord& box) {
 
 OtherSettingsLayout LayoutOtherSettings() {
   OtherSettingsLayout l;
-  SetRect(l.window, 125, 92, 390, 296);
+  SetRect(l.window, 125, 81, 390, 318);
   l.window.caption.Set("Other settings");
   const int wx = l.window.x, wy = l.window.y, ww = l.window.width, wh = l.window.height;
   SetRect(l.desktopFrame, wx + 12, wy + 34, ww - 24, 118);
-  SetRect(l.variousFrame, wx + 12, l.desktopFrame.y + l.desktopFrame.height + 12, ww - 24, 85);
+  SetRect(l.variousFrame, wx + 12, l.desktopFrame.y + l.desktopFrame.height + 12, ww - 24, 107);
   for (int i = 0; i < OptionCount; ++i) {
     const RectRecord& frame = Options[i].firstGroup ? l.desktopFrame : l.variousFrame;
     SetRect(l.boxes[i], frame.x + Options[i].dx, frame.y + Options[i].dy, 14, 14);
   }
-  SetButton(l.save, wx + ww - 208, wy + wh - 34, 92, 22, "Save", 1);
-  SetButton(l.cancel, wx + ww - 104, wy + wh - 34, 92, 22, "Cancel", 1);
+  SetButton(l.save, wx + ww - 208, wy + wh - 34, 92, 22, "&Save");
+  SetButton(l.cancel, wx + ww - 104, wy + wh - 34, 92, 22, "&Cancel");
   return l;
 }
 
-void OtherSettings() {
+bool OtherSettings() {
   OtherSettingsLayout l = LayoutOtherSettings();
   for (int i = 0; i < OptionCount; ++i) {
-    l.boxes[i].checked = TextOn(ReadSetting(*Options[i].setting), OnRule::RoundsToOne) ? -1 : 0;
+    l.boxes[i].checked = TextOn(ReadSetting(*Options[i].setting), OnRule::RoundsToOne);
   }
-  const std::vector<Control> controls = PageControls(l);
+  const std::vector<KeyedControl> controls = PageControls(l);
   DrawPage(l, controls);
+  bool lookChanged = false;
   RunModal(controls, [&](const std::string& key) -> std::optional<int> {
     if (key == "c" || key == Keys::Escape) return 0;
     if (key == "s") {
       for (int i = 0; i < OptionCount; ++i) {
-        WriteSetting(*Options[i].setting, l.boxes[i].checked == -1 ? "1" : "0");
+        WriteSetting(*Options[i].setting, l.boxes[i].checked ? "1" : "0");
       }
       return 0;
     }
-    const bool descriptionsOn = l.boxes[Descriptions].checked == -1;
+    const bool descriptionsOn = l.boxes[Descriptions].checked;
     if (key == "d") {
       Toggle(l.boxes[Descriptions]);
-      DesktopDirty = -1;
-      const bool nowOn = l.boxes[Descriptions].checked == -1;
+      lookChanged = true;
+      const bool nowOn = l.boxes[Descriptions].checked;
       DrawTargets(l, nowOn, 13);
       if (!nowOn) DrawMark(l.boxes[Targets], Options[Targets], ThemeColors.ClrWindow);
       return std::nullopt;
@@ -166,7 +169,7 @@ void OtherSettings() {
     if (key == "t") {
       if (descriptionsOn) {
         Toggle(l.boxes[Targets]);
-        DesktopDirty = -1;
+        lookChanged = true;
       }
       return std::nullopt;
     }
@@ -175,4 +178,5 @@ void OtherSettings() {
     }
     return std::nullopt;
   });
+  return lookChanged;
 }

@@ -1,4 +1,4 @@
-// The desktop: the links on the desktop colour under a menu bar of four
+// The desktop: a page of links on the desktop colour under a menu bar of four
 // buttons, and the loop that turns clicks and keys into commands.
 //
 // Settings are read at the moment they are needed, never kept, so a change
@@ -6,7 +6,9 @@
 // without waiting; the backend hands the processor back while nothing happens.
 #include "Desktop.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,23 +16,21 @@
 #include "DesktopRules.h"
 #include "Devices.h"
 #include "Dialogs.h"
-#include "Dos.h"
 #include "DosPrograms.h"
 #include "DroppedLink.h"
 #include "FileLink.h"
 #include "Images.h"
 #include "Input.h"
-#include "Launch.h"
 #include "LinkEditor.h"
 #include "LinkFields.h"
 #include "LinkMenu.h"
-#include "Links.h"
+#include "LinkPage.h"
+#include "LinkStart.h"
 #include "Modal.h"
 #include "Screens.h"
 #include "Settings.h"
 #include "SettingsTable.h"
 #include "ShellDialogs.h"
-#include "Text.h"
 #include "Theme.h"
 #include "Widgets.h"
 
@@ -38,22 +38,6 @@ namespace {
 
 bool Animated() {
   return SettingOn(Setting::Animations);
-}
-
-template <size_t N>
-bool AllZero(const char (&field)[N]) {
-  for (char c : field) {
-    if (c != '\0') return false;
-  }
-  return true;
-}
-
-ImageRecord IconOf(const LinkRecord& link) {
-  ImageRecord icon;
-  icon.x = link.X;
-  icon.y = link.Y;
-  icon.name = FixedText<8>(std::string(link.Image, sizeof link.Image));
-  return icon;
 }
 
 // The selection frame: a raised button face around the icon, the icon on it.
@@ -65,7 +49,7 @@ void DrawSelectionFrame(ImageRecord& icon) {
   frame.width = 38;
   frame.height = 38;
   frame.caption.Set("");
-  DrawButton(frame, 0);
+  DrawButton(frame);
   DrawImage(icon);
   MouseShow();
 }
@@ -77,9 +61,9 @@ void EraseSelectionFrame(ImageRecord& icon) {
   MouseShow();
 }
 
-ButtonRecord MenuButton(int x, const char* caption, int hotKey) {
+ButtonRecord MenuButton(int x, const char* caption) {
   ButtonRecord button;
-  SetButton(button, x, 2, 92, 22, caption, hotKey);
+  SetButton(button, x, 2, 92, 22, caption);
   return button;
 }
 
@@ -96,48 +80,8 @@ std::array<MenuCommand, 4> MenuCommands() {
 }  // namespace
 
 MenuBarLayout LayoutMenuBar() {
-  return {MenuButton(3, "Add link", 5), MenuButton(102, "Execute", 2),
-          MenuButton(446, "About...", 1), MenuButton(545, "Exit", 1)};
-}
-
-void StartLink(const LinkRecord& link) {
-  std::string program = FieldText(link.Program);
-  std::string parameters = FieldText(link.Parameters);
-  std::string path = FieldText(link.Path);
-  int16_t pause = link.PauseAfter;
-  SaveScreen("DESKTOP");
-  LaunchProgram(program, parameters, path, pause);
-}
-
-void RepaintDesktop(int top) {
-  MouseHide();
-  FillBox(0, top, ScreenWidth - 1, ScreenHeight - 1, ThemeColors.ClrDesktop);
-  DrawLinks();
-  MouseShow();
-}
-
-void DrawLinks() {
-  const LinkRecord& first = LinkTable.front();
-  if (FieldText(first.Image).empty() || AllZero(first.Description)) return;
-  // Read once for the whole desktop rather than per link.
-  IconBatch icons;
-  SettingsBatch settings;
-  const bool descriptions = SettingOn(Setting::ShowLinkDescriptions);
-  const bool targets = SettingOn(Setting::ShowLinkTargetFiles);
-  for (const LinkRecord& link : LinkTable) {
-    ImageRecord icon = IconOf(link);
-    DrawImage(icon);
-    if (!descriptions) continue;
-    const std::string caption = FieldText(link.Description);
-    if (targets) {
-      DrawText(caption, link.X + 38, link.Y + 4, ThemeColors.ClrDesktopText, Font::Heading);
-      const std::string target = IsBuiltIn(link) ? "Built-in" : ToLower(FieldText(link.Program));
-      DrawText(target, link.X + 38, link.Y + 18, ThemeColors.ClrDesktopText, Font::Normal);
-    } else {
-      const int x = CentredCaptionX(link.X, TextWidth(caption, Font::Normal));
-      DrawText(caption, x, link.Y + 38, ThemeColors.ClrDesktopText, Font::Normal);
-    }
-  }
+  return {MenuButton(3, "Add &link"), MenuButton(102, "E&xecute"), MenuButton(446, "&About..."),
+          MenuButton(545, "&Exit")};
 }
 
 namespace {
@@ -173,7 +117,7 @@ void ShowMenuBar() {
     DrawBarEdge(27);
   }
   MouseShow();
-  for (MenuCommand& command : MenuCommands()) DrawButton(command.button, 0);
+  for (MenuCommand& command : MenuCommands()) DrawButton(command.button);
 }
 
 void HideMenuBar() {
@@ -194,13 +138,12 @@ void HideMenuBar() {
 
 namespace {
 
-// The desktop while it runs: the menu bar's controls and the link selected
-// with Tab (-1 none), and what each kind of input does.
+// The desktop while it runs: its page of links, the menu bar's controls, and
+// what each kind of input does.
 struct DesktopRun {
+  LinkPage& page;
   std::array<MenuCommand, 4> menu = MenuCommands();
-  std::vector<Control> menuControls;
-  int selected = -1;
-  ImageRecord selectedIcon;
+  std::vector<KeyedControl> menuControls;
 
   // Draws the desktop with its links and the menu bar, and waits for the
   // buttons to be up.
@@ -208,11 +151,8 @@ struct DesktopRun {
     for (MenuCommand& command : menu) {
       menuControls.push_back(OnButton(command.button, command.key));
     }
-    MouseHide();
-    FillBox(0, 2, ScreenWidth - 1, ScreenHeight - 1, ThemeColors.ClrDesktop);
-    LoadLinks();
-    DrawLinks();
-    MouseShow();
+    page.Load();
+    page.Repaint(2);
     ShowMenuBar();
     MouseShow();
     WaitNoButton();
@@ -220,29 +160,29 @@ struct DesktopRun {
   }
 
   void ClearSelection() {
-    if (selected != -1) EraseSelectionFrame(selectedIcon);
-    selected = -1;
+    if (page.selected != -1) EraseSelectionFrame(page.selectedIcon);
+    page.selected = -1;
   }
 
   // Opens the "Add desktop link" editor on a new link; the desktop is
   // reloaded when it was added and restored when not.
   void AddLink(const LinkRecord& added) {
-    if (LinkTableFull()) {
+    if (page.Full()) {
       MessageBox("The desktop is full",
                  "The desktop holds 32,767 links, the most\rit can hold. Remove a link "
                  "before\radding another.",
                  MessageKind::Information);
       return;
     }
-    LinkTable.push_back(added);
+    page.links.push_back(added);
     HideMenuBar();
     SaveScreen("DESKTOP");
-    if (EditLink(LinkTable.size() - 1, -1)) {
-      selected = -1;
-      LoadLinks();
-      RepaintDesktop(29);
+    if (EditLink(page, page.links.size() - 1, -1)) {
+      page.selected = -1;
+      page.Load();
+      page.Repaint(29);
     } else {
-      LinkTable.pop_back();
+      page.links.pop_back();
       RestoreScreen("DESKTOP");
     }
     ShowMenuBar();
@@ -251,18 +191,17 @@ struct DesktopRun {
   // A press below the top 33 rows, tested against the icons: a link's menu or
   // the link started. False when no link was hit.
   bool PressOnLink() {
-    if (MouseY() <= 32 || MouseButtons() == 0) return false;
-    const int buttons = MouseButtons();
-    const int mx = MouseX();
-    const int my = MouseY();
-    const int hit = HitLink(LinkTable, mx, my);
+    const MouseState mouse = ReadMouse();
+    if (mouse.y <= 32 || !mouse.AnyButton()) return false;
+    const int mx = mouse.x, my = mouse.y;
+    const int hit = HitLink(page.links, mx, my);
     if (hit < 0) return false;
     HideMenuBar();
-    if (buttons == -2 || SettingOn(Setting::LinkMenuOnLeftClick)) {
+    if ((mouse.right && !mouse.left) || SettingOn(Setting::LinkMenuOnLeftClick)) {
       ClearSelection();
-      LinkMenu(static_cast<size_t>(hit), static_cast<int16_t>(mx), static_cast<int16_t>(my));
+      LinkMenu(page, static_cast<size_t>(hit), static_cast<int16_t>(mx), static_cast<int16_t>(my));
     } else {
-      StartLink(LinkTable[static_cast<size_t>(hit)]);
+      StartLink(page, page.links[static_cast<size_t>(hit)]);
     }
     ShowMenuBar();
     return true;
@@ -273,14 +212,10 @@ struct DesktopRun {
   bool TakeDrop() {
     DroppedFile drop;
     if (!PopDrop(drop)) return false;
-    std::string error;
-    if (const std::optional<LinkRecord> link = DroppedLink(drop.path, drop.x, drop.y, error)) {
-      AddLink(*link);
-    } else {
-      HideMenuBar();
-      ShowUnlinkableFile(error);
-      ShowMenuBar();
-    }
+    HideMenuBar();
+    const std::optional<FileLinkFields> fields = LinkFieldsOffering(drop.path);
+    ShowMenuBar();
+    if (fields) AddLink(LinkForFields(*fields, drop.path, drop.x, drop.y));
     return true;
   }
 
@@ -293,36 +228,36 @@ struct DesktopRun {
     SetField(added.Parameters, "");
     SetField(added.Image, "PROGRAM");
     added.PauseAfter = 0;
-    added.X = 25;
-    added.Y = 53;
+    added.X = NewLinkPlace.x;
+    added.Y = NewLinkPlace.y;
     AddLink(added);
   }
 
   // Tab or Shift+Tab: the frame moves to the next or previous link.
   void StepSelectionFrame(bool backwards) {
-    if (selected > -1) EraseSelectionFrame(selectedIcon);
-    selected = StepSelection(selected, static_cast<int>(LinkTable.size()), backwards);
-    const LinkRecord& link = LinkTable[static_cast<size_t>(selected)];
-    if (AllZero(link.Image)) {
-      selected = -1;
+    if (page.selected > -1) EraseSelectionFrame(page.selectedIcon);
+    page.selected = StepSelection(page.selected, static_cast<int>(page.links.size()), backwards);
+    const LinkRecord& link = page.links[static_cast<size_t>(page.selected)];
+    if (std::all_of(std::begin(link.Image), std::end(link.Image), [](char c) { return c == 0; })) {
+      page.selected = -1;
     } else {
-      selectedIcon = IconOf(link);
-      DrawSelectionFrame(selectedIcon);
+      page.selectedIcon = IconOf(link);
+      DrawSelectionFrame(page.selectedIcon);
     }
   }
 
   // Enter opens the selected link's menu at its icon; Space only drops the
   // selection.
   void ChooseSelected(bool openMenu) {
-    EraseSelectionFrame(selectedIcon);
-    if (openMenu && static_cast<size_t>(selected) < LinkTable.size()) {
-      const LinkRecord& link = LinkTable[static_cast<size_t>(selected)];
+    EraseSelectionFrame(page.selectedIcon);
+    const size_t index = static_cast<size_t>(page.selected);
+    page.selected = -1;
+    if (openMenu && index < page.links.size()) {
+      const LinkRecord& link = page.links[index];
       HideMenuBar();
-      LinkMenu(static_cast<size_t>(selected), static_cast<int16_t>(link.X + 15),
-               static_cast<int16_t>(link.Y + 15));
+      LinkMenu(page, index, static_cast<int16_t>(link.X + 15), static_cast<int16_t>(link.Y + 15));
       ShowMenuBar();
     }
-    selected = -1;
   }
 
   // What a key (or a menu button's key) does.
@@ -345,7 +280,7 @@ struct DesktopRun {
       ShowMenuBar();
     } else if (key == Keys::Tab || key == Keys::ShiftTab) {
       StepSelectionFrame(key == Keys::ShiftTab);
-    } else if ((key == Keys::Enter || key == Keys::Space) && selected > -1) {
+    } else if ((key == Keys::Enter || key == Keys::Space) && page.selected > -1) {
       ChooseSelected(key == Keys::Enter);
     }
   }
@@ -354,7 +289,8 @@ struct DesktopRun {
 }  // namespace
 
 void RunDesktop() {
-  DesktopRun run;
+  LinkPage desktop;
+  DesktopRun run{desktop};
   run.Open();
   // What the outer loop found of the last DOS program's settings.
   ShowDosReport();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Images.h"
+#include "LinkPage.h"
 #include "Widgets.h"
 
 struct LinkEditorLayout {
@@ -22,9 +23,9 @@ struct LinkEditorLayout {
 // at a fixed place on the screen.
 LinkEditorLayout LayoutLinkEditor(int16_t mode);
 
-// Edits record index of the link table; mode -1 adds ("Add desktop link"),
-// mode 0 customizes. In add mode "Menu" (key "m") offers the installed
-// applications instead (see AppImport.h): the links made of them are saved
-// and the editor closes as confirmed. Returns true when the record was written and the
-// links saved, false when cancelled.
-bool EditLink(size_t index, int16_t mode);
+// Edits link index of page; mode -1 adds ("Add desktop link"), mode 0
+// customizes. In add mode "Menu" (key "m") offers the installed applications
+// instead (see AppImport.h): the links made of them are saved and the editor
+// closes as confirmed. Returns true when the record was written and the
+// page saved, false when cancelled.
+bool EditLink(LinkPage& page, size_t index, int16_t mode);

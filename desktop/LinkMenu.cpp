@@ -15,13 +15,13 @@
 #include <string>
 
 #include "Canvas.h"
-#include "Desktop.h"
 #include "Dialogs.h"
 #include "Input.h"
 #include "Launch.h"
 #include "LinkEditor.h"
 #include "LinkFields.h"
-#include "Links.h"
+#include "LinkPage.h"
+#include "LinkStart.h"
 #include "MenuLayout.h"
 #include "Screen.h"
 #include "Screens.h"
@@ -59,7 +59,7 @@ void DrawOpening(const MenuPlace& place) {
 void DrawPanel(const MenuPlace& place) {
   ButtonRecord panel;
   SetRect(panel, place.left, place.top, MenuWidth, MenuHeight);
-  DrawButton(panel, 0);
+  DrawButton(panel);
   MouseHide();
   FillBox(place.left + 2, place.top + 2, place.left + 92, place.top + 67, ThemeColors.ClrWindow);
   for (const MenuItem& item : MenuItems) DrawItem(place, item, ThemeColors.ClrWindowText);
@@ -77,33 +77,33 @@ void DrawHighlight(const MenuPlace& place, const ImageBuffer& menu, int16_t high
   MouseShow();
 }
 
-void CustomizeLink(size_t index) {
+void CustomizeLink(LinkPage& page, size_t index) {
   WaitNoButton();
-  if (IsBuiltIn(LinkTable[index])) {
+  if (IsBuiltIn(page.links[index])) {
     MessageBox("This link cannot be customized",
                "This link points to a built-in program and\rcannot be customized.",
                MessageKind::Information);
     return;
   }
   SaveScreen("DESKTOP");
-  if (EditLink(index, 0)) {
-    RepaintDesktop(29);
+  if (EditLink(page, index, 0)) {
+    page.Repaint(29);
   } else {
     RestoreScreen("DESKTOP");
   }
 }
 
-void StartMove(size_t index) {
+void StartMove(LinkPage& page, size_t index) {
   // The pointer starts on the icon's centre.
-  const LinkRecord& link = LinkTable[index];
+  const LinkRecord& link = page.links[index];
   MovePointer(link.X + 16, link.Y + 16);
   MouseShow();
-  MoveLink(index);
-  RepaintDesktop(2);
+  MoveLink(page, index);
+  page.Repaint(2);
 }
 
-void RemoveLink(size_t index, const MenuPlace& place, const ImageBuffer& under) {
-  if (IsBuiltIn(LinkTable[index])) {
+void RemoveLink(LinkPage& page, size_t index, const MenuPlace& place, const ImageBuffer& under) {
+  if (IsBuiltIn(page.links[index])) {
     PasteHidden(place, under);
     MessageBox("This link cannot be removed",
                "This link points to a built-in program and\rcannot be removed.",
@@ -118,16 +118,16 @@ void RemoveLink(size_t index, const MenuPlace& place, const ImageBuffer& under) 
                         MessageKind::Question);
   }
   if (!answer) return;
-  SetField(LinkTable[index].Description, "");
-  SaveLinks();
-  LoadLinks();
-  RepaintDesktop(2);
+  SetField(page.links[index].Description, "");
+  page.Save();
+  page.Load();
+  page.Repaint(2);
   WaitNoButton();
 }
 
 }  // namespace
 
-void LinkMenu(size_t index, int16_t x, int16_t y) {
+void LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y) {
   const MenuPlace place = PlaceMenu(x, y);
   const RectRecord area{place.left, place.top, MenuWidth, MenuHeight};
 
@@ -159,44 +159,44 @@ void LinkMenu(size_t index, int16_t x, int16_t y) {
       PasteHidden(place, under);
       return;
     }
-    const int16_t mx = MouseX();
-    const int16_t my = MouseY();
-    const int16_t hovered = MenuItemAt(place, mx, my);
+    const MouseState mouse = ReadMouse();
+    const int16_t hovered =
+        MenuItemAt(place, static_cast<int16_t>(mouse.x), static_cast<int16_t>(mouse.y));
     if (hovered != 0 && hovered != highlight) {
       highlight = hovered;
       redraw = true;
       continue;
     }
-    if (!MouseInRect(area) && highlight != 0) {
+    if (!mouse.Inside(area) && highlight != 0) {
       highlight = 0;
       redraw = true;
       continue;
     }
-    if (MouseButtons() != -1 && key.empty()) continue;
+    if (!mouse.LeftAlone() && key.empty()) continue;
 
-    if (MouseInRect(area) || !key.empty()) {
-      if (MouseButtons() != 0 && highlight != 0) key = std::string(1, MenuItems[highlight - 1].key);
+    if (mouse.Inside(area) || !key.empty()) {
+      if (mouse.AnyButton() && highlight != 0) key = std::string(1, MenuItems[highlight - 1].key);
       if (key == "o") {
         PasteHidden(place, under);
-        StartLink(LinkTable[index]);
+        StartLink(page, page.links[index]);
         return;
       }
       if (key == "c") {
         PasteHidden(place, under);
-        CustomizeLink(index);
+        CustomizeLink(page, index);
         return;
       }
       if (key == "m") {
         MouseHide();
         PasteRect(place.left, place.top, under);
-        StartMove(index);
+        StartMove(page, index);
         return;
       }
       if (key == "r") {
-        RemoveLink(index, place, under);
+        RemoveLink(page, index, place, under);
         return;
       }
-    } else if (MouseButtons() != 0) {
+    } else if (mouse.AnyButton()) {
       PasteHidden(place, under);
       WaitNoButton();
       return;
@@ -207,9 +207,9 @@ void LinkMenu(size_t index, int16_t x, int16_t y) {
   }
 }
 
-void MoveLink(size_t index) {
+void MoveLink(LinkPage& page, size_t index) {
   WaitNoButton();
-  LinkRecord& link = LinkTable[index];
+  LinkRecord& link = page.links[index];
   int16_t cx = link.X + 16, cy = link.Y + 16;
   MouseHide();
   const ImageBuffer icon = CaptureRect(cx - 16, cy - 16, cx + 15, cy + 15);
@@ -222,18 +222,21 @@ void MoveLink(size_t index) {
     if (key == Keys::Escape) return;
     if (key == Keys::Enter) break;
     if (key == Keys::Left || key == Keys::Right) {
-      const int16_t nx = key == Keys::Left ? std::max<int16_t>(MouseX() - ArrowStep, DragMinX)
-                                           : std::min<int16_t>(MouseX() + ArrowStep, DragMaxX);
-      MovePointer(nx, MouseY());
+      const MouseState at = ReadMouse();
+      const int nx = key == Keys::Left ? std::max<int>(at.x - ArrowStep, DragMinX)
+                                       : std::min<int>(at.x + ArrowStep, DragMaxX);
+      MovePointer(nx, at.y);
     } else if (key == Keys::Up || key == Keys::Down) {
-      const int16_t ny = key == Keys::Up ? std::max<int16_t>(MouseY() - ArrowStep, DragMinY)
-                                         : std::min<int16_t>(MouseY() + ArrowStep, DragMaxY);
-      MovePointer(MouseX(), ny);
+      const MouseState at = ReadMouse();
+      const int ny = key == Keys::Up ? std::max<int>(at.y - ArrowStep, DragMinY)
+                                     : std::min<int>(at.y + ArrowStep, DragMaxY);
+      MovePointer(at.x, ny);
     }
     Pause(0.01f);
     WaitRetrace();
 
-    const int16_t mx = MouseX(), my = MouseY();
+    const MouseState mouse = ReadMouse();
+    const int16_t mx = static_cast<int16_t>(mouse.x), my = static_cast<int16_t>(mouse.y);
     if (mx != lastX || my != lastY) {
       MouseHide();
       PasteRect(cx - 16, cy - 16, background);
@@ -245,11 +248,11 @@ void MoveLink(size_t index) {
       PasteRect(cx - 16, cy - 16, icon);
       MouseShow();
     }
-    if (MouseButtons() != 0) break;
+    if (mouse.AnyButton()) break;
   }
 
   link.X = cx - 16;
   link.Y = cy - 16;
-  SaveLinks();
+  page.Save();
   WaitNoButton();
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Process.h"
+#include "SettingsTable.h"
 
 namespace fs = std::filesystem;
 
@@ -111,15 +112,18 @@ bool UpdateUserTree(const std::string& tree, const std::string& templateDir, Tre
       fs::create_directories(root / fs::relative(it->path(), source), ignored);
   }
 
+  // What each shipped file was in the form the tree got it, as the list
+  // records it.
+  std::map<std::string, uint64_t> given = shipped;
   for (const auto& [path, checksum] : shipped) {
     const fs::path target = root / path;
     const auto was = recorded.find(path);
     std::string current;
     std::error_code ignored;
-    if (!fs::exists(fs::symlink_status(target, ignored))) {
+    const bool present = fs::exists(fs::symlink_status(target, ignored));
+    if (!present) {
       // Removed by the user when it was shipped before; new otherwise.
       if (hasList && was != recorded.end()) continue;
-      ++update.added;
     } else if (!fs::is_regular_file(fs::symlink_status(target, ignored)) ||
                !ReadBytes(target, current)) {
       ++update.keptAsTheUsers;
@@ -131,16 +135,20 @@ bool UpdateUserTree(const std::string& tree, const std::string& templateDir, Tre
         ++update.keptAsTheUsers;
         continue;
       }
-      ++update.replaced;
     }
     std::string bytes;
     if (!ReadBytes(source / path, bytes)) {
       error = "cannot read " + (source / path).string();
       return false;
     }
+    // A settings file keeps what the tree's settings meant.
+    bytes = KeepingMeaning(path, bytes, current);
+    given[path] = ContentChecksum(bytes);
+    if (present && bytes == current) continue;
+    ++(present ? update.replaced : update.added);
     if (!WriteReplacing(target, bytes, error)) return false;
   }
-  const std::string newList = FormatShippedList(shipped);
+  const std::string newList = FormatShippedList(given);
   if (hasList && newList == listText) return true;
   return WriteReplacing(root / ShippedListPath, newList, error);
 }

@@ -10,6 +10,10 @@
 //   the template's, when that differs;
 // - anything else (a file the user changed or made) is never written or
 //   removed.
+// A settings file reaches a tree keeping what the tree's settings meant
+// (KeepingMeaning): a setting the tree's copy did not name is left out when
+// the template gives it other than its default, and the list records the file
+// in the form the tree got it.
 // A tree without the list (made before there was one) is handled the same way
 // with nothing recorded: missing shipped files are added, differing ones kept.
 // Files are replaced by renaming a complete copy over them, and the list is

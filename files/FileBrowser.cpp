@@ -5,23 +5,22 @@
 #include "FileLink.h"
 #include "FileWindow.h"
 #include "Launch.h"
-#include "LinkMaker.h"
 
-bool RunFileBrowser() {
+bool RunFileBrowser(Backdrop* backdrop) {
   bool linkAdded = false;
   FileWindowActions actions;
   // A file starts as a link to it would: its name as the program, its folder
   // as the path, no pause.
   actions.openFile = [](const std::string& hostPath) {
-    std::string error;
-    std::optional<FileLinkFields> fields = LinkFieldsForFile(hostPath, error);
-    if (!fields) return ShowUnlinkableFile(error);
-    std::string parameters;
-    int16_t pause = 0;
-    LaunchProgram(fields->program, parameters, fields->path, pause);
+    std::optional<FileLinkFields> fields = LinkFieldsOffering(hostPath);
+    if (!fields) return;
+    LaunchRequest request;
+    request.program = fields->program;
+    request.path = fields->path;
+    LaunchProgram(request);
   };
-  actions.makeLink = [&linkAdded](const std::string& hostPath) {
-    if (MakeDesktopLink(hostPath)) linkAdded = true;
+  actions.makeLink = [&linkAdded, backdrop](const std::string& hostPath) {
+    if (backdrop && backdrop->MakeLink(hostPath)) linkAdded = true;
   };
   RunFileWindow(FileWindowMode::Browse, "", actions);
   return linkAdded;

@@ -65,7 +65,7 @@ std::vector<std::string> ApplicationDirs() {
 
 std::string MessageLocale() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const std::string value = GetEnv(name);
+    std::string value = GetEnv(name);
     if (!value.empty()) return value;
   }
   return "";
@@ -83,6 +83,19 @@ bool IsDesktopEntryName(const std::string& program) {
   static const std::string suffix = ".desktop";
   return program.size() > suffix.size() &&
          ToLower(program.substr(program.size() - suffix.size())) == suffix;
+}
+
+bool InApplicationFolder(const std::string& hostFile) {
+  std::error_code error;
+  const fs::path file = fs::weakly_canonical(hostFile, error);
+  if (error) return false;
+  for (const std::string& dir : ApplicationDirs()) {
+    const fs::path folder = fs::weakly_canonical(dir, error);
+    if (error) continue;
+    const fs::path inside = file.lexically_relative(folder);
+    if (!inside.empty() && *inside.begin() != "..") return true;
+  }
+  return false;
 }
 
 std::optional<Application> FindApplication(const std::string& program, std::string& error) {

@@ -1,5 +1,6 @@
 #include "HostCommands.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -74,6 +75,16 @@ bool ReadLiteralWord(const std::string& line, size_t& at, std::string& word) {
   return true;
 }
 
+// The first character that keeps a host directory from being named, in
+// double quotes, on the emulator's command line: blanks can be, the other
+// signs of DosSyntaxCharacter cannot.
+std::optional<char> UnmountableCharacter(const std::string& hostDir) {
+  for (const char c : hostDir) {
+    if (c != ' ' && DosSyntaxCharacter(std::string(1, c))) return c;
+  }
+  return std::nullopt;
+}
+
 // Text for a command of the emulator's start-up, which it reads as a batch
 // file does: "%%" stands for one "%", so that a name holding "%" is taken as
 // it is and not as a variable or a batch parameter.
@@ -89,8 +100,11 @@ std::string DosLiteral(const std::string& text) {
 }  // namespace
 
 std::string ShellWord(const std::string& text) {
+  // "%" means nothing to the host shell, but a name holding it is quoted all
+  // the same: a DOS command line takes the quoted words of a line for names,
+  // whose "%" it must not read as a variable's (see DosArgument).
   bool plain = !text.empty();
-  for (char c : text) plain = plain && IsPlainShellCharacter(c);
+  for (char c : text) plain = plain && c != '%' && IsPlainShellCharacter(c);
   if (plain) return text;
   std::string quoted = "'";
   for (char c : text) {
@@ -101,6 +115,13 @@ std::string ShellWord(const std::string& text) {
     }
   }
   return quoted + "'";
+}
+
+std::string PathWord(const std::string& path) {
+  const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
+    return c == '\\' || IsPlainShellCharacter(c);
+  });
+  return plain ? path : ShellWord(path);
 }
 
 std::optional<std::vector<std::string>> LiteralWords(const std::string& line) {
@@ -178,6 +199,36 @@ std::string CommandProgram(const std::string& command, std::string& rest) {
   const size_t next = command.find_first_not_of(' ', end);
   rest = next == std::string::npos ? "" : command.substr(next);
   return program;
+}
+
+std::optional<char> DosSyntaxCharacter(const std::string& name) {
+  // The signs that change what the command does are named first.
+  for (const std::string_view signs : {"<>|\"", " \t"}) {
+    for (const char c : name) {
+      if (signs.find(c) != std::string_view::npos) return c;
+    }
+  }
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 32) return c;
+  }
+  return std::nullopt;
+}
+
+std::string DosCharacterText(char c) {
+  if (c == ' ') return "a blank";
+  if (c == '\t') return "a tab";
+  if (static_cast<unsigned char>(c) < 32) return "character " + std::to_string(static_cast<int>(c));
+  return std::string("\"") + c + "\"";
+}
+
+std::optional<std::string> DosArgument(const std::string& name, std::string& error) {
+  if (const std::optional<char> c = DosSyntaxCharacter(name)) {
+    error = name + " holds " + DosCharacterText(*c) +
+            ", which a DOS command line reads as part of the command: rename it to open it "
+            "with a DOS program";
+    return std::nullopt;
+  }
+  return DosLiteral(name.rfind("./", 0) == 0 ? ".\\" + name.substr(2) : name);
 }
 
 bool IsShortName(const std::string& name) {
@@ -259,7 +310,7 @@ std::optional<MountPlan> PlanMounts(const EmulatorRun& run, std::string& error) 
   } else {
     for (const DriveMapping& drive : MappedDrives()) {
       std::error_code missing;
-      if (used.count(drive.letter) || !EmulatorQuotable(drive.root) ||
+      if (used.count(drive.letter) || UnmountableCharacter(drive.root) ||
           !fs::is_directory(drive.root, missing)) {
         continue;
       }
@@ -277,9 +328,18 @@ std::optional<MountPlan> PlanMounts(const EmulatorRun& run, std::string& error) 
     for (const auto& [dir, root] : spareRoots) {
       if (dir == hostDir) return root;
     }
+    if (const std::optional<char> c = UnmountableCharacter(hostDir)) {
+      error = hostDir + " holds " + DosCharacterText(*c) +
+              ", which the DOS emulator's command line cannot hold: rename it to start a DOS "
+              "program there";
+      return std::nullopt;
+    }
     char letter = 'D';
     while (letter < 'Z' && used.count(letter)) ++letter;
-    if (letter == 'Z' || !EmulatorQuotable(hostDir)) return std::nullopt;
+    if (letter == 'Z') {
+      error = "no drive letter is left for DOSBox to reach " + run.programHost;
+      return std::nullopt;
+    }
     used.insert(letter);
     plan.spares.push_back({letter, hostDir});
     spareRoots.push_back({hostDir, std::string(1, letter) + ":\\"});
@@ -287,10 +347,7 @@ std::optional<MountPlan> PlanMounts(const EmulatorRun& run, std::string& error) 
   };
   const std::optional<std::string> current = locate(run.currentHostDir);
   const std::optional<std::string> programDir = locate(folder);
-  if (!current || !programDir) {
-    error = "no drive letter is left for DOSBox to reach " + run.programHost;
-    return std::nullopt;
-  }
+  if (!current || !programDir) return std::nullopt;
   plan.current = *current;
   plan.programDir = *programDir;
   return plan;
@@ -307,7 +364,7 @@ std::string EmulatorQuoted(const std::string& name) {
 }
 
 bool EmulatorQuotable(const std::string& name) {
-  return name.find_first_of("\"\r\n") == std::string::npos;
+  return !UnmountableCharacter(name).has_value();
 }
 
 std::vector<std::string> EmulatorArguments(const EmulatorRun& run, std::string& error) {

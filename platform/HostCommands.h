@@ -45,9 +45,15 @@ std::string CommandProgram(const std::string& command, std::string& rest);
 
 // The text as one word of the host shell, which /bin/sh reads back as exactly
 // these bytes: as it is when it is not empty and holds only letters, digits
-// and "%+,-./:@_", else in single quotes, each single quote in it written as
+// and "+,-./:@_", else in single quotes, each single quote in it written as
 // '\''. A line break cannot be held in a command line and stays as it is.
 std::string ShellWord(const std::string& text);
+
+// A path as one word of a command line that is always read as that path: as
+// it is when it holds only the characters ShellWord leaves unquoted and "\"
+// (a DOS path, which is read whole as a command's program), else as
+// ShellWord writes it.
+std::string PathWord(const std::string& path);
 
 // The words of a command line that means nothing to the host shell beyond
 // its words, as /bin/sh would split them: blanks separate words, a word is
@@ -56,6 +62,22 @@ std::string ShellWord(const std::string& text);
 // with the shell's own meaning, or a DOS path whose "\" the shell would take
 // for an escape) or a quote is left open.
 std::optional<std::vector<std::string>> LiteralWords(const std::string& line);
+
+// The first character of a name that a DOS command line would not pass on as
+// part of the name: "<", ">" and "|" (redirections and pipes), '"' (quoting),
+// a blank or a tab (which end an argument) and control characters, in this
+// order of kinds; nothing when the name holds none. ("%" is written "%%"
+// instead, see DosArgument.)
+std::optional<char> DosSyntaxCharacter(const std::string& name);
+// How a message names such a character: "a blank", "a tab", "character 7" or
+// the character in quotes.
+std::string DosCharacterText(char c);
+// A name made an argument of the emulator's DOS command line, which DOS reads
+// back as the name: "./" in front (which keeps a name from being read as a
+// host program's option) becomes ".\", as "/" starts a switch in DOS, and
+// each "%" is written "%%". Nothing, with a reason in error, when the name
+// holds a character of DosSyntaxCharacter.
+std::optional<std::string> DosArgument(const std::string& name, std::string& error);
 
 // True for a valid DOS file or directory name: 1 to 8 characters, optionally
 // a dot and 1 to 3 more, of letters, digits and the signs DOS allows.
@@ -119,7 +141,7 @@ std::vector<std::string> EmulatorArguments(const EmulatorRun& run, std::string& 
 std::string EmulatorDrivesConf(const EmulatorRun& run);
 // A name in double quotes for a command of the emulator's start-up, each "%"
 // doubled (see EmulatorArguments); whether a name can be written so: it holds
-// no double quote and no line end.
+// no sign of DosSyntaxCharacter but blanks.
 std::string EmulatorQuoted(const std::string& name);
 bool EmulatorQuotable(const std::string& name);
 

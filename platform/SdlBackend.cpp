@@ -171,8 +171,9 @@ class SdlBackend : public Backend {
       const bool drawing = TheCanvas().generation != streakGeneration_;
       Present(true);
       SDL_Event event;
-      const int got = drawing ? SDL_WaitEventTimeout(&event, static_cast<int>(refreshMs_ + 0.5))
-                              : SDL_WaitEvent(&event);
+      const int got =
+          drawing ? SDL_WaitEventTimeout(&event, static_cast<int>(WholeMilliseconds(refreshMs_)))
+                  : SDL_WaitEvent(&event);
       if (got) {
         Take(event);
         ApplyMouse(true);
@@ -218,7 +219,7 @@ class SdlBackend : public Backend {
     Pump();
     Present(true);
     const double left = next - SDL_GetTicks();
-    if (left > 0) SDL_Delay(static_cast<Uint32>(left + 0.5));
+    if (left > 0) SDL_Delay(static_cast<Uint32>(WholeMilliseconds(left)));
   }
 
   void PointerWarped(int x, int y) override {

@@ -77,8 +77,9 @@ std::optional<std::string> PickForBox(FileWindowMode mode, const std::string& cu
                                       size_t maxChars);
 // The text a box of a program takes for a chosen file: its DOS path on the
 // drive that maps it most closely, but a host program's host path (which tarvo
-// starts without a shell, as a DOS path could not be); in code page 437, ""
-// when the code page cannot hold it.
+// starts without a shell, as a DOS path could not be), each as one word of a
+// command line (see ShellWord and PathWord), so that it is always read as
+// that path; in code page 437, "" when the code page cannot hold it.
 std::string ProgramTextOf(const std::string& hostPath);
 // The text a box of a file to read takes: its DOS path, else its host path;
 // in code page 437, "" when the code page cannot hold it.

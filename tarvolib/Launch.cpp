@@ -14,15 +14,16 @@
 #include "SettingsTable.h"
 #include "Strings.h"
 
-void LaunchProgram(std::string& program, std::string& parameters, std::string& path,
-                   int16_t& pause) {
-  if (const AccessoryEntry* accessory = NamedAccessory(path)) {
+void LaunchProgram(const LaunchRequest& request) {
+  if (const AccessoryEntry* accessory = NamedAccessory(request.path)) {
     RunAccessory(accessory->id);
     return;
   }
 
-  program = Trim(program);
-  parameters = Trim(parameters);
+  std::string program = Trim(request.program);
+  std::vector<std::string> arguments = request.arguments;
+  const std::string parameters = Trim(request.parameters);
+  std::string path = request.path;
   const std::string drive = LinkDrive(path);
   const std::string installPath = InstallPath();
   DropFinalBackslash(path);
@@ -31,7 +32,7 @@ void LaunchProgram(std::string& program, std::string& parameters, std::string& p
   // A document opens with the program its extension is associated with, the
   // document one argument of it; a command with its own arguments is taken as
   // it is.
-  const std::string document = DocumentName(program);
+  const std::string document = arguments.empty() ? DocumentName(program) : "";
   const std::string extension = DocumentExtension(document);
   if (!extension.empty() && SettingOn(Setting::AssignFileTypes)) {
     const std::string opener = ReadSetting(Paths::FileTypeCfg, extension, "");
@@ -47,7 +48,8 @@ void LaunchProgram(std::string& program, std::string& parameters, std::string& p
         RunAccessory(TextViewerId, path + document);
         return;
       }
-      program = OpenerCommand(opener, document);
+      program = opener;
+      arguments = {DocumentArgument(document)};
     }
   }
 
@@ -58,11 +60,12 @@ void LaunchProgram(std::string& program, std::string& parameters, std::string& p
     return;
   }
 
-  const std::string command = parameters.empty() ? program : program + " " + parameters;
+  const std::string command = CommandLine(program, arguments, parameters);
   const std::string batch = installPath + Paths::RunBatch;
   // A batch file that could not be written must not leave an older one behind
   // for the outer loop to run again.
-  if (!WriteFile(batch, JoinTextLines(RunBatchLines(drive, path, command, pause, installPath)))) {
+  if (!WriteFile(batch,
+                 JoinTextLines(RunBatchLines(drive, path, command, request.pause, installPath)))) {
     DeleteFile(batch);
   }
   // The restarted shell's window fills the screen as this one did.

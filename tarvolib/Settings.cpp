@@ -171,20 +171,29 @@ CacheBatch<SettingsCacheKind>::~CacheBatch() {
   batchTexts.Close();
 }
 
+namespace {
+
+// The value of the first entry of key in a settings text; none when absent.
+std::optional<std::string> ValueIn(const std::string& text, const std::string& key) {
+  size_t pos = 0;
+  std::string field, value;
+  while (ReadField(text, pos, field)) {
+    if (!IsKeyField(field)) continue;
+    if (!ReadField(text, pos, value)) break;
+    if (SameKey(field, key)) return value;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::string ReadSetting(const std::string& file, const std::string& key,
                         const std::string& fallback) {
   // A missing file, and an empty one, give no entries.
   std::optional<std::string> unkept;
   const std::optional<std::string>& text = SettingsText(FullPath(file), unkept);
   if (!text) return fallback;
-  size_t pos = 0;
-  std::string field, value;
-  while (ReadField(*text, pos, field)) {
-    if (!IsKeyField(field)) continue;
-    if (!ReadField(*text, pos, value)) break;
-    if (SameKey(field, key)) return value;
-  }
-  return fallback;
+  return ValueIn(*text, key).value_or(fallback);
 }
 
 std::string StoredSettingValue(const std::string& value) {
@@ -263,4 +272,21 @@ bool SettingOn(const SettingKey& setting) {
 
 void WriteSetting(const SettingKey& setting, const std::string& value) {
   WriteSetting(setting.file, setting.key, value);
+}
+
+std::string KeepingMeaning(const std::string& file, const std::string& shipped,
+                           const std::string& before) {
+  // Both spellings of a path below the install directory name the same file.
+  auto sameFile = [](std::string a, std::string b) {
+    std::replace(a.begin(), a.end(), '/', '\\');
+    std::replace(b.begin(), b.end(), '/', '\\');
+    return ToLower(a) == ToLower(b);
+  };
+  std::string text = shipped;
+  for (const SettingKey* setting : AllSettings) {
+    if (!sameFile(setting->file, file) || ValueIn(before, setting->key)) continue;
+    const std::optional<std::string> value = ValueIn(text, setting->key);
+    if (value && *value != setting->fallback) text = RewriteSettings(text, setting->key, "");
+  }
+  return text;
 }

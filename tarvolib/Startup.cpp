@@ -2,11 +2,13 @@
 
 #include "Backend.h"
 #include "Dos.h"
+#include "Drives.h"
 #include "Exit.h"
 #include "Paths.h"
 #include "ProcessState.h"
 #include "Screen.h"
 #include "Screens.h"
+#include "ShellVersion.h"
 #include "Text.h"
 #include "Theme.h"
 
@@ -39,7 +41,7 @@ void InitShell() {
     PrintLine("The Tarvo Graphical Shell");
     PrintLine(NoticeLine);
     PrintLine("");
-    PrintLine("Version 1.0.0");
+    PrintLine(std::string("Version ") + ShellVersion);
     PrintLine("");
     ExitProcess(0);
   }
@@ -53,6 +55,7 @@ void InitShell() {
     PrintLine("");
     ExitProcess(0);
   }
+  LoadDriveTable();
   LoadFonts();
   LoadTheme();
   if (HasBackend() && FileExists(InstallPath() + Paths::FullScreenMarker)) {

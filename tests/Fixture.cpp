@@ -14,6 +14,7 @@
 #include "ProcessState.h"
 #include "Screen.h"
 #include "Screens.h"
+#include "SettingsTable.h"
 #include "Text.h"
 #include "Theme.h"
 
@@ -60,6 +61,11 @@ void ShellTest::SetUp() {
   SetEnv("TARVO_VIDEO", "");
   InstallBackend(std::make_unique<HeadlessBackend>());
   ResetProcessState();
+  // The tree keeps the classic habits, as a tree from before the habits
+  // setting does, unless a test turns them on.
+  if (WithTemplate()) {
+    WriteText(Paths::TarvoCfg, KeepingMeaning(Paths::TarvoCfg, ReadText(Paths::TarvoCfg), ""));
+  }
 }
 
 void ShellTest::TearDown() {

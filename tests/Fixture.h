@@ -4,7 +4,8 @@
 //
 // The tree lives at <tmp>/C/TARVO, drive C: maps to <tmp>/C and TARVO100 is
 // "C:\TARVO", so paths read as they would on the PC. With the template it holds
-// the built fonts, icons, themes and configuration files.
+// the built fonts, icons, themes and configuration files, with the classic
+// habits (no TodaysHabits entry) unless a test writes the setting.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -16,6 +16,7 @@
 #include "DeskKit.h"
 #include "DesktopRules.h"
 #include "Dos.h"
+#include "Groups.h"
 #include "IconPng.h"
 #include "LinkEditor.h"
 #include "MenuLayout.h"
@@ -120,7 +121,8 @@ class ImportTest : public DeskTest {
     // Links on the first two places of the link area, and the record the
     // desktop appends for "Add link".
     ShowDesktop({MakeLink("First", 20, 104), MakeLink("Second", 20, 168)});
-    LinkTable.push_back(MakeLink("Unnamed link", 25, 53));
+    desk.links.push_back(MakeLink("Unnamed link", static_cast<int16_t>(NewLinkPlace.x),
+                                  static_cast<int16_t>(NewLinkPlace.y)));
   }
   void TearDown() override {
     for (const auto& [name, value] : saved) SetEnv(name, value);
@@ -130,7 +132,7 @@ class ImportTest : public DeskTest {
   // nothing when the run ended otherwise.
   std::optional<bool> Add() {
     bool saved = false;
-    const int code = Run([&] { saved = EditLink(LinkTable.size() - 1, -1); });
+    const int code = Run([&] { saved = EditLink(desk, desk.links.size() - 1, -1); });
     if (code != -1) return std::nullopt;
     return saved;
   }
@@ -199,8 +201,9 @@ TEST_F(ImportTest, PickedApplicationsBecomeLinksOnFreePlacesWithTheirIcons) {
   EXPECT_EQ(pixel(2, 2), -1);
 
   // Imported again: the same icon file is used, none is added.
-  LoadLinks();
-  LinkTable.push_back(MakeLink("Unnamed link", 25, 53));
+  desk.Load();
+  desk.links.push_back(MakeLink("Unnamed link", static_cast<int16_t>(NewLinkPlace.x),
+                                static_cast<int16_t>(NewLinkPlace.y)));
   Script("key m\nkey Enter");
   ASSERT_EQ(Add(), true);
   EXPECT_EQ(ImageFiles(), imagesBefore + 2);
@@ -354,7 +357,7 @@ TEST_F(ImportWindowTest, AnImportedApplicationStartsAndTheDesktopComesBackAtOnce
   close(fd);
 }
 
-TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoWhereAddLinkPutsOne) {
+TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoIntoAGroupWhereAddLinkPutsOne) {
   std::vector<LinkRecord> full;
   for (int x = FirstLinkPlace.x; x <= LastLinkPlace.x; x += LinkColumnStep) {
     for (int y = FirstLinkPlace.y; y <= LastLinkPlace.y; y += LinkRowStep) {
@@ -362,13 +365,18 @@ TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoWhereAddLinkPutsOne) {
     }
   }
   ShowDesktop(full);
-  ASSERT_FALSE(FreeLinkPlace(LinkTable));
-  LinkTable.push_back(MakeLink("Unnamed link", 25, 53));
+  ASSERT_FALSE(FreeLinkPlace(desk.links));
+  desk.links.push_back(MakeLink("Unnamed link", static_cast<int16_t>(NewLinkPlace.x),
+                                static_cast<int16_t>(NewLinkPlace.y)));
   Script("key m\nkey Enter");
   ASSERT_EQ(Add(), true);
   const std::vector<LinkRecord> links = ReadLinkFile();
   ASSERT_EQ(links.size(), full.size() + 1);
-  const LinkRecord* blue = Named(links, "Blue Viewer");
+  const LinkRecord* group = Named(links, "Applications");
+  ASSERT_TRUE(group);
+  EXPECT_EQ(std::make_pair(int{group->X}, int{group->Y}), std::make_pair(25, 53));
+  const std::vector<LinkRecord> inside = ReadPage(GroupIdOf(*group)).links;
+  const LinkRecord* blue = Named(inside, "Blue Viewer");
   ASSERT_TRUE(blue);
-  EXPECT_EQ(std::make_pair(int{blue->X}, int{blue->Y}), std::make_pair(25, 53));
+  EXPECT_EQ((LinkPlace{blue->X, blue->Y}), FirstLinkPlace);
 }

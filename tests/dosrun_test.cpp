@@ -143,9 +143,10 @@ TEST_F(DosRunTest, AMissingImageStopsTheStartWithAMessageBox) {
   // Before the hand-off: a message box, no RUN.BAT.
   const size_t box = Snap("dos-missing-image");
   Script("key Enter\n");
-  std::string program = "GAME.COM", parameters, path = "C:\\TARVO\\GAMES\\KEEN\\";
-  int16_t pause = 0;
-  EXPECT_EQ(Run([&] { LaunchProgram(program, parameters, path, pause); }), -1);
+  LaunchRequest request;
+  request.program = "GAME.COM";
+  request.path = "C:\\TARVO\\GAMES\\KEEN\\";
+  EXPECT_EQ(Run([&] { LaunchProgram(request); }), -1);
   EXPECT_FALSE(Exists("DATA/TEMP/RUN.BAT"));
   EXPECT_FALSE(Snapped(box).empty());
   // The outer loop does not start the emulator either.

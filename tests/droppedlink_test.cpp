@@ -107,7 +107,7 @@ TEST_F(DroppedLinkTest, CancellingTheEditorAddsNothing) {
   const size_t after = Mark();
   ASSERT_EQ(Run([] { RunDesktop(); }), 3);
   EXPECT_EQ(LinkFileBytes(), file);
-  EXPECT_EQ(LinkTable.size(), 1u);
+  EXPECT_EQ(desk.links.size(), 1u);
   ASSERT_FALSE(Snapped(editor).empty());
   ASSERT_FALSE(Snapped(after).empty());
   EXPECT_NE(Snapped(editor), Snapped(after));

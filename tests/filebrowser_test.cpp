@@ -26,7 +26,6 @@
 #include "FileListing.h"
 #include "FileWindow.h"
 #include "LinkFields.h"
-#include "LinkMaker.h"
 #include "LinkOfFile.h"
 #include "OuterLoop.h"
 #include "Paths.h"
@@ -260,8 +259,7 @@ class FileBrowserTest : public HomeTreeTest {
     Touch(homeDir + "/music/song.ogg", "la");
     Touch(homeDir + "/tool.sh", "#!/bin/sh\necho hi\n");
     fs::permissions(homeDir + "/tool.sh", fs::perms::owner_all);
-    InstallAccessories(BuiltInAccessories(), DrawLinks);
-    InstallLinkMaker(AddLinkOfFile);
+    InstallAccessories(BuiltInAccessories());
     WriteText("DATA\\CONFIG\\FILETYPE.CFG", "$TXT,\"TARVO100\"\r\n");
     SetSetting("TARVO.CFG", "AssignFileTypes", "1");
     ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "PROGRAM")});
@@ -269,7 +267,7 @@ class FileBrowserTest : public HomeTreeTest {
   }
   // Runs the browser; -1 when it returned, else the exit code.
   int Browse() {
-    return Run([] { RunAccessory("FILES"); });
+    return Run([this] { RunAccessory("FILES", "", &backdrop); });
   }
   std::vector<std::string> RunBatch() const {
     return SplitTextLines(ReadText("DATA\\TEMP\\RUN.BAT"));
@@ -421,14 +419,14 @@ TEST_F(FileBrowserTest, MakeLinkAddsTheLinkADropWouldAndCancelAddsNone) {
   const size_t editor = Snap("filebrowser-makelink");
   Script("key Esc\nkey Esc\n");
   ASSERT_EQ(Browse(), -1);
-  EXPECT_EQ(LinkTable.size(), 1u);
+  EXPECT_EQ(desk.links.size(), 1u);
   EXPECT_EQ(ReadLinkFile().size(), 1u);
   const std::vector<uint8_t> e = Snapped(editor);
   ASSERT_FALSE(e.empty());
   EXPECT_EQ(Pixel(e, 210, 65), ThemeColors.Clr3DLight) << "the link editor's window";
 
   // The mouse: select "readme.txt", click "Make link", confirm with Enter.
-  const LinkPlace place = FreeLinkPlace(LinkTable).value();
+  const LinkPlace place = FreeLinkPlace(desk.links).value();
   Script(ClickLine(FileRowRect(RowReadme)) + "wait 1\n" + ClickLine(layout.makeLink) +
          "key Enter\nkey Esc\n");
   ASSERT_EQ(Browse(), -1);

@@ -9,6 +9,7 @@
 
 #include "Controls.h"
 #include "DeskKit.h"
+#include "DesktopRules.h"
 #include "ImageList.h"
 
 namespace fs = std::filesystem;
@@ -81,15 +82,18 @@ class LinkEditorTest : public DeskTest {
   // ended otherwise (out of input, an exit).
   std::optional<bool> Edit(int16_t mode, int16_t index = 0) {
     bool saved = false;
-    const int code = Run([&] { saved = EditLink(index, mode); });
+    const int code = Run([&] { saved = EditLink(desk, index, mode); });
     if (code != -1) return std::nullopt;
     return saved;
   }
   void SetImage(const std::string& image) {
-    LinkTable[0] = MakeLink("Editor", 40, 60, "EDIT.EXE", "", image);
+    desk.links[0] = MakeLink("Editor", 40, 60, "EDIT.EXE", "", image);
   }
   // The add-mode start: the desktop appends the new-link defaults.
-  void AppendNewLink() { LinkTable.push_back(MakeLink("Unnamed link", 25, 53, "", "", "PROGRAM")); }
+  void AppendNewLink() {
+    desk.links.push_back(MakeLink("Unnamed link", static_cast<int16_t>(NewLinkPlace.x),
+                                  static_cast<int16_t>(NewLinkPlace.y), "", "", "PROGRAM"));
+  }
   std::string fileBefore;
 };
 
@@ -98,7 +102,7 @@ TEST_F(LinkEditorTest, LayoutOfBothModes) {
     // Add mode edits the new record the desktop appended; customize mode an
     // existing link with the pause on.
     if (mode == -1) AppendNewLink();
-    LinkTable[0].PauseAfter = -1;
+    desk.links[0].PauseAfter = -1;
     const size_t shown = Snap(mode == -1 ? "linkeditor-add" : "linkeditor-customize");
     Script("key Esc");
     ASSERT_EQ(Edit(mode, mode == -1 ? 1 : 0), false);
@@ -137,7 +141,7 @@ TEST_F(LinkEditorTest, BlankCaptionBecomesUnnamedLink) {
     if (*typed) Script(std::string("type ") + typed);
     Script("key Enter\nkey Enter");
     ASSERT_EQ(Edit(0), true);
-    EXPECT_EQ(Field(LinkTable[0].Description), "Unnamed link") << '"' << typed << '"';
+    EXPECT_EQ(Field(desk.links[0].Description), "Unnamed link") << '"' << typed << '"';
     ASSERT_EQ(ReadLinkFile().size(), 1u);
     EXPECT_EQ(Field(ReadLinkFile()[0].Description), "Unnamed link");
   }
@@ -150,11 +154,11 @@ TEST_F(LinkEditorTest, TypedLettersOfThePcCharacterSetAreSavedAsItsBytes) {
   for (int i = 0; i < 6; ++i) Script("key Backspace");
   Script("type K\xc3\xa4ytt\xc3\xb6ohje\nkey Enter\nkey Enter");
   ASSERT_EQ(Edit(0), true);
-  EXPECT_EQ(Field(LinkTable[0].Description), "K\x84ytt\x94ohje");
+  EXPECT_EQ(Field(desk.links[0].Description), "K\x84ytt\x94ohje");
   ASSERT_EQ(ReadLinkFile().size(), 1u);
   EXPECT_EQ(Field(ReadLinkFile()[0].Description), "K\x84ytt\x94ohje");
-  LoadLinks();
-  EXPECT_EQ(Field(LinkTable[0].Description), "K\x84ytt\x94ohje");
+  desk.Load();
+  EXPECT_EQ(Field(desk.links[0].Description), "K\x84ytt\x94ohje");
 }
 
 TEST_F(LinkEditorTest, PathGetsItsBackslashWhenTheBoxIsLeft) {
@@ -175,7 +179,7 @@ TEST_F(LinkEditorTest, PathGetsItsBackslashWhenTheBoxIsLeft) {
     const size_t left = Mark();
     Script("key Enter");
     ASSERT_EQ(Edit(0), true) << c.typed;
-    EXPECT_EQ(Field(LinkTable[0].Path), c.saved) << c.typed;
+    EXPECT_EQ(Field(desk.links[0].Path), c.saved) << c.typed;
     EXPECT_EQ(Field(ReadLinkFile()[0].Path), c.saved) << c.typed;
     // The box shows the "\" before the dialog is confirmed: it differs from a
     // box showing the typed text alone exactly when one was appended.
@@ -210,7 +214,7 @@ TEST_F(LinkEditorTest, StepsThroughTheImagesWithWrapAround) {
     SetImage(c.start);
     Script(c.script + "\nkey Enter");
     ASSERT_EQ(Edit(0), true) << c.start << ": " << c.script;
-    EXPECT_EQ(Field(LinkTable[0].Image), c.saved) << c.start << ": " << c.script;
+    EXPECT_EQ(Field(desk.links[0].Image), c.saved) << c.start << ": " << c.script;
   }
 }
 
@@ -235,17 +239,17 @@ TEST_F(LinkEditorTest, TheWellShowsTheSteppedImage) {
 TEST_F(LinkEditorTest, ImageIsWrittenOnlyWhenStepped) {
   // Cancelling after steps keeps the old image and the file as it was.
   SetImage("NOSUCH");
-  SaveLinks();
+  desk.Save();
   const std::string saved = LinkFileBytes();
   Script("key Right\nkey Right\nkey Esc");
   ASSERT_EQ(Edit(0), false);
-  EXPECT_EQ(Field(LinkTable[0].Image), "NOSUCH");
+  EXPECT_EQ(Field(desk.links[0].Image), "NOSUCH");
   EXPECT_EQ(LinkFileBytes(), saved);
   // Confirming without a step keeps a name that is in no list.
   Script("key p\nkey Backspace\ntype T\nkey Enter\nkey Enter");
   ASSERT_EQ(Edit(0), true);
-  EXPECT_EQ(Field(LinkTable[0].Image), "NOSUCH");
-  EXPECT_EQ(Field(LinkTable[0].Program), "EDIT.EXT");
+  EXPECT_EQ(Field(desk.links[0].Image), "NOSUCH");
+  EXPECT_EQ(Field(desk.links[0].Program), "EDIT.EXT");
 }
 
 TEST_F(LinkEditorTest, CancelWaysChangeNothing) {
@@ -253,9 +257,9 @@ TEST_F(LinkEditorTest, CancelWaysChangeNothing) {
                                  ClickLine(editor.cancel)}) {
     Script("key d\ntype zz\nkey Enter\nkey x\nkey Right\n" + way);
     ASSERT_EQ(Edit(0), false) << way;
-    EXPECT_EQ(Field(LinkTable[0].Description), "Editor") << way;
-    EXPECT_EQ(Field(LinkTable[0].Image), "BETA") << way;
-    EXPECT_EQ(int{LinkTable[0].PauseAfter}, 0) << way;
+    EXPECT_EQ(Field(desk.links[0].Description), "Editor") << way;
+    EXPECT_EQ(Field(desk.links[0].Image), "BETA") << way;
+    EXPECT_EQ(int{desk.links[0].PauseAfter}, 0) << way;
     EXPECT_EQ(LinkFileBytes(), fileBefore) << way;
   }
 }
@@ -283,11 +287,11 @@ TEST_F(LinkEditorTest, ConfirmKeysDependOnTheMode) {
   for (const Case& c : cases) {
     ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "BETA")});
     if (c.mode == -1) AppendNewLink();
-    const int16_t index = static_cast<int16_t>(LinkTable.size() - 1);
+    const int16_t index = static_cast<int16_t>(desk.links.size() - 1);
     bool saved = !c.saved;
     ASSERT_EQ(Run([&] {
                 Script(c.script);
-                saved = EditLink(index, c.mode);
+                saved = EditLink(desk, index, c.mode);
               }),
               -1)
         << c.script;
@@ -302,16 +306,15 @@ TEST_F(LinkEditorTest, AddModeSavesTheNewLinkWithItsDefaults) {
   AppendNewLink();
   bool saved = false;
   Script("key a");
-  ASSERT_EQ(Run([&] { saved = EditLink(1, -1); }), -1);
+  ASSERT_EQ(Run([&] { saved = EditLink(desk, 1, -1); }), -1);
   ASSERT_TRUE(saved);
   const std::vector<LinkRecord> file = ReadLinkFile();
   ASSERT_EQ(file.size(), 2u);
-  // Sorted by position: (25, 53) comes before (40, 60).
+  // Sorted by position: the new-link place (25, 53) comes before (40, 60).
   EXPECT_EQ(Field(file[0].Description), "Unnamed link");
   EXPECT_EQ(Field(file[0].Image), "PROGRAM");
-  EXPECT_EQ(int{file[0].X}, 25);
-  EXPECT_EQ(int{file[0].Y}, 53);
-  EXPECT_EQ(Field(LinkTable[0].Description), "Unnamed link") << "the table is re-sorted";
+  EXPECT_EQ((LinkPlace{file[0].X, file[0].Y}), NewLinkPlace);
+  EXPECT_EQ(Field(desk.links[0].Description), "Unnamed link") << "the table is re-sorted";
 }
 
 TEST_F(LinkEditorTest, PauseBoxFollowsXAndClicks) {
@@ -325,10 +328,10 @@ TEST_F(LinkEditorTest, PauseBoxFollowsXAndClicks) {
       {-1, "key x", 0}, {0, ClickLine(editor.pause), -1}, {-1, ClickLine(editor.pause), 0},
       {0, "", 0}};
   for (const Case& c : cases) {
-    LinkTable[0].PauseAfter = c.start;
+    desk.links[0].PauseAfter = c.start;
     Script(c.script + "\nkey Enter");
     ASSERT_EQ(Edit(0), true) << c.script;
-    EXPECT_EQ(int{LinkTable[0].PauseAfter}, c.saved) << c.start << ": " << c.script;
+    EXPECT_EQ(int{desk.links[0].PauseAfter}, c.saved) << c.start << ": " << c.script;
   }
 }
 
@@ -356,7 +359,7 @@ TEST_F(LinkEditorTest, HotKeysAndClicksEditTheirFieldsUpToTheirLengths) {
     ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "BETA")});
     Script(c.open + "\ntype " + c.typed + "\nkey Enter\nkey Enter");
     ASSERT_EQ(Edit(0), true) << c.open;
-    const LinkRecord& link = LinkTable[0];
+    const LinkRecord& link = desk.links[0];
     EXPECT_EQ(Field(link.Description), c.description) << c.open;
     EXPECT_EQ(Field(link.Program), c.program) << c.open;
     EXPECT_EQ(Field(link.Parameters), c.parameters) << c.open;

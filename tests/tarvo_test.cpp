@@ -18,6 +18,7 @@
 #include "Process.h"
 #include "Settings.h"
 #include "SettingsTable.h"
+#include "ShellVersion.h"
 #include "ShippedFiles.h"
 #include "ShippedLinks.h"
 
@@ -224,7 +225,7 @@ TEST_F(TarvoTest, HelpAndUnknownArguments) {
   EXPECT_NE(help.out.find("--version"), std::string::npos);
   const ChildResult version = RunChild({BinDir() + "/tarvo", "--version"}, {}, tempRoot);
   EXPECT_EQ(version.code, 0);
-  EXPECT_EQ(version.out, "tarvo (The Tarvo Graphical Shell) 1.0.0\n");
+  EXPECT_EQ(version.out, std::string("tarvo (The Tarvo Graphical Shell) ") + ShellVersion + "\n");
   const ChildResult wrong = RunChild({BinDir() + "/tarvo", "--frobnicate"}, {}, tempRoot);
   EXPECT_EQ(wrong.code, 2);
   EXPECT_NE(wrong.err.find("unknown argument --frobnicate"), std::string::npos);
@@ -278,7 +279,7 @@ TEST_F(TarvoTest, ADroppedProgramRunsAsItselfWhateverItsName) {
   fs::create_directories(dir);
   for (const std::string name : {"hello", "x;id>PWNED", "q w $(touch P) e", "`touch P`"}) {
     SCOPED_TRACE(name);
-    const std::string program = dir + "/" + name;
+    const std::string program = (fs::path(dir) / name).string();
     std::ofstream(program) << "#!/bin/sh\necho \"$0\" > \"" << tempRoot << "/ran\"\n";
     fs::permissions(program, fs::perms::owner_all);
     WriteLinks({});

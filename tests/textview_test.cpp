@@ -26,7 +26,7 @@ class TextViewTest : public ViewerTest {
  protected:
   void SetUp() override {
     ViewerTest::SetUp();
-    InstallAccessories(BuiltInAccessories(), nullptr);
+    InstallAccessories(BuiltInAccessories());
     PaintDesktop();
     SaveScreen("DESKTOP");
     desktop = Pixels();
@@ -211,7 +211,7 @@ TEST_F(TextViewTest, ALinkToAFileOfAnAccentedNameOpensIt) {
   EXPECT_EQ(Run([] {
               std::string program = "K\x84ytt\x94ohje.txt", parameters, path = "%TARVO100%";
               int16_t pause = 0;
-              LaunchProgram(program, parameters, path, pause);
+              LaunchProgram({program, {}, parameters, path, pause == -1});
             }),
             -1);
   EXPECT_TRUE(Same(TitleBar(Snapped(shown)), TitleOf("Textviewer - " + name)));
@@ -408,7 +408,7 @@ TEST_F(TextViewTest, ASlowLoadShowsItsProgressOnThePlaque) {
     const int percent = static_cast<int>(std::min<int64_t>(done * 100 / length, 99));
     ButtonRecord plaque = LayoutTextViewer().plaque;
     plaque.caption.Set("Loading file... " + std::to_string(percent) + "%");
-    DrawButton(plaque, 0);
+    DrawButton(plaque);
     EXPECT_TRUE(Same(shown[i], Region(Pixels(), plaque))) << percent << "%";
   }
   ReviewShot("textview_loading");
@@ -437,13 +437,13 @@ TEST_F(TextViewTest, TheDesktopOpensDocumentsInTheViewer) {
        [] {
          std::string program = "README.TXT", parameters, path = "%TARVO100%";
          int16_t pause = 0;
-         LaunchProgram(program, parameters, path, pause);
+         LaunchProgram({program, {}, parameters, path, pause == -1});
        }},
       {"the Text viewer link", Answer(0, readme),
        [] {
          std::string program, parameters, path = "\rTEXTVIEW";
          int16_t pause = 0;
-         LaunchProgram(program, parameters, path, pause);
+         LaunchProgram({program, {}, parameters, path, pause == -1});
        }},
       {"the Run dialog", "key n\n" + Erase(3) + "type " + readme + "\nkey Enter\nkey Enter",
        [] { RunCommand(); }},

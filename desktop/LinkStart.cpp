@@ -1,0 +1,36 @@
+#include "LinkStart.h"
+
+#include <string>
+
+#include "Launch.h"
+#include "LinkFields.h"
+#include "LinkOfFile.h"
+#include "Screens.h"
+
+void PageBackdrop::DrawLinks() {
+  page_.Draw();
+}
+
+bool PageBackdrop::MakeLink(const std::string& hostPath) {
+  return AddLinkOfFile(page_, hostPath);
+}
+
+bool& PageBackdrop::LookChanged() {
+  return page_.lookChanged;
+}
+
+void StartLink(LinkPage& page, const LinkRecord& link) {
+  // Copies: an accessory may change the page's links.
+  LaunchRequest request;
+  request.program = FieldText(link.Program);
+  request.parameters = FieldText(link.Parameters);
+  request.path = FieldText(link.Path);
+  request.pause = link.PauseAfter == -1;
+  SaveScreen("DESKTOP");
+  if (const AccessoryEntry* accessory = NamedAccessory(request.path)) {
+    PageBackdrop backdrop(page);
+    RunAccessory(accessory->id, "", &backdrop);
+    return;
+  }
+  LaunchProgram(request);
+}
