@@ -50,10 +50,10 @@ ImportLayout LayoutImport() {
   SetRect(l.window, 140, 40, 360, 400);
   l.window.caption.Set(Heading);
   SetRect(l.list, ListX, ListY, ListWidth, ImportRows * RowHeight + 4);
-  SetButton(l.scrollUp, 470, ListY, 22, 22, "^", 0);
-  SetButton(l.scrollDown, 470, ListY + ImportRows * RowHeight + 4 - 22, 22, 22, "v", 0);
-  SetButton(l.add, 229, 404, 84, 22, "Add links", 1);
-  SetButton(l.cancel, 326, 404, 84, 22, "Cancel", 1);
+  SetButton(l.scrollUp, 470, ListY, 22, 22, "^");
+  SetButton(l.scrollDown, 470, ListY + ImportRows * RowHeight + 4 - 22, 22, 22, "v");
+  SetButton(l.add, 229, 404, 84, 22, "&Add links");
+  SetButton(l.cancel, 326, 404, 84, 22, "&Cancel");
   return l;
 }
 
@@ -197,7 +197,7 @@ struct ImportScreen {
     const Application& app = apps[static_cast<size_t>(index)];
     CheckBoxRecord box;
     SetRect(box, rect.x + 6, rect.y + 11, 14, 14);
-    box.checked = picked[static_cast<size_t>(index)] ? -1 : 0;
+    box.checked = picked[static_cast<size_t>(index)];
     DrawCheckBox(box);
     if (const std::optional<IconPixels>& pixels = Icon(app.entry.icon)) {
       HiddenPointer hidden;
@@ -223,11 +223,11 @@ struct ImportScreen {
     DrawWindow(layout.window);
     DrawText("Pick the applications to add as links:", ListX, 72, ThemeColors.ClrWindowText,
              Font::Normal);
-    DrawTextBox(layout.list, "", 0);
-    DrawButton(layout.scrollUp, 0);
-    DrawButton(layout.scrollDown, 0);
-    DrawButton(layout.add, 0);
-    DrawButton(layout.cancel, 0);
+    DrawTextBox(layout.list, "");
+    DrawButton(layout.scrollUp);
+    DrawButton(layout.scrollDown);
+    DrawButton(layout.add);
+    DrawButton(layout.cancel);
     DrawRows();
   }
 
@@ -273,10 +273,10 @@ std::vector<Application> PickApplications(const std::vector<Application>& apps) 
   screen.Draw();
   std::vector<RectRecord> rows;
   for (int row = 0; row < ImportRows; ++row) rows.push_back(ImportRowRect(row));
-  std::vector<Control> controls = {OnButton(screen.layout.add, Keys::Enter),
-                                   OnButton(screen.layout.cancel, Keys::Escape),
-                                   OnButton(screen.layout.scrollUp, Keys::PageUp),
-                                   OnButton(screen.layout.scrollDown, Keys::PageDown)};
+  std::vector<KeyedControl> controls = {OnButton(screen.layout.add, Keys::Enter),
+                                        OnButton(screen.layout.cancel, Keys::Escape),
+                                        OnButton(screen.layout.scrollUp, Keys::PageUp),
+                                        OnButton(screen.layout.scrollDown, Keys::PageDown)};
   for (int row = 0; row < ImportRows; ++row) {
     controls.push_back(OnArea(rows[static_cast<size_t>(row)], RowKey + std::to_string(row)));
   }

@@ -51,7 +51,7 @@ void DrawSelectionFrame(ImageRecord& icon) {
   frame.width = 38;
   frame.height = 38;
   frame.caption.Set("");
-  DrawButton(frame, 0);
+  DrawButton(frame);
   DrawImage(icon);
   MouseShow();
 }
@@ -63,9 +63,9 @@ void EraseSelectionFrame(ImageRecord& icon) {
   MouseShow();
 }
 
-ButtonRecord MenuButton(int x, const char* caption, int hotKey) {
+ButtonRecord MenuButton(int x, const char* caption) {
   ButtonRecord button;
-  SetButton(button, x, 2, 92, 22, caption, hotKey);
+  SetButton(button, x, 2, 92, 22, caption);
   return button;
 }
 
@@ -111,14 +111,14 @@ void DrawTitleStrip(const RectRecord& strip, const std::string& name) {
 }  // namespace
 
 MenuBarLayout LayoutMenuBar() {
-  return {MenuButton(3, "Add link", 5), MenuButton(102, "Execute", 2),
-          MenuButton(446, "About...", 1), MenuButton(545, "Exit", 1)};
+  return {MenuButton(3, "Add &link"), MenuButton(102, "E&xecute"), MenuButton(446, "&About..."),
+          MenuButton(545, "&Exit")};
 }
 
 GroupBarLayout LayoutGroupBar() {
   const MenuBarLayout desktop = LayoutMenuBar();
   GroupBarLayout bar{
-      desktop.addLink, desktop.execute, desktop.about, MenuButton(desktop.exit.x, "Back", 1), {}};
+      desktop.addLink, desktop.execute, desktop.about, MenuButton(desktop.exit.x, "&Back"), {}};
   const int left = desktop.execute.x + desktop.execute.width + 3;
   SetRect(bar.title, left, 2, desktop.about.x - 3 - left - 1, 22);
   return bar;
@@ -160,7 +160,7 @@ void ShowBar(const PageBar& bar) {
     DrawBarEdge(27);
   }
   MouseShow();
-  for (MenuCommand command : bar.commands) DrawButton(command.button, 0);
+  for (MenuCommand command : bar.commands) DrawButton(command.button);
   if (bar.Group()) DrawTitleStrip(bar.titleStrip, bar.title);
 }
 
@@ -200,7 +200,7 @@ struct PageRun {
   // nothing is added to it, so that nothing is written over what could not
   // be read, or anywhere else.
   bool writable = true;
-  std::vector<Control> menuControls;
+  std::vector<KeyedControl> menuControls;
   bool back = false;
 
   // Draws the page with its links and the bar, and waits for the buttons to
@@ -281,14 +281,13 @@ struct PageRun {
   // A press below the top 33 rows, tested against the icons: a link's menu or
   // the link started. False when no link was hit.
   bool PressOnLink() {
-    if (MouseY() <= 32 || MouseButtons() == 0) return false;
-    const int buttons = MouseButtons();
-    const int mx = MouseX();
-    const int my = MouseY();
+    const MouseState mouse = ReadMouse();
+    if (mouse.y <= 32 || !mouse.AnyButton()) return false;
+    const int mx = mouse.x, my = mouse.y;
     const int hit = HitLink(page.links, mx, my);
     if (hit < 0) return false;
     HideMenuBar();
-    if (buttons == -2 || SettingOn(Setting::LinkMenuOnLeftClick)) {
+    if ((mouse.right && !mouse.left) || SettingOn(Setting::LinkMenuOnLeftClick)) {
       ClearSelection();
       if (LinkMenu(page, static_cast<size_t>(hit), static_cast<int16_t>(mx),
                    static_cast<int16_t>(my)) == LinkMenuOutcome::OpenGroup) {
@@ -306,14 +305,10 @@ struct PageRun {
   bool TakeDrop() {
     DroppedFile drop;
     if (!PopDrop(drop)) return false;
-    std::string error;
-    if (const std::optional<LinkRecord> link = DroppedLink(drop.path, drop.x, drop.y, error)) {
-      AddLink(*link);
-    } else {
-      HideMenuBar();
-      ShowUnlinkableFile(error);
-      ShowBar(bar);
-    }
+    HideMenuBar();
+    const std::optional<FileLinkFields> fields = LinkFieldsOffering(drop.path);
+    ShowBar(bar);
+    if (fields) AddLink(LinkForFields(*fields, drop.path, drop.x, drop.y));
     return true;
   }
 

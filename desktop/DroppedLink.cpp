@@ -15,9 +15,13 @@ std::optional<LinkRecord> DroppedLink(const std::string& hostPath, int x, int y,
                                       std::string& error) {
   const std::optional<FileLinkFields> fields = LinkFieldsForFile(hostPath, error);
   if (!fields) return std::nullopt;
+  return LinkForFields(*fields, hostPath, x, y);
+}
 
+LinkRecord LinkForFields(const FileLinkFields& fields, const std::string& /*hostPath*/, int x,
+                         int y) {
   const char* image = "DOCUMENT";
-  switch (fields->kind) {
+  switch (fields.kind) {
     case FileKind::DosProgram:
       image = "35disk";
       break;
@@ -32,9 +36,9 @@ std::optional<LinkRecord> DroppedLink(const std::string& hostPath, int x, int y,
   }
 
   LinkRecord link{};
-  SetField(link.Description, fields->caption);
-  SetField(link.Program, fields->program);
-  SetField(link.Path, fields->path);
+  SetField(link.Description, fields.caption);
+  SetField(link.Program, fields.program);
+  SetField(link.Path, fields.path);
   SetField(link.Parameters, "");
   SetField(link.Image, image);
   link.PauseAfter = 0;

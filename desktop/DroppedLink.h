@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "FileLink.h"
 #include "Links.h"
 
 // The link for the file or folder at hostPath dropped at (x, y): its icon
@@ -15,3 +16,6 @@
 // Nothing, with the reason in error, when no link can hold the file.
 std::optional<LinkRecord> DroppedLink(const std::string& hostPath, int x, int y,
                                       std::string& error);
+// The same link made from fields that LinkFieldsForFile (or
+// LinkFieldsOffering) gave for the file at hostPath.
+LinkRecord LinkForFields(const FileLinkFields& fields, const std::string& hostPath, int x, int y);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "Control.h"
 #include "Dialogs.h"
 #include "ImageList.h"
 #include "Images.h"
@@ -17,10 +18,10 @@
 
 namespace {
 
-// The editor's label, its hot-key line and the icon well, from the window's
-// corner.
-constexpr int LabelX = 12, LabelY = 32;
+// The icon well, from the window's corner.
 constexpr int WellX = 86, WellY = 72;
+
+enum class GroupEditorAction { Save, Cancel, Previous, Next, Name };
 
 std::string Quoted(const std::string& name) {
   return "\"" + name + "\"";
@@ -47,14 +48,15 @@ GroupEditorLayout LayoutGroupEditor() {
   const int x = 210, y = 140;
   SetRect(d.window, x, y, 220, 170);
   d.window.caption.Set("Customize group");
+  SetLabel(d.nameLabel, x + 12, y + 32, "&Name:");
   SetRect(d.nameBox, x + 12, y + 46, 196, 19);
   d.nameBox.maxLength = sizeof(LinkRecord::Description);
-  SetButton(d.previous, x + 52, y + WellY + 13, 22, 22, "<", 0);
+  SetButton(d.previous, x + 52, y + WellY + 13, 22, 22, "<");
   SetRect(d.well, x + WellX, y + WellY, 48, 48);
-  SetButton(d.next, x + 146, y + WellY + 13, 22, 22, ">", 0);
+  SetButton(d.next, x + 146, y + WellY + 13, 22, 22, ">");
   SetRect(d.icon, x + WellX + 8, y + WellY + 8, -1, -1);
-  SetButton(d.save, x + 19, y + 134, 84, 22, "Save", 1);
-  SetButton(d.cancel, x + 116, y + 134, 84, 22, "Cancel", 1);
+  SetButton(d.save, x + 19, y + 134, 84, 22, "&Save");
+  SetButton(d.cancel, x + 116, y + 134, 84, 22, "&Cancel");
   return d;
 }
 
@@ -68,38 +70,39 @@ bool CustomizeGroup(LinkPage& page, size_t index) {
   std::string name = FieldText(link.Description);
 
   GroupEditorLayout d = LayoutGroupEditor();
+  using Action = GroupEditorAction;
+  ControlList<Action> controls = {
+      ButtonControl(d.save, Action::Save).Default(),
+      ButtonControl(d.cancel, Action::Cancel).Cancel(),
+      ButtonControl(d.previous, Action::Previous).Key(Keys::Left),
+      ButtonControl(d.next, Action::Next).Key(Keys::Right),
+      TextBoxControl(d.nameBox, name, Action::Name).Labelled(d.nameLabel)};
   DrawWindow(d.window);
-  const int labelX = d.window.x + LabelX, labelY = d.window.y + LabelY;
-  DrawText("Name:", labelX, labelY, ThemeColors.ClrWindowText, Font::Heading);
-  DrawTextBox(d.nameBox, name, 0);
-  DrawButton(d.previous, 0);
   DrawFrame(d.well, FixedColors::EdgeLight, ThemeColors.Clr3DShadow);
-  DrawButton(d.next, 0);
-  DrawButton(d.save, 0);
-  DrawButton(d.cancel, 0);
-  MouseHide();
-  DrawLine(labelX - 1, labelY + 11, labelX + 6, labelY + 11, ThemeColors.ClrWindowText);
-  MouseShow();
+  controls.Draw();
   ShowIcon(d, FieldText(link.Image));
 
-  std::vector<Control> controls = {OnButton(d.save, Keys::Enter), OnButton(d.cancel, Keys::Escape),
-                                   OnButton(d.previous, Keys::Left), OnButton(d.next, Keys::Right),
-                                   OnArea(d.nameBox, "n")};
-  const bool saved = RunModal(controls, [&](const std::string& key) -> std::optional<bool> {
-    if (key == Keys::Enter || key == "s") {
-      name = TrimRight(name);
-      SetField(link.Description, name.empty() ? "Unnamed group" : name);
-      if (imageChanged) SetField(link.Image, images[static_cast<size_t>(current)]);
-      page.Save();
-      return true;
-    }
-    if (key == Keys::Escape || key == "c") return false;
-    if (key == Keys::Left || key == Keys::Right) {
-      imageChanged = true;
-      current = StepImage(current, key == Keys::Left ? -1 : 1, static_cast<int>(images.size()));
-      ShowIcon(d, images[static_cast<size_t>(current)]);
-    } else if (key == "n") {
-      EditTextBox(d.nameBox, name);
+  const bool saved = RunModal(controls, [&](const ModalEvent<Action>& e) -> std::optional<bool> {
+    if (!e.action) return std::nullopt;
+    switch (*e.action) {
+      case Action::Save:
+        name = TrimRight(name);
+        SetField(link.Description, name.empty() ? "Unnamed group" : name);
+        if (imageChanged) SetField(link.Image, images[static_cast<size_t>(current)]);
+        page.Save();
+        return true;
+      case Action::Cancel:
+        return false;
+      case Action::Previous:
+      case Action::Next:
+        imageChanged = true;
+        current = StepImage(current, *e.action == Action::Previous ? -1 : 1,
+                            static_cast<int>(images.size()));
+        ShowIcon(d, images[static_cast<size_t>(current)]);
+        break;
+      case Action::Name:
+        EditTextBox(d.nameBox, name);
+        break;
     }
     return std::nullopt;
   });

@@ -15,6 +15,7 @@
 // The "Customize group" dialog: the group's name and its icon.
 struct GroupEditorLayout {
   WindowRecord window;
+  LabelRecord nameLabel;  // "Name:"
   TextBoxRecord nameBox;
   ButtonRecord previous, next;  // "<" and ">" beside the icon well
   RectRecord well;

@@ -61,7 +61,7 @@ void DrawOpening(const MenuPlace& place) {
 void DrawPanel(const MenuPlace& place) {
   ButtonRecord panel;
   SetRect(panel, place.left, place.top, MenuWidth, MenuHeight);
-  DrawButton(panel, 0);
+  DrawButton(panel);
   MouseHide();
   FillBox(place.left + 2, place.top + 2, place.left + 92, place.top + 67, ThemeColors.ClrWindow);
   for (const MenuItem& item : MenuItems) DrawItem(place, item, ThemeColors.ClrWindowText);
@@ -161,23 +161,23 @@ LinkMenuOutcome LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y) {
       PasteHidden(place, under);
       return LinkMenuOutcome::Done;
     }
-    const int16_t mx = MouseX();
-    const int16_t my = MouseY();
-    const int16_t hovered = MenuItemAt(place, mx, my);
+    const MouseState mouse = ReadMouse();
+    const int16_t hovered =
+        MenuItemAt(place, static_cast<int16_t>(mouse.x), static_cast<int16_t>(mouse.y));
     if (hovered != 0 && hovered != highlight) {
       highlight = hovered;
       redraw = true;
       continue;
     }
-    if (!MouseInRect(area) && highlight != 0) {
+    if (!mouse.Inside(area) && highlight != 0) {
       highlight = 0;
       redraw = true;
       continue;
     }
-    if (MouseButtons() != -1 && key.empty()) continue;
+    if (!mouse.LeftAlone() && key.empty()) continue;
 
-    if (MouseInRect(area) || !key.empty()) {
-      if (MouseButtons() != 0 && highlight != 0) key = std::string(1, MenuItems[highlight - 1].key);
+    if (mouse.Inside(area) || !key.empty()) {
+      if (mouse.AnyButton() && highlight != 0) key = std::string(1, MenuItems[highlight - 1].key);
       const bool group = IsGroup(page.links[index]);
       if (key == "o") {
         PasteHidden(place, under);
@@ -209,7 +209,7 @@ LinkMenuOutcome LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y) {
         }
         return LinkMenuOutcome::Done;
       }
-    } else if (MouseButtons() != 0) {
+    } else if (mouse.AnyButton()) {
       PasteHidden(place, under);
       WaitNoButton();
       return LinkMenuOutcome::Done;
@@ -235,18 +235,21 @@ void MoveLink(LinkPage& page, size_t index) {
     if (key == Keys::Escape) return;
     if (key == Keys::Enter) break;
     if (key == Keys::Left || key == Keys::Right) {
-      const int16_t nx = key == Keys::Left ? std::max<int16_t>(MouseX() - ArrowStep, DragMinX)
-                                           : std::min<int16_t>(MouseX() + ArrowStep, DragMaxX);
-      MovePointer(nx, MouseY());
+      const MouseState at = ReadMouse();
+      const int nx = key == Keys::Left ? std::max<int>(at.x - ArrowStep, DragMinX)
+                                       : std::min<int>(at.x + ArrowStep, DragMaxX);
+      MovePointer(nx, at.y);
     } else if (key == Keys::Up || key == Keys::Down) {
-      const int16_t ny = key == Keys::Up ? std::max<int16_t>(MouseY() - ArrowStep, DragMinY)
-                                         : std::min<int16_t>(MouseY() + ArrowStep, DragMaxY);
-      MovePointer(MouseX(), ny);
+      const MouseState at = ReadMouse();
+      const int ny = key == Keys::Up ? std::max<int>(at.y - ArrowStep, DragMinY)
+                                     : std::min<int>(at.y + ArrowStep, DragMaxY);
+      MovePointer(at.x, ny);
     }
     Pause(0.01f);
     WaitRetrace();
 
-    const int16_t mx = MouseX(), my = MouseY();
+    const MouseState mouse = ReadMouse();
+    const int16_t mx = static_cast<int16_t>(mouse.x), my = static_cast<int16_t>(mouse.y);
     if (mx != lastX || my != lastY) {
       MouseHide();
       PasteRect(cx - 16, cy - 16, background);
@@ -258,7 +261,7 @@ void MoveLink(LinkPage& page, size_t index) {
       PasteRect(cx - 16, cy - 16, icon);
       MouseShow();
     }
-    if (MouseButtons() != 0) break;
+    if (mouse.AnyButton()) break;
   }
 
   link.X = cx - 16;

@@ -96,7 +96,7 @@ inline RgbShot ShotOf(const std::vector<uint8_t>& pixels) {
 // The display showing text.
 inline std::vector<uint8_t> DisplayShowing(const std::string& text) {
   CalcLayout l = LayoutCalculator();
-  DrawTextBox(l.display, text, 0);
+  DrawTextBox(l.display, text);
   return CanvasRgb(DisplayArea);
 }
 
@@ -131,7 +131,7 @@ inline std::string BoardIn(const RgbShot& shot) {
       const std::vector<uint8_t> shown = shot.At(a);
       char mark = '?';
       for (int16_t player : {0, 1, 2}) {
-        DrawTextBox(cell, "", 0);
+        DrawTextBox(cell, "");
         if (player != 0) DrawMark(cell.x, cell.y, player);
         if (CanvasRgb(a) == shown) mark = ".XO"[player];
       }

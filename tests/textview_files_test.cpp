@@ -124,7 +124,7 @@ class TextViewFilesTest : public ViewerTest {
   }
   std::vector<uint8_t> EmptyTextArea() {
     TextViewLayout layout = LayoutTextViewer();
-    DrawTextBox(layout.textArea, "", 0);
+    DrawTextBox(layout.textArea, "");
     return TextArea(Pixels());
   }
   // Whether the plaque shows its progress in the picture, at some percentage.
@@ -133,7 +133,7 @@ class TextViewFilesTest : public ViewerTest {
     const std::vector<uint8_t> shown = Region(pixels, plaque);
     for (int percent = 0; percent < 100; ++percent) {
       plaque.caption.Set("Loading file... " + std::to_string(percent) + "%");
-      DrawButton(plaque, 0);
+      DrawButton(plaque);
       if (Region(Pixels(), plaque) == shown) return true;
     }
     return false;

@@ -408,7 +408,7 @@ TEST_F(TextViewTest, ASlowLoadShowsItsProgressOnThePlaque) {
     const int percent = static_cast<int>(std::min<int64_t>(done * 100 / length, 99));
     ButtonRecord plaque = LayoutTextViewer().plaque;
     plaque.caption.Set("Loading file... " + std::to_string(percent) + "%");
-    DrawButton(plaque, 0);
+    DrawButton(plaque);
     EXPECT_TRUE(Same(shown[i], Region(Pixels(), plaque))) << percent << "%";
   }
   ReviewShot("textview_loading");

@@ -175,7 +175,7 @@ class TicTacScreenTest : public DeskTest {
   std::vector<uint8_t> ModeShowing(const std::string& caption) {
     ButtonRecord mode = LayoutTicTacToe().mode;
     mode.caption.Set(caption);
-    DrawButton(mode, 0);
+    DrawButton(mode);
     return ModePixels(Pixels());
   }
   static std::string Keys(const std::string& keys) {
