@@ -322,7 +322,7 @@ std::optional<MountPlan> PlanMounts(const EmulatorRun& run, std::string& error) 
   // A place DOS cannot name gets a drive of its own.
   std::vector<std::pair<std::string, std::string>> spareRoots;  // host directory, DOS root
   auto locate = [&](const std::string& hostDir) -> std::optional<std::string> {
-    const std::optional<std::string> dos =
+    std::optional<std::string> dos =
         run.ownFolder ? PlaceInFolder(hostDir, folder) : ShortDosPath(hostDir, run.currentDrive);
     if (dos && mapped.count((*dos)[0])) return dos;
     for (const auto& [dir, root] : spareRoots) {

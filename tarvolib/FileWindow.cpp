@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "Canvas.h"
@@ -9,6 +10,7 @@
 #include "Dialogs.h"
 #include "Dos.h"
 #include "DriveOffer.h"
+#include "FileIcon.h"
 #include "FileLink.h"
 #include "FileListing.h"
 #include "HiddenPointer.h"
@@ -31,7 +33,8 @@ constexpr int RowsTop = 82;
 constexpr int RowsLeft = 7, RowsRight = 615;
 constexpr int TextLeft = 9;
 // Columns of the system font: the name, the size (right-aligned) and the date.
-constexpr size_t NameColumns = 46;
+constexpr size_t NameColumns = 36;
+constexpr size_t KindStart = 37;
 constexpr size_t SizeEnd = 62;
 constexpr size_t DateStart = 64;
 constexpr int WheelRows = 3;
@@ -95,6 +98,7 @@ class FileWindow {
       return false;
     }
     lastDirectory = listing_.Dir();
+    kinds_.clear();
     size_t index = 0;
     if (!select.empty()) {
       if (const std::optional<size_t> at = listing_.Find(select)) index = *at;
@@ -126,6 +130,7 @@ class FileWindow {
     DrawHiddenLabel(false);
     const int ink = ThemeColors.ClrWindowText;
     DrawText("Name", TextLeft, 64, ink, Font::Heading);
+    DrawText("Kind", TextLeft + static_cast<int>(KindStart) * CellWidth, 64, ink, Font::Heading);
     DrawText(
         "Size",
         TextLeft + static_cast<int>(SizeEnd) * CellWidth - TextWidth("Size", Font::Heading) - 2, 64,
@@ -244,6 +249,10 @@ class FileWindow {
     const DirectoryListing::Row& entry = listing_.At(static_cast<size_t>(index));
     const int y = r.y + 2;
     DrawText(CutRight(ShownName(entry.name), NameColumns), TextLeft, y, ink, Font::System);
+    if (!entry.parent) {
+      DrawText(KindOf(entry.name), TextLeft + static_cast<int>(KindStart) * CellWidth, y, ink,
+               Font::System);
+    }
     std::string size;
     std::string date;
     if (entry.parent) {
@@ -268,7 +277,8 @@ class FileWindow {
     }
     int thumbTop = t.y, thumbHeight = t.height;
     if (scroll_.count > scroll_.rows) {
-      thumbHeight = std::max<int>(10, static_cast<int>(t.height * scroll_.rows / scroll_.count));
+      thumbHeight =
+          std::max<int>(10, static_cast<int>(int64_t{t.height} * scroll_.rows / scroll_.count));
       const int64_t range = t.height - thumbHeight;
       thumbTop = t.y + static_cast<int>(range * scroll_.top / scroll_.MaxTop());
     }
@@ -460,7 +470,7 @@ class FileWindow {
 
   // The mouse over the list and the scroll bar; the buttons are controls.
   void PollMouse() {
-    if (const int steps = MouseWheel()) ScrollBy(-steps * WheelRows);
+    if (const int steps = MouseWheel()) ScrollBy(int64_t{-steps} * WheelRows);
     const MouseState mouse = ReadMouse();
     if (!mouse.LeftAlone()) return;
     if (mouse.Inside(l_.list)) {
@@ -492,10 +502,21 @@ class FileWindow {
     }
   }
 
+  // The kind of a file of the folder shown, found once per visit: a row is
+  // drawn again on every move of the selection.
+  const std::string& KindOf(const std::string& name) {
+    auto it = kinds_.find(name);
+    if (it == kinds_.end()) {
+      it = kinds_.emplace(name, KindText(IconOfFile(JoinHostPath(listing_.Dir(), name)))).first;
+    }
+    return it->second;
+  }
+
   FileWindowMode mode_;
   const FileWindowActions& actions_;
   FileWindowLayout l_;
   DirectoryListing listing_;
+  std::map<std::string, std::string> kinds_;
   ListScroll scroll_;
   ButtonRecord thumb_;
   Focus focus_ = Focus::List;
