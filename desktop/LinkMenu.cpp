@@ -235,7 +235,7 @@ LinkMenuOutcome LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y) {
 void MoveLink(LinkPage& page, size_t index) {
   WaitNoButton();
   LinkRecord& link = page.links[index];
-  int16_t cx = link.X + 16, cy = link.Y + 16;
+  int16_t cx = static_cast<int16_t>(link.X + 16), cy = static_cast<int16_t>(link.Y + 16);
   MouseHide();
   const ImageBuffer icon = CaptureRect(cx - 16, cy - 16, cx + 15, cy + 15);
   ImageBuffer background = icon;
@@ -276,8 +276,8 @@ void MoveLink(LinkPage& page, size_t index) {
     if (mouse.AnyButton()) break;
   }
 
-  link.X = cx - 16;
-  link.Y = cy - 16;
+  link.X = static_cast<int16_t>(cx - 16);
+  link.Y = static_cast<int16_t>(cy - 16);
   page.Save();
   WaitNoButton();
 }

@@ -277,7 +277,8 @@ class FileWindow {
     }
     int thumbTop = t.y, thumbHeight = t.height;
     if (scroll_.count > scroll_.rows) {
-      thumbHeight = std::max<int>(10, static_cast<int>(t.height * scroll_.rows / scroll_.count));
+      thumbHeight =
+          std::max<int>(10, static_cast<int>(int64_t{t.height} * scroll_.rows / scroll_.count));
       const int64_t range = t.height - thumbHeight;
       thumbTop = t.y + static_cast<int>(range * scroll_.top / scroll_.MaxTop());
     }
@@ -469,7 +470,7 @@ class FileWindow {
 
   // The mouse over the list and the scroll bar; the buttons are controls.
   void PollMouse() {
-    if (const int steps = MouseWheel()) ScrollBy(-steps * WheelRows);
+    if (const int steps = MouseWheel()) ScrollBy(int64_t{-steps} * WheelRows);
     const MouseState mouse = ReadMouse();
     if (!mouse.LeftAlone()) return;
     if (mouse.Inside(l_.list)) {
