@@ -78,19 +78,19 @@ LinkEditorLayout LayoutLinkEditor(int16_t mode) {
   SetRect(d.window, 210, 65, 220, 350);
   d.window.caption.Set(mode == -1 ? "Add desktop link" : "Customize desktop link");
   MakeTextBox(d.captionBox, 111, 25);
-  SetButton(d.previous, 262, 163, 22, 22, "<", 0);
+  SetButton(d.previous, 262, 163, 22, 22, "<");
   SetRect(d.well, 296, 150, 48, 48);
-  SetButton(d.next, 356, 163, 22, 22, ">", 0);
+  SetButton(d.next, 356, 163, 22, 22, ">");
   MakeTextBox(d.programBox, 230, 50, BrowsedBoxWidth);
-  SetButton(d.browseProgram, BrowseX, 229, BrowseWidth, 21, "Browse", 1);
+  SetButton(d.browseProgram, BrowseX, 229, BrowseWidth, 21, "&Browse");
   MakeTextBox(d.parametersBox, 276, 50);
   MakeTextBox(d.pathBox, 325, 50, BrowsedBoxWidth);
-  SetButton(d.browsePath, BrowseX, 324, BrowseWidth, 21, "Browse", 4);
+  SetButton(d.browsePath, BrowseX, 324, BrowseWidth, 21, "Bro&wse");
   SetRect(d.pause, 222, 357, 14, 14);
-  SetButton(d.ok, 229, 384, 84, 22, mode == -1 ? "Add link" : "Save", 1);
-  SetButton(d.cancel, 326, 384, 84, 22, "Cancel", 1);
+  SetButton(d.ok, 229, 384, 84, 22, mode == -1 ? "&Add link" : "&Save");
+  SetButton(d.cancel, 326, 384, 84, 22, "&Cancel");
   SetRect(d.icon, IconX, IconY, -1, -1);
-  if (mode == -1) SetButton(d.menu, 382, 163, 36, 22, "Menu", 1);
+  if (mode == -1) SetButton(d.menu, 382, 163, 36, 22, "&Menu");
   return d;
 }
 
@@ -118,22 +118,22 @@ bool EditLink(LinkPage& page, size_t index, int16_t mode) {
   std::string program = FieldText(link.Program);
   std::string parameters = FieldText(link.Parameters);
   std::string path = FieldText(link.Path);
-  d.pause.checked = link.PauseAfter;
+  d.pause.checked = link.PauseAfter == -1;
 
   DrawWindow(d.window);
-  DrawTextBox(d.captionBox, caption, 0);
-  DrawButton(d.previous, 0);
+  DrawTextBox(d.captionBox, caption);
+  DrawButton(d.previous);
   DrawFrame(d.well, FixedColors::EdgeLight, ThemeColors.Clr3DShadow);
-  DrawButton(d.next, 0);
-  DrawTextBox(d.programBox, program, 0);
-  DrawTextBox(d.parametersBox, parameters, 0);
-  DrawTextBox(d.pathBox, path, 0);
-  DrawButton(d.browseProgram, 0);
-  DrawButton(d.browsePath, 0);
+  DrawButton(d.next);
+  DrawTextBox(d.programBox, program);
+  DrawTextBox(d.parametersBox, parameters);
+  DrawTextBox(d.pathBox, path);
+  DrawButton(d.browseProgram);
+  DrawButton(d.browsePath);
   DrawCheckBox(d.pause);
-  DrawButton(d.ok, 0);
-  DrawButton(d.cancel, 0);
-  if (mode == -1) DrawButton(d.menu, 0);
+  DrawButton(d.ok);
+  DrawButton(d.cancel);
+  if (mode == -1) DrawButton(d.menu);
   for (const Label& label : Labels) {
     DrawText(label.text, label.x, label.y, ThemeColors.ClrWindowText, label.font);
   }
@@ -147,17 +147,17 @@ bool EditLink(LinkPage& page, size_t index, int16_t mode) {
   DrawImage(d.icon);
 
   const std::string confirmKey = mode == -1 ? "a" : "s";
-  std::vector<Control> controls = {OnButton(d.ok, Keys::Enter),
-                                   OnButton(d.cancel, Keys::Escape),
-                                   OnButton(d.previous, Keys::Left),
-                                   OnButton(d.next, Keys::Right),
-                                   OnArea(d.captionBox, "d"),
-                                   OnArea(d.programBox, "p"),
-                                   OnArea(d.parametersBox, "r"),
-                                   OnArea(d.pathBox, "t"),
-                                   OnArea(d.pause, "x"),
-                                   OnButton(d.browseProgram, "b"),
-                                   OnButton(d.browsePath, "w")};
+  std::vector<KeyedControl> controls = {OnButton(d.ok, Keys::Enter),
+                                        OnButton(d.cancel, Keys::Escape),
+                                        OnButton(d.previous, Keys::Left),
+                                        OnButton(d.next, Keys::Right),
+                                        OnArea(d.captionBox, "d"),
+                                        OnArea(d.programBox, "p"),
+                                        OnArea(d.parametersBox, "r"),
+                                        OnArea(d.pathBox, "t"),
+                                        OnArea(d.pause, "x"),
+                                        OnButton(d.browseProgram, "b"),
+                                        OnButton(d.browsePath, "w")};
   if (mode == -1) controls.push_back(OnButton(d.menu, "m"));
   return RunModal(controls, [&](const std::string& key) -> std::optional<bool> {
     if (key == Keys::Enter || key == confirmKey) {
@@ -167,7 +167,7 @@ bool EditLink(LinkPage& page, size_t index, int16_t mode) {
       SetField(link.Program, TrimRight(program));
       SetField(link.Path, TrimRight(path));
       SetField(link.Parameters, TrimRight(parameters));
-      link.PauseAfter = d.pause.checked;
+      link.PauseAfter = d.pause.checked ? -1 : 0;
       if (imageChanged) SetField(link.Image, images[current]);
       page.Save();
       return true;
@@ -188,37 +188,31 @@ bool EditLink(LinkPage& page, size_t index, int16_t mode) {
       EditTextBox(d.pathBox, path);
       if (!path.empty() && path.back() != '\\') {
         path += '\\';
-        DrawTextBox(d.pathBox, path, 0);
+        DrawTextBox(d.pathBox, path);
       }
     } else if (key == "b") {
       // A chosen file gives both the program and the path, as a dropped one.
       if (const std::optional<std::string> chosen =
               PickPath(FileWindowMode::PickFile, PickerStart(program, path))) {
-        std::string error;
-        if (const std::optional<FileLinkFields> fields = LinkFieldsForFile(*chosen, error)) {
+        if (const std::optional<FileLinkFields> fields = LinkFieldsOffering(*chosen)) {
           program = fields->program;
           path = fields->path;
-          DrawTextBox(d.programBox, program, 0);
-          DrawTextBox(d.pathBox, path, 0);
-        } else {
-          ShowUnlinkableFile(error);
+          DrawTextBox(d.programBox, program);
+          DrawTextBox(d.pathBox, path);
         }
       }
     } else if (key == "w") {
       if (const std::optional<std::string> chosen =
               PickPath(FileWindowMode::PickFolder, PickerStart("", path))) {
         // The folder as the path of a file in it.
-        std::string error;
         if (const std::optional<FileLinkFields> fields =
-                LinkFieldsForFile(JoinHostPath(*chosen, "x"), error)) {
+                LinkFieldsOffering(JoinHostPath(*chosen, "x"))) {
           path = fields->path;
-          DrawTextBox(d.pathBox, path, 0);
-        } else {
-          ShowUnlinkableFile(error);
+          DrawTextBox(d.pathBox, path);
         }
       }
     } else if (key == "x") {
-      d.pause.checked = static_cast<int16_t>(~d.pause.checked);
+      d.pause.checked = !d.pause.checked;
       DrawCheckBox(d.pause);
     }
     return std::nullopt;

@@ -16,6 +16,8 @@
 
 #include "Canvas.h"
 #include "Dialogs.h"
+#include "GroupPage.h"
+#include "Groups.h"
 #include "Input.h"
 #include "Launch.h"
 #include "LinkEditor.h"
@@ -59,7 +61,7 @@ void DrawOpening(const MenuPlace& place) {
 void DrawPanel(const MenuPlace& place) {
   ButtonRecord panel;
   SetRect(panel, place.left, place.top, MenuWidth, MenuHeight);
-  DrawButton(panel, 0);
+  DrawButton(panel);
   MouseHide();
   FillBox(place.left + 2, place.top + 2, place.left + 92, place.top + 67, ThemeColors.ClrWindow);
   for (const MenuItem& item : MenuItems) DrawItem(place, item, ThemeColors.ClrWindowText);
@@ -127,7 +129,7 @@ void RemoveLink(LinkPage& page, size_t index, const MenuPlace& place, const Imag
 
 }  // namespace
 
-void LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y) {
+LinkMenuOutcome LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y) {
   const MenuPlace place = PlaceMenu(x, y);
   const RectRecord area{place.left, place.top, MenuWidth, MenuHeight};
 
@@ -157,49 +159,60 @@ void LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y) {
     std::string key = LowerKey(PollKey());
     if (key == Keys::Escape) {
       PasteHidden(place, under);
-      return;
+      return LinkMenuOutcome::Done;
     }
-    const int16_t mx = MouseX();
-    const int16_t my = MouseY();
-    const int16_t hovered = MenuItemAt(place, mx, my);
+    const MouseState mouse = ReadMouse();
+    const int16_t hovered =
+        MenuItemAt(place, static_cast<int16_t>(mouse.x), static_cast<int16_t>(mouse.y));
     if (hovered != 0 && hovered != highlight) {
       highlight = hovered;
       redraw = true;
       continue;
     }
-    if (!MouseInRect(area) && highlight != 0) {
+    if (!mouse.Inside(area) && highlight != 0) {
       highlight = 0;
       redraw = true;
       continue;
     }
-    if (MouseButtons() != -1 && key.empty()) continue;
+    if (!mouse.LeftAlone() && key.empty()) continue;
 
-    if (MouseInRect(area) || !key.empty()) {
-      if (MouseButtons() != 0 && highlight != 0) key = std::string(1, MenuItems[highlight - 1].key);
+    if (mouse.Inside(area) || !key.empty()) {
+      if (mouse.AnyButton() && highlight != 0) key = std::string(1, MenuItems[highlight - 1].key);
+      const bool group = IsGroup(page.links[index]);
       if (key == "o") {
         PasteHidden(place, under);
+        if (group) return LinkMenuOutcome::OpenGroup;
         StartLink(page, page.links[index]);
-        return;
+        return LinkMenuOutcome::Done;
       }
       if (key == "c") {
         PasteHidden(place, under);
-        CustomizeLink(page, index);
-        return;
+        if (group) {
+          CustomizeGroup(page, index);
+        } else {
+          CustomizeLink(page, index);
+        }
+        return LinkMenuOutcome::Done;
       }
       if (key == "m") {
         MouseHide();
         PasteRect(place.left, place.top, under);
         StartMove(page, index);
-        return;
+        return LinkMenuOutcome::Done;
       }
       if (key == "r") {
-        RemoveLink(page, index, place, under);
-        return;
+        if (group) {
+          PasteHidden(place, under);
+          RemoveGroup(page, index);
+        } else {
+          RemoveLink(page, index, place, under);
+        }
+        return LinkMenuOutcome::Done;
       }
-    } else if (MouseButtons() != 0) {
+    } else if (mouse.AnyButton()) {
       PasteHidden(place, under);
       WaitNoButton();
-      return;
+      return LinkMenuOutcome::Done;
     } else if (highlight != 0) {
       highlight = 0;
       redraw = true;
@@ -210,7 +223,7 @@ void LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y) {
 void MoveLink(LinkPage& page, size_t index) {
   WaitNoButton();
   LinkRecord& link = page.links[index];
-  int16_t cx = link.X + 16, cy = link.Y + 16;
+  int16_t cx = static_cast<int16_t>(link.X + 16), cy = static_cast<int16_t>(link.Y + 16);
   MouseHide();
   const ImageBuffer icon = CaptureRect(cx - 16, cy - 16, cx + 15, cy + 15);
   ImageBuffer background = icon;
@@ -222,18 +235,21 @@ void MoveLink(LinkPage& page, size_t index) {
     if (key == Keys::Escape) return;
     if (key == Keys::Enter) break;
     if (key == Keys::Left || key == Keys::Right) {
-      const int16_t nx = key == Keys::Left ? std::max<int16_t>(MouseX() - ArrowStep, DragMinX)
-                                           : std::min<int16_t>(MouseX() + ArrowStep, DragMaxX);
-      MovePointer(nx, MouseY());
+      const MouseState at = ReadMouse();
+      const int nx = key == Keys::Left ? std::max<int>(at.x - ArrowStep, DragMinX)
+                                       : std::min<int>(at.x + ArrowStep, DragMaxX);
+      MovePointer(nx, at.y);
     } else if (key == Keys::Up || key == Keys::Down) {
-      const int16_t ny = key == Keys::Up ? std::max<int16_t>(MouseY() - ArrowStep, DragMinY)
-                                         : std::min<int16_t>(MouseY() + ArrowStep, DragMaxY);
-      MovePointer(MouseX(), ny);
+      const MouseState at = ReadMouse();
+      const int ny = key == Keys::Up ? std::max<int>(at.y - ArrowStep, DragMinY)
+                                     : std::min<int>(at.y + ArrowStep, DragMaxY);
+      MovePointer(at.x, ny);
     }
     Pause(0.01f);
     WaitRetrace();
 
-    const int16_t mx = MouseX(), my = MouseY();
+    const MouseState mouse = ReadMouse();
+    const int16_t mx = static_cast<int16_t>(mouse.x), my = static_cast<int16_t>(mouse.y);
     if (mx != lastX || my != lastY) {
       MouseHide();
       PasteRect(cx - 16, cy - 16, background);
@@ -245,11 +261,11 @@ void MoveLink(LinkPage& page, size_t index) {
       PasteRect(cx - 16, cy - 16, icon);
       MouseShow();
     }
-    if (MouseButtons() != 0) break;
+    if (mouse.AnyButton()) break;
   }
 
-  link.X = cx - 16;
-  link.Y = cy - 16;
+  link.X = static_cast<int16_t>(cx - 16);
+  link.Y = static_cast<int16_t>(cy - 16);
   page.Save();
   WaitNoButton();
 }

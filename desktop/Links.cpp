@@ -25,6 +25,18 @@ bool IsLive(const LinkRecord& record) {
   return !blank && !zero;
 }
 
+std::vector<LinkRecord> LinksOfFile(const std::string& bytes) {
+  int16_t count = 0;
+  if (bytes.size() >= 2) std::memcpy(&count, bytes.data(), 2);
+  const size_t present = bytes.size() >= 2 ? (bytes.size() - 2) / sizeof(LinkRecord) : 0;
+  size_t n = count < 0 ? present : std::min<size_t>(static_cast<size_t>(count), present);
+  n = std::min(n, MaxLinks);
+  if (n == 0) return std::vector<LinkRecord>(1);
+  std::vector<LinkRecord> links(n);
+  std::memcpy(links.data(), bytes.data() + 2, n * sizeof(LinkRecord));
+  return links;
+}
+
 std::vector<LinkRecord> LoadLinks(const std::string& linkFile) {
   const std::string path = InstallPath() + linkFile;
   std::optional<std::string> bytes = ReadFile(path);
@@ -33,15 +45,7 @@ std::vector<LinkRecord> LoadLinks(const std::string& linkFile) {
     if (FileLength(path) < 0) WriteFile(path, "");
     bytes = std::string();
   }
-  int16_t count = 0;
-  if (bytes->size() >= 2) std::memcpy(&count, bytes->data(), 2);
-  const size_t present = bytes->size() >= 2 ? (bytes->size() - 2) / sizeof(LinkRecord) : 0;
-  size_t n = count < 0 ? present : std::min<size_t>(static_cast<size_t>(count), present);
-  n = std::min(n, MaxLinks);
-  if (n == 0) return std::vector<LinkRecord>(1);
-  std::vector<LinkRecord> links(n);
-  std::memcpy(links.data(), bytes->data() + 2, n * sizeof(LinkRecord));
-  return links;
+  return LinksOfFile(*bytes);
 }
 
 void SortLinks(std::vector<LinkRecord>& links) {
@@ -54,7 +58,7 @@ void SortLinks(std::vector<LinkRecord>& links) {
   std::stable_sort(links.begin(), links.end(), before);
 }
 
-void SaveLinks(const std::string& linkFile, std::vector<LinkRecord>& links) {
+std::string LinkFileBytes(std::vector<LinkRecord>& links) {
   if (links.size() > 1) SortLinks(links);
   std::string bytes(2, '\0');
   bytes.reserve(2 + std::min(links.size(), MaxLinks) * sizeof(LinkRecord));
@@ -68,9 +72,13 @@ void SaveLinks(const std::string& linkFile, std::vector<LinkRecord>& links) {
   // never exceeds MaxLinks, so it fits.
   const int16_t count = static_cast<int16_t>(live);
   std::memcpy(bytes.data(), &count, 2);
+  return bytes;
+}
+
+void SaveLinks(const std::string& linkFile, std::vector<LinkRecord>& links) {
   // Written beside the old file and renamed over it, so that the links survive
   // a failure half-way, and flushed, so that they survive a power loss.
-  ReplaceFile(InstallPath() + linkFile, bytes, Flush::ToDisk);
+  ReplaceFile(InstallPath() + linkFile, LinkFileBytes(links), Flush::ToDisk);
 }
 
 bool LinksFull(const std::vector<LinkRecord>& links) {

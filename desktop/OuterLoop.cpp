@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Dos.h"
+#include "Drives.h"
 #include "HostCommands.h"
 #include "Paths.h"
 #include "Process.h"
@@ -185,6 +186,7 @@ int RunOuterLoop(const std::string& shellProgram, const std::string& installDir,
   }
   if (!hostDir.empty() && !HoldTree(hostDir, report)) return 1;
   SetEnv("TARVO100", dir);
+  LoadDriveTable();
   // Commands may start "the user's shell" as $SHELL (the shipped command
   // prompt link does); where none is named, that is the system's sh.
   if (GetEnv("SHELL").empty()) SetEnv("SHELL", "/bin/sh");
@@ -206,6 +208,8 @@ int RunOuterLoop(const std::string& shellProgram, const std::string& installDir,
   };
   int code = startShell("/BOOT");
   while (code == 2) {
+    // The shell may have changed the drive table before it handed over.
+    LoadDriveTable();
     if (std::optional<std::string> text = ReadFile(batch)) {
       RunBatchText(*text, report);
     } else {

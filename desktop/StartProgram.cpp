@@ -227,7 +227,7 @@ StartResult RunHostProgram(const std::vector<std::string>& words, const std::str
 
 // The current directory, or "" (reported) when it is not one.
 std::string WorkingDir(std::ostream& report) {
-  const std::string dir = CurrentHostDir();
+  std::string dir = CurrentHostDir();
   std::error_code error;
   if (fs::is_directory(dir, error)) return dir;
   report << "Invalid directory: " << dir << '\n';
@@ -245,9 +245,12 @@ StartResult StartProgram(const std::string& program, const std::vector<std::stri
   switch (host ? KindOfFile(*host) : FileKind::Missing) {
     case FileKind::DosProgram: {
       std::string tail, error;
+      auto cannotStart = [&] {
+        return Failed(report, "Cannot start " + program + ": " + error + ".");
+      };
       for (const std::string& argument : arguments) {
         const std::optional<std::string> dos = DosArgument(argument, error);
-        if (!dos) return Failed(report, "Cannot start " + program + ": " + error + ".");
+        if (!dos) return cannotStart();
         tail += (tail.empty() ? "" : " ") + *dos;
       }
       return RunDosProgram(program, *host, tail, place, report);

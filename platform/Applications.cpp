@@ -63,7 +63,7 @@ std::vector<std::string> ApplicationDirs() {
 
 std::string MessageLocale() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const std::string value = GetEnv(name);
+    std::string value = GetEnv(name);
     if (!value.empty()) return value;
   }
   return "";

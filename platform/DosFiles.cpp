@@ -148,7 +148,7 @@ class ReadHelper {
     if (work_ || busy_) return false;
     if (!thread_.joinable()) {
       try {
-        thread_ = std::jthread([this](std::stop_token stop) { Serve(stop); });
+        thread_ = std::jthread([this](const std::stop_token& stop) { Serve(stop); });
       } catch (const std::system_error&) {
         return false;
       }
@@ -166,7 +166,7 @@ class ReadHelper {
   }
 
  private:
-  void Serve(std::stop_token stop) {
+  void Serve(const std::stop_token& stop) {
     constexpr auto Awake = std::chrono::microseconds(500);
     std::unique_lock lock(mutex_);
     while (wake_.wait(lock, stop, [this] { return work_ != nullptr; })) {

@@ -305,7 +305,7 @@ std::vector<std::string> EmulatorArguments(const EmulatorRun& run, std::string& 
   // A place DOS cannot name gets a drive of its own.
   std::vector<std::pair<std::string, std::string>> spares;  // host directory, DOS root
   auto locate = [&](const std::string& hostDir) -> std::optional<std::string> {
-    const std::optional<std::string> dos = ShortDosPath(hostDir, run.currentDrive);
+    std::optional<std::string> dos = ShortDosPath(hostDir, run.currentDrive);
     if (dos && mapped.count((*dos)[0])) return dos;
     for (const auto& [dir, dos] : spares) {
       if (dir == hostDir) return dos;

@@ -94,7 +94,7 @@ std::string LocalDateTime(int64_t seconds) {
 }
 
 std::string HomeFolder() {
-  const std::string home = GetEnv("HOME");
+  std::string home = GetEnv("HOME");
   if (!home.empty() && home[0] == '/') return home;
   if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && user->pw_dir[0] == '/') {
     return user->pw_dir;

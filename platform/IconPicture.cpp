@@ -328,7 +328,8 @@ IconPixels IconFromPicture(const RgbaPicture& picture, IconColours colours) {
       const int colour = NearestPaletteColour(static_cast<int>(std::lround(wanted[0])),
                                               static_cast<int>(std::lround(wanted[1])),
                                               static_cast<int>(std::lround(wanted[2])));
-      icon[static_cast<size_t>((top + y) * IconSide + left + x)] = static_cast<int16_t>(colour);
+      const int at = (top + y) * IconSide + left + x;
+      icon[static_cast<size_t>(at)] = static_cast<int16_t>(colour);
       if (colours != IconColours::Diffused) continue;
       const DacColor& got = StandardPalette[colour];
       const double miss[3] = {wanted[0] - Level(got.red), wanted[1] - Level(got.green),

@@ -30,7 +30,7 @@ struct RgbaPicture {
 };
 
 // An icon's 1024 pixels, row by row from the top: 0..15 or -1 (transparent).
-using IconPixels = std::array<int16_t, 32 * 32>;
+using IconPixels = std::array<int16_t, 1024>;
 
 enum class IconColours { Nearest, Diffused };
 

@@ -48,6 +48,7 @@ bool Redirect(const std::string& file, int flags, int target) {
     }
   }
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   if (options.searchPath) {
@@ -168,6 +169,7 @@ bool StartDetached(const std::vector<std::string>& argv, const std::string& dir,
     if (report[1] > 3) close_range(3, static_cast<unsigned>(report[1]) - 1, 0);
     close_range(static_cast<unsigned>(report[1]) + 1, ~0U, 0);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     execvp(args[0], args.data());

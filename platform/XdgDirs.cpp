@@ -9,7 +9,7 @@ namespace {
 
 // The directory a variable names when it is absolute, else HOME's fallback.
 std::string UserDir(const char* variable, const char* underHome) {
-  const std::string value = GetEnv(variable);
+  std::string value = GetEnv(variable);
   if (!value.empty() && value[0] == '/') return value;
   const std::string home = GetEnv("HOME");
   return home.empty() ? "" : home + underHome;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "Canvas.h"
 #include "CodePage.h"
 #include "Dialogs.h"
 #include "Dos.h"
+#include "DriveOffer.h"
+#include "FileIcon.h"
 #include "FileLink.h"
 #include "FileListing.h"
 #include "HiddenPointer.h"
@@ -30,7 +33,8 @@ constexpr int RowsTop = 82;
 constexpr int RowsLeft = 7, RowsRight = 615;
 constexpr int TextLeft = 9;
 // Columns of the system font: the name, the size (right-aligned) and the date.
-constexpr size_t NameColumns = 46;
+constexpr size_t NameColumns = 36;
+constexpr size_t KindStart = 37;
 constexpr size_t SizeEnd = 62;
 constexpr size_t DateStart = 64;
 constexpr int WheelRows = 3;
@@ -58,24 +62,12 @@ bool IsBrowser(FileWindowMode mode) {
   return mode == FileWindowMode::Browse;
 }
 
-void DrawDottedBox(int x1, int y1, int x2, int y2, int colour) {
-  HiddenPointer hidden;
-  for (int x = x1; x <= x2; x += 2) {
-    SetPixel(x, y1, colour);
-    SetPixel(x, y2, colour);
-  }
-  for (int y = y1; y <= y2; y += 2) {
-    SetPixel(x1, y, colour);
-    SetPixel(x2, y, colour);
-  }
-}
-
 // A scroll arrow: a button whose face (drawn here, as its record keeps the
 // face when pressed) holds a small triangle pointing up or down.
 void DrawArrow(ButtonRecord& b, bool up) {
   HiddenPointer hidden;
   FillBox(b.x + 2, b.y + 2, b.x + b.width - 2, b.y + b.height - 2, ThemeColors.ClrButton);
-  DrawButton(b, 0);
+  DrawButton(b);
   const int cx = b.x + b.width / 2, cy = b.y + b.height / 2;
   for (int i = 0; i < 4; ++i) {
     const int y = up ? cy - 2 + i : cy + 1 - i;
@@ -106,6 +98,7 @@ class FileWindow {
       return false;
     }
     lastDirectory = listing_.Dir();
+    kinds_.clear();
     size_t index = 0;
     if (!select.empty()) {
       if (const std::optional<size_t> at = listing_.Find(select)) index = *at;
@@ -127,23 +120,24 @@ class FileWindow {
   void DrawAll() {
     l_.window.caption.Set(Caption());
     DrawWindow(l_.window);
-    DrawButton(l_.open, 0);
-    DrawButton(l_.up, 0);
-    DrawButton(l_.drive, 0);
-    if (IsBrowser(mode_)) DrawButton(l_.makeLink, 0);
-    DrawButton(l_.close, 0);
-    l_.hidden.checked = listing_.HiddenShown() ? -1 : 0;
+    DrawButton(l_.open);
+    DrawButton(l_.up);
+    DrawButton(l_.drive);
+    if (IsBrowser(mode_)) DrawButton(l_.makeLink);
+    DrawButton(l_.close);
+    l_.hidden.checked = listing_.HiddenShown();
     DrawCheckBox(l_.hidden);
     DrawHiddenLabel(false);
     const int ink = ThemeColors.ClrWindowText;
     DrawText("Name", TextLeft, 64, ink, Font::Heading);
+    DrawText("Kind", TextLeft + static_cast<int>(KindStart) * CellWidth, 64, ink, Font::Heading);
     DrawText(
         "Size",
         TextLeft + static_cast<int>(SizeEnd) * CellWidth - TextWidth("Size", Font::Heading) - 2, 64,
         ink, Font::Heading);
     DrawText("Modified", TextLeft + static_cast<int>(DateStart) * CellWidth, 64, ink,
              Font::Heading);
-    DrawTextBox(l_.list, "", 0);
+    DrawTextBox(l_.list, "");
     DrawArrow(l_.scrollUp, true);
     DrawArrow(l_.scrollDown, false);
     DrawRows();
@@ -151,7 +145,7 @@ class FileWindow {
   }
 
   std::optional<std::string> Run() {
-    std::vector<Control> controls = {
+    std::vector<KeyedControl> controls = {
         OnButton(l_.open, CtrlKey(OpenLetter)),   OnButton(l_.up, CtrlKey(UpLetter)),
         OnButton(l_.drive, CtrlKey(DriveLetter)), OnButton(l_.close, CtrlKey(CloseLetter)),
         OnArea(l_.hidden, CtrlKey(HiddenLetter)), OnButton(l_.scrollUp, Keys::Up),
@@ -213,7 +207,7 @@ class FileWindow {
   // Draws (or takes away) the mark of the place in focus.
   void DrawFocus(bool on) {
     if (ButtonRecord* b = FocusButton()) {
-      DrawButton(*b, 0);
+      DrawButton(*b);
       if (on) {
         DrawDottedBox(b->x + 4, b->y + 4, b->x + b->width - 4, b->y + b->height - 4,
                       ThemeColors.ClrWindowText);
@@ -255,6 +249,10 @@ class FileWindow {
     const DirectoryListing::Row& entry = listing_.At(static_cast<size_t>(index));
     const int y = r.y + 2;
     DrawText(CutRight(ShownName(entry.name), NameColumns), TextLeft, y, ink, Font::System);
+    if (!entry.parent) {
+      DrawText(KindOf(entry.name), TextLeft + static_cast<int>(KindStart) * CellWidth, y, ink,
+               Font::System);
+    }
     std::string size;
     std::string date;
     if (entry.parent) {
@@ -279,13 +277,14 @@ class FileWindow {
     }
     int thumbTop = t.y, thumbHeight = t.height;
     if (scroll_.count > scroll_.rows) {
-      thumbHeight = std::max<int>(10, static_cast<int>(t.height * scroll_.rows / scroll_.count));
+      thumbHeight =
+          std::max<int>(10, static_cast<int>(int64_t{t.height} * scroll_.rows / scroll_.count));
       const int64_t range = t.height - thumbHeight;
       thumbTop = t.y + static_cast<int>(range * scroll_.top / scroll_.MaxTop());
     }
     thumb_ = {};
-    SetButton(thumb_, t.x, thumbTop, t.width, thumbHeight, "", 0);
-    DrawButton(thumb_, 0);
+    SetButton(thumb_, t.x, thumbTop, t.width, thumbHeight, "");
+    DrawButton(thumb_);
   }
 
   void DrawRows() {
@@ -365,7 +364,7 @@ class FileWindow {
     size_t index = 0;
     if (const std::optional<size_t> at = listing_.Find(name)) index = *at;
     scroll_.Reset(static_cast<int64_t>(listing_.Count()), static_cast<int64_t>(index));
-    l_.hidden.checked = listing_.HiddenShown() ? -1 : 0;
+    l_.hidden.checked = listing_.HiddenShown();
     DrawCheckBox(l_.hidden);
     DrawRows();
   }
@@ -471,10 +470,11 @@ class FileWindow {
 
   // The mouse over the list and the scroll bar; the buttons are controls.
   void PollMouse() {
-    if (const int16_t steps = MouseWheel()) ScrollBy(-steps * WheelRows);
-    if (MouseButtons() != -1) return;
-    if (MouseInRect(l_.list)) {
-      const int row = (MouseY() - RowsTop) / RowHeight;
+    if (const int steps = MouseWheel()) ScrollBy(int64_t{-steps} * WheelRows);
+    const MouseState mouse = ReadMouse();
+    if (!mouse.LeftAlone()) return;
+    if (mouse.Inside(l_.list)) {
+      const int row = (mouse.y - RowsTop) / RowHeight;
       const int64_t index = scroll_.top + row;
       WaitNoButton();
       if (row < 0 || row >= FileRows || index >= scroll_.count) return;
@@ -493,19 +493,30 @@ class FileWindow {
         lastClicked_ = -1;
         OpenSelected();
       }
-    } else if (MouseInRect(l_.track)) {
-      const bool above = MouseY() < thumb_.y;
-      const bool below = MouseY() > thumb_.y + thumb_.height;
+    } else if (mouse.Inside(l_.track)) {
+      const bool above = mouse.y < thumb_.y;
+      const bool below = mouse.y > thumb_.y + thumb_.height;
       WaitNoButton();
       if (above) SelectRow(scroll_.selected - (FileRows - 1));
       if (below) SelectRow(scroll_.selected + (FileRows - 1));
     }
   }
 
+  // The kind of a file of the folder shown, found once per visit: a row is
+  // drawn again on every move of the selection.
+  const std::string& KindOf(const std::string& name) {
+    auto it = kinds_.find(name);
+    if (it == kinds_.end()) {
+      it = kinds_.emplace(name, KindText(IconOfFile(JoinHostPath(listing_.Dir(), name)))).first;
+    }
+    return it->second;
+  }
+
   FileWindowMode mode_;
   const FileWindowActions& actions_;
   FileWindowLayout l_;
   DirectoryListing listing_;
+  std::map<std::string, std::string> kinds_;
   ListScroll scroll_;
   ButtonRecord thumb_;
   Focus focus_ = Focus::List;
@@ -523,16 +534,16 @@ FileWindowLayout LayoutFileWindow(FileWindowMode mode) {
   const bool browser = IsBrowser(mode);
   FileWindowLayout l;
   SetRect(l.window, 0, 3, 639, 476);
-  SetButton(l.open, 11, 35, 92, 22, browser ? "Open" : "OK", 1);
-  SetButton(l.up, 113, 35, 92, 22, "Up", 1);
-  SetButton(l.drive, 215, 35, 92, 22, "Drive...", 1);
-  SetButton(l.makeLink, 317, 35, 92, 22, "Make link", 6);
+  SetButton(l.open, 11, 35, 92, 22, browser ? "&Open" : "&OK");
+  SetButton(l.up, 113, 35, 92, 22, "&Up");
+  SetButton(l.drive, 215, 35, 92, 22, "&Drive...");
+  SetButton(l.makeLink, 317, 35, 92, 22, "Make &link");
   SetRect(l.hidden, 425, 39, 14, 14);
-  SetButton(l.close, 537, 35, 92, 22, browser ? "Close" : "Cancel", 1);
+  SetButton(l.close, 537, 35, 92, 22, browser ? "&Close" : "&Cancel");
   SetRect(l.list, 5, 80, 612, 395);
-  SetButton(l.scrollUp, 619, 80, 15, 15, "", 0);
-  SetButton(l.scrollDown, 619, 460, 15, 15, "", 0);
-  l.scrollUp.noFace = l.scrollDown.noFace = 1;
+  SetButton(l.scrollUp, 619, 80, 15, 15, "");
+  SetButton(l.scrollDown, 619, 460, 15, 15, "");
+  l.scrollUp.noFace = l.scrollDown.noFace = true;
   SetRect(l.track, 619, 96, 15, 363);
   return l;
 }
@@ -596,8 +607,8 @@ DriveChooserLayout LayoutDriveChooser() {
   SetRect(l.window, 120, 80, 400, 300);
   l.window.caption.Set("Choose a drive");
   SetRect(l.list, 132, 112, 376, 214);
-  SetButton(l.ok, 326, 346, 84, 22, "OK", 1);
-  SetButton(l.cancel, 424, 346, 84, 22, "Cancel", 1);
+  SetButton(l.ok, 326, 346, 84, 22, "&OK");
+  SetButton(l.cancel, 424, 346, 84, 22, "&Cancel");
   return l;
 }
 
@@ -615,9 +626,9 @@ std::optional<std::string> ChooseDrive() {
   scroll.Reset(static_cast<int64_t>(places.size()), 0);
   SaveScreen("DRIVES");
   DrawWindow(l.window);
-  DrawTextBox(l.list, "", 0);
-  DrawButton(l.ok, 0);
-  DrawButton(l.cancel, 0);
+  DrawTextBox(l.list, "");
+  DrawButton(l.ok);
+  DrawButton(l.cancel);
   auto drawRows = [&] {
     HiddenPointer hidden;
     for (int row = 0; row < DriveRows; ++row) {
@@ -643,8 +654,9 @@ std::optional<std::string> ChooseDrive() {
           return std::optional<std::string>(places[static_cast<size_t>(scroll.selected)].dir);
         };
         if (key.empty()) {
-          if (MouseButtons() != -1 || !MouseInRect(l.list)) return std::nullopt;
-          const int row = (MouseY() - 114) / RowHeight;
+          const MouseState mouse = ReadMouse();
+          if (!mouse.LeftAlone() || !mouse.Inside(l.list)) return std::nullopt;
+          const int row = (mouse.y - 114) / RowHeight;
           WaitNoButton();
           const int64_t index = scroll.top + row;
           if (row < 0 || row >= DriveRows || index >= scroll.count) return std::nullopt;
@@ -691,23 +703,30 @@ std::optional<std::string> PickForBox(FileWindowMode mode, const std::string& cu
     MessageBox("This file cannot be named", BackslashNameText(), MessageKind::Error);
     return std::nullopt;
   }
-  const std::string formed = form(*chosen);
-  if (formed.empty()) {
-    MessageBox("This file cannot be named",
-               "The name of this file or of a folder on\rits way holds a character that the\r"
-               "shell's character set (code page 437)\rlacks. Rename it, or map its folder as\ra "
-               "drive (set TARVO_DRIVE_D to it).",
-               MessageKind::Error);
-    return std::nullopt;
-  }
-  if (formed.size() > maxChars) {
-    MessageBox(
-        "The path is too long",
-        "The path of this file is " + std::to_string(formed.size()) +
-            " characters long;\rthe box holds " + std::to_string(maxChars) +
-            ". Map a folder on its way as a\rdrive (set TARVO_DRIVE_D to it) and try\ragain.",
-        MessageKind::Error);
-    return std::nullopt;
+  std::string formed = form(*chosen);
+  const auto fits = [&] {
+    const std::string trial = form(*chosen);
+    return !trial.empty() && trial.size() <= maxChars;
+  };
+  if (formed.empty() || formed.size() > maxChars) {
+    // A drive for a folder on the way may make the name fit.
+    std::string error =
+        formed.empty()
+            ? "The name of this file or of a folder on\rits way holds a character that the\r"
+              "shell's character set (code page 437)\rlacks."
+            : "The path of this file is " + std::to_string(formed.size()) +
+                  " characters long;\rthe box holds " + std::to_string(maxChars) + ".";
+    switch (OfferDriveFor(*chosen, fits, error)) {
+      case DriveOffer::Mapped:
+        formed = form(*chosen);
+        break;
+      case DriveOffer::Declined:
+        return std::nullopt;
+      case DriveOffer::Impossible:
+        MessageBox(formed.empty() ? "This file cannot be named" : "The path is too long", error,
+                   MessageKind::Error);
+        return std::nullopt;
+    }
   }
   return formed;
 }

@@ -30,7 +30,8 @@ namespace {
 
 constexpr size_t HeaderBytes = 9;
 constexpr int IconSize = 32;
-constexpr size_t IconFileBytes = HeaderBytes + IconSize * IconSize * 2;
+constexpr size_t IconPixelCount = size_t{IconSize} * IconSize;
+constexpr size_t IconFileBytes = HeaderBytes + IconPixelCount * 2;
 
 // The red box with "IMG" / "ERR" that stands in for an icon that cannot be read.
 void DrawPlaceholder(int x, int y) {
@@ -44,7 +45,7 @@ void DrawPlaceholder(int x, int y) {
 }
 
 // Pixels row by row, as in the file.
-using IconPixels = std::array<int16_t, IconSize * IconSize>;
+using IconPixels = std::array<int16_t, IconPixelCount>;
 
 // The pixel of column i and row j: a little-endian 16-bit signed integer.
 int16_t IconPixel(const std::string& bytes, int i, int j) {

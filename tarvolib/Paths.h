@@ -19,10 +19,14 @@ inline constexpr const char* TarvoCfg = "DATA\\CONFIG\\TARVO.CFG";
 inline constexpr const char* DesktopCfg = "DATA\\CONFIG\\DESKTOP.CFG";
 inline constexpr const char* FileTypeCfg = "DATA\\CONFIG\\FILETYPE.CFG";
 inline constexpr const char* LinkFile = "DATA\\CONFIG\\DESKLINK.DAT";
+// The drive table: which host folder each drive letter stands for.
+inline constexpr const char* DriveTable = "DATA\\CONFIG\\DRIVES.CFG";
 inline constexpr const char* ConfigDir = "DATA\\CONFIG\\";
 inline constexpr const char* ThemesDir = "DATA\\THEMES\\";
 inline constexpr const char* ImagesDir = "DATA\\IMAGES\\";
 inline constexpr const char* FontsDir = "DATA\\FONTS\\";
+// The groups of links: a folder of its own for each group (see Groups.h).
+inline constexpr const char* GroupsDir = "DATA\\GROUPS\\";
 inline constexpr const char* TempDir = "DATA\\TEMP\\";
 inline constexpr const char* RunBatch = "DATA\\TEMP\\RUN.BAT";
 inline constexpr const char* RunMarker = "DATA\\TEMP\\RUNSTAT.TMP";

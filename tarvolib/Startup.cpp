@@ -2,6 +2,7 @@
 
 #include "Backend.h"
 #include "Dos.h"
+#include "Drives.h"
 #include "Exit.h"
 #include "Paths.h"
 #include "ProcessState.h"
@@ -54,6 +55,7 @@ void InitShell() {
     PrintLine("");
     ExitProcess(0);
   }
+  LoadDriveTable();
   LoadFonts();
   LoadTheme();
   if (HasBackend() && FileExists(InstallPath() + Paths::FullScreenMarker)) {

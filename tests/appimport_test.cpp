@@ -16,6 +16,7 @@
 #include "DeskKit.h"
 #include "DesktopRules.h"
 #include "Dos.h"
+#include "Groups.h"
 #include "IconPng.h"
 #include "LinkEditor.h"
 #include "MenuLayout.h"
@@ -356,7 +357,7 @@ TEST_F(ImportWindowTest, AnImportedApplicationStartsAndTheDesktopComesBackAtOnce
   close(fd);
 }
 
-TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoWhereAddLinkPutsOne) {
+TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoIntoAGroupWhereAddLinkPutsOne) {
   std::vector<LinkRecord> full;
   for (int x = FirstLinkPlace.x; x <= LastLinkPlace.x; x += LinkColumnStep) {
     for (int y = FirstLinkPlace.y; y <= LastLinkPlace.y; y += LinkRowStep) {
@@ -371,7 +372,11 @@ TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoWhereAddLinkPutsOne) {
   ASSERT_EQ(Add(), true);
   const std::vector<LinkRecord> links = ReadLinkFile();
   ASSERT_EQ(links.size(), full.size() + 1);
-  const LinkRecord* blue = Named(links, "Blue Viewer");
+  const LinkRecord* group = Named(links, "Applications");
+  ASSERT_TRUE(group);
+  EXPECT_EQ(std::make_pair(int{group->X}, int{group->Y}), std::make_pair(25, 53));
+  const std::vector<LinkRecord> inside = ReadPage(GroupIdOf(*group)).links;
+  const LinkRecord* blue = Named(inside, "Blue Viewer");
   ASSERT_TRUE(blue);
-  EXPECT_EQ((LinkPlace{blue->X, blue->Y}), NewLinkPlace);
+  EXPECT_EQ((LinkPlace{blue->X, blue->Y}), FirstLinkPlace);
 }

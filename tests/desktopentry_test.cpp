@@ -94,6 +94,7 @@ TEST(DesktopEntryTest, KeysOfTheEntryGroupAreReadWithTheirEscapes) {
       "Terminal=true\r\n"
       "OnlyShowIn=GNOME;X\\;Y;\r\n"
       "NotShowIn=KDE\r\n"
+      "Categories=Utility;TextEditor;\r\n"
       "Name=Second\r\n"
       "\r\n"
       "[Desktop Action New]\r\n"
@@ -107,6 +108,7 @@ TEST(DesktopEntryTest, KeysOfTheEntryGroupAreReadWithTheirEscapes) {
   EXPECT_TRUE(entry.terminal);
   EXPECT_EQ(entry.onlyShowIn, std::vector<std::string>({"GNOME", "X;Y"}));
   EXPECT_EQ(entry.notShowIn, std::vector<std::string>({"KDE"}));
+  EXPECT_EQ(entry.categories, std::vector<std::string>({"Utility", "TextEditor"}));
   EXPECT_FALSE(entry.noDisplay);
   EXPECT_FALSE(Parse("[Desktop Entry]\nType=Application\nName=A\nExec=a\nTerminal=1\n").terminal);
 }

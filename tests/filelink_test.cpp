@@ -266,9 +266,11 @@ TEST_F(FileLinkTest, AFolderOrNameALinkCannotHoldIsRefusedNotCut) {
   std::ofstream(deep + "/sub/doc.dat") << "the one";
   std::ofstream(deep + "/doc.dat") << "another";
   std::string error;
-  EXPECT_FALSE(LinkFieldsForFile(deep + "/sub/doc.dat", error));
+  bool folderOnly = false;
+  EXPECT_FALSE(LinkFieldsForFile(deep + "/sub/doc.dat", error, &folderOnly));
   EXPECT_NE(error.find("folder of this file is too long"), std::string::npos) << error;
-  EXPECT_NE(error.find("TARVO_DRIVE_"), std::string::npos) << error;
+  EXPECT_NE(error.find("Map a folder on its way"), std::string::npos) << error;
+  EXPECT_TRUE(folderOnly) << "a drive can mend it";
 
   // A drive that maps a folder on its way makes it fit.
   setenv("TARVO_DRIVE_E", deep.c_str(), 1);
@@ -281,8 +283,9 @@ TEST_F(FileLinkTest, AFolderOrNameALinkCannotHoldIsRefusedNotCut) {
   // A name longer than the program field.
   const std::string longName = std::string(60, 'n') + ".txt";
   std::ofstream(dropDir + "/" + longName) << "x";
-  EXPECT_FALSE(LinkFieldsForFile(dropDir + "/" + longName, error));
+  EXPECT_FALSE(LinkFieldsForFile(dropDir + "/" + longName, error, &folderOnly));
   EXPECT_NE(error.find("name of this file is too long"), std::string::npos) << error;
+  EXPECT_FALSE(folderOnly) << "no drive can mend it";
 
   // A folder whose name the shell would read as two, or as the install path.
   for (const std::string odd : {"a\\b", "%tarvo100%"}) {
@@ -326,7 +329,7 @@ TEST_F(FileLinkTest, NamesAreHeldInThePcCharacterSetOrRefused) {
   std::ofstream(dropDir + "/" + chinese + "/x.rec") << "x";
   EXPECT_FALSE(LinkFieldsForFile(dropDir + "/" + chinese + "/x.rec", error));
   EXPECT_NE(error.find("folder holds a"), std::string::npos) << error;
-  EXPECT_NE(error.find("TARVO_DRIVE_"), std::string::npos) << error;
+  EXPECT_NE(error.find("Map the folder"), std::string::npos) << error;
   setenv("TARVO_DRIVE_E", (dropDir + "/" + chinese).c_str(), 1);
   const std::optional<FileLinkFields> mapped =
       LinkFieldsForFile(dropDir + "/" + chinese + "/x.rec", error);
@@ -366,17 +369,17 @@ TEST_F(FileLinkTest, FieldsByKind) {
 class UnlinkableDropTest : public DeskTest {};
 
 TEST_F(UnlinkableDropTest, TheUserIsToldAndNoLinkIsAdded) {
-  const std::string deep = tempRoot + "/C/" + std::string(60, 'E') + "/sub";
-  fs::create_directories(deep);
-  std::ofstream(deep + "/doc.dat") << "x";
+  // A name longer than the program field: no drive can mend that.
+  const std::string file = tempRoot + "/C/" + std::string(60, 'E') + ".dat";
+  std::ofstream(file) << "x";
   ShowDesktop({MakeLink("Other", 20, 40, "OTHER.EXE")});
-  const std::string file = LinkFileBytes();
-  Script("drop 300 250 " + deep + "/doc.dat");
+  const std::string links = LinkFileBytes();
+  Script("drop 300 250 " + file);
   const size_t message = Snap("unlinkable_file");
   Script("key Enter");
   const size_t after = Mark();
   ASSERT_EQ(Run([] { RunDesktop(); }), 3);
-  EXPECT_EQ(LinkFileBytes(), file);
+  EXPECT_EQ(LinkFileBytes(), links);
   EXPECT_EQ(desk.links.size(), 1u);
   ASSERT_FALSE(Snapped(message).empty());
   EXPECT_NE(Snapped(message), Snapped(after));

@@ -22,6 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The place of pixel (x, y) in an icon's pixels.
+size_t IconIndex(int x, int y) {
+  return static_cast<size_t>(y) * 32 + static_cast<size_t>(x);
+}
+
 std::string TempDir() {
   std::string pattern = (fs::temp_directory_path() / "tarvo-icons-XXXXXX").string();
   return mkdtemp(pattern.data());
@@ -53,7 +58,7 @@ std::string Grid(const IconPixels& pixels) {
   std::string text;
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
-      const int16_t p = pixels[static_cast<size_t>(y * 32 + x)];
+      const int16_t p = pixels[IconIndex(x, y)];
       text += p < 0 ? '.' : "0123456789ABCDEF"[p];
     }
     text += '\n';
@@ -65,7 +70,7 @@ IconPixels SquareIcon(int from, int to, int16_t colour) {
   IconPixels pixels;
   pixels.fill(-1);
   for (int y = from; y < to; ++y) {
-    for (int x = from; x < to; ++x) pixels[static_cast<size_t>(y * 32 + x)] = colour;
+    for (int x = from; x < to; ++x) pixels[IconIndex(x, y)] = colour;
   }
   return pixels;
 }
@@ -145,7 +150,7 @@ class ThemeLookupTest : public ::testing::Test {
                   "[scalable/apps]\nSize=64\nType=Scalable\nMinSize=40\nMaxSize=512\n");
   }
   std::string Icon(const std::string& relative) {
-    const std::string file = dir + "/" + relative;
+    std::string file = dir + "/" + relative;
     WriteText(file, "picture");
     return file;
   }
@@ -284,14 +289,14 @@ TEST(IconPictureTest, HalfTransparentEdgesAndThinLines) {
   const IconPixels icon = IconFromPicture(rgba);
   for (int x = 0; x < 32; ++x) EXPECT_EQ(icon[static_cast<size_t>(5 * 32 + x)], x < 16 ? 15 : -1);
   // A one-pixel black line across a white 96x96 picture is not lost.
-  RgbaPicture lined{96, 96, std::vector<uint8_t>(96 * 96 * 4, 255)};
+  RgbaPicture lined{96, 96, std::vector<uint8_t>(size_t{96} * 96 * 4, 255)};
   for (int x = 0; x < 96; ++x) {
     uint8_t* p = &lined.rgba[static_cast<size_t>(47 * 96 + x) * 4];
     p[0] = p[1] = p[2] = 0;
   }
   const IconPixels line = IconFromPicture(lined);
   int darker = 0;
-  for (int y = 0; y < 32; ++y) darker += line[static_cast<size_t>(y * 32 + 3)] != 15;
+  for (int y = 0; y < 32; ++y) darker += line[IconIndex(3, y)] != 15;
   EXPECT_EQ(darker, 1);
 }
 

@@ -70,7 +70,7 @@ class LoadingPlaque {
   explicit LoadingPlaque(ButtonRecord& plaque, std::optional<double> start = std::nullopt)
       : plaque_(plaque) {
     plaque_.caption.Set(LoadingCaption);
-    DrawButton(plaque_, 0);
+    DrawButton(plaque_);
     start_ = start ? *start : CurrentBackend().TimeOfDay();
   }
   void Progress(int64_t done, int64_t total) {
@@ -80,10 +80,10 @@ class LoadingPlaque {
     const int percent = total > 0 ? static_cast<int>(std::min<int64_t>(done * 100 / total, 99)) : 0;
     if (percent == shown_) return;
     plaque_.caption.Set(std::string(LoadingCaption) + " " + std::to_string(percent) + "%");
-    DrawButton(plaque_, 0);
+    DrawButton(plaque_);
     shown_ = percent;
     shownAt_ = now;
-    MouseButtons();  // a mouse query presents the changed picture
+    ReadMouse();  // a mouse query presents the changed picture
   }
 
  private:
@@ -156,8 +156,8 @@ struct Viewer {
   int64_t MaxTop() const { return std::max<int64_t>(TextLineCount() - (TextRows - 1), 1); }
   bool PageButtonsShown() const { return !loaded || !Complete() || TextLineCount() > TextRows; }
 
-  std::vector<Control> Controls() {
-    std::vector<Control> controls = {OnButton(layout.open, "o")};
+  std::vector<KeyedControl> Controls() {
+    std::vector<KeyedControl> controls = {OnButton(layout.open, "o")};
     if (PageButtonsShown()) {
       controls.push_back(OnButton(layout.pageUp, "u"));
       controls.push_back(OnButton(layout.pageDown, "d"));
@@ -170,13 +170,13 @@ struct Viewer {
     layout.window.caption.Set(loaded ? std::string(Caption) + " - " + fileName : Caption);
     HiddenPointer hidden;
     DrawWindow(layout.window);
-    DrawButton(layout.open, 0);
+    DrawButton(layout.open);
     if (PageButtonsShown()) {
-      DrawButton(layout.pageUp, 0);
-      DrawButton(layout.pageDown, 0);
+      DrawButton(layout.pageUp);
+      DrawButton(layout.pageDown);
     }
-    DrawButton(layout.close, 0);
-    DrawTextBox(layout.textArea, "", 0);
+    DrawButton(layout.close);
+    DrawTextBox(layout.textArea, "");
     if (loaded) {
       topLine = 1;
       shownEncoding = Store().text.TextEncoding();
@@ -252,9 +252,11 @@ struct Viewer {
     const std::string answer =
         InputBox("Open text file",
                  "Type the path and filename of the file below,\rand click OK to open the file.",
-                 "35disk", fileName, [](const std::string& text) {
+                 "35disk", fileName,
+                 [](const std::string& text) {
                    return PickForBox(FileWindowMode::PickFile, text, FileTextOf, 256);
-                 });
+                 })
+            .value_or("");
     if (answer.empty() || answer == fileName) return;
     const std::optional<std::string> shown = HostPath(fileName);
     if (loaded && shown && HostPath(answer) == shown) return;
@@ -320,10 +322,10 @@ TextViewLayout LayoutTextViewer() {
   TextViewLayout l;
   SetRect(l.window, 0, 3, 639, 476);
   l.window.caption.Set(Caption);
-  SetButton(l.open, 11, 35, 92, 22, "Open file...", 1);
-  SetButton(l.pageUp, 113, 35, 92, 22, "Page up", 6);
-  SetButton(l.pageDown, 215, 35, 92, 22, "Page down", 6);
-  SetButton(l.close, 537, 35, 92, 22, "Close", 1);
+  SetButton(l.open, 11, 35, 92, 22, "&Open file...");
+  SetButton(l.pageUp, 113, 35, 92, 22, "Page &up");
+  SetButton(l.pageDown, 215, 35, 92, 22, "Page &down");
+  SetButton(l.close, 537, 35, 92, 22, "&Close");
   SetRect(l.textArea, 5, 67, 630, 408);
   SetRect(l.plaque, 265, 223, 110, 34);
   return l;
@@ -452,7 +454,7 @@ void RunTextViewer(const std::string& fileName) {
   MouseWheel();  // steps turned before the viewer opened are not its own
   // The page buttons come and go with the file shown, so the controls are
   // asked afresh after every step.
-  std::vector<Control> controls = viewer.Controls();
+  std::vector<KeyedControl> controls = viewer.Controls();
   RunModal(
       controls,
       [&](const std::string& polled) -> std::optional<bool> {
@@ -468,8 +470,9 @@ void RunTextViewer(const std::string& fileName) {
         return std::nullopt;
       },
       [&]() -> std::optional<bool> {
-        const int16_t steps = MouseWheel();
-        if (steps != 0 && viewer.loaded && !viewer.MoveTo(viewer.topLine - WheelLines * steps)) {
+        const int steps = MouseWheel();
+        if (steps != 0 && viewer.loaded &&
+            !viewer.MoveTo(viewer.topLine - int64_t{WheelLines} * steps)) {
           return false;
         }
         if (!viewer.Idle()) return false;
