@@ -24,6 +24,7 @@ namespace ReadCap {
 inline constexpr int64_t DesktopEntry = 1 << 20;  // a .desktop file
 inline constexpr int64_t IconTheme = 1 << 20;     // an index.theme, a settings.ini
 inline constexpr int64_t Picture = 4 << 20;       // an icon's PNG or SVG
+inline constexpr int64_t MimeDatabase = 8 << 20;  // a file of the shared MIME database
 // Anything else the shell reads whole (its settings, links, fonts, icons,
 // screen dumps): more than the largest of them, a full link file.
 inline constexpr int64_t ShellFile = 64 << 20;
