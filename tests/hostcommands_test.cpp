@@ -279,10 +279,16 @@ TEST_F(OpenerTest, TheEmulatorSettingNamesTheCommandAndAFailureIsReported) {
   EXPECT_FALSE(mustPause);
   EXPECT_EQ(report.str(), "");
   unsetenv("TARVO_VIDEO");
-  EXPECT_EQ(
-      Recorded("fakedos"),
-      "dummy dummy -fast -noautoexec -c @MOUNT C \"" + tempRoot +
-          "/C\" > NUL -c @C: -c @CD \\TARVO\\WORK -c C:\\TARVO\\WORK\\WRITER.COM A B -c @EXIT");
+  // The drives are mounted by a configuration file of their own, so that any
+  // number of them fits in the commands DOSBox takes; the shell's own
+  // configuration follows.
+  EXPECT_EQ(Recorded("fakedos"),
+            "dummy dummy -fast -conf " + Host("DATA/TEMP/DOSDRIVE.CONF") + " -conf " +
+                Host("DATA/CONFIG/DOSBOX.CONF") +
+                " -c @C: -c @CD \\TARVO\\WORK -c C:\\TARVO\\WORK\\WRITER.COM A B -c "
+                "@EXIT");
+  EXPECT_EQ(ReadText("DATA/TEMP/DOSDRIVE.CONF"),
+            "[autoexec]\r\n@MOUNT C \"" + tempRoot + "/C\" > NUL\r\n");
   // An emulator that fails gets a report and a pause.
   std::ofstream(bin + "/fakedos") << "#!/bin/sh\nexit 1\n";
   EXPECT_EQ(RunBatchLine("WRITER.COM", report, &mustPause), 1);
