@@ -176,7 +176,7 @@ struct DesktopRun {
     page.links.push_back(added);
     HideMenuBar();
     SaveScreen("DESKTOP");
-    if (EditLink(page, page.links.size() - 1, -1)) {
+    if (EditLink(page, page.links.size() - 1, LinkEditorMode::Add)) {
       page.selected = -1;
       page.Load();
       page.Repaint(29);
