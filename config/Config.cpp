@@ -74,7 +74,8 @@ bool RunPage(bool (*page)()) {
 
 HubLayout LayoutHub() {
   HubLayout l;
-  const int wx = RoundHalfEven((640 - 410) / 2.0), wy = RoundHalfEven((480 - 245) / 2.0);
+  const int wx = static_cast<int>(RoundHalfEven((640 - 410) / 2.0)),
+            wy = static_cast<int>(RoundHalfEven((480 - 245) / 2.0));
   SetRect(l.window, wx, wy, 410, 245);
   l.window.caption.Set("Configuration");
   for (int i = 0; i < 3; ++i) {

@@ -282,8 +282,8 @@ void FileAssociationEditor() {
       SaveAssociation(a);
       list.Reload(a.type);
       list.Draw();
-    } else if (key == "d" && DisableAssociations()) {
-      return 0;
+    } else if (key == "d") {
+      if (DisableAssociations()) return 0;
     }
     return std::nullopt;
   });

@@ -98,7 +98,8 @@ void ShowTheme(const ThemeSelectorLayout& l, const std::string& name) {
 
 ThemeSelectorLayout LayoutThemeSelector() {
   ThemeSelectorLayout l;
-  const int wx = RoundHalfEven((640 - 324) / 2.0), wy = RoundHalfEven((480 - 347) / 2.0);
+  const int wx = static_cast<int>(RoundHalfEven((640 - 324) / 2.0)),
+            wy = static_cast<int>(RoundHalfEven((480 - 347) / 2.0));
   SetRect(l.window, wx, wy, 324, 347);
   l.window.caption.Set("Theme selector");
   SetRect(l.preview, wx + 12, wy + 64, 300, 240);

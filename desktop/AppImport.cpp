@@ -134,9 +134,7 @@ std::optional<IconPixels> ConvertApplicationIcon(const std::string& iconName) {
   const std::optional<std::string> file = FindIconFile(iconName, 32);
   if (!file) return std::nullopt;
   std::string error;
-  const std::optional<RgbaPicture> picture = LoadPicture(*file, 32, error);
-  if (!picture) return std::nullopt;
-  return IconFromPicture(*picture);
+  return ConvertIconFile(*file, error);
 }
 
 }  // namespace
@@ -151,7 +149,7 @@ std::string StoreApplicationIcon(const std::string& iconName) {
   std::vector<uint8_t> pixelBytes(bytes.begin() + 9, bytes.end());
   uint32_t tag = Fingerprint(pixelBytes);
   for (int tries = 0; tries < 256; ++tries, ++tag) {
-    const std::string name = ImportedIconName(iconName, static_cast<uint16_t>(tag ^ (tag >> 16)));
+    std::string name = ImportedIconName(iconName, static_cast<uint16_t>(tag ^ (tag >> 16)));
     const std::string path = InstallPath() + Paths::ImagesDir + name + ".BIF";
     const std::optional<std::string> existing = ReadFile(path);
     if (existing) {
@@ -272,6 +270,7 @@ std::vector<Application> PickApplications(const std::vector<Application>& apps) 
   ImportScreen screen(apps);
   screen.Draw();
   std::vector<RectRecord> rows;
+  rows.reserve(ImportRows);
   for (int row = 0; row < ImportRows; ++row) rows.push_back(ImportRowRect(row));
   std::vector<KeyedControl> controls = {OnButton(screen.layout.add, Keys::Enter),
                                         OnButton(screen.layout.cancel, Keys::Escape),
@@ -280,7 +279,7 @@ std::vector<Application> PickApplications(const std::vector<Application>& apps) 
   for (int row = 0; row < ImportRows; ++row) {
     controls.push_back(OnArea(rows[static_cast<size_t>(row)], RowKey + std::to_string(row)));
   }
-  const std::vector<Application> chosen =
+  std::vector<Application> chosen =
       RunModal(controls, [&](const std::string& key) -> std::optional<std::vector<Application>> {
         if (key == Keys::Enter || key == "a") return screen.Chosen();
         if (key == Keys::Escape || key == "c") return std::vector<Application>();

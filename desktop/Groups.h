@@ -66,7 +66,8 @@ enum class PageState {
   Unreadable,  // a file is there but cannot be read: it is never written over
 };
 struct Page {
-  std::vector<LinkRecord> links;  // the single all-zero record when none
+  std::vector<LinkRecord> links =
+      std::vector<LinkRecord>(1);  // the single all-zero record when none
   PageState state = PageState::Read;
 };
 // Reads a page's links; touches nothing, whatever it finds.

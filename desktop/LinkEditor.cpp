@@ -10,6 +10,7 @@
 #include "AppImport.h"
 #include "Canvas.h"
 #include "Dos.h"
+#include "DosPrograms.h"
 #include "FileLink.h"
 #include "FileWindow.h"
 #include "HostCommands.h"
@@ -147,6 +148,9 @@ bool EditLink(LinkPage& page, size_t index, LinkEditorMode mode) {
       case LinkStep::Confirm:
         model.Store(link);
         page.Save();
+        if (mode == LinkEditorMode::Add) {
+          StartLinkProfile(model.Text(LinkField::Program), model.Text(LinkField::Path));
+        }
         return true;
       case LinkStep::Cancel:
         return false;

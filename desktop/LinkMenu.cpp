@@ -16,6 +16,8 @@
 
 #include "Canvas.h"
 #include "Dialogs.h"
+#include "GroupPage.h"
+#include "Groups.h"
 #include "Input.h"
 #include "Launch.h"
 #include "LinkEditor.h"
@@ -127,7 +129,7 @@ void RemoveLink(LinkPage& page, size_t index, const MenuPlace& place, const Imag
 
 }  // namespace
 
-void LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y) {
+LinkMenuOutcome LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y) {
   const MenuPlace place = PlaceMenu(x, y);
   const RectRecord area{place.left, place.top, MenuWidth, MenuHeight};
 
@@ -157,7 +159,7 @@ void LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y) {
     std::string key = LowerKey(PollKey());
     if (key == Keys::Escape) {
       PasteHidden(place, under);
-      return;
+      return LinkMenuOutcome::Done;
     }
     const MouseState mouse = ReadMouse();
     const int16_t hovered =
@@ -176,30 +178,41 @@ void LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y) {
 
     if (mouse.Inside(area) || !key.empty()) {
       if (mouse.AnyButton() && highlight != 0) key = std::string(1, MenuItems[highlight - 1].key);
+      const bool group = IsGroup(page.links[index]);
       if (key == "o") {
         PasteHidden(place, under);
+        if (group) return LinkMenuOutcome::OpenGroup;
         StartLink(page, page.links[index]);
-        return;
+        return LinkMenuOutcome::Done;
       }
       if (key == "c") {
         PasteHidden(place, under);
-        CustomizeLink(page, index);
-        return;
+        if (group) {
+          CustomizeGroup(page, index);
+        } else {
+          CustomizeLink(page, index);
+        }
+        return LinkMenuOutcome::Done;
       }
       if (key == "m") {
         MouseHide();
         PasteRect(place.left, place.top, under);
         StartMove(page, index);
-        return;
+        return LinkMenuOutcome::Done;
       }
       if (key == "r") {
-        RemoveLink(page, index, place, under);
-        return;
+        if (group) {
+          PasteHidden(place, under);
+          RemoveGroup(page, index);
+        } else {
+          RemoveLink(page, index, place, under);
+        }
+        return LinkMenuOutcome::Done;
       }
     } else if (mouse.AnyButton()) {
       PasteHidden(place, under);
       WaitNoButton();
-      return;
+      return LinkMenuOutcome::Done;
     } else if (highlight != 0) {
       highlight = 0;
       redraw = true;
@@ -210,7 +223,7 @@ void LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y) {
 void MoveLink(LinkPage& page, size_t index) {
   WaitNoButton();
   LinkRecord& link = page.links[index];
-  int16_t cx = link.X + 16, cy = link.Y + 16;
+  int16_t cx = static_cast<int16_t>(link.X + 16), cy = static_cast<int16_t>(link.Y + 16);
   MouseHide();
   const ImageBuffer icon = CaptureRect(cx - 16, cy - 16, cx + 15, cy + 15);
   ImageBuffer background = icon;
@@ -251,8 +264,8 @@ void MoveLink(LinkPage& page, size_t index) {
     if (mouse.AnyButton()) break;
   }
 
-  link.X = cx - 16;
-  link.Y = cy - 16;
+  link.X = static_cast<int16_t>(cx - 16);
+  link.Y = static_cast<int16_t>(cy - 16);
   page.Save();
   WaitNoButton();
 }

@@ -17,7 +17,7 @@ int16_t MenuItemAt(const MenuPlace& place, int16_t mx, int16_t my) {
   if (mx < place.left + BandLeft || mx > place.left + BandRight) return 0;
   for (int16_t k = 0; k < 4; ++k) {
     if (my >= place.top + MenuItems[k].bandTop && my <= place.top + MenuItems[k].bandBottom)
-      return k + 1;
+      return static_cast<int16_t>(k + 1);
   }
   return 0;
 }
@@ -30,7 +30,8 @@ MenuPoint MenuItemPoint(const MenuPlace& place, int16_t item) {
 
 std::vector<OutlineBox> GrowingOutline(const MenuPlace& place) {
   const int16_t left = place.left, top = place.top;
-  const int16_t right = left + MenuWidth, bottom = top + MenuHeight;
+  const auto right = static_cast<int16_t>(left + MenuWidth),
+             bottom = static_cast<int16_t>(top + MenuHeight);
   OutlineBox box;
   box.x1 = box.x2 = place.opensLeft ? right : left;
   box.y1 = box.y2 = place.opensUp ? bottom : top;

@@ -9,7 +9,7 @@ char ControlBase::HotKey() const {
     const ButtonRecord& button = *static_cast<const ButtonRecord*>(record);
     if (const char letter = HotKeyLetter(button.caption.Trimmed(), button.hotKey)) return letter;
   }
-  return label ? HotKeyLetter(label->text, label->hotKey) : 0;
+  return label ? HotKeyLetter(label->text, label->hotKey) : '\0';
 }
 
 bool ControlBase::IsDefault() const {

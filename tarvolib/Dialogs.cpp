@@ -205,7 +205,7 @@ std::optional<std::string> InputBox(const std::string& heading, const std::strin
   std::string text = defaultText;
   ControlList<InputBoxAction> controls = InputBoxControls(layout, text);
   using Answer = std::optional<std::string>;
-  const Answer result =
+  Answer result =
       RunModal(controls, [&](const ModalEvent<InputBoxAction>& event) -> std::optional<Answer> {
         if (!event.action) return std::nullopt;
         switch (*event.action) {

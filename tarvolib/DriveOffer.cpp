@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "CodePage.h"
 #include "Dialogs.h"
 #include "Dos.h"
 #include "Drives.h"
+#include "FileListing.h"
 #include "Text.h"
 
 namespace fs = std::filesystem;
@@ -30,22 +30,6 @@ class KeptTable {
 bool Below(const fs::path& dir, const fs::path& ancestor) {
   auto [a, d] = std::mismatch(ancestor.begin(), ancestor.end(), dir.begin(), dir.end());
   return a == ancestor.end() && d != dir.end();
-}
-
-// A host name in code page 437 for showing it: a character the code page
-// lacks shows as "?".
-std::string ShownName(const std::string& host) {
-  std::string shown;
-  for (size_t at = 0; at < host.size();) {
-    const std::optional<char32_t> c = NextUtf8Character(host, at);
-    if (!c) {
-      ++at;
-      shown += '?';
-      continue;
-    }
-    shown += static_cast<char>(Cp437Byte(*c).value_or('?'));
-  }
-  return shown;
 }
 
 }  // namespace

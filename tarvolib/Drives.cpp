@@ -17,7 +17,7 @@ std::string TablePath() {
 char KeyLetter(const std::string& keyField) {
   if (keyField.size() != 2 || keyField[0] != '$') return 0;
   const char letter = UpperChar(keyField[1]);
-  return letter >= 'A' && letter <= 'Z' ? letter : 0;
+  return letter >= 'A' && letter <= 'Z' ? letter : '\0';
 }
 
 // A folder without the slashes at its end ("/" stays "/").
@@ -96,7 +96,7 @@ bool SaveDriveTable(const std::vector<DriveMapping>& table, std::string& error) 
 }
 
 std::string DriveFolderProblem(const std::string& hostDir) {
-  if (const std::string problem = FormatProblem(hostDir); !problem.empty()) return problem;
+  if (std::string problem = FormatProblem(hostDir); !problem.empty()) return problem;
   struct stat st;
   if (stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     return "This folder does not exist.";

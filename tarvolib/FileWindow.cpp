@@ -9,6 +9,7 @@
 #include "Dialogs.h"
 #include "Dos.h"
 #include "DriveOffer.h"
+#include "FileIcon.h"
 #include "FileLink.h"
 #include "FileListing.h"
 #include "HiddenPointer.h"
@@ -30,7 +31,9 @@ constexpr int RowHeight = 15;
 constexpr int RowsTop = 82;
 constexpr int RowsLeft = 7, RowsRight = 615;
 constexpr int TextLeft = 9;
-// Columns of the system font: the size ends at one, the date starts at the other.
+// Columns of the system font: the kind starts at one, the size ends at one,
+// the date starts at one.
+constexpr size_t KindStart = 37;
 constexpr size_t SizeEnd = 62;
 constexpr size_t DateStart = 64;
 
@@ -87,6 +90,7 @@ void FileWindow::PaintRow(const RectRecord& row, size_t index, int ink) {
   const FileRowTexts texts = model_.RowTexts(index);
   const int y = row.y + 2;
   DrawText(texts.name, TextLeft, y, ink, Font::System);
+  DrawText(texts.kind, TextLeft + static_cast<int>(KindStart) * CellWidth, y, ink, Font::System);
   const int sizeX = TextLeft + static_cast<int>(SizeEnd - texts.size.size()) * CellWidth;
   DrawText(texts.size, sizeX, y, ink, Font::System);
   DrawText(texts.date, TextLeft + static_cast<int>(DateStart) * CellWidth, y, ink, Font::System);
@@ -98,6 +102,7 @@ void FileWindow::DrawAll() {
   l_.hidden.checked = model_.HiddenShown();
   const int ink = ThemeColors.ClrWindowText;
   DrawText("Name", TextLeft, 64, ink, Font::Heading);
+  DrawText("Kind", TextLeft + static_cast<int>(KindStart) * CellWidth, 64, ink, Font::Heading);
   DrawText("Size",
            TextLeft + static_cast<int>(SizeEnd) * CellWidth - TextWidth("Size", Font::Heading) - 2,
            64, ink, Font::Heading);

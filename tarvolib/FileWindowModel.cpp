@@ -1,12 +1,13 @@
 #include "FileWindowModel.h"
 
+#include "FileIcon.h"
 #include "HostDirectory.h"
 #include "ProcessState.h"
 
 namespace {
 
 // Columns of the name in the system font.
-constexpr size_t NameColumns = 46;
+constexpr size_t NameColumns = 36;
 
 // The directory shown last, where the next window starts.
 std::string lastDirectory;
@@ -51,6 +52,7 @@ FileStep FileWindowModel::Visit(const std::string& dir, const std::string& selec
   FileStep step = StepOf(FileStep::Kind::CannotOpen, dir);
   if (!listing_.Read(dir, step.failure)) return step;
   lastDirectory = listing_.Dir();
+  kinds_.clear();
   size_t index = 0;
   if (!select.empty()) {
     if (const std::optional<size_t> at = listing_.Find(select)) index = *at;
@@ -112,6 +114,13 @@ FileRowTexts FileWindowModel::RowTexts(size_t index) const {
     texts.size = "<UP>";
     return texts;
   }
+  auto kind = kinds_.find(entry.name);
+  if (kind == kinds_.end()) {
+    kind =
+        kinds_.emplace(entry.name, KindText(IconOfFile(JoinHostPath(listing_.Dir(), entry.name))))
+            .first;
+  }
+  texts.kind = kind->second;
   const HostEntryDetails details = EntryDetails(listing_.Dir(), entry.name);
   texts.size = entry.directory ? "<DIR>" : details.exists ? SizeText(details.size) : "?";
   if (details.exists) texts.date = LocalDateTime(details.modified);

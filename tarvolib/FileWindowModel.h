@@ -6,6 +6,7 @@
 // The folder shown last is where the next model starts when it is given none.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -51,10 +52,11 @@ struct FileStep {
   std::optional<std::string> result;
 };
 
-// The texts of one row: the name cut to its column, the size column ("<UP>",
-// "<DIR>", the size, "?" when the entry is gone) and the date ("" when none).
+// The texts of one row: the name cut to its column, the kind of file ("" for
+// ".."), the size column ("<UP>", "<DIR>", the size, "?" when the entry is
+// gone) and the date ("" when none).
 struct FileRowTexts {
-  std::string name, size, date;
+  std::string name, kind, size, date;
 };
 
 class FileWindowModel {
@@ -95,5 +97,7 @@ class FileWindowModel {
 
   FileWindowMode mode_;
   DirectoryListing listing_;
+  // The kinds of the names of the folder shown, found as their rows are drawn.
+  mutable std::map<std::string, std::string> kinds_;
   ListCursor cursor_;
 };

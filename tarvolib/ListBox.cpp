@@ -67,7 +67,8 @@ void ListCursor::Wheel(int steps) {
 RectRecord ThumbOf(const RectRecord& track, const ListScroll& scroll) {
   int thumbTop = track.y, thumbHeight = track.height;
   if (scroll.count > scroll.rows) {
-    thumbHeight = std::max<int>(10, static_cast<int>(track.height * scroll.rows / scroll.count));
+    thumbHeight =
+        std::max<int>(10, static_cast<int>(int64_t{track.height} * scroll.rows / scroll.count));
     const int64_t range = track.height - thumbHeight;
     thumbTop = track.y + static_cast<int>(range * scroll.top / scroll.MaxTop());
   }

@@ -26,7 +26,7 @@ void DrawCursor(const TextBoxRecord& box, int textWidth, int colour) {
 
 }  // namespace
 
-void DrawTextBox(TextBoxRecord& box, std::string text, bool cursor, const ThemeColorSet& c) {
+void DrawTextBox(TextBoxRecord& box, const std::string& text, bool cursor, const ThemeColorSet& c) {
   if (box.height == 0) box.height = 19;
   const int x = box.x, y = box.y;
   const int x2 = x + box.width, y2 = y + box.height;

@@ -132,7 +132,7 @@ struct TextBoxRecord : RectRecord {
 };
 // Paints the box and the rightmost part of text that fits, with the cursor
 // after it when asked. A height of 0 becomes 19 in the record.
-void DrawTextBox(TextBoxRecord& box, std::string text, bool cursor = false,
+void DrawTextBox(TextBoxRecord& box, const std::string& text, bool cursor = false,
                  const ThemeColorSet& theme = ThemeColors);
 // Modal editing at the end of text: Enter (or a press outside the box) keeps
 // the edit, Escape restores the text of entry.

@@ -50,7 +50,7 @@ class ConfigTest : public DeskTest {
     const std::vector<uint8_t> now = Pixels();
     FillBox(0, 0, 639, 479, ThemeColors.ClrDesktop);
     desk.Draw();
-    const std::vector<uint8_t> painted = Pixels();
+    std::vector<uint8_t> painted = Pixels();
     PasteScreen(now);
     return painted;
   }

@@ -92,8 +92,8 @@ std::string AccessoryMistakes(const std::string& document, bool needsCount) {
     const std::string number = text.substr(word, at - word);
     for (const char* w : NumberWords) {
       if (number == w && number != NumberWords[count]) {
-        mistakes +=
-            "says \"" + number + " built-in accessories\" where it should say \"" + right + "\"; ";
+        mistakes += "says \"" + number + " built-in accessories\" where it should say \"";
+        mistakes += right + "\"; ";
       }
     }
     counted = counted || number == NumberWords[count];

@@ -34,7 +34,7 @@ class DriveTableTest : public ShellTest {
     ShellTest::TearDown();
   }
   std::string Folder(const std::string& name) const {
-    const std::string dir = tempRoot + "/" + name;
+    std::string dir = tempRoot + "/" + name;
     fs::create_directories(dir);
     return dir;
   }

@@ -105,6 +105,7 @@ TEST_F(GroupStoreTest, NewGroupsGetFoldersNoGroupHasUsed) {
   WriteText("DATA\\GROUPS\\G2\\DESKLINK.DAT", "");
   WriteText("DATA\\GROUPS\\G3", "not a folder");
   std::vector<std::string> ids;
+  ids.reserve(3);
   for (int i = 0; i < 3; ++i) ids.push_back(MakeGroup().value_or("?"));
   EXPECT_EQ(ids, std::vector<std::string>({"G1", "G4", "G5"}));
   for (const std::string& id : ids) {
@@ -292,6 +293,7 @@ TEST_F(GroupStoreTest, AGroupCountsTheLinksOfTheGroupsItHoldsOnceAndTheTreeLists
 
   auto names = [](const std::vector<PageEntry>& entries) {
     std::vector<std::string> out;
+    out.reserve(entries.size());
     for (const PageEntry& e : entries) {
       out.push_back(std::string(static_cast<size_t>(e.depth), '-') + e.name + ":" + e.id);
     }

@@ -62,7 +62,7 @@ void Walk(const std::vector<LinkRecord>& links, const std::string& path, Found& 
     if (id.empty()) {
       found.where[caption].push_back(path);
     } else if (seen.insert(id).second) {
-      Walk(ReadPage(id).links, path + "/" + caption, found, seen);
+      Walk(ReadPage(id).links, (path + "/").append(caption), found, seen);
     }
   }
 }

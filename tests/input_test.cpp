@@ -285,7 +285,7 @@ TEST_F(InputTest, TheHeadlessClipboardHoldsTheLastTextPutOnIt) {
 }
 
 TEST_F(InputTest, PauseZeroEndsOnTheNextTick) {
-  Headless().SetNow(1000 * 1000);
+  Headless().SetNow(int64_t{1000} * 1000);
   const double before = Headless().TimeOfDay();
   Pause(0);
   EXPECT_GT(Headless().TimeOfDay(), before);

@@ -31,7 +31,7 @@ class TextBoxTest : public WidgetTest {
     TextBoxRecord box;
     SetRect(box, 100, 100, width, 0);
     DrawTextBox(box, text, cursor);
-    const std::vector<uint8_t> fresh = Pixels();
+    std::vector<uint8_t> fresh = Pixels();
     std::copy(saved.begin(), saved.end(), TheCanvas().pixels.begin());
     return fresh;
   }

@@ -163,7 +163,7 @@ TEST(TextStoreTest, LoadingInPiecesGivesTheSameLines) {
       char* buffer = store.Reserve(text.size());
       for (size_t at = 0; at < text.size(); at += piece) {
         const size_t n = std::min(piece, text.size() - at);
-        std::memcpy(buffer + at, text.data() + at, n);
+        std::copy_n(text.data() + at, n, buffer + at);
         store.Arrived(at + n);
       }
       store.Finish(text.size());
@@ -223,7 +223,7 @@ std::string ManyLines() {
       text += kind % 10 == 1 && r < 40   ? "\t"
               : kind % 10 == 2 && r < 40 ? "\xC3\xA9"
               : r < 150                  ? " "
-                                         : std::string(1, 'a' + r % 26);
+                                         : std::string(1, static_cast<char>('a' + r % 26));
     }
     const uint32_t e = next(10);
     text += e < 7 ? "\n" : e < 9 ? "\r\n" : "\r";

@@ -166,7 +166,7 @@ TEST_F(TextViewFilesTest, EndWaitsForAMultiGigabyteFileWithThePlaque) {
   const std::string big = SparseFile("BIG.TXT", length, tail);
   // The same last page from a file whose zeros break at the same columns.
   const uintmax_t zeros = length - tail.size();
-  const std::string same = File("SAME.TXT", std::string(78 * 40 + zeros % 78, '\0') + tail);
+  const std::string same = File("SAME.TXT", std::string(size_t{78} * 40 + zeros % 78, '\0') + tail);
   Script("key End\nwait 0.6");
   const size_t waiting = Snap("textview_end_waiting");
   Script("wait 60");

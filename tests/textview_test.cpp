@@ -46,7 +46,7 @@ class TextViewTest : public ViewerTest {
     std::string text;
     for (int i = 1; i <= n; ++i) {
       text += std::to_string(i) + "\t";
-      if (i % 7 == 0) text += std::string(100 + i, 'a' + i % 26);
+      if (i % 7 == 0) text += std::string(100 + i, static_cast<char>('a' + i % 26));
       if (i % 5 == 0) text += "caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D \xE6\x97\xA5 \x01";
       if (i % 3 == 0) text += "\xE2\x94\x82 box \xE2\x94\x80\xE2\x94\xBC";
       text += "\r\n";

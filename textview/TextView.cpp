@@ -471,7 +471,8 @@ void RunTextViewer(const std::string& fileName) {
       },
       [&]() -> std::optional<bool> {
         const int steps = MouseWheel();
-        if (steps != 0 && viewer.loaded && !viewer.MoveTo(viewer.topLine - WheelLines * steps)) {
+        if (steps != 0 && viewer.loaded &&
+            !viewer.MoveTo(viewer.topLine - int64_t{WheelLines} * steps)) {
           return false;
         }
         if (!viewer.Idle()) return false;
