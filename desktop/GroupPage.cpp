@@ -114,6 +114,24 @@ bool CustomizeGroup(LinkPage& page, size_t index) {
   return saved;
 }
 
+bool MakeGroupOf(LinkPage& page, size_t index, const std::string& caption,
+                 const std::string& image) {
+  const std::optional<std::string> id = MakeGroup();
+  if (!id) {
+    MessageBox("The group was not made",
+               std::string("No folder for it could be made in ") + Paths::GroupsDir + ".",
+               MessageKind::Error);
+    return false;
+  }
+  std::string name = TrimRight(caption);
+  if (name.empty() || name == "Unnamed link") name = "New group";
+  LinkRecord& link = page.links[index];
+  link = GroupLink(name, *id, {link.X, link.Y});
+  if (!image.empty()) SetField(link.Image, image);
+  page.Save();
+  return true;
+}
+
 bool RemoveGroup(LinkPage& page, size_t index) {
   const std::string name = FieldText(page.links[index].Description);
   const std::string id = GroupIdOf(page.links[index]);

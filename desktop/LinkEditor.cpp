@@ -16,6 +16,7 @@
 #include "DosPrograms.h"
 #include "FileLink.h"
 #include "FileWindow.h"
+#include "GroupPage.h"
 #include "HostCommands.h"
 #include "HostDirectory.h"
 #include "ImageList.h"
@@ -25,6 +26,8 @@
 #include "LinkPage.h"
 #include "Modal.h"
 #include "Paths.h"
+#include "Settings.h"
+#include "SettingsTable.h"
 #include "Text.h"
 #include "Theme.h"
 #include "Widgets.h"
@@ -92,6 +95,7 @@ LinkEditorLayout LayoutLinkEditor(int16_t mode) {
   SetButton(d.cancel, 326, 384, 84, 22, "&Cancel");
   SetRect(d.icon, IconX, IconY, -1, -1);
   if (mode == -1) SetButton(d.menu, 382, 163, 36, 22, "&Menu");
+  if (mode == -1) SetButton(d.group, 222, 163, 36, 22, "&Group");
   return d;
 }
 
@@ -135,6 +139,8 @@ bool EditLink(LinkPage& page, size_t index, int16_t mode) {
   DrawButton(d.ok);
   DrawButton(d.cancel);
   if (mode == -1) DrawButton(d.menu);
+  const bool offersGroup = mode == -1 && SettingOn(Setting::TodaysHabits);
+  if (offersGroup) DrawButton(d.group);
   for (const Label& label : Labels) {
     DrawText(label.text, label.x, label.y, ThemeColors.ClrWindowText, label.font);
   }
@@ -160,6 +166,7 @@ bool EditLink(LinkPage& page, size_t index, int16_t mode) {
                                         OnButton(d.browseProgram, "b"),
                                         OnButton(d.browsePath, "w")};
   if (mode == -1) controls.push_back(OnButton(d.menu, "m"));
+  if (offersGroup) controls.push_back(OnButton(d.group, "g"));
   return RunModal(controls, [&](const std::string& key) -> std::optional<bool> {
     if (key == Keys::Enter || key == confirmKey) {
       caption = TrimRight(caption);
@@ -176,6 +183,10 @@ bool EditLink(LinkPage& page, size_t index, int16_t mode) {
     }
     if (key == Keys::Escape || key == "c") return false;
     if (key == "m" && mode == -1 && ImportApplications(page, index)) return true;
+    if (key == "g" && offersGroup &&
+        MakeGroupOf(page, index, caption, imageChanged ? images[current] : std::string())) {
+      return true;
+    }
     if (key == Keys::Left || key == Keys::Right) {
       imageChanged = true;
       current = StepImage(current, key == Keys::Left ? -1 : 1, static_cast<int>(images.size()));
