@@ -136,11 +136,12 @@ bool RemoveGroup(LinkPage& page, size_t index) {
   const std::string name = FieldText(page.links[index].Description);
   const std::string id = GroupIdOf(page.links[index]);
   const size_t held = id.empty() ? 0 : LinksInGroup(id);
-  const bool yes = MessageBox("Remove group",
-                              "The group " + Quoted(name) + " holds " + LinkCount(held) +
-                                  ".\rRemoved, it is kept with them in\r" + Paths::GroupsDir +
-                                  RemovedGroupsId + ". Remove it?",
-                              MessageKind::Question);
+  const bool yes =
+      MessageBox("Remove group",
+                 "The group " + Quoted(name) + " holds " + LinkCount(held) +
+                     ".\rRemoved, the group" + (held > 0 ? " and its links are" : " is") +
+                     " kept in\r" + Paths::GroupsDir + RemovedGroupsId + ". Remove it?",
+                 MessageKind::Question);
   if (!yes) return false;
   const MoveResult result =
       MoveLinkToPage(PageIdOf(page), page.links, index, RemovedGroupsId, MovePlace::Kept);
