@@ -93,7 +93,7 @@ void CustomizeLink(LinkPage& page, size_t index) {
     return;
   }
   SaveScreen("DESKTOP");
-  if (EditLink(page, index, 0)) {
+  if (EditLink(page, index, LinkEditorMode::Customize)) {
     page.Repaint(29);
   } else {
     RestoreScreen("DESKTOP");

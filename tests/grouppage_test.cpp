@@ -284,7 +284,7 @@ TEST_F(GroupPageTest, AMissingOrUnreadableGroupShowsEmptyWithAMessageAndIsLeftAl
 
 TEST_F(GroupPageTest, TheAddEditorMakesANewGroupWithTodaysHabits) {
   SetSetting("TARVO.CFG", "TodaysHabits", "1");
-  const LinkEditorLayout editor = LayoutLinkEditor(-1);
+  const LinkEditorLayout editor = LayoutLinkEditor(LinkEditorMode::Add);
   // With the default caption, a "New group"; then filled on its own page.
   Script("key l\n");
   Snap("group_add_editor");
