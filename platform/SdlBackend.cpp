@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <iostream>
@@ -215,7 +216,7 @@ class SdlBackend : public Backend {
 
   void WaitRetrace() override {
     const double now = SDL_GetTicks();
-    const double next = (static_cast<int64_t>(now / refreshMs_) + 1) * refreshMs_;
+    const double next = (std::floor(now / refreshMs_) + 1) * refreshMs_;
     Pump();
     Present(true);
     const double left = next - SDL_GetTicks();
@@ -294,7 +295,7 @@ class SdlBackend : public Backend {
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  ScreenWidth, ScreenHeight);
-    frame_.assign(ScreenWidth * ScreenHeight, 0);
+    frame_.assign(ScreenPixels, 0);
   }
 
   // The size the window really has, as the window system reports it. Without
