@@ -16,6 +16,7 @@
 #include "DesktopRules.h"
 #include "Devices.h"
 #include "Dialogs.h"
+#include "DosPrograms.h"
 #include "DroppedLink.h"
 #include "FileLink.h"
 #include "GroupPage.h"
@@ -426,5 +427,7 @@ void RunDesktop() {
   desktop.Load();
   PageRun run{desktop, DesktopBar()};
   run.Open();
+  // What the outer loop found of the last DOS program's settings.
+  ShowDosReport();
   for (;;) run.Run();
 }

@@ -13,6 +13,7 @@
 #include "AppImport.h"
 #include "Canvas.h"
 #include "Dos.h"
+#include "DosPrograms.h"
 #include "FileLink.h"
 #include "FileWindow.h"
 #include "HostCommands.h"
@@ -170,6 +171,7 @@ bool EditLink(LinkPage& page, size_t index, int16_t mode) {
       link.PauseAfter = d.pause.checked ? -1 : 0;
       if (imageChanged) SetField(link.Image, images[current]);
       page.Save();
+      if (mode == -1) StartLinkProfile(program, path);
       return true;
     }
     if (key == Keys::Escape || key == "c") return false;

@@ -1,11 +1,14 @@
 #include "StartProgram.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
 #include "Applications.h"
 #include "Dos.h"
+#include "DosPrograms.h"
 #include "HostCommands.h"
+#include "Paths.h"
 #include "Process.h"
 #include "Settings.h"
 #include "SettingsTable.h"
@@ -17,12 +20,23 @@ namespace {
 // Starts argv[0] in the host directory dir (the current one when empty), with
 // env added to the environment, and waits for it; the terminal's interrupt
 // and quit keys go to the child.
+// Its standard output and error go to the host file output when one is named.
 int Spawn(const std::vector<std::string>& argv, const std::string& dir,
-          const std::vector<std::pair<std::string, std::string>>& env = {}) {
+          const std::vector<std::pair<std::string, std::string>>& env = {},
+          const std::string& output = "") {
   ProcessOptions options;
   options.dir = dir;
   options.env.insert(env.begin(), env.end());
+  options.output = output;
+  options.errors = output;
   return RunProcess(argv, options);
+}
+
+// A message of the shell's (lines ended with carriage returns) for the
+// terminal.
+std::string MessageText(std::string message) {
+  std::replace(message.begin(), message.end(), '\r', '\n');
+  return message;
 }
 
 StartResult Failed(std::ostream& report, const std::string& message, int code = 127) {
@@ -78,15 +92,27 @@ StartResult RunDosProgram(const std::string& name, const std::string& host, cons
   // Without a display no key can come to the emulator's own pause.
   run.pause = place.pauseInside && !headless;
   std::string error;
-  const std::vector<std::string> argv = EmulatorArguments(run, error);
-  if (argv.empty()) return Failed(report, error);
+  std::vector<std::string> argv;
+  if (AddDosProfile(run, error)) argv = EmulatorArguments(run, error);
+  if (argv.empty()) return Failed(report, MessageText(error));
+  // DOSBox's output goes to a log, which tells what it did not take of the
+  // configuration: the restarted shell shows that in a message box.
+  const std::string logDos = InstallPath() + Paths::DosBoxLog;
+  const std::string log =
+      IsDirectory(InstallPath() + Paths::TempDir) ? HostPath(logDos).value_or("") : "";
   StartResult result;
-  result.code = Spawn(argv, place.dir, EmulatorEnvironment(headless));
+  result.code = Spawn(argv, place.dir, EmulatorEnvironment(headless), log);
+  const std::string output = log.empty() ? "" : ReadFile(logDos).value_or("");
+  if (const std::string complaints = DosRunComplaints(output); !complaints.empty()) {
+    report << "DOSBox did not take the settings:\n" << MessageText(complaints) << '\n';
+    LeaveDosReport(complaints);
+  }
   // The emulator ends with 0 whatever the DOS program did; anything else is
-  // its own failure (no display, a bad option), which it has just printed.
+  // its own failure (no display, a bad option), which its output tells.
   if (result.code != 0) {
     report << "The DOS emulator \"" << run.emulator[0] << "\" ended with exit code " << result.code
            << ".\n";
+    if (!log.empty()) report << "Its output is in " << log << ".\n";
     result.mustPause = true;
   }
   result.pausedInside = run.pause && result.code == 0;

@@ -92,6 +92,12 @@ std::optional<std::string> FindProgram(const std::string& name);
 // blanks separate them, a part in double or single quotes may hold blanks.
 std::vector<std::string> CommandWords(const std::string& text);
 
+// A disk image a DOS program's profile mounts, as the emulator's drives see it.
+struct EmulatorImage {
+  char letter = 'D';
+  std::string host;
+};
+
 // One run of a DOS program in the emulator.
 struct EmulatorRun {
   std::vector<std::string> emulator;  // the command words that start it
@@ -100,18 +106,53 @@ struct EmulatorRun {
   std::string programHost;            // the program's host path
   std::string parameters;
   bool pause = false;  // wait for a key after the program, its screen still shown
+  // Configuration files given with -conf in this order, after the drives'
+  // file: their [autoexec] sections run before the program. With none and no
+  // drivesConf, the emulator's own configuration is read without its
+  // [autoexec] (-noautoexec).
+  std::vector<std::string> confFiles;
+  // The host path of the file whose [autoexec] mounts the shell's drives
+  // (EmulatorDrivesConf), given as the first -conf; "" mounts them with -c.
+  std::string drivesConf;
+  // Only the program's folder, as C: (mounted by its profile, see
+  // DosProfile.h): no drive of the shell's is mounted, a current directory
+  // outside the folder is its top, and MOUNT, IMGMOUNT and BOOT are locked
+  // before the program starts, so that it sees nothing else.
+  bool ownFolder = false;
+  // The images the profile mounts: their letters are not mounted otherwise.
+  std::vector<EmulatorImage> images;
 };
 
-// The emulator's command line for run: the emulator words, then commands that
-// mount the drives (those of MappedDrives whose directories exist, but Z:,
-// which DOSBox keeps for itself), make the current directory current, start
-// the program with its parameters (a batch file through CALL, so that it
-// returns), with pause the emulator's own PAUSE, and close the emulator.
-// Every command but the program's and the pause's is kept off the emulator's
-// screen. A "%" in a name is written "%%", which the emulator reads back as
-// the name's own "%". Empty, with a reason in error, when the program cannot
-// be named in DOS.
+// The emulator's command line for run: the emulator words, then the
+// configuration files, then commands that mount the drives (those of
+// MappedDrives whose directories exist, but Z:, which DOSBox keeps for
+// itself, and the images' letters; in the drives' file when there is one),
+// make the current directory current, start the program with its parameters
+// (a batch file through CALL, so that it returns), with pause the emulator's
+// own PAUSE, and close the emulator. Every command but the program's and the
+// pause's is kept off the emulator's screen. A "%" in a name is written "%%",
+// which the emulator reads back as the name's own "%". The emulator runs at
+// most eleven commands given with -c; these are never more. Empty, with a
+// reason in error, when the program cannot be named in DOS or an image's
+// letter is taken twice.
 std::vector<std::string> EmulatorArguments(const EmulatorRun& run, std::string& error);
+// The text of run.drivesConf: an [autoexec] section that mounts the drives
+// EmulatorArguments does not mount with -c; "" when it mounts none.
+std::string EmulatorDrivesConf(const EmulatorRun& run);
+// A name in double quotes for a command of the emulator's start-up, each "%"
+// doubled (see EmulatorArguments); whether a name can be written so: it holds
+// no sign of DosSyntaxCharacter but blanks.
+std::string EmulatorQuoted(const std::string& name);
+bool EmulatorQuotable(const std::string& name);
+
+// What the emulator said, in its output, of a configuration it did not take:
+// a value it refused (and the default it took instead) in the file it was
+// reading then, or the error it stopped with (with the file it read last).
+struct EmulatorComplaint {
+  std::string file;  // the configuration file as the emulator named it; "" for none
+  std::string message;
+};
+std::vector<EmulatorComplaint> EmulatorComplaints(const std::string& output);
 // The environment the emulator gets on top of tarvo's own: for a headless
 // run, SDL's dummy video and audio drivers.
 std::vector<std::pair<std::string, std::string>> EmulatorEnvironment(bool headless);

@@ -1,9 +1,11 @@
 // Launching: the built-in accessories run inside the shell; everything else is
-// handed to the outer loop as DATA\TEMP\RUN.BAT with exit code 2.
+// handed to the outer loop as DATA\TEMP\RUN.BAT with exit code 2, but for a
+// DOS program that cannot start.
 #include "Launch.h"
 
 #include "Backend.h"
 #include "Dos.h"
+#include "DosPrograms.h"
 #include "Exit.h"
 #include "Input.h"
 #include "LaunchSteps.h"
@@ -49,6 +51,13 @@ void LaunchProgram(const LaunchRequest& request) {
       program = opener;
       arguments = {DocumentArgument(document)};
     }
+  }
+
+  // A DOS program whose settings cannot be read, or name a disk image that
+  // is not there, is not started: a message box has said why.
+  if (const std::optional<std::string> dos = DosProgramOf(program, path);
+      dos && !DosProgramReady(*dos)) {
+    return;
   }
 
   const std::string command = CommandLine(program, arguments, parameters);

@@ -22,7 +22,8 @@ struct LaunchRequest {
   bool pause = false;      // wait for a key after the command
 };
 
-// Starts what request names. Returns only for a built-in target and for a
-// document opened in the built-in text viewer; otherwise writes
+// Starts what request names. Returns only for a built-in target, for a
+// document opened in the built-in text viewer and for a DOS program that
+// cannot start (DosProgramReady, after its message box); otherwise writes
 // DATA\TEMP\RUN.BAT and ends the process with exit code 2.
 void LaunchProgram(const LaunchRequest& request);

@@ -357,7 +357,7 @@ TEST_F(FileBrowserTest, OpensOtherFilesThroughTheHandOff) {
     std::string recorded;  // the start of what it was given
   };
   const Case cases[] = {{RowPicture, "picture.png", "xdg-open", homeDir + "/picture.png"},
-                        {RowGame, "Game.com", "fakedos", "-noautoexec"},
+                        {RowGame, "Game.com", "fakedos", "-c C:\\HOME\\Game.com"},
                         {RowTool, "./tool.sh", "tool", "ran"},
                         {RowTool + 1, "datviewer zeta.dat", "datviewer", "zeta.dat"}};
   for (const Case& c : cases) {

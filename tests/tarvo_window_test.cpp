@@ -339,3 +339,25 @@ TEST_F(TarvoWindowTest, TheFileBrowserMakesALinkWithTheMouseAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Docks and task bars group the window under the desktop entry "tarvo" by its
+// class, and show its icon.
+TEST_F(TarvoWindowTest, TheWindowSaysWhoItIs) {
+  if (!OnPath("xprop")) GTEST_SKIP() << "xprop (x11-utils) is not installed";
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log);
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_class")) << FileText(log);
+  const ChildResult props = X({"xprop", "-id", window, "WM_CLASS", "_NET_WM_ICON"});
+  EXPECT_NE(props.out.find("WM_CLASS(STRING) = \"tarvo\", \"tarvo\""), std::string::npos)
+      << props.out;
+  // The icon: 128 x 128 pixels, the logo four times its size.
+  EXPECT_NE(props.out.find("Icon (128 x 128)"), std::string::npos) << props.out.substr(0, 200);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
+}
+
+}  // namespace
