@@ -311,8 +311,8 @@ class SdlBackend : public Backend {
         SDL_CreateRGBSurfaceWithFormat(0, Side, Side, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;
     for (int y = 0; y < Side; ++y) {
-      auto* row =
-          reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                            static_cast<ptrdiff_t>(y) * surface->pitch);
       for (int x = 0; x < Side; ++x) {
         const int colour = (*icon_)[(y / IconScale) * 32 + x / IconScale];
         if (colour < 0 || colour > 15) {
