@@ -34,7 +34,8 @@ need_packages() {
   fi
 }
 
-base_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev librsvg2-dev)
+# unicode-data is read by the build alone (the text viewer's plain forms).
+base_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev librsvg2-dev unicode-data)
 # The tests also run DOS programs in DOSBox (from CD and floppy images they
 # make with genisoimage or xorriso and mtools), validate the desktop entry, build
 # the Debian package (dpkg-dev and file for its dependency list), check the

@@ -323,7 +323,7 @@ TEST_F(TarvoWindowTest, TheFileBrowserMakesALinkWithTheMouseAlone) {
   clickAt(notes.x + 40, notes.y + notes.height / 2);
   clickAt(browser.makeLink.x + 46, browser.makeLink.y + 11);
   Screenshot(window, "tarvo_window_mouse_editor");
-  const LinkEditorLayout editor = LayoutLinkEditor(-1);
+  const LinkEditorLayout editor = LayoutLinkEditor(LinkEditorMode::Add);
   clickAt(editor.ok.x + 42, editor.ok.y + 11);
   clickAt(browser.close.x + 46, browser.close.y + 11);
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_mouse_linked")) << FileText(log);
