@@ -6,7 +6,8 @@
 // - a restart of the shell (TARVO100.EXE without "/BOOT", with a saved desktop)
 //   to its first picture: headless (to the end of an empty script) against
 //   the same program printing its version and against a C program that
-//   reads one file and exits (the floor), with 1,000 links against 10, and
+//   reads one file and exits (the floor), with 1,000, 10,000 and 32,767 links
+//   against 10, and
 //   in a window under an X server
 //   of its own against two bare SDL2 programs that open a window of the same
 //   size and present once: with a renderer and a streaming texture (the usual
@@ -146,7 +147,8 @@ void BM_BaselineDraw50IconsFromMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineDraw50IconsFromMemory)->Unit(benchmark::kMicrosecond);
 
-void WriteLinks(int count) {
+// count links on places spread over the screen, in the file's order.
+std::vector<LinkRecord> SpreadLinks(int count) {
   std::vector<LinkRecord> links;
   for (int i = 0; i < count; ++i) {
     LinkRecord link{};
@@ -159,10 +161,28 @@ void WriteLinks(int count) {
     link.Y = static_cast<int16_t>(30 + (i * 104729) % 419);
     links.push_back(link);
   }
+  SortLinks(links);
+  return links;
+}
+
+void WriteLinks(int count) {
   LinkPage desk;
-  desk.links = links;
+  desk.links = SpreadLinks(count);
   desk.Save();
 }
+
+// Drawing a page of many links spread over the screen, most of them under
+// later ones, against drawing 10.
+void BM_DrawSpreadLinks(benchmark::State& state) {
+  TheTree();
+  LinkPage desk;
+  desk.links = SpreadLinks(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    desk.Draw();
+    benchmark::DoNotOptimize(TheCanvas().pixels.data());
+  }
+}
+BENCHMARK(BM_DrawSpreadLinks)->Arg(10)->Arg(10000)->Arg(32767)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadAndSaveLinks(benchmark::State& state) {
   TheTree();
@@ -230,8 +250,9 @@ void BM_RestartHeadlessToScriptEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_RestartHeadlessToScriptEnd)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The same restart with a desktop of 10 or of 1,000 links: the cost of many
-// links against few.
+// The same restart with a desktop of 10 links (the baseline), or of 1,000,
+// 10,000 or 32,767 (the most a link file holds) on places spread over the
+// screen: the cost of many links against few.
 void BM_RestartHeadlessWithLinks(benchmark::State& state) {
   SaveDesktopPicture();
   WriteLinks(static_cast<int>(state.range(0)));
@@ -242,6 +263,8 @@ void BM_RestartHeadlessWithLinks(benchmark::State& state) {
 BENCHMARK(BM_RestartHeadlessWithLinks)
     ->Arg(10)
     ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

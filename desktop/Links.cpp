@@ -15,6 +15,7 @@
 
 #include "Dos.h"
 #include "Paths.h"
+#include "Process.h"
 
 bool IsLive(const LinkRecord& record) {
   // Looked at in place: saving a large table asks this of every record.
@@ -27,20 +28,32 @@ bool IsLive(const LinkRecord& record) {
 
 std::vector<LinkRecord> LoadLinks(const std::string& linkFile) {
   const std::string path = InstallPath() + linkFile;
-  std::optional<std::string> bytes = ReadFile(path);
-  if (!bytes) {
+  const InputFile file(path);
+  if (!file.IsOpen()) {
     // A missing file means no links; it is created empty, as opening it did.
     if (FileLength(path) < 0) WriteFile(path, "");
-    bytes = std::string();
+    return std::vector<LinkRecord>(1);
   }
   int16_t count = 0;
-  if (bytes->size() >= 2) std::memcpy(&count, bytes->data(), 2);
-  const size_t present = bytes->size() >= 2 ? (bytes->size() - 2) / sizeof(LinkRecord) : 0;
+  if (file.ReadAt(0, reinterpret_cast<char*>(&count), 2) != 2) count = 0;
+  const size_t present =
+      file.Length() >= 2 ? static_cast<size_t>(file.Length() - 2) / sizeof(LinkRecord) : 0;
   size_t n = count < 0 ? present : std::min<size_t>(static_cast<size_t>(count), present);
   n = std::min(n, MaxLinks);
   if (n == 0) return std::vector<LinkRecord>(1);
-  std::vector<LinkRecord> links(n);
-  std::memcpy(links.data(), bytes->data() + 2, n * sizeof(LinkRecord));
+  // The records are read straight into the table, which a large file fills
+  // in large pages.
+  std::vector<LinkRecord> links;
+  links.reserve(n);
+  PreferLargePages(links.data(), n * sizeof(LinkRecord));
+  links.resize(n);
+  const int64_t read = file.ReadAt(2, reinterpret_cast<char*>(links.data()),
+                                   static_cast<int64_t>(n * sizeof(LinkRecord)));
+  // A file cut short meanwhile keeps its whole records; one that cannot be
+  // read means no links.
+  n = read < 0 ? 0 : static_cast<size_t>(read) / sizeof(LinkRecord);
+  if (n == 0) return std::vector<LinkRecord>(1);
+  links.resize(n);
   return links;
 }
 

@@ -43,8 +43,15 @@ void DrawPlaceholder(int x, int y) {
   DrawText("ERR", x + 6, y + 19, FixedColors::MissingText, Font::Normal);
 }
 
-// Pixels row by row, as in the file.
-using IconPixels = std::array<int16_t, IconSize * IconSize>;
+}  // namespace
+
+// Pixels row by row, as in the file, and the opaque ones as rows of bits.
+struct DecodedIcon {
+  std::array<int16_t, IconSize * IconSize> colours{};
+  ShapeRows opaque{};
+};
+
+namespace {
 
 // The pixel of column i and row j: a little-endian 16-bit signed integer.
 int16_t IconPixel(const std::string& bytes, int i, int j) {
@@ -56,7 +63,7 @@ int16_t IconPixel(const std::string& bytes, int i, int j) {
 
 struct CachedIcon {
   FileStamp stamp;
-  std::shared_ptr<const IconPixels> pixels;
+  std::shared_ptr<const DecodedIcon> pixels;
 };
 
 // Decoded icons by host path. Emptied when full: icons are few, and a
@@ -66,7 +73,7 @@ std::map<std::string, CachedIcon> iconCache;
 
 // While an IconBatch is open, each icon path looked at so far with its pixels
 // (null for the placeholder).
-ScopedCache<std::shared_ptr<const IconPixels>> batchIcons;
+ScopedCache<std::shared_ptr<const DecodedIcon>> batchIcons;
 
 const StateReset iconsReset([] {
   iconCache.clear();
@@ -74,7 +81,7 @@ const StateReset iconsReset([] {
 });
 
 // The pixels of the icon file, or nothing when it is missing or too short.
-std::shared_ptr<const IconPixels> ReadIcon(const std::string& path) {
+std::shared_ptr<const DecodedIcon> ReadIcon(const std::string& path) {
   const std::optional<FileStamp> stamp = StampFile(path);
   if (!stamp || stamp->length < static_cast<int64_t>(IconFileBytes)) return nullptr;
   auto cached = iconCache.find(stamp->host);
@@ -83,34 +90,68 @@ std::shared_ptr<const IconPixels> ReadIcon(const std::string& path) {
   }
   const std::optional<std::string> bytes = ReadFile(path);
   if (!bytes || bytes->size() < IconFileBytes) return nullptr;
-  auto pixels = std::make_shared<IconPixels>();
+  auto pixels = std::make_shared<DecodedIcon>();
   for (int j = 0; j < IconSize; ++j) {
-    for (int i = 0; i < IconSize; ++i) (*pixels)[IconSize * j + i] = IconPixel(*bytes, i, j);
+    for (int i = 0; i < IconSize; ++i) {
+      const int16_t colour = IconPixel(*bytes, i, j);
+      pixels->colours[IconSize * j + i] = colour;
+      if (colour >= 0) pixels->opaque[j] |= uint32_t{1} << i;
+    }
   }
   if (cached == iconCache.end() && iconCache.size() >= MaxCachedIcons) iconCache.clear();
   iconCache[stamp->host] = CachedIcon{*stamp, pixels};
   return pixels;
 }
 
-std::shared_ptr<const IconPixels> LoadIcon(const std::string& path) {
-  std::shared_ptr<const IconPixels> unkept;
+std::shared_ptr<const DecodedIcon> LoadIcon(const std::string& path) {
+  std::shared_ptr<const DecodedIcon> unkept;
   return batchIcons.Get(path, unkept, ReadIcon);
 }
 
 }  // namespace
 
+namespace {
+
+std::shared_ptr<const DecodedIcon> PixelsOf(const ImageRecord& image) {
+  return LoadIcon(InstallPath() + Paths::ImagesDir + image.name.Trimmed() + ".BIF");
+}
+
+}  // namespace
+
+LoadedIcon LoadIconOf(const ImageRecord& image) {
+  return PixelsOf(image);
+}
+
+void PaintIcon(FrontToBack& painter, int x, int y, const LoadedIcon& icon) {
+  if (icon) {
+    painter.Paint(x, y, icon->opaque, IconSize,
+                  [&](int i, int j) { return icon->colours[IconSize * j + i]; });
+    return;
+  }
+  // The placeholder's parts from the front: its texts, its outline, its face.
+  PaintText(painter, "ERR", x + 6, y + 19, FixedColors::MissingText, Font::Normal);
+  PaintText(painter, "IMG", x + 6, y + 4, FixedColors::MissingText, Font::Normal);
+  ShapeRows outline{}, face{};
+  for (int j = 0; j < IconSize; ++j) {
+    const bool edge = j == 0 || j == IconSize - 1;
+    outline[j] = edge ? ~uint32_t{0} : (uint32_t{1} | uint32_t{1} << 31);
+    face[j] = edge ? 0 : ~outline[j];
+  }
+  painter.Paint(x, y, outline, IconSize, [](int, int) { return FixedColors::EdgeDark; });
+  painter.Paint(x, y, face, IconSize, [](int, int) { return FixedColors::Missing; });
+}
+
 void DrawImage(ImageRecord& image) {
   image.width = 31;
   image.height = 31;
   const int x = image.x, y = image.y;
-  const std::shared_ptr<const IconPixels> pixels =
-      LoadIcon(InstallPath() + Paths::ImagesDir + image.name.Trimmed() + ".BIF");
+  const std::shared_ptr<const DecodedIcon> pixels = PixelsOf(image);
   if (!pixels) {
     DrawPlaceholder(x, y);
     return;
   }
   HiddenPointer hidden;
-  SetPixels(x, y, IconSize, IconSize, pixels->data());
+  SetPixels(x, y, IconSize, IconSize, pixels->colours.data());
 }
 
 template <>
