@@ -91,11 +91,13 @@ LinkTexts TextsOf(const LinkRecord& link, bool targets) {
   return t;
 }
 
-// The target as it is drawn, lower-cased into buffer when it is a program.
+// The target as it is drawn (its trailing blanks dropped), lower-cased into
+// buffer when it is a program.
 std::string_view Lowered(const LinkTexts& t, char (&buffer)[sizeof LinkRecord::Program]) {
   if (!t.lowerSecond) return t.second;
-  for (size_t i = 0; i < sizeof buffer; ++i) buffer[i] = LowerChar(t.second[i]);
-  return std::string_view(buffer, sizeof buffer);
+  const size_t length = t.second.find_last_not_of(' ') + 1;
+  for (size_t i = 0; i < length; ++i) buffer[i] = LowerChar(t.second[i]);
+  return std::string_view(buffer, length);
 }
 
 // Draws the links in order, each icon and then its texts over what is there.

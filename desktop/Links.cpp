@@ -15,7 +15,6 @@
 
 #include "Dos.h"
 #include "Paths.h"
-#include "Process.h"
 
 bool IsLive(const LinkRecord& record) {
   // Looked at in place: saving a large table asks this of every record.
@@ -41,12 +40,8 @@ std::vector<LinkRecord> LoadLinks(const std::string& linkFile) {
   size_t n = count < 0 ? present : std::min<size_t>(static_cast<size_t>(count), present);
   n = std::min(n, MaxLinks);
   if (n == 0) return std::vector<LinkRecord>(1);
-  // The records are read straight into the table, which a large file fills
-  // in large pages.
-  std::vector<LinkRecord> links;
-  links.reserve(n);
-  PreferLargePages(links.data(), n * sizeof(LinkRecord));
-  links.resize(n);
+  // The records are read straight into the table.
+  std::vector<LinkRecord> links(n);
   const int64_t read = file.ReadAt(2, reinterpret_cast<char*>(links.data()),
                                    static_cast<int64_t>(n * sizeof(LinkRecord)));
   // A file cut short meanwhile keeps its whole records; one that cannot be

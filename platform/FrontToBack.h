@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
 #include "Canvas.h"
@@ -24,34 +23,11 @@ class FrontToBack {
   bool Hides(int x, int y, const ShapeRows& rows, int height = 32) const;
 
   // Paints the first height rows of the shape at (x, y) where nothing is set
-  // yet; colour(i, j) gives the colour of column x + i of row y + j. The
-  // shape's pixels on the screen count as set afterwards.
-  template <typename ColourAt>
-  void Paint(int x, int y, const ShapeRows& rows, int height, ColourAt colour) {
-    Canvas& canvas = TheCanvas();
-    bool painted = false;
-    const int first = y < 0 ? -y : 0;
-    const int last = std::min(height, ScreenHeight - y);
-    for (int j = first; j < last; ++j) {
-      const Placed placed = Place(x, rows[j]);
-      uint64_t* const set = set_.data() + (y + j) * WordsPerRow + placed.word;
-      uint8_t* const pixels = canvas.pixels.data() + (y + j) * ScreenWidth + placed.word * 64;
-      // The word after is looked at only when the row reaches into it.
-      for (int half = 0; half < (placed.high != 0 ? 2 : 1); ++half) {
-        const uint64_t bits = half == 0 ? placed.low : placed.high;
-        uint64_t fresh = bits & ~set[half];
-        set[half] |= bits;
-        while (fresh != 0) {
-          const int bit = std::countr_zero(fresh);
-          fresh &= fresh - 1;
-          const int column = placed.word * 64 + half * 64 + bit;
-          pixels[half * 64 + bit] = static_cast<uint8_t>(colour(column - x, j) & 15);
-          painted = true;
-        }
-      }
-    }
-    if (painted) ++canvas.generation;
-  }
+  // yet: colours[j][i] (0..15) is the colour of column x + i of row y + j.
+  // The shape's pixels on the screen count as set afterwards.
+  void Paint(int x, int y, const ShapeRows& rows, int height, const uint8_t (*colours)[32]);
+  // The same in one colour.
+  void Paint(int x, int y, const ShapeRows& rows, int height, uint8_t colour);
 
  private:
   static constexpr int WordsPerRow = ScreenWidth / 64;

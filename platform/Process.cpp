@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,14 +77,6 @@ pid_t ForkChild(const std::vector<std::string>& argv, const ProcessOptions& opti
 
 pid_t ProcessId() {
   return getpid();
-}
-
-void PreferLargePages(void* data, size_t bytes) {
-  // Only whole large pages within the block; the hint is page-aligned.
-  constexpr uintptr_t Large = uintptr_t{2} << 20;
-  const uintptr_t start = (reinterpret_cast<uintptr_t>(data) + Large - 1) & ~(Large - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(Large - 1);
-  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
 void SetEnv(const std::string& name, const std::string& value) {

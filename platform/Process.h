@@ -5,7 +5,6 @@
 
 #include <sys/types.h>
 
-#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,11 +12,6 @@
 
 // This process's id.
 pid_t ProcessId();
-// Asks for the memory of a large block not yet touched to be given in large
-// pages where the system can, so that filling it costs a few page faults
-// rather than one for every 4 KB. A hint: nothing changes when it is not
-// taken.
-void PreferLargePages(void* data, size_t bytes);
 // Sets an environment variable of this process (an empty value removes it);
 // children started afterwards inherit it.
 void SetEnv(const std::string& name, const std::string& value);

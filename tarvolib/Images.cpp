@@ -48,7 +48,10 @@ void DrawPlaceholder(int x, int y) {
 // Pixels row by row, as in the file, and the opaque ones as rows of bits.
 struct DecodedIcon {
   std::array<int16_t, IconSize * IconSize> colours{};
+  // The same for painting: the opaque pixels as rows of bits, their colours
+  // reduced to 0..15 (0 where transparent).
   ShapeRows opaque{};
+  uint8_t painted[IconSize][IconSize]{};
 };
 
 namespace {
@@ -95,7 +98,9 @@ std::shared_ptr<const DecodedIcon> ReadIcon(const std::string& path) {
     for (int i = 0; i < IconSize; ++i) {
       const int16_t colour = IconPixel(*bytes, i, j);
       pixels->colours[IconSize * j + i] = colour;
-      if (colour >= 0) pixels->opaque[j] |= uint32_t{1} << i;
+      if (colour < 0) continue;
+      pixels->opaque[j] |= uint32_t{1} << i;
+      pixels->painted[j][i] = static_cast<uint8_t>(colour & 15);
     }
   }
   if (cached == iconCache.end() && iconCache.size() >= MaxCachedIcons) iconCache.clear();
@@ -124,8 +129,7 @@ LoadedIcon LoadIconOf(const ImageRecord& image) {
 
 void PaintIcon(FrontToBack& painter, int x, int y, const LoadedIcon& icon) {
   if (icon) {
-    painter.Paint(x, y, icon->opaque, IconSize,
-                  [&](int i, int j) { return icon->colours[IconSize * j + i]; });
+    painter.Paint(x, y, icon->opaque, IconSize, icon->painted);
     return;
   }
   // The placeholder's parts from the front: its texts, its outline, its face.
@@ -137,8 +141,8 @@ void PaintIcon(FrontToBack& painter, int x, int y, const LoadedIcon& icon) {
     outline[j] = edge ? ~uint32_t{0} : (uint32_t{1} | uint32_t{1} << 31);
     face[j] = edge ? 0 : ~outline[j];
   }
-  painter.Paint(x, y, outline, IconSize, [](int, int) { return FixedColors::EdgeDark; });
-  painter.Paint(x, y, face, IconSize, [](int, int) { return FixedColors::Missing; });
+  painter.Paint(x, y, outline, IconSize, static_cast<uint8_t>(FixedColors::EdgeDark));
+  painter.Paint(x, y, face, IconSize, static_cast<uint8_t>(FixedColors::Missing));
 }
 
 void DrawImage(ImageRecord& image) {

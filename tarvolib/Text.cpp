@@ -409,7 +409,7 @@ void PaintText(FrontToBack& painter, std::string_view text, int x, int y, int co
     const GlyphReach& reach = reaches[HasGlyph(font, c) ? c : ' '];
     if (!reach.box.Empty()) {
       painter.Paint(px + reach.box.x1, py + reach.box.y1, reach.shape,
-                    reach.box.y2 - reach.box.y1 + 1, [colour](int, int) { return colour; });
+                    reach.box.y2 - reach.box.y1 + 1, static_cast<uint8_t>(colour));
     }
     px += reach.dx;
     py += reach.dy;
