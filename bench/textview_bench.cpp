@@ -74,7 +74,7 @@ void WriteLog(const fs::path& path, int64_t bytes) {
       chunk += "\tuser=\"Ren\xC3\xA9\"\tpath=/srv/data/" + std::string(next() % 150, 'x');
     chunk += "\n";
     if (chunk.size() >= (1 << 20)) {
-      const size_t n = static_cast<size_t>(std::min<int64_t>(chunk.size(), bytes - written));
+      const size_t n = std::min(chunk.size(), static_cast<size_t>(bytes - written));
       out.write(chunk.data(), static_cast<std::streamsize>(n));
       written += static_cast<int64_t>(n);
       chunk.clear();
@@ -151,7 +151,9 @@ const fs::path& SamplePath(Sample sample) {
       path = log.parent_path() / "BARE.LOG";
       const std::string ends(1 << 20, '\n');
       std::ofstream out(path, std::ios::binary);
-      for (int64_t i = 0; i < LogBytes >> 20; ++i) out.write(ends.data(), ends.size());
+      for (int64_t i = 0; i < LogBytes >> 20; ++i) {
+        out.write(ends.data(), static_cast<std::streamsize>(ends.size()));
+      }
       break;
     }
   }
@@ -173,7 +175,9 @@ ChildRun RunChild(const std::vector<std::string>& argv) {
   if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.peakBytes = static_cast<int64_t>(usage.ru_maxrss) * 1024;
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    auto seconds = [](const timeval& t) {
+      return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   }
   return run;

@@ -12,9 +12,9 @@
 
 namespace {
 
-void DrawCalculator(CalcLayout& l, const std::vector<Control>& controls) {
+void DrawCalculator(CalcLayout& l, const std::vector<KeyedControl>& controls) {
   DrawWindow(l.window);
-  DrawTextBox(l.display, "", 0);
+  DrawTextBox(l.display, "");
   DrawControls(controls);
   MouseShow();
 }
@@ -32,22 +32,22 @@ CalcLayout LayoutCalculator() {
               std::to_string(d));
   }
   SetButton(l.digits[0], 226, 325, 40, 22, "0");
-  SetButton(l.clear, 226, 193, 40, 22, "C", 1);
-  SetButton(l.clearEntry, 276, 193, 40, 22, "CE", 2);
+  SetButton(l.clear, 226, 193, 40, 22, "&C");
+  SetButton(l.clearEntry, 276, 193, 40, 22, "C&E");
   SetButton(l.divide, 326, 193, 40, 22, "/");
   SetButton(l.multiply, 376, 193, 40, 22, "*");
   SetButton(l.minus, 376, 226, 40, 22, "-");
   SetButton(l.plus, 376, 259, 40, 22, "+");
   SetButton(l.equals, 376, 292, 40, 22, "=");
   SetButton(l.point, 276, 325, 40, 22, ".");
-  SetButton(l.close, 326, 325, 90, 22, "Close", 2);
+  SetButton(l.close, 326, 325, 90, 22, "C&lose");
   return l;
 }
 
 void RunCalculator() {
   CalcLayout l = LayoutCalculator();
   // The controls in the order each pass asks them.
-  std::vector<Control> controls = {OnButton(l.close)};
+  std::vector<KeyedControl> controls = {OnButton(l.close)};
   for (int d = 0; d <= 9; ++d) controls.push_back(OnButton(l.digits[d], std::to_string(d)));
   for (auto [button, key] : {std::pair{&l.clear, "c"},
                              {&l.clearEntry, "e"},
@@ -72,7 +72,7 @@ void RunCalculator() {
     } else {
       changed = CalcKey(state, key);
     }
-    if (changed) DrawTextBox(l.display, state.Display, 0);
+    if (changed) DrawTextBox(l.display, state.Display);
     return std::nullopt;
   });
 }

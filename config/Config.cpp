@@ -43,7 +43,7 @@ const HubEntry Entries[3] = {
      "acts and if certain things require confirmation.", 66, "o", OtherSettings},
 };
 
-void DrawHub(HubLayout& l, const std::vector<Control>& controls) {
+void DrawHub(HubLayout& l, const std::vector<KeyedControl>& controls) {
   DrawWindow(l.window);
   DrawControls(controls);
   for (ImageRecord& icon : l.icons) DrawImage(icon);
@@ -74,23 +74,24 @@ bool RunPage(bool (*page)()) {
 
 HubLayout LayoutHub() {
   HubLayout l;
-  const int wx = RoundHalfEven((640 - 410) / 2.0), wy = RoundHalfEven((480 - 245) / 2.0);
+  const int wx = static_cast<int>(RoundHalfEven((640 - 410) / 2.0)),
+            wy = static_cast<int>(RoundHalfEven((480 - 245) / 2.0));
   SetRect(l.window, wx, wy, 410, 245);
   l.window.caption.Set("Configuration");
   for (int i = 0; i < 3; ++i) {
     ButtonRecord& picture = l.pictures[i];
     SetRect(picture, wx + 14, wy + 36 + 60 * i, 46, 46);
-    picture.noFace = 1;
+    picture.noFace = true;
     SetRect(l.icons[i], picture.x + 7, picture.y + 7, -1, -1);
     l.icons[i].name.Set(Entries[i].icon);
   }
-  SetButton(l.close, wx + 305, wy + 210, 92, 22, "Close", 1);
+  SetButton(l.close, wx + 305, wy + 210, 92, 22, "&Close");
   return l;
 }
 
 bool ConfigurationHub() {
   HubLayout l = LayoutHub();
-  const std::vector<Control> controls = {
+  const std::vector<KeyedControl> controls = {
       OnButton(l.pictures[0], Entries[0].key), OnButton(l.pictures[1], Entries[1].key),
       OnButton(l.pictures[2], Entries[2].key), OnButton(l.close)};
   DrawHub(l, controls);

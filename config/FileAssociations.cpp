@@ -51,11 +51,11 @@ constexpr Label Labels[] = {{105, 294 - Up, "Filetype", 104, 110},
                             {182, 294 - Up, "Open with", 181, 188},
                             {105, 300, "Associations", 104, 110}};
 
-void DrawEditor(AssociationLayout& l, const std::vector<Control>& controls) {
+void DrawEditor(AssociationLayout& l, const std::vector<KeyedControl>& controls) {
   DrawWindow(l.window);
   DrawImage(l.icon);
-  DrawTextBox(l.typeBox, "", 0);
-  DrawTextBox(l.programBox, "", 0);
+  DrawTextBox(l.typeBox, "");
+  DrawTextBox(l.programBox, "");
   DrawControls(controls);
   const int colour = ThemeColors.ClrWindowText;
   DrawText("Edit file associations", 148, 133 - Up, colour, Font::Heading);
@@ -92,7 +92,7 @@ void EditType(AssociationLayout& l, Association& a) {
   EditTextBox(l.typeBox, a.type);
   if (!a.type.empty() && a.type[0] == '.') a.type.erase(0, 1);
   a.type = ToUpper(a.type);
-  DrawTextBox(l.typeBox, a.type, 0);
+  DrawTextBox(l.typeBox, a.type);
   if (a.type.empty()) {
     a.program.clear();
   } else if (a.type != old) {
@@ -100,7 +100,7 @@ void EditType(AssociationLayout& l, Association& a) {
   } else {
     return;
   }
-  DrawTextBox(l.programBox, a.program, 0);
+  DrawTextBox(l.programBox, a.program);
 }
 
 // The associations FILETYPE.CFG holds, by file type: each key with a value,
@@ -158,8 +158,8 @@ struct AssociationList {
 void ShowPicked(AssociationLayout& l, const AssociationList& list, Association& a) {
   if (list.scroll.selected < 0) return;
   a = list.entries[static_cast<size_t>(list.scroll.selected)];
-  DrawTextBox(l.typeBox, a.type, 0);
-  DrawTextBox(l.programBox, a.program, 0);
+  DrawTextBox(l.typeBox, a.type);
+  DrawTextBox(l.programBox, a.program);
 }
 
 void SaveAssociation(const Association& a) {
@@ -204,11 +204,11 @@ AssociationLayout LayoutAssociations() {
   l.typeBox.maxLength = 3;
   SetRect(l.programBox, 182, 310 - Up, 287, 19);
   l.programBox.maxLength = 0;
-  SetButton(l.browse, 473, 308 - Up, 62, 23, "Browse", 1);
-  SetButton(l.disable, 105, 346 - Up, 84, 23, "Disable", 1);
-  SetButton(l.save, 351, 346 - Up, 84, 23, "Save", 1);
-  SetButton(l.close, 451, 346 - Up, 84, 23, "Close", 1);
-  SetButton(l.remove, 451, 295, 84, 21, "Remove", 1);
+  SetButton(l.browse, 473, 308 - Up, 62, 23, "&Browse");
+  SetButton(l.disable, 105, 346 - Up, 84, 23, "&Disable");
+  SetButton(l.save, 351, 346 - Up, 84, 23, "&Save");
+  SetButton(l.close, 451, 346 - Up, 84, 23, "&Close");
+  SetButton(l.remove, 451, 295, 84, 21, "&Remove");
   SetRect(l.list, 105, 320, 430, AssociationRows * 15 + 5);
   return l;
 }
@@ -224,15 +224,15 @@ void FileAssociationEditor() {
   AssociationLayout l = LayoutAssociations();
   // A click in the list: a key no keyboard gives.
   const std::string listClick = "list";
-  const std::vector<Control> controls = {OnArea(l.typeBox, "f"), OnArea(l.programBox, "o"),
-                                         OnButton(l.close),      OnButton(l.save),
-                                         OnButton(l.disable),    OnButton(l.browse),
-                                         OnButton(l.remove),     OnArea(l.list, listClick)};
+  const std::vector<KeyedControl> controls = {OnArea(l.typeBox, "f"), OnArea(l.programBox, "o"),
+                                              OnButton(l.close),      OnButton(l.save),
+                                              OnButton(l.disable),    OnButton(l.browse),
+                                              OnButton(l.remove),     OnArea(l.list, listClick)};
   DrawEditor(l, controls);
   Association a;
   AssociationList list;
   list.Reload("");
-  DrawTextBox(l.list, "", 0);
+  DrawTextBox(l.list, "");
   list.Draw();
   RunModal(controls, [&](const std::string& key) -> std::optional<int> {
     const int64_t page = AssociationRows - 1;
@@ -245,7 +245,7 @@ void FileAssociationEditor() {
     if (key == Keys::Home || (key == "a" && picked < 0)) move = 0;
     if (key == Keys::End) move = list.scroll.count - 1;
     if (key == listClick) {
-      const int row = (MouseY() - AssociationRowRect(0).y) / 15;
+      const int row = (ReadMouse().y - AssociationRowRect(0).y) / 15;
       if (row >= 0 && row < AssociationRows) move = list.scroll.top + row;
     }
     if (move && !list.entries.empty()) {
@@ -260,21 +260,21 @@ void FileAssociationEditor() {
         list.Reload("");
         list.Draw();
         a = Association{};
-        DrawTextBox(l.typeBox, a.type, 0);
-        DrawTextBox(l.programBox, a.program, 0);
+        DrawTextBox(l.typeBox, a.type);
+        DrawTextBox(l.programBox, a.program);
       }
     } else if (key == "f") {
       EditType(l, a);
     } else if (key == "o") {
       EditTextBox(l.programBox, a.program);
-      DrawTextBox(l.programBox, a.program, 0);
+      DrawTextBox(l.programBox, a.program);
     } else if (key == "b") {
       // A chosen program keeps its letter case: a host program's
       // path names it only so.
       if (const std::optional<std::string> chosen =
               PickForBox(FileWindowMode::PickFile, a.program, ProgramTextOf, 256)) {
         a.program = *chosen;
-        DrawTextBox(l.programBox, a.program, 0);
+        DrawTextBox(l.programBox, a.program);
       }
     } else if (key == "c" || key == Keys::Escape) {
       return 0;
@@ -282,8 +282,8 @@ void FileAssociationEditor() {
       SaveAssociation(a);
       list.Reload(a.type);
       list.Draw();
-    } else if (key == "d" && DisableAssociations()) {
-      return 0;
+    } else if (key == "d") {
+      if (DisableAssociations()) return 0;
     }
     return std::nullopt;
   });

@@ -52,8 +52,8 @@ std::string KeyOf(const Option& option) {
 
 // The boxes in their asking order, then Cancel and Save. A click on a box
 // stands for its hot key, so both take one path.
-std::vector<Control> PageControls(OtherSettingsLayout& l) {
-  std::vector<Control> controls(OptionCount);
+std::vector<KeyedControl> PageControls(OtherSettingsLayout& l) {
+  std::vector<KeyedControl> controls(OptionCount);
   for (int i = 0; i < OptionCount; ++i) {
     controls[static_cast<size_t>(Options[i].asked)] = OnCheckBox(l.boxes[i], KeyOf(Options[i]));
   }
@@ -104,7 +104,7 @@ void DrawTargets(OtherSettingsLayout& l, bool descriptionsOn, int blankTo) {
   FillBox(box.x + 2, box.y + 2, box.x + blankTo, box.y + blankTo, ThemeColors.ClrWindow);
 }
 
-void DrawPage(OtherSettingsLayout& l, const std::vector<Control>& controls) {
+void DrawPage(OtherSettingsLayout& l, const std::vector<KeyedControl>& controls) {
   DrawWindow(l.window);
   DrawGroup(l.desktopFrame, "Desktop", 64);
   DrawGroup(l.variousFrame, "Various settings", 116);
@@ -112,14 +112,14 @@ void DrawPage(OtherSettingsLayout& l, const std::vector<Control>& controls) {
   for (int i = 0; i < OptionCount; ++i) {
     if (i != Targets) DrawLabel(l.boxes[i], Options[i], ThemeColors.ClrWindowText);
   }
-  DrawTargets(l, l.boxes[Descriptions].checked == -1, 12);
+  DrawTargets(l, l.boxes[Descriptions].checked, 12);
   for (int i = 0; i < OptionCount; ++i) {
     if (i != Targets) DrawMark(l.boxes[i], Options[i], ThemeColors.ClrWindowText);
   }
 }
 
 void Toggle(CheckBoxRecord& box) {
-  box.checked = static_cast<int16_t>(~box.checked);
+  box.checked = !box.checked;
   DrawCheckBox(box);
 }
 
@@ -136,32 +136,32 @@ OtherSettingsLayout LayoutOtherSettings() {
     const RectRecord& frame = Options[i].firstGroup ? l.desktopFrame : l.variousFrame;
     SetRect(l.boxes[i], frame.x + Options[i].dx, frame.y + Options[i].dy, 14, 14);
   }
-  SetButton(l.save, wx + ww - 208, wy + wh - 34, 92, 22, "Save", 1);
-  SetButton(l.cancel, wx + ww - 104, wy + wh - 34, 92, 22, "Cancel", 1);
+  SetButton(l.save, wx + ww - 208, wy + wh - 34, 92, 22, "&Save");
+  SetButton(l.cancel, wx + ww - 104, wy + wh - 34, 92, 22, "&Cancel");
   return l;
 }
 
 bool OtherSettings() {
   OtherSettingsLayout l = LayoutOtherSettings();
   for (int i = 0; i < OptionCount; ++i) {
-    l.boxes[i].checked = TextOn(ReadSetting(*Options[i].setting), OnRule::RoundsToOne) ? -1 : 0;
+    l.boxes[i].checked = TextOn(ReadSetting(*Options[i].setting), OnRule::RoundsToOne);
   }
-  const std::vector<Control> controls = PageControls(l);
+  const std::vector<KeyedControl> controls = PageControls(l);
   DrawPage(l, controls);
   bool lookChanged = false;
   RunModal(controls, [&](const std::string& key) -> std::optional<int> {
     if (key == "c" || key == Keys::Escape) return 0;
     if (key == "s") {
       for (int i = 0; i < OptionCount; ++i) {
-        WriteSetting(*Options[i].setting, l.boxes[i].checked == -1 ? "1" : "0");
+        WriteSetting(*Options[i].setting, l.boxes[i].checked ? "1" : "0");
       }
       return 0;
     }
-    const bool descriptionsOn = l.boxes[Descriptions].checked == -1;
+    const bool descriptionsOn = l.boxes[Descriptions].checked;
     if (key == "d") {
       Toggle(l.boxes[Descriptions]);
       lookChanged = true;
-      const bool nowOn = l.boxes[Descriptions].checked == -1;
+      const bool nowOn = l.boxes[Descriptions].checked;
       DrawTargets(l, nowOn, 13);
       if (!nowOn) DrawMark(l.boxes[Targets], Options[Targets], ThemeColors.ClrWindow);
       return std::nullopt;

@@ -10,10 +10,12 @@
 #include "DesktopRules.h"
 #include "Dialogs.h"
 #include "Dos.h"
+#include "Groups.h"
 #include "HiddenPointer.h"
 #include "IconPicture.h"
 #include "IconTheme.h"
 #include "Images.h"
+#include "ImportRoom.h"
 #include "Input.h"
 #include "LinkFields.h"
 #include "Links.h"
@@ -48,10 +50,10 @@ ImportLayout LayoutImport() {
   SetRect(l.window, 140, 40, 360, 400);
   l.window.caption.Set(Heading);
   SetRect(l.list, ListX, ListY, ListWidth, ImportRows * RowHeight + 4);
-  SetButton(l.scrollUp, 470, ListY, 22, 22, "^", 0);
-  SetButton(l.scrollDown, 470, ListY + ImportRows * RowHeight + 4 - 22, 22, 22, "v", 0);
-  SetButton(l.add, 229, 404, 84, 22, "Add links", 1);
-  SetButton(l.cancel, 326, 404, 84, 22, "Cancel", 1);
+  SetButton(l.scrollUp, 470, ListY, 22, 22, "^");
+  SetButton(l.scrollDown, 470, ListY + ImportRows * RowHeight + 4 - 22, 22, 22, "v");
+  SetButton(l.add, 229, 404, 84, 22, "&Add links");
+  SetButton(l.cancel, 326, 404, 84, 22, "&Cancel");
   return l;
 }
 
@@ -132,9 +134,7 @@ std::optional<IconPixels> ConvertApplicationIcon(const std::string& iconName) {
   const std::optional<std::string> file = FindIconFile(iconName, 32);
   if (!file) return std::nullopt;
   std::string error;
-  const std::optional<RgbaPicture> picture = LoadPicture(*file, 32, error);
-  if (!picture) return std::nullopt;
-  return IconFromPicture(*picture);
+  return ConvertIconFile(*file, error);
 }
 
 }  // namespace
@@ -149,7 +149,7 @@ std::string StoreApplicationIcon(const std::string& iconName) {
   std::vector<uint8_t> pixelBytes(bytes.begin() + 9, bytes.end());
   uint32_t tag = Fingerprint(pixelBytes);
   for (int tries = 0; tries < 256; ++tries, ++tag) {
-    const std::string name = ImportedIconName(iconName, static_cast<uint16_t>(tag ^ (tag >> 16)));
+    std::string name = ImportedIconName(iconName, static_cast<uint16_t>(tag ^ (tag >> 16)));
     const std::string path = InstallPath() + Paths::ImagesDir + name + ".BIF";
     const std::optional<std::string> existing = ReadFile(path);
     if (existing) {
@@ -195,7 +195,7 @@ struct ImportScreen {
     const Application& app = apps[static_cast<size_t>(index)];
     CheckBoxRecord box;
     SetRect(box, rect.x + 6, rect.y + 11, 14, 14);
-    box.checked = picked[static_cast<size_t>(index)] ? -1 : 0;
+    box.checked = picked[static_cast<size_t>(index)];
     DrawCheckBox(box);
     if (const std::optional<IconPixels>& pixels = Icon(app.entry.icon)) {
       HiddenPointer hidden;
@@ -221,11 +221,11 @@ struct ImportScreen {
     DrawWindow(layout.window);
     DrawText("Pick the applications to add as links:", ListX, 72, ThemeColors.ClrWindowText,
              Font::Normal);
-    DrawTextBox(layout.list, "", 0);
-    DrawButton(layout.scrollUp, 0);
-    DrawButton(layout.scrollDown, 0);
-    DrawButton(layout.add, 0);
-    DrawButton(layout.cancel, 0);
+    DrawTextBox(layout.list, "");
+    DrawButton(layout.scrollUp);
+    DrawButton(layout.scrollDown);
+    DrawButton(layout.add);
+    DrawButton(layout.cancel);
     DrawRows();
   }
 
@@ -270,15 +270,16 @@ std::vector<Application> PickApplications(const std::vector<Application>& apps) 
   ImportScreen screen(apps);
   screen.Draw();
   std::vector<RectRecord> rows;
+  rows.reserve(ImportRows);
   for (int row = 0; row < ImportRows; ++row) rows.push_back(ImportRowRect(row));
-  std::vector<Control> controls = {OnButton(screen.layout.add, Keys::Enter),
-                                   OnButton(screen.layout.cancel, Keys::Escape),
-                                   OnButton(screen.layout.scrollUp, Keys::PageUp),
-                                   OnButton(screen.layout.scrollDown, Keys::PageDown)};
+  std::vector<KeyedControl> controls = {OnButton(screen.layout.add, Keys::Enter),
+                                        OnButton(screen.layout.cancel, Keys::Escape),
+                                        OnButton(screen.layout.scrollUp, Keys::PageUp),
+                                        OnButton(screen.layout.scrollDown, Keys::PageDown)};
   for (int row = 0; row < ImportRows; ++row) {
     controls.push_back(OnArea(rows[static_cast<size_t>(row)], RowKey + std::to_string(row)));
   }
-  const std::vector<Application> chosen =
+  std::vector<Application> chosen =
       RunModal(controls, [&](const std::string& key) -> std::optional<std::vector<Application>> {
         if (key == Keys::Enter || key == "a") return screen.Chosen();
         if (key == Keys::Escape || key == "c") return std::vector<Application>();
@@ -311,15 +312,11 @@ std::vector<Application> PickApplications(const std::vector<Application>& apps) 
   return chosen;
 }
 
-void AddApplicationLinks(LinkPage& page, size_t index, const std::vector<Application>& apps) {
-  std::vector<LinkRecord>& links = page.links;
-  for (size_t i = 0; i < apps.size(); ++i) {
-    if (i > 0) {
-      if (page.Full()) break;
-      links.push_back(LinkRecord{});
-    }
-    LinkRecord& link = i == 0 ? links[index] : links.back();
-    const Application& app = apps[i];
+size_t AddApplicationLinks(LinkPage& page, size_t index, const std::vector<Application>& apps) {
+  std::vector<ImportedLink> links;
+  for (const Application& app : apps) {
+    ImportedLink& imported = links.emplace_back();
+    LinkRecord& link = imported.link;
     SetField(link.Description, LinkCaption(ShellText(app.entry.name)));
     SetField(link.Program, ShellText(app.id));
     SetField(link.Path, "");
@@ -327,15 +324,13 @@ void AddApplicationLinks(LinkPage& page, size_t index, const std::vector<Applica
     const std::string image = StoreApplicationIcon(app.entry.icon);
     SetField(link.Image, image.empty() ? "PROGRAM" : image);
     link.PauseAfter = 0;
-    // The record itself stands aside while its place is found.
-    const LinkRecord saved = link;
-    SetField(link.Description, "");
-    const std::optional<LinkPlace> place = FreeLinkPlace(links);
-    link = saved;
-    link.X = static_cast<int16_t>(place.value_or(NewLinkPlace).x);
-    link.Y = static_cast<int16_t>(place.value_or(NewLinkPlace).y);
+    imported.category = MainCategoryGroup(app.entry.categories);
   }
+  // The record being added stands aside: the imported links take its place.
+  page.links.erase(page.links.begin() + static_cast<std::ptrdiff_t>(index));
+  const size_t unplaced = PlaceImportedLinks(PageIdOf(page), page.links, links);
   page.Save();
+  return unplaced;
 }
 
 bool ImportApplications(LinkPage& page, size_t index) {
@@ -355,6 +350,11 @@ bool ImportApplications(LinkPage& page, size_t index) {
   }
   const std::vector<Application> chosen = PickApplications(apps);
   if (chosen.empty()) return false;
-  AddApplicationLinks(page, index, chosen);
+  if (const size_t unplaced = AddApplicationLinks(page, index, chosen); unplaced > 0) {
+    MessageBox(Heading,
+               std::to_string(unplaced) + (unplaced == 1 ? " application" : " applications") +
+                   " found no free place and\rwere not added.",
+               MessageKind::Information);
+  }
   return true;
 }

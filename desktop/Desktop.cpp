@@ -16,8 +16,11 @@
 #include "DesktopRules.h"
 #include "Devices.h"
 #include "Dialogs.h"
+#include "DosPrograms.h"
 #include "DroppedLink.h"
 #include "FileLink.h"
+#include "GroupPage.h"
+#include "Groups.h"
 #include "Images.h"
 #include "Input.h"
 #include "LinkEditor.h"
@@ -30,6 +33,7 @@
 #include "Settings.h"
 #include "SettingsTable.h"
 #include "ShellDialogs.h"
+#include "Text.h"
 #include "Theme.h"
 #include "Widgets.h"
 
@@ -48,7 +52,7 @@ void DrawSelectionFrame(ImageRecord& icon) {
   frame.width = 38;
   frame.height = 38;
   frame.caption.Set("");
-  DrawButton(frame, 0);
+  DrawButton(frame);
   DrawImage(icon);
   MouseShow();
 }
@@ -60,27 +64,65 @@ void EraseSelectionFrame(ImageRecord& icon) {
   MouseShow();
 }
 
-ButtonRecord MenuButton(int x, const char* caption, int hotKey) {
+ButtonRecord MenuButton(int x, const char* caption) {
   ButtonRecord button;
-  SetButton(button, x, 2, 92, 22, caption, hotKey);
+  SetButton(button, x, 2, 92, 22, caption);
   return button;
 }
 
-// The menu bar's buttons with the key each stands for, in polling order.
+// A bar button with the key it stands for.
 struct MenuCommand {
   ButtonRecord button;
   const char* key;
 };
-std::array<MenuCommand, 4> MenuCommands() {
+
+// The bar along the top of a page: its buttons in polling order, and for a
+// group page the group's name in a title strip.
+struct PageBar {
+  std::vector<MenuCommand> commands;
+  std::string title;
+  RectRecord titleStrip{};
+  bool Group() const { return !title.empty(); }
+};
+
+PageBar DesktopBar() {
   const MenuBarLayout bar = LayoutMenuBar();
-  return {{{bar.addLink, "l"}, {bar.execute, "x"}, {bar.about, "a"}, {bar.exit, "e"}}};
+  return {{{bar.addLink, "l"}, {bar.execute, "x"}, {bar.about, "a"}, {bar.exit, "e"}}, "", {}};
+}
+
+PageBar GroupBar(const std::string& name) {
+  const GroupBarLayout bar = LayoutGroupBar();
+  return {
+      {{bar.addLink, "l"}, {bar.execute, "x"}, {bar.about, "a"}, {bar.back, "b"}}, name, bar.title};
+}
+
+// The group's name in a sunken strip of the title bar's colours.
+void DrawTitleStrip(const RectRecord& strip, const std::string& name) {
+  const int x = strip.x, y = strip.y, x2 = strip.x + strip.width, y2 = strip.y + strip.height;
+  MouseHide();
+  DrawBox(x, y, x2, y2, ThemeColors.Clr3DShadow);
+  FillBox(x + 1, y + 1, x2 - 1, y2 - 1, ThemeColors.ClrTitlebar);
+  DrawLine(x, y2 + 1, x2, y2 + 1, FixedColors::EdgeLight);
+  DrawLine(x2 + 1, y, x2 + 1, y2, FixedColors::EdgeLight);
+  MouseShow();
+  const int width = TextWidth(name, Font::Heading);
+  DrawText(name, x + (strip.width - width) / 2, y + 5, ThemeColors.ClrTitlebarText, Font::Heading);
 }
 
 }  // namespace
 
 MenuBarLayout LayoutMenuBar() {
-  return {MenuButton(3, "Add link", 5), MenuButton(102, "Execute", 2),
-          MenuButton(446, "About...", 1), MenuButton(545, "Exit", 1)};
+  return {MenuButton(3, "Add &link"), MenuButton(102, "E&xecute"), MenuButton(446, "&About..."),
+          MenuButton(545, "&Exit")};
+}
+
+GroupBarLayout LayoutGroupBar() {
+  const MenuBarLayout desktop = LayoutMenuBar();
+  GroupBarLayout bar{
+      desktop.addLink, desktop.execute, desktop.about, MenuButton(desktop.exit.x, "&Back"), {}};
+  const int left = desktop.execute.x + desktop.execute.width + 3;
+  SetRect(bar.title, left, 2, desktop.about.x - 3 - left - 1, 22);
+  return bar;
 }
 
 namespace {
@@ -104,7 +146,10 @@ void SlideMenuBar(int first, int last, int step, Frame frame) {
 
 }  // namespace
 
-void ShowMenuBar() {
+namespace {
+
+// Slides the bar in and draws its buttons (and title strip).
+void ShowBar(const PageBar& bar) {
   MouseHide();
   if (Animated()) {
     SlideMenuBar(0, 26, 2, [](int y) {
@@ -116,7 +161,14 @@ void ShowMenuBar() {
     DrawBarEdge(27);
   }
   MouseShow();
-  for (MenuCommand& command : MenuCommands()) DrawButton(command.button, 0);
+  for (MenuCommand command : bar.commands) DrawButton(command.button);
+  if (bar.Group()) DrawTitleStrip(bar.titleStrip, bar.title);
+}
+
+}  // namespace
+
+void ShowMenuBar() {
+  ShowBar(DesktopBar());
 }
 
 void HideMenuBar() {
@@ -137,22 +189,29 @@ void HideMenuBar() {
 
 namespace {
 
-// The desktop while it runs: its page of links, the menu bar's controls, and
-// what each kind of input does.
-struct DesktopRun {
-  LinkPage& page;
-  std::array<MenuCommand, 4> menu = MenuCommands();
-  std::vector<Control> menuControls;
+void RunGroupPage(const std::string& id, const std::string& name);
 
-  // Draws the desktop with its links and the menu bar, and waits for the
-  // buttons to be up.
+// A page of links while it runs: the page, its bar's controls, and what each
+// kind of input does. The desktop runs for ever; a group page until the user
+// goes back.
+struct PageRun {
+  LinkPage& page;
+  PageBar bar;
+  // False for a group whose file cannot be read or whose id names no folder:
+  // nothing is added to it, so that nothing is written over what could not
+  // be read, or anywhere else.
+  bool writable = true;
+  std::vector<KeyedControl> menuControls;
+  bool back = false;
+
+  // Draws the page with its links and the bar, and waits for the buttons to
+  // be up.
   void Open() {
-    for (MenuCommand& command : menu) {
+    for (MenuCommand& command : bar.commands) {
       menuControls.push_back(OnButton(command.button, command.key));
     }
-    page.Load();
     page.Repaint(2);
-    ShowMenuBar();
+    ShowBar(bar);
     MouseShow();
     WaitNoButton();
     DiscardKeys();
@@ -163,9 +222,27 @@ struct DesktopRun {
     page.selected = -1;
   }
 
-  // Opens the "Add desktop link" editor on a new link; the desktop is
-  // reloaded when it was added and restored when not.
+  // Reads the page's links again (a command or a group page may have changed
+  // its file) and draws them.
+  void Reload(int top) {
+    page.selected = -1;
+    if (bar.Group()) {
+      page.links = writable ? ReadPage(PageIdOf(page)).links : std::vector<LinkRecord>(1);
+    } else {
+      page.Load();
+    }
+    page.Repaint(top);
+  }
+
+  // Opens the "Add desktop link" editor on a new link; the page is reloaded
+  // when it was added and restored when not.
   void AddLink(const LinkRecord& added) {
+    if (!writable) {
+      HideMenuBar();
+      ShowGroupTrouble(bar.title, PageState::Unreadable);
+      ShowBar(bar);
+      return;
+    }
     if (page.Full()) {
       MessageBox("The desktop is full",
                  "The desktop holds 32,767 links, the most\rit can hold. Remove a link "
@@ -176,34 +253,51 @@ struct DesktopRun {
     page.links.push_back(added);
     HideMenuBar();
     SaveScreen("DESKTOP");
-    if (EditLink(page, page.links.size() - 1, -1)) {
-      page.selected = -1;
-      page.Load();
-      page.Repaint(29);
+    if (EditLink(page, page.links.size() - 1, LinkEditorMode::Add)) {
+      Reload(29);
     } else {
       page.links.pop_back();
       RestoreScreen("DESKTOP");
     }
-    ShowMenuBar();
+    ShowBar(bar);
+  }
+
+  // Opens group link index and, when the user comes back, shows the page
+  // again as its file now holds it (a link may have moved to or from it).
+  void OpenGroup(size_t index) {
+    const LinkRecord link = page.links[index];
+    RunGroupPage(GroupIdOf(link), FieldText(link.Description));
+    Reload(2);
+  }
+
+  // A group link opens its page; any other link starts.
+  void Start(size_t index) {
+    if (IsGroup(page.links[index])) {
+      OpenGroup(index);
+    } else {
+      StartLink(page, page.links[index]);
+    }
   }
 
   // A press below the top 33 rows, tested against the icons: a link's menu or
   // the link started. False when no link was hit.
   bool PressOnLink() {
-    if (MouseY() <= 32 || MouseButtons() == 0) return false;
-    const int buttons = MouseButtons();
-    const int mx = MouseX();
-    const int my = MouseY();
+    const MouseState mouse = ReadMouse();
+    if (mouse.y <= 32 || !mouse.AnyButton()) return false;
+    const int mx = mouse.x, my = mouse.y;
     const int hit = HitLink(page.links, mx, my);
     if (hit < 0) return false;
     HideMenuBar();
-    if (buttons == -2 || SettingOn(Setting::LinkMenuOnLeftClick)) {
+    if ((mouse.right && !mouse.left) || SettingOn(Setting::LinkMenuOnLeftClick)) {
       ClearSelection();
-      LinkMenu(page, static_cast<size_t>(hit), static_cast<int16_t>(mx), static_cast<int16_t>(my));
+      if (LinkMenu(page, static_cast<size_t>(hit), static_cast<int16_t>(mx),
+                   static_cast<int16_t>(my)) == LinkMenuOutcome::OpenGroup) {
+        OpenGroup(static_cast<size_t>(hit));
+      }
     } else {
-      StartLink(page, page.links[static_cast<size_t>(hit)]);
+      Start(static_cast<size_t>(hit));
     }
-    ShowMenuBar();
+    ShowBar(bar);
     return true;
   }
 
@@ -212,14 +306,10 @@ struct DesktopRun {
   bool TakeDrop() {
     DroppedFile drop;
     if (!PopDrop(drop)) return false;
-    std::string error;
-    if (const std::optional<LinkRecord> link = DroppedLink(drop.path, drop.x, drop.y, error)) {
-      AddLink(*link);
-    } else {
-      HideMenuBar();
-      ShowUnlinkableFile(error);
-      ShowMenuBar();
-    }
+    HideMenuBar();
+    const std::optional<FileLinkFields> fields = LinkFieldsOffering(drop.path);
+    ShowBar(bar);
+    if (fields) AddLink(LinkForFields(*fields, drop.path, drop.x, drop.y));
     return true;
   }
 
@@ -259,47 +349,85 @@ struct DesktopRun {
     if (openMenu && index < page.links.size()) {
       const LinkRecord& link = page.links[index];
       HideMenuBar();
-      LinkMenu(page, index, static_cast<int16_t>(link.X + 15), static_cast<int16_t>(link.Y + 15));
-      ShowMenuBar();
+      if (LinkMenu(page, index, static_cast<int16_t>(link.X + 15),
+                   static_cast<int16_t>(link.Y + 15)) == LinkMenuOutcome::OpenGroup) {
+        OpenGroup(index);
+      }
+      ShowBar(bar);
     }
   }
 
-  // What a key (or a menu button's key) does.
+  // What a key (or a bar button's key) does.
   void Act(const std::string& key) {
     if (key == "l") {
       AddDefaultLink();
     } else if (key == "x") {
       HideMenuBar();
       RunCommand();
-      ShowMenuBar();
+      ShowBar(bar);
     } else if (key == "a") {
       HideMenuBar();
       SaveScreen("DESKTOP");
       ShowAbout();
       RestoreScreen("DESKTOP");
-      ShowMenuBar();
-    } else if (key == "e" || key == Keys::Escape) {
+      ShowBar(bar);
+    } else if (bar.Group() && (key == "b" || key == Keys::Backspace || key == Keys::Escape)) {
+      back = true;
+    } else if (!bar.Group() && (key == "e" || key == Keys::Escape)) {
       HideMenuBar();
       AskExit();
-      ShowMenuBar();
+      ShowBar(bar);
     } else if (key == Keys::Tab || key == Keys::ShiftTab) {
       StepSelectionFrame(key == Keys::ShiftTab);
     } else if ((key == Keys::Enter || key == Keys::Space) && page.selected > -1) {
       ChooseSelected(key == Keys::Enter);
     }
   }
+
+  // Polls until the user goes back.
+  void Run() {
+    while (!back) {
+      const std::string key = PollControls(menuControls);
+      if (PressOnLink()) continue;
+      if (key.empty() && TakeDrop()) continue;
+      if (!key.empty()) Act(key);
+    }
+  }
 };
+
+// Runs the page of group id named name until the user goes back.
+void RunGroupPage(const std::string& id, const std::string& name) {
+  const bool valid = ValidGroupId(id);
+  LinkPage group(valid ? PageLinkFile(id) : std::string());
+  Page read;
+  if (valid) {
+    read = ReadPage(id);
+    // What a killed write left beside the group's file.
+    if (read.state == PageState::Read) RemoveStaleTemporaries(GroupFolder(id));
+  } else {
+    read.state = PageState::Missing;
+  }
+  group.links = read.links;
+  PageRun run{group, GroupBar(name)};
+  run.writable = valid && read.state != PageState::Unreadable;
+  run.Open();
+  if (read.state != PageState::Read) {
+    HideMenuBar();
+    ShowGroupTrouble(name, read.state);
+    ShowBar(run.bar);
+  }
+  run.Run();
+  HideMenuBar();
+}
 
 }  // namespace
 
 void RunDesktop() {
   LinkPage desktop;
-  DesktopRun run{desktop};
+  desktop.Load();
+  PageRun run{desktop, DesktopBar()};
   run.Open();
-  for (;;) {
-    const std::string key = PollControls(run.menuControls);
-    if (run.PressOnLink()) continue;
-    if (key.empty() && run.TakeDrop()) continue;
-    if (!key.empty()) run.Act(key);
-  }
+  // What the outer loop found of the last DOS program's settings.
+  ShowDosReport();
+  for (;;) run.Run();
 }

@@ -1,5 +1,7 @@
 #include "DesktopRules.h"
 
+#include <algorithm>
+
 #include "LinkFields.h"
 #include "Settings.h"
 
@@ -24,18 +26,25 @@ int CentredCaptionX(int x, int width) {
   return static_cast<int>(RoundHalfEven(x + 16 - width / 2.0));
 }
 
-std::optional<LinkPlace> FreeLinkPlace(const std::vector<LinkRecord>& links) {
-  const auto taken = [&links](int x, int y) {
-    for (const LinkRecord& link : links) {
-      if (IsLive(link) && link.X < x + 32 && x < link.X + 32 && link.Y < y + 32 && y < link.Y + 32)
-        return true;
-    }
-    return false;
-  };
+bool PlaceIsFree(const std::vector<LinkRecord>& links, LinkPlace place) {
+  return std::none_of(links.begin(), links.end(), [place](const LinkRecord& link) {
+    return IsLive(link) && link.X < place.x + 32 && place.x < link.X + 32 &&
+           link.Y < place.y + 32 && place.y < link.Y + 32;
+  });
+}
+
+std::vector<LinkPlace> FreeLinkPlaces(const std::vector<LinkRecord>& links) {
+  std::vector<LinkPlace> free;
   for (int x = FirstLinkPlace.x; x <= LastLinkPlace.x; x += LinkColumnStep) {
     for (int y = FirstLinkPlace.y; y <= LastLinkPlace.y; y += LinkRowStep) {
-      if (!taken(x, y)) return LinkPlace{x, y};
+      if (PlaceIsFree(links, {x, y})) free.push_back({x, y});
     }
   }
-  return std::nullopt;
+  return free;
+}
+
+std::optional<LinkPlace> FreeLinkPlace(const std::vector<LinkRecord>& links) {
+  const std::vector<LinkPlace> free = FreeLinkPlaces(links);
+  if (free.empty()) return std::nullopt;
+  return free.front();
 }

@@ -40,7 +40,11 @@ inline constexpr LinkPlace NewLinkPlace{25, 53};
 inline constexpr LinkPlace FirstLinkPlace{20, 104};
 inline constexpr LinkPlace LastLinkPlace{532, 424};
 inline constexpr int LinkRowStep = 64;
+// Whether a 32x32 icon at place overlaps no live link's icon.
+bool PlaceIsFree(const std::vector<LinkRecord>& links, LinkPlace place);
 // The first place of the link area, column by column and top down in each,
 // where a 32x32 icon overlaps no live link's icon; none when every place is
 // taken.
 std::optional<LinkPlace> FreeLinkPlace(const std::vector<LinkRecord>& links);
+// Every such free place, in that order.
+std::vector<LinkPlace> FreeLinkPlaces(const std::vector<LinkRecord>& links);

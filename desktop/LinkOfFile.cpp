@@ -18,14 +18,10 @@ bool AddLinkOfFile(LinkPage& page, const std::string& hostPath) {
   // The first free place of the link area, else where "Add link" puts one;
   // DroppedLink takes the point the icon is centred on.
   const LinkPlace place = FreeLinkPlace(page.links).value_or(NewLinkPlace);
-  std::string error;
-  const std::optional<LinkRecord> link = DroppedLink(hostPath, place.x + 16, place.y + 16, error);
-  if (!link) {
-    ShowUnlinkableFile(error);
-    return false;
-  }
-  page.links.push_back(*link);
-  if (!EditLink(page, page.links.size() - 1, -1)) {
+  const std::optional<FileLinkFields> fields = LinkFieldsOffering(hostPath);
+  if (!fields) return false;
+  page.links.push_back(LinkForFields(*fields, hostPath, place.x + 16, place.y + 16));
+  if (!EditLink(page, page.links.size() - 1, LinkEditorMode::Add)) {
     page.links.pop_back();
     return false;
   }

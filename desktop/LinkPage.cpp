@@ -61,6 +61,14 @@ bool LinkPage::Empty() const {
 
 namespace {
 
+// What the settings say of a page's texts: whether captions are drawn,
+// whether beside the icon with the target under it, and whether a target
+// keeps the case it is stored in (today's habits: Linux names are
+// case-sensitive, and the classic lower case may name another file).
+struct Captions {
+  bool descriptions = false, targets = false, storedCase = false;
+};
+
 // A link's texts as the page draws them: the caption beside the icon with the
 // target under it, or the caption alone centred under the icon. The target is
 // the program as the field holds it; Lowered gives it as it is drawn.
@@ -71,15 +79,15 @@ struct LinkTexts {
   bool lowerSecond = false;
 };
 
-LinkTexts TextsOf(const LinkRecord& link, bool targets) {
+LinkTexts TextsOf(const LinkRecord& link, const Captions& captions) {
   LinkTexts t;
   const std::string_view caption(link.Description, sizeof link.Description);
   t.first = caption;
-  if (targets) {
+  if (captions.targets) {
     t.firstX = link.X + 38;
     t.firstY = link.Y + 4;
-    t.lowerSecond = !IsBuiltIn(link);
-    t.second = t.lowerSecond ? std::string_view(link.Program, sizeof link.Program) : "Built-in";
+    t.lowerSecond = !IsBuiltIn(link) && !captions.storedCase;
+    t.second = IsBuiltIn(link) ? "Built-in" : std::string_view(link.Program, sizeof link.Program);
     t.secondX = link.X + 38;
     t.secondY = link.Y + 18;
   } else {
@@ -101,15 +109,15 @@ std::string_view Lowered(const LinkTexts& t, char (&buffer)[sizeof LinkRecord::P
 }
 
 // Draws the links in order, each icon and then its texts over what is there.
-void DrawInOrder(const std::vector<LinkRecord>& links, bool descriptions, bool targets) {
+void DrawInOrder(const std::vector<LinkRecord>& links, const Captions& captions) {
   char program[sizeof LinkRecord::Program];
   for (const LinkRecord& link : links) {
     ImageRecord icon = IconOf(link);
     DrawImage(icon);
-    if (!descriptions) continue;
-    const LinkTexts t = TextsOf(link, targets);
+    if (!captions.descriptions) continue;
+    const LinkTexts t = TextsOf(link, captions);
     DrawText(std::string(t.first), t.firstX, t.firstY, ThemeColors.ClrDesktopText, t.firstFont);
-    if (targets) {
+    if (captions.targets) {
       DrawText(std::string(Lowered(t, program)), t.secondX, t.secondY, ThemeColors.ClrDesktopText,
                Font::Normal);
     }
@@ -119,19 +127,19 @@ void DrawInOrder(const std::vector<LinkRecord>& links, bool descriptions, bool t
 // The icons of a drawing, looked up once for each name.
 class IconCache {
  public:
-  const LoadedIcon& Of(const LinkRecord& link) {
+  const PaintableIcon& Of(const LinkRecord& link) {
     uint64_t key = 0;
     std::memcpy(&key, link.Image, sizeof key);
     if (last_ < entries_.size() && entries_[last_].first == key) return entries_[last_].second;
     for (last_ = 0; last_ < entries_.size(); ++last_) {
       if (entries_[last_].first == key) return entries_[last_].second;
     }
-    entries_.emplace_back(key, LoadIconOf(IconOf(link)));
+    entries_.emplace_back(key, PaintableIconOf(IconOf(link)));
     return entries_.back().second;
   }
 
  private:
-  std::vector<std::pair<uint64_t, LoadedIcon>> entries_;
+  std::vector<std::pair<uint64_t, PaintableIcon>> entries_;
   size_t last_ = 0;
 };
 
@@ -164,15 +172,15 @@ void PaintUnlessHidden(FrontToBack& painter, const LinkTexts& t, bool second,
 // The same picture as DrawInOrder, painted from the last link to the first
 // and in each link from its last text to its icon: every pixel is set once,
 // and the many links a large page holds under later ones cost a look each.
-void PaintFromTheFront(const std::vector<LinkRecord>& links, bool descriptions, bool targets) {
+void PaintFromTheFront(const std::vector<LinkRecord>& links, const Captions& captions) {
   auto painter = std::make_unique<FrontToBack>();
   IconCache icons;
   char program[sizeof LinkRecord::Program];
   for (size_t i = links.size(); i-- > 0;) {
     const LinkRecord& link = links[i];
-    if (descriptions) {
-      const LinkTexts t = TextsOf(link, targets);
-      if (targets) PaintUnlessHidden(*painter, t, true, program);
+    if (captions.descriptions) {
+      const LinkTexts t = TextsOf(link, captions);
+      if (captions.targets) PaintUnlessHidden(*painter, t, true, program);
       PaintUnlessHidden(*painter, t, false, program);
     }
     PaintIcon(*painter, link.X, link.Y, icons.Of(link));
@@ -186,13 +194,14 @@ void LinkPage::Draw() const {
   // Read once for the whole page rather than per link.
   IconBatch icons;
   SettingsBatch settings;
-  const bool descriptions = SettingOn(Setting::ShowLinkDescriptions);
-  const bool targets = SettingOn(Setting::ShowLinkTargetFiles);
+  const Captions captions{SettingOn(Setting::ShowLinkDescriptions),
+                          SettingOn(Setting::ShowLinkTargetFiles),
+                          SettingOn(Setting::TodaysHabits)};
   HiddenPointer hidden;
   if (TextPaintable()) {
-    PaintFromTheFront(links, descriptions, targets);
+    PaintFromTheFront(links, captions);
   } else {
-    DrawInOrder(links, descriptions, targets);
+    DrawInOrder(links, captions);
   }
 }
 

@@ -21,15 +21,16 @@ bool& PageBackdrop::LookChanged() {
 
 void StartLink(LinkPage& page, const LinkRecord& link) {
   // Copies: an accessory may change the page's links.
-  std::string program = FieldText(link.Program);
-  std::string parameters = FieldText(link.Parameters);
-  std::string path = FieldText(link.Path);
-  int16_t pause = link.PauseAfter;
+  LaunchRequest request;
+  request.program = FieldText(link.Program);
+  request.parameters = FieldText(link.Parameters);
+  request.path = FieldText(link.Path);
+  request.pause = link.PauseAfter == -1;
   SaveScreen("DESKTOP");
-  if (const AccessoryEntry* accessory = NamedAccessory(path)) {
+  if (const AccessoryEntry* accessory = NamedAccessory(request.path)) {
     PageBackdrop backdrop(page);
     RunAccessory(accessory->id, "", &backdrop);
     return;
   }
-  LaunchProgram(program, parameters, path, pause);
+  LaunchProgram(request);
 }

@@ -25,6 +25,29 @@ bool IsLive(const LinkRecord& record) {
   return !blank && !zero;
 }
 
+namespace {
+
+// How many records a link file of length bytes is read as when its count
+// field holds count: the whole records there are, no more than the count
+// unless it is negative, and at most MaxLinks.
+size_t RecordsToRead(int16_t count, int64_t length) {
+  const size_t present = length >= 2 ? static_cast<size_t>(length - 2) / sizeof(LinkRecord) : 0;
+  const size_t n = count < 0 ? present : std::min<size_t>(static_cast<size_t>(count), present);
+  return std::min(n, MaxLinks);
+}
+
+}  // namespace
+
+std::vector<LinkRecord> LinksOfFile(const std::string& bytes) {
+  int16_t count = 0;
+  if (bytes.size() >= 2) std::memcpy(&count, bytes.data(), 2);
+  const size_t n = RecordsToRead(count, static_cast<int64_t>(bytes.size()));
+  if (n == 0) return std::vector<LinkRecord>(1);
+  std::vector<LinkRecord> links(n);
+  std::memcpy(links.data(), bytes.data() + 2, n * sizeof(LinkRecord));
+  return links;
+}
+
 std::vector<LinkRecord> LoadLinks(const std::string& linkFile) {
   const std::string path = InstallPath() + linkFile;
   const InputFile file(path);
@@ -35,12 +58,10 @@ std::vector<LinkRecord> LoadLinks(const std::string& linkFile) {
   }
   int16_t count = 0;
   if (file.ReadAt(0, reinterpret_cast<char*>(&count), 2) != 2) count = 0;
-  const size_t present =
-      file.Length() >= 2 ? static_cast<size_t>(file.Length() - 2) / sizeof(LinkRecord) : 0;
-  size_t n = count < 0 ? present : std::min<size_t>(static_cast<size_t>(count), present);
-  n = std::min(n, MaxLinks);
+  size_t n = RecordsToRead(count, file.Length());
   if (n == 0) return std::vector<LinkRecord>(1);
-  // The records are read straight into the table.
+  // The records are read straight into the table, not through a copy of the
+  // file: a large file costs its pages once.
   std::vector<LinkRecord> links(n);
   const int64_t read = file.ReadAt(2, reinterpret_cast<char*>(links.data()),
                                    static_cast<int64_t>(n * sizeof(LinkRecord)));
@@ -62,7 +83,7 @@ void SortLinks(std::vector<LinkRecord>& links) {
   std::stable_sort(links.begin(), links.end(), before);
 }
 
-void SaveLinks(const std::string& linkFile, std::vector<LinkRecord>& links) {
+std::string LinkFileBytes(std::vector<LinkRecord>& links) {
   if (links.size() > 1) SortLinks(links);
   std::string bytes(2, '\0');
   bytes.reserve(2 + std::min(links.size(), MaxLinks) * sizeof(LinkRecord));
@@ -76,9 +97,13 @@ void SaveLinks(const std::string& linkFile, std::vector<LinkRecord>& links) {
   // never exceeds MaxLinks, so it fits.
   const int16_t count = static_cast<int16_t>(live);
   std::memcpy(bytes.data(), &count, 2);
+  return bytes;
+}
+
+void SaveLinks(const std::string& linkFile, std::vector<LinkRecord>& links) {
   // Written beside the old file and renamed over it, so that the links survive
   // a failure half-way, and flushed, so that they survive a power loss.
-  ReplaceFile(InstallPath() + linkFile, bytes, Flush::ToDisk);
+  ReplaceFile(InstallPath() + linkFile, LinkFileBytes(links), Flush::ToDisk);
 }
 
 bool LinksFull(const std::vector<LinkRecord>& links) {

@@ -36,6 +36,12 @@ std::vector<LinkRecord> LoadLinks(const std::string& linkFile);
 // Sorts links by X, then Y (stable) and rewrites the link file at linkFile
 // with the live records (the first MaxLinks of them), flushed to the disk.
 void SaveLinks(const std::string& linkFile, std::vector<LinkRecord>& links);
+// The links of a link file's bytes, damaged files read as LoadLinks reads
+// them: the single all-zero record when there are none.
+std::vector<LinkRecord> LinksOfFile(const std::string& bytes);
+// Sorts links as SaveLinks does and gives the bytes of their link file: the
+// count and the live records (the first MaxLinks of them).
+std::string LinkFileBytes(std::vector<LinkRecord>& links);
 // True when links holds MaxLinks live links and no other can be added.
 bool LinksFull(const std::vector<LinkRecord>& links);
 // Orders links by X, then Y; links at equal positions keep their order.

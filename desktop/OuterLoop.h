@@ -15,21 +15,11 @@
 // "X:" makes that drive current (through the TARVO_DRIVE_<L> map); "CD\" and
 // "CD " followed by a path change the directory, names matched without regard
 // to case; "PAUSE" prints "Press any key to continue . . ." and reads one key
-// (no wait without a terminal). Every other line is a command run through
-// /bin/sh -c in the current directory with the terminal attached, unless its
-// program (the first word, or a quoted name) is an existing file or folder
-// that the host shell cannot start: a DOS program runs in the DOS emulator and
-// a document or folder opens with the desktop's opener (see HostCommands.h).
-// A program ending in ".desktop" (a desktop-file id or such a file's path) is
-// started as the Linux desktop starts it (see Applications.h): a graphical one
-// on its own, so that the shell comes back at once, a terminal one here and
-// waited for.
-// A bare name (no extension, no directory) of a program on PATH always goes
-// to the host shell. A line of plain and single-quoted words whose program is
-// named by a path (a link made from a file) starts without a shell. A DOS
-// program followed by "PAUSE" gets the pause inside the emulator when there
-// is a display, so that its last screen stays in view until a key is pressed;
-// that "PAUSE" line is then not run again.
+// (no wait without a terminal). Every other line is a command, started as
+// StartProgram.h says, in the current directory with the terminal attached. A
+// DOS program followed by "PAUSE" gets the pause inside the emulator when
+// there is a display, so that its last screen stays in view until a key is
+// pressed; that "PAUSE" line is then not run again.
 // When that cannot happen (no emulator, no opener) the reason is reported and
 // a pause follows, so that it can be read. A failing drive or directory change
 // is reported and ignored, as DOS did, and the command still runs.

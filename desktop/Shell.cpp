@@ -6,6 +6,7 @@
 #include "Desktop.h"
 #include "Dos.h"
 #include "Exit.h"
+#include "GroupMove.h"
 #include "Input.h"
 #include "Paths.h"
 #include "Screen.h"
@@ -80,7 +81,11 @@ void ProgramEntry() {
   // they were to replace are whole.
   const std::string ip = InstallPath();
   if (!ip.empty()) {
-    for (const char* dir : {Paths::ConfigDir, Paths::ThemesDir}) RemoveStaleTemporaries(ip + dir);
+    for (const char* dir : {Paths::ConfigDir, Paths::ThemesDir, Paths::GroupsDir}) {
+      RemoveStaleTemporaries(ip + dir);
+    }
+    // A link that a kill caught between two groups is on one of them only.
+    MendInterruptedMove();
   }
   InitShell();
   RunDesktop();

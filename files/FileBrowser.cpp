@@ -12,12 +12,12 @@ bool RunFileBrowser(Backdrop* backdrop) {
   // A file starts as a link to it would: its name as the program, its folder
   // as the path, no pause.
   actions.openFile = [](const std::string& hostPath) {
-    std::string error;
-    std::optional<FileLinkFields> fields = LinkFieldsForFile(hostPath, error);
-    if (!fields) return ShowUnlinkableFile(error);
-    std::string parameters;
-    int16_t pause = 0;
-    LaunchProgram(fields->program, parameters, fields->path, pause);
+    std::optional<FileLinkFields> fields = LinkFieldsOffering(hostPath);
+    if (!fields) return;
+    LaunchRequest request;
+    request.program = fields->program;
+    request.path = fields->path;
+    LaunchProgram(request);
   };
   actions.makeLink = [&linkAdded, backdrop](const std::string& hostPath) {
     if (backdrop && backdrop->MakeLink(hostPath)) linkAdded = true;

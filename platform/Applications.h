@@ -37,6 +37,10 @@ bool TryExecFound(const std::string& tryExec);
 // A program name that means a desktop entry: it ends in ".desktop" (any case).
 bool IsDesktopEntryName(const std::string& program);
 
+// Whether the host file lies in one of the application folders (or a folder
+// below one), links resolved.
+bool InApplicationFolder(const std::string& hostFile);
+
 // The desktop entry a program names: a desktop-file id, looked up in the
 // application folders, or the host path of a .desktop file (a name with "/"
 // in it). Nothing, with a reason in error, when there is none or it is broken

@@ -17,6 +17,7 @@
 constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 480;
 constexpr int PlaneBytes = ScreenWidth / 8 * ScreenHeight;  // 38400
+constexpr size_t ScreenPixels = size_t{ScreenWidth} * ScreenHeight;
 
 // One palette entry in 6-bit levels (0..63).
 struct DacColor {
@@ -33,7 +34,7 @@ inline constexpr DacColor StandardPalette[16] = {
 // that every change of pixels or palette increments (the backends present a new
 // picture only when it moved).
 struct Canvas {
-  std::array<uint8_t, ScreenWidth * ScreenHeight> pixels{};
+  std::array<uint8_t, ScreenPixels> pixels{};
   std::array<DacColor, 16> palette{};
   uint64_t generation = 0;
 };

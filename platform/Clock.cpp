@@ -10,7 +10,7 @@ double TickTimeOfDay(int64_t millisecondsSinceMidnight) {
   int64_t ms = millisecondsSinceMidnight % Day;
   if (ms < 0) ms += Day;
   const int64_t ticks = ms * 65536 / 3600000;
-  return static_cast<double>(static_cast<float>(ticks * SecondsPerTick));
+  return static_cast<double>(static_cast<float>(static_cast<double>(ticks) * SecondsPerTick));
 }
 
 int64_t MillisecondsToNextTick(int64_t millisecondsSinceMidnight) {

@@ -235,7 +235,10 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
       }
     }
     if (!wrong.empty()) {
-      error = "line " + std::to_string(lineNumber) + ": " + wrong + ": " + raw;
+      error = "line " + std::to_string(lineNumber) + ": ";
+      error += wrong;
+      error += ": ";
+      error += raw;
       return false;
     }
   }
@@ -246,7 +249,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
   return true;
 }
 
-HeadlessBackend::HeadlessBackend() : now_(12 * 3600 * 1000), lastApplied_(now_) {}
+HeadlessBackend::HeadlessBackend() : now_(int64_t{12} * 3600 * 1000), lastApplied_(now_) {}
 
 void HeadlessBackend::SetEvents(std::vector<ScriptEvent> events, size_t start) {
   events_ = std::move(events);

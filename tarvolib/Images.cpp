@@ -30,7 +30,8 @@ namespace {
 
 constexpr size_t HeaderBytes = 9;
 constexpr int IconSize = 32;
-constexpr size_t IconFileBytes = HeaderBytes + IconSize * IconSize * 2;
+constexpr size_t IconPixelCount = size_t{IconSize} * IconSize;
+constexpr size_t IconFileBytes = HeaderBytes + IconPixelCount * 2;
 
 // The red box with "IMG" / "ERR" that stands in for an icon that cannot be read.
 void DrawPlaceholder(int x, int y) {
@@ -43,18 +44,7 @@ void DrawPlaceholder(int x, int y) {
   DrawText("ERR", x + 6, y + 19, FixedColors::MissingText, Font::Normal);
 }
 
-}  // namespace
-
-// Pixels row by row, as in the file, and the opaque ones as rows of bits.
-struct DecodedIcon {
-  std::array<int16_t, IconSize * IconSize> colours{};
-  // The same for painting: the opaque pixels as rows of bits, their colours
-  // reduced to 0..15 (0 where transparent).
-  ShapeRows opaque{};
-  uint8_t painted[IconSize][IconSize]{};
-};
-
-namespace {
+static_assert(std::tuple_size_v<IconPixels> == IconPixelCount, "pixels row by row, as in the file");
 
 // The pixel of column i and row j: a little-endian 16-bit signed integer.
 int16_t IconPixel(const std::string& bytes, int i, int j) {
@@ -66,7 +56,7 @@ int16_t IconPixel(const std::string& bytes, int i, int j) {
 
 struct CachedIcon {
   FileStamp stamp;
-  std::shared_ptr<const DecodedIcon> pixels;
+  std::shared_ptr<const IconPixels> pixels;
 };
 
 // Decoded icons by host path. Emptied when full: icons are few, and a
@@ -76,7 +66,7 @@ std::map<std::string, CachedIcon> iconCache;
 
 // While an IconBatch is open, each icon path looked at so far with its pixels
 // (null for the placeholder).
-ScopedCache<std::shared_ptr<const DecodedIcon>> batchIcons;
+ScopedCache<std::shared_ptr<const IconPixels>> batchIcons;
 
 const StateReset iconsReset([] {
   iconCache.clear();
@@ -84,7 +74,7 @@ const StateReset iconsReset([] {
 });
 
 // The pixels of the icon file, or nothing when it is missing or too short.
-std::shared_ptr<const DecodedIcon> ReadIcon(const std::string& path) {
+std::shared_ptr<const IconPixels> ReadIcon(const std::string& path) {
   const std::optional<FileStamp> stamp = StampFile(path);
   if (!stamp || stamp->length < static_cast<int64_t>(IconFileBytes)) return nullptr;
   auto cached = iconCache.find(stamp->host);
@@ -93,43 +83,45 @@ std::shared_ptr<const DecodedIcon> ReadIcon(const std::string& path) {
   }
   const std::optional<std::string> bytes = ReadFile(path);
   if (!bytes || bytes->size() < IconFileBytes) return nullptr;
-  auto pixels = std::make_shared<DecodedIcon>();
+  auto pixels = std::make_shared<IconPixels>();
   for (int j = 0; j < IconSize; ++j) {
-    for (int i = 0; i < IconSize; ++i) {
-      const int16_t colour = IconPixel(*bytes, i, j);
-      pixels->colours[IconSize * j + i] = colour;
-      if (colour < 0) continue;
-      pixels->opaque[j] |= uint32_t{1} << i;
-      pixels->painted[j][i] = static_cast<uint8_t>(colour & 15);
-    }
+    for (int i = 0; i < IconSize; ++i) (*pixels)[IconSize * j + i] = IconPixel(*bytes, i, j);
   }
   if (cached == iconCache.end() && iconCache.size() >= MaxCachedIcons) iconCache.clear();
   iconCache[stamp->host] = CachedIcon{*stamp, pixels};
   return pixels;
 }
 
-std::shared_ptr<const DecodedIcon> LoadIcon(const std::string& path) {
-  std::shared_ptr<const DecodedIcon> unkept;
+std::shared_ptr<const IconPixels> LoadIcon(const std::string& path) {
+  std::shared_ptr<const IconPixels> unkept;
   return batchIcons.Get(path, unkept, ReadIcon);
 }
 
 }  // namespace
 
-namespace {
-
-std::shared_ptr<const DecodedIcon> PixelsOf(const ImageRecord& image) {
-  return LoadIcon(InstallPath() + Paths::ImagesDir + image.name.Trimmed() + ".BIF");
+std::shared_ptr<const IconPixels> IconOfName(const std::string& name) {
+  return LoadIcon(InstallPath() + Paths::ImagesDir + name + ".BIF");
 }
 
-}  // namespace
-
-LoadedIcon LoadIconOf(const ImageRecord& image) {
-  return PixelsOf(image);
+PaintableIcon PaintableIconOf(const ImageRecord& image) {
+  PaintableIcon icon;
+  const std::shared_ptr<const IconPixels> pixels = IconOfName(image.name.Trimmed());
+  if (!pixels) return icon;
+  icon.placeholder = false;
+  for (int j = 0; j < IconSize; ++j) {
+    for (int i = 0; i < IconSize; ++i) {
+      const int16_t colour = (*pixels)[IconSize * j + i];
+      if (colour < 0) continue;
+      icon.opaque[j] |= uint32_t{1} << i;
+      icon.colours[j][i] = static_cast<uint8_t>(colour & 15);
+    }
+  }
+  return icon;
 }
 
-void PaintIcon(FrontToBack& painter, int x, int y, const LoadedIcon& icon) {
-  if (icon) {
-    painter.Paint(x, y, icon->opaque, IconSize, icon->painted);
+void PaintIcon(FrontToBack& painter, int x, int y, const PaintableIcon& icon) {
+  if (!icon.placeholder) {
+    painter.Paint(x, y, icon.opaque, IconSize, icon.colours);
     return;
   }
   // The placeholder's parts from the front: its texts, its outline, its face.
@@ -149,13 +141,13 @@ void DrawImage(ImageRecord& image) {
   image.width = 31;
   image.height = 31;
   const int x = image.x, y = image.y;
-  const std::shared_ptr<const DecodedIcon> pixels = PixelsOf(image);
+  const std::shared_ptr<const IconPixels> pixels = IconOfName(image.name.Trimmed());
   if (!pixels) {
     DrawPlaceholder(x, y);
     return;
   }
   HiddenPointer hidden;
-  SetPixels(x, y, IconSize, IconSize, pixels->colours.data());
+  SetPixels(x, y, IconSize, IconSize, pixels->data());
 }
 
 template <>

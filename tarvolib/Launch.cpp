@@ -1,9 +1,11 @@
 // Launching: the built-in accessories run inside the shell; everything else is
-// handed to the outer loop as DATA\TEMP\RUN.BAT with exit code 2.
+// handed to the outer loop as DATA\TEMP\RUN.BAT with exit code 2, but for a
+// DOS program that cannot start.
 #include "Launch.h"
 
 #include "Backend.h"
 #include "Dos.h"
+#include "DosPrograms.h"
 #include "Exit.h"
 #include "Input.h"
 #include "LaunchSteps.h"
@@ -12,15 +14,16 @@
 #include "SettingsTable.h"
 #include "Strings.h"
 
-void LaunchProgram(std::string& program, std::string& parameters, std::string& path,
-                   int16_t& pause) {
-  if (const AccessoryEntry* accessory = NamedAccessory(path)) {
+void LaunchProgram(const LaunchRequest& request) {
+  if (const AccessoryEntry* accessory = NamedAccessory(request.path)) {
     RunAccessory(accessory->id);
     return;
   }
 
-  program = Trim(program);
-  parameters = Trim(parameters);
+  std::string program = Trim(request.program);
+  std::vector<std::string> arguments = request.arguments;
+  const std::string parameters = Trim(request.parameters);
+  std::string path = request.path;
   const std::string drive = LinkDrive(path);
   const std::string installPath = InstallPath();
   DropFinalBackslash(path);
@@ -29,7 +32,7 @@ void LaunchProgram(std::string& program, std::string& parameters, std::string& p
   // A document opens with the program its extension is associated with, the
   // document one argument of it; a command with its own arguments is taken as
   // it is.
-  const std::string document = DocumentName(program);
+  const std::string document = arguments.empty() ? DocumentName(program) : "";
   const std::string extension = DocumentExtension(document);
   if (!extension.empty() && SettingOn(Setting::AssignFileTypes)) {
     const std::string opener = ReadSetting(Paths::FileTypeCfg, extension, "");
@@ -45,15 +48,24 @@ void LaunchProgram(std::string& program, std::string& parameters, std::string& p
         RunAccessory(TextViewerId, path + document);
         return;
       }
-      program = OpenerCommand(opener, document);
+      program = opener;
+      arguments = {DocumentArgument(document)};
     }
   }
 
-  const std::string command = parameters.empty() ? program : program + " " + parameters;
+  // A DOS program whose settings cannot be read, or name a disk image that
+  // is not there, is not started: a message box has said why.
+  if (const std::optional<std::string> dos = DosProgramOf(program, path);
+      dos && !DosProgramReady(*dos)) {
+    return;
+  }
+
+  const std::string command = CommandLine(program, arguments, parameters);
   const std::string batch = installPath + Paths::RunBatch;
   // A batch file that could not be written must not leave an older one behind
   // for the outer loop to run again.
-  if (!WriteFile(batch, JoinTextLines(RunBatchLines(drive, path, command, pause, installPath)))) {
+  if (!WriteFile(batch,
+                 JoinTextLines(RunBatchLines(drive, path, command, request.pause, installPath)))) {
     DeleteFile(batch);
   }
   // The restarted shell's window fills the screen as this one did.

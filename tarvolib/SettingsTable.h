@@ -43,7 +43,7 @@ struct SettingKey {
           "The command that starts the DOS emulator for DOS programs.")                            \
   SETTING(TodaysHabits, TarvoCfg, "0", NumberOne, "1", "Use today's typing and pointing habits",   \
           "Text fields edit at a caret, prompts take typing, the arrow keys move between links "   \
-          "and links can be dragged; a tree without the key keeps the classic keys and mouse.")    \
+          "and links can be dragged; off, the shell keeps the classic keys and mouse.")            \
   SETTING(ShowLinkDescriptions, DesktopCfg, "1", NumberOne, nullptr, "Show link descriptions",     \
           "Each link's caption is shown beside its icon.")                                         \
   SETTING(ShowLinkTargetFiles, DesktopCfg, "1", NumberOne, nullptr, "Show link targets",           \

@@ -2,7 +2,9 @@
 
 #include "Backend.h"
 #include "Dos.h"
+#include "Drives.h"
 #include "Exit.h"
+#include "Images.h"
 #include "Paths.h"
 #include "ProcessState.h"
 #include "Screen.h"
@@ -54,10 +56,17 @@ void InitShell() {
     PrintLine("");
     ExitProcess(0);
   }
+  LoadDriveTable();
   LoadFonts();
   LoadTheme();
   if (HasBackend() && FileExists(InstallPath() + Paths::FullScreenMarker)) {
     CurrentBackend().SetFullScreen(true);
+  }
+  // The logo is the window's icon in docks and task bars.
+  if (HasBackend()) {
+    if (const std::shared_ptr<const IconPixels> logo = IconOfName("LOGO")) {
+      CurrentBackend().SetWindowIcon(*logo);
+    }
   }
   OpenCanvas();
 }

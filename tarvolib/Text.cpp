@@ -415,3 +415,18 @@ void PaintText(FrontToBack& painter, std::string_view text, int x, int y, int co
     py += reach.dy;
   }
 }
+
+std::string CutFromLeft(const std::string& text, int maxWidth, Font font) {
+  if (TextWidth(text, font) <= maxWidth) return text;
+  // The longest end that fits: widths grow with the length of the end.
+  size_t low = 0, high = text.size();
+  while (low < high) {
+    const size_t mid = (low + high + 1) / 2;
+    if (TextWidth("..." + text.substr(text.size() - mid), font) <= maxWidth) {
+      low = mid;
+    } else {
+      high = mid - 1;
+    }
+  }
+  return "..." + text.substr(text.size() - low);
+}

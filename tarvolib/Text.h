@@ -38,6 +38,10 @@ void LoadFonts();
 // The width in pixels: 0 for an empty text or the System font; else
 // the sum of the glyph widths of the codes that have glyphs, minus 2.
 int16_t TextWidth(std::string_view text, Font font);
+// The text as it fits maxWidth pixels in font: whole when it fits, else "..."
+// followed by as much of its end as fits with it (so that the name at the end
+// of a path shows), "..." alone when nothing more fits.
+std::string CutFromLeft(const std::string& text, int maxWidth, Font font);
 // Draws text with its top-left at (x, y), baseline y + 11, in colour and font.
 // A code without a glyph draws as the blank. A glyph that only moves and draws
 // by whole pixels and would set no pixel on the screen is stepped over rather

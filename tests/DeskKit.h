@@ -59,7 +59,7 @@ inline LinkRecord MakeLink(const std::string& description, int16_t x, int16_t y,
   LinkRecord link;
   std::memset(&link, ' ', sizeof link);
   auto put = [](char* field, size_t size, const std::string& text) {
-    std::memcpy(field, text.data(), std::min(size, text.size()));
+    std::copy_n(text.data(), std::min(size, text.size()), field);
   };
   put(link.Description, sizeof link.Description, description);
   put(link.Program, sizeof link.Program, program);

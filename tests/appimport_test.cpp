@@ -16,6 +16,7 @@
 #include "DeskKit.h"
 #include "DesktopRules.h"
 #include "Dos.h"
+#include "Groups.h"
 #include "IconPng.h"
 #include "LinkEditor.h"
 #include "MenuLayout.h"
@@ -131,7 +132,7 @@ class ImportTest : public DeskTest {
   // nothing when the run ended otherwise.
   std::optional<bool> Add() {
     bool saved = false;
-    const int code = Run([&] { saved = EditLink(desk, desk.links.size() - 1, -1); });
+    const int code = Run([&] { saved = EditLink(desk, desk.links.size() - 1, LinkEditorMode::Add); });
     if (code != -1) return std::nullopt;
     return saved;
   }
@@ -232,7 +233,7 @@ TEST_F(ImportTest, CancellingTheListGoesBackToTheEditor) {
   EXPECT_EQ(Add(), false);
   EXPECT_EQ(LinkFileBytes(), before);
   // The editor is shown again as it was.
-  const LinkEditorLayout editor = LayoutLinkEditor(-1);
+  const LinkEditorLayout editor = LayoutLinkEditor(LinkEditorMode::Add);
   EXPECT_EQ(Pixel(Snapped(back), editor.captionBox.x + 2, editor.captionBox.y + 2),
             ThemeColors.ClrTextbox);
 }
@@ -261,7 +262,7 @@ TEST_F(ImportTest, WithoutApplicationsAMessageSaysSo) {
   EXPECT_EQ(Add(), false);
   EXPECT_FALSE(Snapped(message).empty());
   // The customize mode has no such button.
-  EXPECT_EQ(LayoutLinkEditor(0).menu.width, 0);
+  EXPECT_EQ(LayoutLinkEditor(LinkEditorMode::Customize).menu.width, 0);
 }
 
 // ---- In a real window -------------------------------------------------------
@@ -317,7 +318,7 @@ TEST_F(ImportWindowTest, AnImportedApplicationStartsAndTheDesktopComesBackAtOnce
 
   // "Add link", "Menu", the first application, "Add links".
   Click(Middle(LayoutMenuBar().addLink));
-  Click(Middle(LayoutLinkEditor(-1).menu));
+  Click(Middle(LayoutLinkEditor(LinkEditorMode::Add).menu));
   Click(Middle(ImportRowRect(0)));
   Screenshot(window, "import_window_list");
   Click(Middle(LayoutImport().add));
@@ -356,7 +357,7 @@ TEST_F(ImportWindowTest, AnImportedApplicationStartsAndTheDesktopComesBackAtOnce
   close(fd);
 }
 
-TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoWhereAddLinkPutsOne) {
+TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoIntoAGroupWhereAddLinkPutsOne) {
   std::vector<LinkRecord> full;
   for (int x = FirstLinkPlace.x; x <= LastLinkPlace.x; x += LinkColumnStep) {
     for (int y = FirstLinkPlace.y; y <= LastLinkPlace.y; y += LinkRowStep) {
@@ -371,7 +372,11 @@ TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoWhereAddLinkPutsOne) {
   ASSERT_EQ(Add(), true);
   const std::vector<LinkRecord> links = ReadLinkFile();
   ASSERT_EQ(links.size(), full.size() + 1);
-  const LinkRecord* blue = Named(links, "Blue Viewer");
+  const LinkRecord* group = Named(links, "Applications");
+  ASSERT_TRUE(group);
+  EXPECT_EQ(std::make_pair(int{group->X}, int{group->Y}), std::make_pair(25, 53));
+  const std::vector<LinkRecord> inside = ReadPage(GroupIdOf(*group)).links;
+  const LinkRecord* blue = Named(inside, "Blue Viewer");
   ASSERT_TRUE(blue);
-  EXPECT_EQ((LinkPlace{blue->X, blue->Y}), NewLinkPlace);
+  EXPECT_EQ((LinkPlace{blue->X, blue->Y}), FirstLinkPlace);
 }

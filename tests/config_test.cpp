@@ -50,7 +50,7 @@ class ConfigTest : public DeskTest {
     const std::vector<uint8_t> now = Pixels();
     FillBox(0, 0, 639, 479, ThemeColors.ClrDesktop);
     desk.Draw();
-    const std::vector<uint8_t> painted = Pixels();
+    std::vector<uint8_t> painted = Pixels();
     PasteScreen(now);
     return painted;
   }
@@ -61,7 +61,7 @@ class ConfigTest : public DeskTest {
   static bool BoxShows(const std::vector<uint8_t>& picture, TextBoxRecord box,
                        const std::string& text) {
     const std::vector<uint8_t> now(TheCanvas().pixels.begin(), TheCanvas().pixels.end());
-    DrawTextBox(box, text, 0);
+    DrawTextBox(box, text);
     bool same = true;
     for (int y = box.y; y <= box.y + box.height; ++y) {
       for (int x = box.x; x <= box.x + box.width; ++x) {

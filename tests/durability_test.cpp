@@ -84,7 +84,7 @@ TEST_F(DurabilityTest, LinksAndSettingsReachTheDiskScratchFilesDoNot) {
   EXPECT_EQ(Synced([] {
               std::string program = "EDIT.EXE", parameters, path = "C:\\";
               int16_t pause = 0;
-              LaunchProgram(program, parameters, path, pause);
+              LaunchProgram({program, {}, parameters, path, pause == -1});
             }),
             std::vector<std::string>{});
   EXPECT_TRUE(Exists("DATA\\TEMP\\RUN.BAT"));

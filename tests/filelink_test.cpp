@@ -18,6 +18,7 @@
 #include "Desktop.h"
 #include "Dos.h"
 #include "DroppedLink.h"
+#include "FileWindow.h"
 #include "Fixture.h"
 #include "Launch.h"
 #include "LinkFields.h"
@@ -46,6 +47,7 @@ const char* const HostileNames[] = {
     "100% %PATH% %1",
     "-rf",
     "--help",
+    "+:!touch X.log",
     " lead and trail ",
     "tab\there",
     "back\\slash",
@@ -97,7 +99,7 @@ class FileLinkTest : public ShellTest {
     std::string parameters = FieldText(link.Parameters);
     std::string path = FieldText(link.Path);
     int16_t pause = link.PauseAfter;
-    EXPECT_EQ(Run([&] { LaunchProgram(program, parameters, path, pause); }), 2);
+    EXPECT_EQ(Run([&] { LaunchProgram({program, {}, parameters, path, pause == -1}); }), 2);
     ResetDosState();
     std::ostringstream report;
     RunBatchText(ReadText("DATA\\TEMP\\RUN.BAT"), report);
@@ -136,6 +138,9 @@ class FileLinkTest : public ShellTest {
     } else if (!held) {
       EXPECT_FALSE(runs) << "a name the PC character set cannot hold is not linked";
       EXPECT_NE(error.find("character set"), std::string::npos) << error;
+    } else if (name.find('\\') != std::string::npos) {
+      EXPECT_FALSE(runs) << "the shell would read the name as a path";
+      EXPECT_NE(error.find("folder separator"), std::string::npos) << error;
     } else if (ShellWord("./" + *held).size() > LinkTextChars) {
       EXPECT_FALSE(runs);
       EXPECT_NE(error.find("too long"), std::string::npos) << error;
@@ -156,13 +161,16 @@ class FileLinkTest : public ShellTest {
     std::string error;
     const auto runs = DropAndOpen(file, error);
     const std::optional<std::string> held = Cp437FromUtf8(name);
-    if (name.find_first_of("\r\n") != std::string::npos || !held ||
+    if (name.find_first_of("\r\n\\") != std::string::npos || !held ||
         ShellWord(*held).size() > LinkTextChars) {
       EXPECT_FALSE(runs);
     } else {
       ASSERT_TRUE(runs) << error;
       ASSERT_EQ(runs->size(), 1u);
-      const std::string expected = name[0] == '-' ? "./" + name : name;
+      // Nothing in front that a program could read as an option ("+cmd" runs
+      // a command in some editors).
+      const bool optionLike = name[0] == '-' || name[0] == '+';
+      const std::string expected = optionLike ? "./" + name : name;
       EXPECT_EQ(runs->front(), (std::vector<std::string>{opener, expected}));
     }
     ExpectTheSame(before, Everything());
@@ -258,9 +266,11 @@ TEST_F(FileLinkTest, AFolderOrNameALinkCannotHoldIsRefusedNotCut) {
   std::ofstream(deep + "/sub/doc.dat") << "the one";
   std::ofstream(deep + "/doc.dat") << "another";
   std::string error;
-  EXPECT_FALSE(LinkFieldsForFile(deep + "/sub/doc.dat", error));
+  bool folderOnly = false;
+  EXPECT_FALSE(LinkFieldsForFile(deep + "/sub/doc.dat", error, &folderOnly));
   EXPECT_NE(error.find("folder of this file is too long"), std::string::npos) << error;
-  EXPECT_NE(error.find("TARVO_DRIVE_"), std::string::npos) << error;
+  EXPECT_NE(error.find("Map a folder on its way"), std::string::npos) << error;
+  EXPECT_TRUE(folderOnly) << "a drive can mend it";
 
   // A drive that maps a folder on its way makes it fit.
   setenv("TARVO_DRIVE_E", deep.c_str(), 1);
@@ -273,8 +283,9 @@ TEST_F(FileLinkTest, AFolderOrNameALinkCannotHoldIsRefusedNotCut) {
   // A name longer than the program field.
   const std::string longName = std::string(60, 'n') + ".txt";
   std::ofstream(dropDir + "/" + longName) << "x";
-  EXPECT_FALSE(LinkFieldsForFile(dropDir + "/" + longName, error));
+  EXPECT_FALSE(LinkFieldsForFile(dropDir + "/" + longName, error, &folderOnly));
   EXPECT_NE(error.find("name of this file is too long"), std::string::npos) << error;
+  EXPECT_FALSE(folderOnly) << "no drive can mend it";
 
   // A folder whose name the shell would read as two, or as the install path.
   for (const std::string odd : {"a\\b", "%tarvo100%"}) {
@@ -318,7 +329,7 @@ TEST_F(FileLinkTest, NamesAreHeldInThePcCharacterSetOrRefused) {
   std::ofstream(dropDir + "/" + chinese + "/x.rec") << "x";
   EXPECT_FALSE(LinkFieldsForFile(dropDir + "/" + chinese + "/x.rec", error));
   EXPECT_NE(error.find("folder holds a"), std::string::npos) << error;
-  EXPECT_NE(error.find("TARVO_DRIVE_"), std::string::npos) << error;
+  EXPECT_NE(error.find("Map the folder"), std::string::npos) << error;
   setenv("TARVO_DRIVE_E", (dropDir + "/" + chinese).c_str(), 1);
   const std::optional<FileLinkFields> mapped =
       LinkFieldsForFile(dropDir + "/" + chinese + "/x.rec", error);
@@ -358,21 +369,65 @@ TEST_F(FileLinkTest, FieldsByKind) {
 class UnlinkableDropTest : public DeskTest {};
 
 TEST_F(UnlinkableDropTest, TheUserIsToldAndNoLinkIsAdded) {
-  const std::string deep = tempRoot + "/C/" + std::string(60, 'E') + "/sub";
-  fs::create_directories(deep);
-  std::ofstream(deep + "/doc.dat") << "x";
+  // A name longer than the program field: no drive can mend that.
+  const std::string file = tempRoot + "/C/" + std::string(60, 'E') + ".dat";
+  std::ofstream(file) << "x";
   ShowDesktop({MakeLink("Other", 20, 40, "OTHER.EXE")});
-  const std::string file = LinkFileBytes();
-  Script("drop 300 250 " + deep + "/doc.dat");
+  const std::string links = LinkFileBytes();
+  Script("drop 300 250 " + file);
   const size_t message = Snap("unlinkable_file");
   Script("key Enter");
   const size_t after = Mark();
   ASSERT_EQ(Run([] { RunDesktop(); }), 3);
-  EXPECT_EQ(LinkFileBytes(), file);
+  EXPECT_EQ(LinkFileBytes(), links);
   EXPECT_EQ(desk.links.size(), 1u);
   ASSERT_FALSE(Snapped(message).empty());
   EXPECT_NE(Snapped(message), Snapped(after));
   EXPECT_EQ(CountColour(Snapped(after), 284, 234, 315, 265, ThemeColors.ClrDesktop), 32 * 32);
+}
+
+}  // namespace
+
+namespace {
+
+// A program chosen with Browse on the association page is kept as its path:
+// whatever its folder's name holds, the document opens with exactly that
+// program and nothing else runs.
+TEST_F(FileLinkTest, ABrowsedOpenerIsAPathNeverShellText) {
+  std::ofstream(dropDir + "/notes.rec") << "a document";
+  for (const std::string folder : {"plain", "a;touch X;", "b $(touch Y) c", "q'uote", "back\\sl"}) {
+    SCOPED_TRACE(folder);
+    const std::string program = drive + "/" + folder + "/prog";
+    fs::create_directories(drive + "/" + folder);
+    MakeRecorder(program);
+    const std::string stored = ProgramTextOf(program);
+    ASSERT_FALSE(stored.empty());
+    WriteSetting("DATA\\CONFIG\\FILETYPE.CFG", "REC", stored);
+    const std::set<std::string> before = Everything();
+    std::string error;
+    const auto runs = DropAndOpen(dropDir + "/notes.rec", error);
+    ASSERT_TRUE(runs) << error;
+    EXPECT_EQ(*runs, (std::vector<std::vector<std::string>>{{program, "notes.rec"}}));
+    ExpectTheSame(before, Everything());
+  }
+}
+
+// Names the shell would read as something else are linked so that they
+// cannot: one holding "\" (a folder separator of the shell) is refused, and a
+// .desktop file is named by its path, so that it is never taken for the id
+// of an installed application.
+TEST_F(FileLinkTest, NamesTheShellWouldReadOtherwise) {
+  fs::create_directories(dropDir + "/a");
+  std::ofstream(dropDir + "/a/b.txt") << "another file";
+  std::ofstream(dropDir + "/a\\b.txt") << "this file";
+  std::string error;
+  EXPECT_FALSE(LinkFieldsForFile(dropDir + "/a\\b.txt", error));
+  EXPECT_NE(error.find("folder separator"), std::string::npos) << error;
+
+  std::ofstream(dropDir + "/notes.desktop") << "[Desktop Entry]\n";
+  const std::optional<FileLinkFields> entry = LinkFieldsForFile(dropDir + "/notes.desktop", error);
+  ASSERT_TRUE(entry) << error;
+  EXPECT_EQ(entry->program, "./notes.desktop");
 }
 
 }  // namespace

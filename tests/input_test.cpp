@@ -23,25 +23,30 @@ class InputTest : public ShellTest {
   bool WithTemplate() const override { return false; }
   // Polls until the script has been applied completely.
   void Drain() {
-    while (Headless().NextEvent() < Headless().EventCount()) MouseX();
+    while (Headless().NextEvent() < Headless().EventCount()) ReadMouse();
   }
 };
 
-TEST_F(InputTest, ButtonCodes) {
+TEST_F(InputTest, ButtonsAreReadTogether) {
   struct Step {
     const char* event;
-    int16_t code;
+    bool left, right, leftAlone;
   };
-  const Step steps[] = {{"down left", -1}, {"down right", -3}, {"up right", -1},
-                        {"up left", 0},    {"down right", -2}, {"up right", 0}};
+  const Step steps[] = {{"down left", true, false, true},   {"down right", true, true, false},
+                        {"up right", true, false, true},    {"up left", false, false, false},
+                        {"down right", false, true, false}, {"up right", false, false, false}};
   for (const Step& s : steps) {
     Script(s.event);
     Drain();
-    EXPECT_EQ(MouseButtons(), s.code) << s.event;
+    const MouseState mouse = ReadMouse();
+    EXPECT_EQ(mouse.left, s.left) << s.event;
+    EXPECT_EQ(mouse.right, s.right) << s.event;
+    EXPECT_EQ(mouse.LeftAlone(), s.leftAlone) << s.event;
+    EXPECT_EQ(mouse.AnyButton(), s.left || s.right) << s.event;
   }
 }
 
-TEST_F(InputTest, MouseInRectIsStrictOnEveryEdge) {
+TEST_F(InputTest, InsideIsStrictOnEveryEdge) {
   const RectRecord rect{100, 50, 20, 10};
   struct Case {
     int x, y;
@@ -52,7 +57,7 @@ TEST_F(InputTest, MouseInRectIsStrictOnEveryEdge) {
   for (const Case& c : cases) {
     Script("move " + std::to_string(c.x) + " " + std::to_string(c.y));
     Drain();
-    EXPECT_EQ(MouseInRect(rect), c.inside) << c.x << "," << c.y;
+    EXPECT_EQ(ReadMouse().Inside(rect), c.inside) << c.x << "," << c.y;
   }
 }
 
@@ -68,35 +73,31 @@ TEST_F(InputTest, VisibilityCounterStartsHiddenAndNeverRisesAboveZero) {
 }
 
 TEST_F(InputTest, NarrowLimitsPlaceThePointer) {
-  int16_t ax = 7, bx = 0, cx = 200, dx = 200;
-  MouseCall(ax, bx, cx, dx);
-  ax = 7, cx = 0, dx = 640;
-  MouseCall(ax, bx, cx, dx);
-  ax = 8, cx = 300, dx = 300;
-  MouseCall(ax, bx, cx, dx);
-  ax = 8, cx = 0, dx = 479;
-  MouseCall(ax, bx, cx, dx);
-  EXPECT_EQ(MouseX(), 200);
-  EXPECT_EQ(MouseY(), 300);
+  SetPointerLimits(200, 200, 300, 300);
+  SetPointerLimits(0, 640, 0, 479);
+  const MouseState placed = ReadMouse();
+  EXPECT_EQ(placed.x, 200);
+  EXPECT_EQ(placed.y, 300);
   Script("move 900 -5");
   Drain();
-  EXPECT_EQ(MouseX(), 639);
-  EXPECT_EQ(MouseY(), 0);
+  const MouseState moved = ReadMouse();
+  EXPECT_EQ(moved.x, 639);
+  EXPECT_EQ(moved.y, 0);
 }
 
 TEST_F(InputTest, MovePointerStaysWithinTheLimits) {
-  int16_t ax = 7, bx = 0, cx = 100, dx = 400;
-  MouseCall(ax, bx, cx, dx);
+  SetPointerLimits(100, 400, 0, 479);
   struct Case {
-    int16_t x, y;
-    int16_t wantX, wantY;
+    int x, y;
+    int wantX, wantY;
   };
   const Case cases[] = {
       {200, 300, 200, 300}, {50, 10, 100, 10}, {639, 479, 400, 479}, {-3, -3, 100, 0}};
   for (const Case& c : cases) {
     MovePointer(c.x, c.y);
-    EXPECT_EQ(MouseX(), c.wantX) << c.x << "," << c.y;
-    EXPECT_EQ(MouseY(), c.wantY) << c.x << "," << c.y;
+    const MouseState mouse = ReadMouse();
+    EXPECT_EQ(mouse.x, c.wantX) << c.x << "," << c.y;
+    EXPECT_EQ(mouse.y, c.wantY) << c.x << "," << c.y;
   }
 }
 
@@ -113,15 +114,16 @@ TEST_F(InputTest, MovesOffTheScreenStopAtItsEdges) {
   for (const Case& c : cases) {
     Script(c.event);
     Drain();
-    EXPECT_EQ(MouseX(), c.x) << c.event;
-    EXPECT_EQ(MouseY(), c.y) << c.event;
+    const MouseState mouse = ReadMouse();
+    EXPECT_EQ(mouse.x, c.x) << c.event;
+    EXPECT_EQ(mouse.y, c.y) << c.event;
   }
 }
 
 TEST_F(InputTest, WheelStepsAddUpUntilTaken) {
   struct Step {
     const char* events;
-    int16_t taken;
+    int taken;
   };
   const Step steps[] = {
       {"wheel 1", 1}, {"wheel -2", -2}, {"wheel 3\nwheel -1\nmove 10 10", 2}, {"move 20 20", 0}};
@@ -148,8 +150,8 @@ TEST_F(InputTest, DroppedFilesWaitInOrderWithThePointerWhereTheyFell) {
   Drain();
   // The pointer went where the file was let go; positions are clamped like
   // any other pointer move.
-  EXPECT_EQ(MouseX(), 639);
-  EXPECT_EQ(MouseY(), 0);
+  EXPECT_EQ(ReadMouse().x, 639);
+  EXPECT_EQ(ReadMouse().y, 0);
   DroppedFile drop;
   ASSERT_TRUE(PopDrop(drop));
   EXPECT_EQ(drop.path, "/home/me/My Games/GAME.EXE");
@@ -283,7 +285,7 @@ TEST_F(InputTest, TheHeadlessClipboardHoldsTheLastTextPutOnIt) {
 }
 
 TEST_F(InputTest, PauseZeroEndsOnTheNextTick) {
-  Headless().SetNow(1000 * 1000);
+  Headless().SetNow(int64_t{1000} * 1000);
   const double before = Headless().TimeOfDay();
   Pause(0);
   EXPECT_GT(Headless().TimeOfDay(), before);

@@ -60,7 +60,7 @@ class LaunchTest : public ShellTest {
     WriteText(FileTypes, "$TXT,\"EDIT\"\r\n");
   }
   int Launch(std::string program, std::string parameters, std::string path, int16_t pause) {
-    return Run([&] { LaunchProgram(program, parameters, path, pause); });
+    return Run([&] { LaunchProgram({program, {}, parameters, path, pause == -1}); });
   }
 };
 
@@ -128,19 +128,6 @@ TEST_F(LaunchTest, AHostInstallPathHasNoDriveLine) {
   setenv("TARVO100", root.c_str(), 1);
   EXPECT_EQ(Launch("GAME.EXE", "", "", 0), 2);
   EXPECT_EQ(ReadText(RunBatch), "@ECHO OFF\r\nGAME.EXE\r\nCD " + root + "\r\n");
-}
-
-TEST_F(LaunchTest, TheCallersVariablesAreTrimmedAndRewritten) {
-  std::string program = "  EDIT  ", parameters = " A.TXT ", path = "%tarvo100%DOCS\\";
-  int16_t pause = 0;
-  EXPECT_EQ(Run([&] { LaunchProgram(program, parameters, path, pause); }), 2);
-  EXPECT_EQ(program, "EDIT");
-  EXPECT_EQ(parameters, "A.TXT");
-  EXPECT_EQ(path, "C:\\TARVO\\DOCS");
-
-  program = "README.TXT";
-  EXPECT_EQ(Run([&] { LaunchProgram(program, parameters, path, pause); }), 2);
-  EXPECT_EQ(program, "EDIT README.TXT");
 }
 
 TEST_F(LaunchTest, BuiltInIdsRunTheirAccessoryInOrder) {
@@ -281,7 +268,7 @@ TEST_F(FullScreenHandOffTest, TheRestartedShellFillsTheScreenAsTheOneBefore) {
     InstallBackend(std::move(backend));
     std::string program = "GAME.EXE", parameters, path = "C:\\GAMES";
     int16_t pause = 0;
-    EXPECT_EQ(Run([&] { LaunchProgram(program, parameters, path, pause); }), 2);
+    EXPECT_EQ(Run([&] { LaunchProgram({program, {}, parameters, path, pause == -1}); }), 2);
     EXPECT_EQ(Exists(marker), full);
 
     auto restarted = std::make_unique<FullScreenBackend>();

@@ -63,7 +63,8 @@ TEST(MenuLayoutTest, ItemPointsLieOnTheirItems) {
 }
 
 TEST(MenuLayoutTest, OutlineGrowsFromTheCornerNearestThePoint) {
-  for (const auto& [x, y] : {std::pair{100, 100}, {600, 100}, {100, 450}, {600, 450}}) {
+  for (const auto& [x, y] :
+       {std::pair<int16_t, int16_t>{100, 100}, {600, 100}, {100, 450}, {600, 450}}) {
     const MenuPlace p = PlaceMenu(x, y);
     const std::vector<OutlineBox> boxes = GrowingOutline(p);
     ASSERT_EQ(boxes.size(), 94u) << x << "," << y;

@@ -38,9 +38,10 @@ void StrokeText(const std::string& text, int x, int y, int colour, Font font) {
   }
 }
 
-// Every link in order: its icon, then its texts; nothing when the first
-// record is the empty table's.
-void DrawEveryLink(const std::vector<LinkRecord>& links, bool descriptions, bool targets) {
+// Every link in order: its icon, then its texts (targets in their stored case
+// with today's habits); nothing when the first record is the empty table's.
+void DrawEveryLink(const std::vector<LinkRecord>& links, bool descriptions, bool targets,
+                   bool storedCase) {
   if (FieldText(links.front().Image).empty()) return;
   const int colour = ThemeColors.ClrDesktopText;
   for (const LinkRecord& link : links) {
@@ -50,7 +51,10 @@ void DrawEveryLink(const std::vector<LinkRecord>& links, bool descriptions, bool
     const std::string caption = FieldText(link.Description);
     if (targets) {
       StrokeText(caption, link.X + 38, link.Y + 4, colour, Font::Heading);
-      const std::string target = IsBuiltIn(link) ? "Built-in" : ToLower(FieldText(link.Program));
+      const std::string program = FieldText(link.Program);
+      const std::string target = IsBuiltIn(link) ? "Built-in"
+                                 : storedCase    ? program
+                                                 : ToLower(program);
       StrokeText(target, link.X + 38, link.Y + 18, colour, Font::Normal);
     } else {
       const int x = CentredCaptionX(link.X, TextWidth(caption, Font::Normal));
@@ -98,7 +102,7 @@ class LinkPaintTest : public DeskTest {
     FillBox(100, 100, 300, 200, colour(random));
     const std::vector<uint8_t> background = Pixels();
     const PenState pen = ThePen();
-    DrawEveryLink(links, descriptions, targets);
+    DrawEveryLink(links, descriptions, targets, SettingOn(Setting::TodaysHabits));
     const std::vector<uint8_t> expected = Pixels();
     std::copy(background.begin(), background.end(), TheCanvas().pixels.begin());
     ThePen() = pen;
@@ -115,6 +119,7 @@ TEST_F(LinkPaintTest, RandomPagesPaintAsEveryLinkDrawnInOrder) {
     const auto& [descriptions, targets] = captions[round % 3];
     SetSetting("DESKTOP.CFG", "ShowLinkDescriptions", descriptions);
     SetSetting("DESKTOP.CFG", "ShowLinkTargetFiles", targets);
+    SetSetting("TARVO.CFG", "TodaysHabits", round % 4 == 3 ? "1" : "0");
     const int count = round % 10 == 0 ? 2000 : 1 + static_cast<int>(random() % 120);
     const std::vector<LinkRecord> links = RandomPage(random, count);
     ASSERT_EQ(Compare(links, random), "") << "round " << round << ", " << count << " links";

@@ -31,6 +31,7 @@ std::string FileBytes(int16_t count, const std::vector<LinkRecord>& records) {
 
 std::vector<std::string> Descriptions(const std::vector<LinkRecord>& links) {
   std::vector<std::string> out;
+  out.reserve(links.size());
   for (const LinkRecord& link : links) out.push_back(FieldText(link.Description));
   return out;
 }

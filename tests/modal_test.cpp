@@ -16,8 +16,8 @@ class ModalTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     OpenShell();
-    SetButton(go, 100, 100, 92, 22, "Go", 1);
-    DrawButton(go, 0);
+    SetButton(go, 100, 100, 92, 22, "&Go");
+    DrawButton(go);
   }
   std::string ClickGo() const {
     return "click " + std::to_string(go.x + go.width / 2) + " " +

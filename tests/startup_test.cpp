@@ -159,7 +159,7 @@ TEST_F(StartupTest, MarkerIsWrittenAsOneLineAndRemovedAtExit) {
   // Stop the run right after the first start: the desktop never sees input.
   SetCommandLine({"/BOOT"});
   testing::internal::CaptureStdout();
-  const int code = Run([this] { ProgramEntry(); });
+  const int code = Run([] { ProgramEntry(); });
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(code, 3);  // ran out of script in the desktop
   EXPECT_EQ(ReadText("DATA\\TEMP\\RUNSTAT.TMP"), "1\r\n");

@@ -279,7 +279,7 @@ TEST_F(TarvoTest, ADroppedProgramRunsAsItselfWhateverItsName) {
   fs::create_directories(dir);
   for (const std::string name : {"hello", "x;id>PWNED", "q w $(touch P) e", "`touch P`"}) {
     SCOPED_TRACE(name);
-    const std::string program = dir + "/" + name;
+    const std::string program = (fs::path(dir) / name).string();
     std::ofstream(program) << "#!/bin/sh\necho \"$0\" > \"" << tempRoot << "/ran\"\n";
     fs::permissions(program, fs::perms::owner_all);
     WriteLinks({});

@@ -68,7 +68,8 @@ inline uint64_t MarkedSse2(const unsigned char* p) {
   uint64_t marked = 0;
 #pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    const __m128i v =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * static_cast<ptrdiff_t>(i)));
     marked |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(MarkSse2<Utf8>(v))))
               << (16 * i);
   }
@@ -247,7 +248,9 @@ Looks LookAtBytes(const unsigned char* p) {
 // looked at again for the CR of each CR LF and the exact marks.
 template <bool Utf8>
 inline __attribute__((always_inline)) Looks LookAtSse2(const unsigned char* p) {
-  auto load = [p](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i)); };
+  auto load = [p](int i) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * static_cast<ptrdiff_t>(i)));
+  };
   auto bits = [](__m128i m, int i) {
     return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(m))) << (16 * i);
   };

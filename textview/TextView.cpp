@@ -6,18 +6,23 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 #include "Backend.h"
 #include "Canvas.h"
 #include "CharMap.h"
 #include "Dialogs.h"
 #include "Dos.h"
+#include "FileListing.h"
 #include "FileWindow.h"
 #include "HiddenPointer.h"
 #include "Input.h"
 #include "Modal.h"
 #include "ProcessState.h"
 #include "Screens.h"
+#include "Settings.h"
+#include "SettingsTable.h"
 #include "Startup.h"
 #include "Strings.h"
 #include "Text.h"
@@ -37,6 +42,8 @@ constexpr double ProgressMoment = 0.25;
 constexpr size_t FirstPieceBytes = size_t{64} << 10;
 
 const char* const Caption = "Textviewer";
+// The widest a file's name may be on a line of a message, in font 2.
+constexpr int FileLineWidth = 440;
 const char* const EndOfFileLine = "* end of file *";
 const char* const NotFoundHeading = "File not found";
 const char* const NotFoundText = "Textviewer could not find the file you are trying to load.";
@@ -59,6 +66,18 @@ LineStore& Store() {
 }
 const StateReset storeReset(ReleaseTextLines);
 
+// The window's caption for a loaded file: "Textviewer - " and the name, in
+// the caption's characters. Classic captions lose the name's end; with
+// today's habits the name is cut at its start instead, after "...", so that
+// the file's own name shows.
+std::string TitleOf(const std::string& fileName) {
+  const std::string head = std::string(Caption) + " - ";
+  if (!SettingOn(Setting::TodaysHabits)) return head + fileName;
+  constexpr size_t CaptionChars =
+      std::tuple_size_v<decltype(std::declval<WindowRecord>().caption.bytes)>;
+  return head + CutLeft(fileName, CaptionChars - head.size());
+}
+
 // Reading failed for a reason other than memory.
 struct ReadFailure {};
 
@@ -70,7 +89,7 @@ class LoadingPlaque {
   explicit LoadingPlaque(ButtonRecord& plaque, std::optional<double> start = std::nullopt)
       : plaque_(plaque) {
     plaque_.caption.Set(LoadingCaption);
-    DrawButton(plaque_, 0);
+    DrawButton(plaque_);
     start_ = start ? *start : CurrentBackend().TimeOfDay();
   }
   void Progress(int64_t done, int64_t total) {
@@ -80,10 +99,10 @@ class LoadingPlaque {
     const int percent = total > 0 ? static_cast<int>(std::min<int64_t>(done * 100 / total, 99)) : 0;
     if (percent == shown_) return;
     plaque_.caption.Set(std::string(LoadingCaption) + " " + std::to_string(percent) + "%");
-    DrawButton(plaque_, 0);
+    DrawButton(plaque_);
     shown_ = percent;
     shownAt_ = now;
-    MouseButtons();  // a mouse query presents the changed picture
+    ReadMouse();  // a mouse query presents the changed picture
   }
 
  private:
@@ -156,8 +175,8 @@ struct Viewer {
   int64_t MaxTop() const { return std::max<int64_t>(TextLineCount() - (TextRows - 1), 1); }
   bool PageButtonsShown() const { return !loaded || !Complete() || TextLineCount() > TextRows; }
 
-  std::vector<Control> Controls() {
-    std::vector<Control> controls = {OnButton(layout.open, "o")};
+  std::vector<KeyedControl> Controls() {
+    std::vector<KeyedControl> controls = {OnButton(layout.open, "o")};
     if (PageButtonsShown()) {
       controls.push_back(OnButton(layout.pageUp, "u"));
       controls.push_back(OnButton(layout.pageDown, "d"));
@@ -167,16 +186,16 @@ struct Viewer {
   }
 
   void Draw() {
-    layout.window.caption.Set(loaded ? std::string(Caption) + " - " + fileName : Caption);
+    layout.window.caption.Set(loaded ? TitleOf(fileName) : Caption);
     HiddenPointer hidden;
     DrawWindow(layout.window);
-    DrawButton(layout.open, 0);
+    DrawButton(layout.open);
     if (PageButtonsShown()) {
-      DrawButton(layout.pageUp, 0);
-      DrawButton(layout.pageDown, 0);
+      DrawButton(layout.pageUp);
+      DrawButton(layout.pageDown);
     }
-    DrawButton(layout.close, 0);
-    DrawTextBox(layout.textArea, "", 0);
+    DrawButton(layout.close);
+    DrawTextBox(layout.textArea, "");
     if (loaded) {
       topLine = 1;
       shownEncoding = Store().text.TextEncoding();
@@ -252,9 +271,11 @@ struct Viewer {
     const std::string answer =
         InputBox("Open text file",
                  "Type the path and filename of the file below,\rand click OK to open the file.",
-                 "35disk", fileName, [](const std::string& text) {
+                 "35disk", fileName,
+                 [](const std::string& text) {
                    return PickForBox(FileWindowMode::PickFile, text, FileTextOf, 256);
-                 });
+                 })
+            .value_or("");
     if (answer.empty() || answer == fileName) return;
     const std::optional<std::string> shown = HostPath(fileName);
     if (loaded && shown && HostPath(answer) == shown) return;
@@ -320,10 +341,10 @@ TextViewLayout LayoutTextViewer() {
   TextViewLayout l;
   SetRect(l.window, 0, 3, 639, 476);
   l.window.caption.Set(Caption);
-  SetButton(l.open, 11, 35, 92, 22, "Open file...", 1);
-  SetButton(l.pageUp, 113, 35, 92, 22, "Page up", 6);
-  SetButton(l.pageDown, 215, 35, 92, 22, "Page down", 6);
-  SetButton(l.close, 537, 35, 92, 22, "Close", 1);
+  SetButton(l.open, 11, 35, 92, 22, "&Open file...");
+  SetButton(l.pageUp, 113, 35, 92, 22, "Page &up");
+  SetButton(l.pageDown, 215, 35, 92, 22, "Page &down");
+  SetButton(l.close, 537, 35, 92, 22, "&Close");
   SetRect(l.textArea, 5, 67, 630, 408);
   SetRect(l.plaque, 265, 223, 110, 34);
   return l;
@@ -359,10 +380,17 @@ std::string TextLine(int64_t index) {
 
 namespace {
 
+// A message about a file: with today's habits its first line names the file,
+// cut from the left so that its name shows.
+std::string AboutFile(const std::string& path, const std::string& text) {
+  if (!SettingOn(Setting::TodaysHabits)) return text;
+  return CutFromLeft(path, FileLineWidth, Font::Normal) + "\r" + text;
+}
+
 // Loads into the line store: the first page, or the whole file.
 bool LoadInto(const std::string& path, bool whole) {
   if (!FileExists(path)) {
-    MessageBox(NotFoundHeading, NotFoundText, MessageKind::Error);
+    MessageBox(NotFoundHeading, AboutFile(path, NotFoundText), MessageKind::Error);
     return false;
   }
   TextViewLayout layout = LayoutTextViewer();
@@ -386,7 +414,7 @@ bool LoadInto(const std::string& path, bool whole) {
       failure = UnknownText;
     }
   }
-  MessageBox(LoadFailedHeading, failure, MessageKind::Error);
+  MessageBox(LoadFailedHeading, AboutFile(path, failure), MessageKind::Error);
   const RectRecord& p = layout.plaque;
   HiddenPointer hidden;
   FillBox(p.x, p.y, p.x + p.width, p.y + p.height, ThemeColors.ClrTextbox);
@@ -452,7 +480,7 @@ void RunTextViewer(const std::string& fileName) {
   MouseWheel();  // steps turned before the viewer opened are not its own
   // The page buttons come and go with the file shown, so the controls are
   // asked afresh after every step.
-  std::vector<Control> controls = viewer.Controls();
+  std::vector<KeyedControl> controls = viewer.Controls();
   RunModal(
       controls,
       [&](const std::string& polled) -> std::optional<bool> {
@@ -468,8 +496,9 @@ void RunTextViewer(const std::string& fileName) {
         return std::nullopt;
       },
       [&]() -> std::optional<bool> {
-        const int16_t steps = MouseWheel();
-        if (steps != 0 && viewer.loaded && !viewer.MoveTo(viewer.topLine - WheelLines * steps)) {
+        const int steps = MouseWheel();
+        if (steps != 0 && viewer.loaded &&
+            !viewer.MoveTo(viewer.topLine - int64_t{WheelLines} * steps)) {
           return false;
         }
         if (!viewer.Idle()) return false;

@@ -32,7 +32,7 @@ constexpr std::array<std::pair<char, Cell>, 9> CellKeys = {{{'7', {1, 1}},
                                                             {'3', {3, 3}}}};
 
 const char* ModeCaption(bool onePlayerMode) {
-  return onePlayerMode ? "2 players" : "1 player";
+  return onePlayerMode ? "2 &players" : "1 &player";
 }
 
 std::string Letter(int16_t player) {
@@ -111,7 +111,7 @@ struct Game {
   void NewGame() {
     board = Board{};
     for (auto& row : l.cells) {
-      for (TextBoxRecord& cell : row) DrawTextBox(cell, "", 0);
+      for (TextBoxRecord& cell : row) DrawTextBox(cell, "");
     }
     MoveCount = 0;
     Starter = Starter == 1 ? 2 : 1;
@@ -148,9 +148,9 @@ TicTacLayout LayoutTicTacToe() {
       SetRect(l.cells[row][column], 156 + 70 * column, 151 + 70 * row, 60, 60);
     }
   }
-  SetButton(l.newGame, 376, 151, 100, 25, "New game", 1);
-  SetButton(l.mode, 376, 186, 100, 25, ModeCaption(true), 3);
-  SetButton(l.close, 376, 221, 100, 25, "Close", 1);
+  SetButton(l.newGame, 376, 151, 100, 25, "&New game");
+  SetButton(l.mode, 376, 186, 100, 25, ModeCaption(true));
+  SetButton(l.close, 376, 221, 100, 25, "&Close");
   return l;
 }
 
@@ -181,7 +181,7 @@ void RunTicTacToe(RandomSource& random) {
   TicTacLayout l = LayoutTicTacToe();
   // The buttons ("n", "c" and "p", their hot keys), then the cells in the
   // order of their keys.
-  std::vector<Control> controls = {OnButton(l.newGame), OnButton(l.close), OnButton(l.mode)};
+  std::vector<KeyedControl> controls = {OnButton(l.newGame), OnButton(l.close), OnButton(l.mode)};
   for (const auto& [key, cell] : CellKeys) {
     controls.push_back(OnArea(l.cells[cell.row - 1][cell.column - 1], std::string(1, key)));
   }
@@ -197,8 +197,8 @@ void RunTicTacToe(RandomSource& random) {
       return 0;
     } else if (key == "p") {
       game.OnePlayerMode = !game.OnePlayerMode;
-      l.mode.caption.Set(ModeCaption(game.OnePlayerMode));
-      DrawButton(l.mode, 0);
+      SetCaption(l.mode, ModeCaption(game.OnePlayerMode));
+      DrawButton(l.mode);
       game.NewGame();
     } else if (game.MoveCount < 9) {
       for (const auto& [cellKey, cell] : CellKeys) {
