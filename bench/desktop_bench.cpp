@@ -32,7 +32,9 @@
 
 #include "Backend.h"
 #include "Canvas.h"
+#include "DesktopRules.h"
 #include "Dos.h"
+#include "Groups.h"
 #include "Headless.h"
 #include "LinkFields.h"
 #include "LinkPage.h"
@@ -147,8 +149,7 @@ void BM_BaselineDraw50IconsFromMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineDraw50IconsFromMemory)->Unit(benchmark::kMicrosecond);
 
-// count links on places spread over the screen, in the file's order.
-std::vector<LinkRecord> SpreadLinks(int count) {
+std::vector<LinkRecord> ScatteredLinks(int count) {
   std::vector<LinkRecord> links;
   for (int i = 0; i < count; ++i) {
     LinkRecord link{};
@@ -161,28 +162,45 @@ std::vector<LinkRecord> SpreadLinks(int count) {
     link.Y = static_cast<int16_t>(30 + (i * 104729) % 419);
     links.push_back(link);
   }
-  SortLinks(links);
   return links;
 }
 
 void WriteLinks(int count) {
+  fs::remove_all(TheTree().root / "DATA/GROUPS");
   LinkPage desk;
-  desk.links = SpreadLinks(count);
+  desk.links = ScatteredLinks(count);
   desk.Save();
 }
 
-// Drawing a page of many links spread over the screen, most of them under
-// later ones, against drawing 10.
-void BM_DrawSpreadLinks(benchmark::State& state) {
+// A desktop of groups links, each group holding size links.
+void WriteGroups(int groups, int size) {
+  fs::remove_all(TheTree().root / "DATA/GROUPS");
+  LinkPage desk;
+  desk.links.clear();
+  for (int i = 0; i < groups; ++i) {
+    const std::optional<std::string> id = MakeGroup();
+    if (!id) return;
+    std::vector<LinkRecord> links = ScatteredLinks(size);
+    WritePage(*id, links);
+    desk.links.push_back(GroupLink("Group " + std::to_string(i), *id,
+                                   FreeLinkPlace(desk.links).value_or(NewLinkPlace)));
+  }
+  desk.Save();
+}
+
+// Drawing a page of many links scattered over the screen, most of them under
+// later ones, in the file's order, against drawing 10.
+void BM_DrawScatteredLinks(benchmark::State& state) {
   TheTree();
   LinkPage desk;
-  desk.links = SpreadLinks(static_cast<int>(state.range(0)));
+  desk.links = ScatteredLinks(static_cast<int>(state.range(0)));
+  SortLinks(desk.links);
   for (auto _ : state) {
     desk.Draw();
     benchmark::DoNotOptimize(TheCanvas().pixels.data());
   }
 }
-BENCHMARK(BM_DrawSpreadLinks)->Arg(10)->Arg(10000)->Arg(32767)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawScatteredLinks)->Arg(10)->Arg(10000)->Arg(32767)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadAndSaveLinks(benchmark::State& state) {
   TheTree();
@@ -265,6 +283,26 @@ BENCHMARK(BM_RestartHeadlessWithLinks)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(32767)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same restart with a desktop of 10 groups of 1,000 links each (Arg 1000)
+// beside one of 10 plain links (Arg 0): a group's links are read when the
+// group is opened, so the restart should cost what the 10 links cost.
+void BM_RestartHeadlessWithGroups(benchmark::State& state) {
+  SaveDesktopPicture();
+  if (state.range(0) == 0) {
+    WriteLinks(10);
+  } else {
+    WriteGroups(10, static_cast<int>(state.range(0)));
+  }
+  const std::string script = (TheTree().root / "empty.script").string();
+  std::ofstream(script) << "# nothing to do\n";
+  TimeRuns(state, {Shell}, {{"TARVO_VIDEO", "headless"}, {"TARVO_SCRIPT", script}}, 3);
+}
+BENCHMARK(BM_RestartHeadlessWithGroups)
+    ->Arg(0)
+    ->Arg(1000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

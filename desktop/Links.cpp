@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Dos.h"
+#include "OwnedFiles.h"
 #include "Paths.h"
 
 bool IsLive(const LinkRecord& record) {
@@ -25,23 +26,12 @@ bool IsLive(const LinkRecord& record) {
   return !blank && !zero;
 }
 
-namespace {
-
-// How many records a link file of length bytes is read as when its count
-// field holds count: the whole records there are, no more than the count
-// unless it is negative, and at most MaxLinks.
-size_t RecordsToRead(int16_t count, int64_t length) {
-  const size_t present = length >= 2 ? static_cast<size_t>(length - 2) / sizeof(LinkRecord) : 0;
-  const size_t n = count < 0 ? present : std::min<size_t>(static_cast<size_t>(count), present);
-  return std::min(n, MaxLinks);
-}
-
-}  // namespace
-
 std::vector<LinkRecord> LinksOfFile(const std::string& bytes) {
   int16_t count = 0;
   if (bytes.size() >= 2) std::memcpy(&count, bytes.data(), 2);
-  const size_t n = RecordsToRead(count, static_cast<int64_t>(bytes.size()));
+  const size_t present = bytes.size() >= 2 ? (bytes.size() - 2) / sizeof(LinkRecord) : 0;
+  size_t n = count < 0 ? present : std::min<size_t>(static_cast<size_t>(count), present);
+  n = std::min(n, MaxLinks);
   if (n == 0) return std::vector<LinkRecord>(1);
   std::vector<LinkRecord> links(n);
   std::memcpy(links.data(), bytes.data() + 2, n * sizeof(LinkRecord));
@@ -50,27 +40,15 @@ std::vector<LinkRecord> LinksOfFile(const std::string& bytes) {
 
 std::vector<LinkRecord> LoadLinks(const std::string& linkFile) {
   const std::string path = InstallPath() + linkFile;
-  const InputFile file(path);
-  if (!file.IsOpen()) {
+  bool unreadable = false;
+  std::optional<std::string> bytes = ReadOwnedFile(path, &unreadable);
+  if (!bytes) {
     // A missing file means no links; it is created empty, as opening it did.
-    if (FileLength(path) < 0) WriteFile(path, "");
-    return std::vector<LinkRecord>(1);
+    // One that cannot be read is left as it is (see OwnedFiles.h).
+    if (!unreadable && FileLength(path) < 0) WriteFile(path, "");
+    bytes = std::string();
   }
-  int16_t count = 0;
-  if (file.ReadAt(0, reinterpret_cast<char*>(&count), 2) != 2) count = 0;
-  size_t n = RecordsToRead(count, file.Length());
-  if (n == 0) return std::vector<LinkRecord>(1);
-  // The records are read straight into the table, not through a copy of the
-  // file: a large file costs its pages once.
-  std::vector<LinkRecord> links(n);
-  const int64_t read = file.ReadAt(2, reinterpret_cast<char*>(links.data()),
-                                   static_cast<int64_t>(n * sizeof(LinkRecord)));
-  // A file cut short meanwhile keeps its whole records; one that cannot be
-  // read means no links.
-  n = read < 0 ? 0 : static_cast<size_t>(read) / sizeof(LinkRecord);
-  if (n == 0) return std::vector<LinkRecord>(1);
-  links.resize(n);
-  return links;
+  return LinksOfFile(*bytes);
 }
 
 void SortLinks(std::vector<LinkRecord>& links) {
@@ -100,10 +78,10 @@ std::string LinkFileBytes(std::vector<LinkRecord>& links) {
   return bytes;
 }
 
-void SaveLinks(const std::string& linkFile, std::vector<LinkRecord>& links) {
+bool SaveLinks(const std::string& linkFile, std::vector<LinkRecord>& links) {
   // Written beside the old file and renamed over it, so that the links survive
   // a failure half-way, and flushed, so that they survive a power loss.
-  ReplaceFile(InstallPath() + linkFile, LinkFileBytes(links), Flush::ToDisk);
+  return SaveOwnedFile(InstallPath() + linkFile, LinkFileBytes(links));
 }
 
 bool LinksFull(const std::vector<LinkRecord>& links) {
