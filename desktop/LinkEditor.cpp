@@ -13,7 +13,6 @@
 #include "AppImport.h"
 #include "Canvas.h"
 #include "Dos.h"
-#include "DosPrograms.h"
 #include "FileLink.h"
 #include "FileWindow.h"
 #include "HostCommands.h"
@@ -21,6 +20,7 @@
 #include "ImageList.h"
 #include "Images.h"
 #include "Input.h"
+#include "LinkDosSettings.h"
 #include "LinkFields.h"
 #include "LinkPage.h"
 #include "Modal.h"
@@ -92,6 +92,7 @@ LinkEditorLayout LayoutLinkEditor(int16_t mode) {
   SetButton(d.cancel, 326, 384, 84, 22, "&Cancel");
   SetRect(d.icon, IconX, IconY, -1, -1);
   if (mode == -1) SetButton(d.menu, 382, 163, 36, 22, "&Menu");
+  LayoutDosButton(d.dos);
   return d;
 }
 
@@ -146,6 +147,8 @@ bool EditLink(LinkPage& page, size_t index, int16_t mode) {
   MouseShow();
   d.icon.name.Set(FieldText(link.Image));
   DrawImage(d.icon);
+  LinkDosSettings dos(d.dos, mode == -1);
+  dos.Update(program, path);
 
   const std::string confirmKey = mode == -1 ? "a" : "s";
   std::vector<KeyedControl> controls = {OnButton(d.ok, Keys::Enter),
@@ -158,7 +161,8 @@ bool EditLink(LinkPage& page, size_t index, int16_t mode) {
                                         OnArea(d.pathBox, "t"),
                                         OnArea(d.pause, "x"),
                                         OnButton(d.browseProgram, "b"),
-                                        OnButton(d.browsePath, "w")};
+                                        OnButton(d.browsePath, "w"),
+                                        OnButton(d.dos, "o")};
   if (mode == -1) controls.push_back(OnButton(d.menu, "m"));
   return RunModal(controls, [&](const std::string& key) -> std::optional<bool> {
     if (key == Keys::Enter || key == confirmKey) {
@@ -171,7 +175,7 @@ bool EditLink(LinkPage& page, size_t index, int16_t mode) {
       link.PauseAfter = d.pause.checked ? -1 : 0;
       if (imageChanged) SetField(link.Image, images[current]);
       page.Save();
-      if (mode == -1) StartLinkProfile(program, path);
+      dos.Save(program, path);
       return true;
     }
     if (key == Keys::Escape || key == "c") return false;
@@ -216,7 +220,10 @@ bool EditLink(LinkPage& page, size_t index, int16_t mode) {
     } else if (key == "x") {
       d.pause.checked = !d.pause.checked;
       DrawCheckBox(d.pause);
+    } else if (key == "o") {
+      dos.Open();
     }
+    if (key == "p" || key == "t" || key == "b" || key == "w") dos.Update(program, path);
     return std::nullopt;
   });
 }
