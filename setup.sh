@@ -30,17 +30,19 @@ need_packages() {
   fi
 }
 
-base_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev librsvg2-dev)
+# unicode-data is read by the build alone (the text viewer's plain forms).
+base_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev librsvg2-dev unicode-data)
 # The tests also run DOS programs in DOSBox (from CD and floppy images they
 # make with genisoimage or xorriso and mtools), validate the desktop entry, build
 # the Debian package (dpkg-dev and file for its dependency list), check the
-# window under a small window manager (evilwm) and build the fuzz targets with
+# window under a small window manager (evilwm) and its class with xprop
+# (x11-utils), build the fuzz targets with
 # clang's libFuzzer (clang, libclang-rt-dev); they check the package with
 # lintian, the AppStream file with appstreamcli and the manual pages with man,
 # and run the window on Wayland under weston (with libdecor's decorations,
 # wl-clipboard for the clipboard);
 # running the shell needs none of them.
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick
                dosbox genisoimage xorriso mtools
                desktop-file-utils dpkg-dev file evilwm clang libclang-rt-dev
                lintian appstream man-db weston libdecor-0-plugin-1-cairo wl-clipboard)

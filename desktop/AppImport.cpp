@@ -134,9 +134,7 @@ std::optional<IconPixels> ConvertApplicationIcon(const std::string& iconName) {
   const std::optional<std::string> file = FindIconFile(iconName, 32);
   if (!file) return std::nullopt;
   std::string error;
-  const std::optional<RgbaPicture> picture = LoadPicture(*file, 32, error);
-  if (!picture) return std::nullopt;
-  return IconFromPicture(*picture);
+  return ConvertIconFile(*file, error);
 }
 
 }  // namespace

@@ -253,7 +253,7 @@ struct PageRun {
     page.links.push_back(added);
     HideMenuBar();
     SaveScreen("DESKTOP");
-    if (EditLink(page, page.links.size() - 1, -1)) {
+    if (EditLink(page, page.links.size() - 1, LinkEditorMode::Add)) {
       Reload(29);
     } else {
       page.links.pop_back();

@@ -11,6 +11,11 @@ void LayoutDosButton(ButtonRecord& button) {
   SetButton(button, 362, 353, 56, 21, "D&OS...");
 }
 
+LinkDosSettings::LinkDosSettings(ButtonRecord& button, ControlBase& control, bool newLink)
+    : button_(button), control_(control), newLink_(newLink) {
+  control_.kind = ControlKind::Area;
+}
+
 void LinkDosSettings::Update(const std::string& program, const std::string& path) {
   const std::optional<std::string> dos = DosProgramOf(program, path);
   if (dos.has_value() == program_.has_value()) {
@@ -18,6 +23,7 @@ void LinkDosSettings::Update(const std::string& program, const std::string& path
     return;
   }
   program_ = dos;
+  control_.kind = program_ ? ControlKind::Button : ControlKind::Area;
   if (program_) {
     DrawButton(button_);
   } else {

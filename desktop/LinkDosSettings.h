@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "Control.h"
 #include "DosProfile.h"
 #include "Widgets.h"
 
@@ -15,9 +16,11 @@ void LayoutDosButton(ButtonRecord& button);
 
 class LinkDosSettings {
  public:
+  // control is the button's in the editor's list: while the button is not
+  // shown it is a bare area, neither drawn nor pressed by its hot key.
   // newLink: the editor adds a link, whose program starts seeing only its own
   // folder (DosSettingsForLink).
-  LinkDosSettings(ButtonRecord& button, bool newLink) : button_(button), newLink_(newLink) {}
+  LinkDosSettings(ButtonRecord& button, ControlBase& control, bool newLink);
   // Shows the button when program in path names a DOS program, and takes it
   // away when not (only what changed is drawn).
   void Update(const std::string& program, const std::string& path);
@@ -32,6 +35,7 @@ class LinkDosSettings {
 
  private:
   ButtonRecord& button_;
+  ControlBase& control_;
   bool newLink_;
   std::optional<std::string> program_;  // the DOS program shown for
   std::optional<std::pair<std::string, DosSettings>> confirmed_;

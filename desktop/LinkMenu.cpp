@@ -17,6 +17,7 @@
 #include "Canvas.h"
 #include "Dialogs.h"
 #include "GroupPage.h"
+#include "GroupPicker.h"
 #include "Groups.h"
 #include "Input.h"
 #include "Launch.h"
@@ -41,7 +42,8 @@ constexpr int StepsPerPause = 25;
 
 void DrawItem(const MenuPlace& place, const MenuItem& item, int colour) {
   DrawText(item.text, place.left + 6, place.top + item.textY, colour, Font::Heading);
-  DrawLine(place.left + 5, place.top + item.lineY, place.left + 12, place.top + item.lineY, colour);
+  DrawLine(place.left + item.lineX1, place.top + item.lineY, place.left + item.lineX2,
+           place.top + item.lineY, colour);
 }
 
 void PasteHidden(const MenuPlace& place, const ImageBuffer& image) {
@@ -60,11 +62,14 @@ void DrawOpening(const MenuPlace& place) {
 
 void DrawPanel(const MenuPlace& place) {
   ButtonRecord panel;
-  SetRect(panel, place.left, place.top, MenuWidth, MenuHeight);
+  SetRect(panel, place.left, place.top, place.shape.width, place.shape.height);
   DrawButton(panel);
   MouseHide();
-  FillBox(place.left + 2, place.top + 2, place.left + 92, place.top + 67, ThemeColors.ClrWindow);
-  for (const MenuItem& item : MenuItems) DrawItem(place, item, ThemeColors.ClrWindowText);
+  FillBox(place.left + 2, place.top + 2, place.left + place.shape.width - 2,
+          place.top + place.shape.height - 2, ThemeColors.ClrWindow);
+  for (int16_t k = 0; k < place.shape.items; ++k) {
+    DrawItem(place, MenuItems[k], ThemeColors.ClrWindowText);
+  }
   MouseShow();
 }
 
@@ -73,7 +78,7 @@ void DrawHighlight(const MenuPlace& place, const ImageBuffer& menu, int16_t high
   if (highlight == 0) return;
   const MenuItem& item = MenuItems[highlight - 1];
   MouseHide();
-  FillBox(place.left + BandLeft, place.top + item.bandTop, place.left + BandRight,
+  FillBox(place.left + BandLeft, place.top + item.bandTop, place.left + BandRightOf(place.shape),
           place.top + item.bandBottom, ThemeColors.ClrSelect);
   DrawItem(place, item, ThemeColors.ClrSelectText);
   MouseShow();
@@ -88,7 +93,7 @@ void CustomizeLink(LinkPage& page, size_t index) {
     return;
   }
   SaveScreen("DESKTOP");
-  if (EditLink(page, index, 0)) {
+  if (EditLink(page, index, LinkEditorMode::Customize)) {
     page.Repaint(29);
   } else {
     RestoreScreen("DESKTOP");
@@ -130,19 +135,21 @@ void RemoveLink(LinkPage& page, size_t index, const MenuPlace& place, const Imag
 }  // namespace
 
 LinkMenuOutcome LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y) {
-  const MenuPlace place = PlaceMenu(x, y);
-  const RectRecord area{place.left, place.top, MenuWidth, MenuHeight};
+  const bool groups = SettingOn(Setting::TodaysHabits);
+  const MenuPlace place = PlaceMenu(x, y, groups ? GroupsMenu : ClassicMenu);
+  const int16_t width = place.shape.width, height = place.shape.height;
+  const RectRecord area{place.left, place.top, width, height};
 
   MouseHide();
   const ImageBuffer under =
-      CaptureRect(place.left, place.top, place.left + MenuWidth, place.top + MenuHeight);
+      CaptureRect(place.left, place.top, place.left + width, place.top + height);
   if (SettingOn(Setting::Animations)) DrawOpening(place);
   MouseShow();
   DrawPanel(place);
 
   MouseHide();
   const ImageBuffer menu =
-      CaptureRect(place.left, place.top, place.left + MenuWidth, place.top + MenuHeight);
+      CaptureRect(place.left, place.top, place.left + width, place.top + height);
   MouseShow();
   int16_t highlight = 0;
 
@@ -198,6 +205,11 @@ LinkMenuOutcome LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y) {
         MouseHide();
         PasteRect(place.left, place.top, under);
         StartMove(page, index);
+        return LinkMenuOutcome::Done;
+      }
+      if (key == "g" && groups) {
+        PasteHidden(place, under);
+        MoveToGroup(page, index);
         return LinkMenuOutcome::Done;
       }
       if (key == "r") {

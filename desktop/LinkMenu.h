@@ -14,7 +14,8 @@ enum class LinkMenuOutcome {
 // Opens the menu of link index of page at the point (x, y): "Open/run",
 // "Customize..", "Move", "Remove". Returns when it is closed and its command
 // done. Customize and Remove of a group link change the group's name and
-// icon, and remove the group asking first (GroupPage.h).
+// icon, and remove the group asking first (GroupPage.h). With today's habits
+// the menu has a fifth item, "Move to group..." (GroupPicker.h).
 LinkMenuOutcome LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y);
 // Drags link index of page with the mouse or the arrow keys until a click or
 // Enter drops it (page saved) or Escape leaves it where it was.

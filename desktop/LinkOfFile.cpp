@@ -21,7 +21,7 @@ bool AddLinkOfFile(LinkPage& page, const std::string& hostPath) {
   const std::optional<FileLinkFields> fields = LinkFieldsOffering(hostPath);
   if (!fields) return false;
   page.links.push_back(LinkForFields(*fields, hostPath, place.x + 16, place.y + 16));
-  if (!EditLink(page, page.links.size() - 1, -1)) {
+  if (!EditLink(page, page.links.size() - 1, LinkEditorMode::Add)) {
     page.links.pop_back();
     return false;
   }

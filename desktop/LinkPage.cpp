@@ -59,6 +59,10 @@ void LinkPage::Draw() const {
   SettingsBatch settings;
   const bool descriptions = SettingOn(Setting::ShowLinkDescriptions);
   const bool targets = SettingOn(Setting::ShowLinkTargetFiles);
+  // Linux names are case-sensitive: with today's habits a target shows in the
+  // case it is stored in, as the classic desktop's lower case may name
+  // another file.
+  const bool storedCase = SettingOn(Setting::TodaysHabits);
   for (const LinkRecord& link : links) {
     ImageRecord icon = IconOf(link);
     DrawImage(icon);
@@ -66,7 +70,10 @@ void LinkPage::Draw() const {
     const std::string caption = FieldText(link.Description);
     if (targets) {
       DrawText(caption, link.X + 38, link.Y + 4, ThemeColors.ClrDesktopText, Font::Heading);
-      const std::string target = IsBuiltIn(link) ? "Built-in" : ToLower(FieldText(link.Program));
+      const std::string program = FieldText(link.Program);
+      const std::string target = IsBuiltIn(link) ? "Built-in"
+                                 : storedCase    ? program
+                                                 : ToLower(program);
       DrawText(target, link.X + 38, link.Y + 18, ThemeColors.ClrDesktopText, Font::Normal);
     } else {
       const int x = CentredCaptionX(link.X, TextWidth(caption, Font::Normal));

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "HostFile.h"
 #include "Process.h"
 #include "SettingsTable.h"
 
@@ -15,10 +16,10 @@ const char* const ShippedListPath = "DATA/CONFIG/SHIPPED.LST";
 namespace {
 
 bool ReadBytes(const fs::path& file, std::string& bytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  std::optional<std::string> read = ReadHostBytes(file.string(), ReadCap::ShellFile);
+  if (!read) return false;
+  bytes = std::move(*read);
+  return true;
 }
 
 // Writes bytes to file through a temporary file beside it, renamed over it.

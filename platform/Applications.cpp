@@ -6,7 +6,9 @@
 
 #include "Dos.h"
 #include "HostCommands.h"
+#include "HostFile.h"
 #include "Strings.h"
+#include "TreeWalk.h"
 #include "XdgDirs.h"
 
 namespace fs = std::filesystem;
@@ -15,7 +17,7 @@ namespace {
 
 std::optional<Application> LoadApplication(const std::string& id, const std::string& file,
                                            std::string& error) {
-  const std::optional<std::string> text = ReadHostText(file);
+  const std::optional<std::string> text = ReadHostBytes(file, ReadCap::DesktopEntry);
   if (!text) {
     error = "cannot read " + file;
     return std::nullopt;
@@ -33,16 +35,12 @@ std::optional<Application> LoadApplication(const std::string& id, const std::str
 std::map<std::string, std::string> EntryFiles() {
   std::map<std::string, std::string> files;
   for (const std::string& dir : ApplicationDirs()) {
-    std::error_code error;
-    fs::recursive_directory_iterator it(dir, fs::directory_options::follow_directory_symlink,
-                                        error);
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-      const fs::path& path = it->path();
-      if (path.extension() != ".desktop" || !it->is_regular_file(error)) continue;
-      std::string id = fs::relative(path, dir, error).generic_string();
+    WalkFiles(dir, [&](const std::string& host, const std::string& relative) {
+      if (fs::path(relative).extension() != ".desktop") return;
+      std::string id = relative;
       std::replace(id.begin(), id.end(), '/', '-');
-      files.emplace(id, path.string());
-    }
+      files.emplace(id, host);
+    });
   }
   return files;
 }

@@ -42,8 +42,10 @@ bool DeleteFile(const std::string& dosPath);
 // An existing file of the new name is replaced.
 bool RenameFile(const std::string& dosPath, const std::string& newName);
 
-// The whole content of a file; nothing when it cannot be read.
-std::optional<std::string> ReadFile(const std::string& dosPath);
+// The whole content of a regular file (see HostFile.h; at most
+// ReadCap::ShellFile bytes); nothing when it cannot be read, with the errno
+// in error when that is given (ENOENT for a path that names no file).
+std::optional<std::string> ReadFile(const std::string& dosPath, int* error = nullptr);
 // An estimate of the memory the shell could still take, in bytes: what the
 // system reports as available, else the physical memory.
 int64_t FreeMemory();

@@ -1,11 +1,16 @@
 #include "HostCommands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string_view>
+
+#include "HostFile.h"
 
 namespace fs = std::filesystem;
 
@@ -148,28 +153,36 @@ FileKind KindFromContent(const std::string& name, const std::string& head,
 }
 
 FileKind KindOfFile(const std::string& hostPath) {
-  std::error_code error;
-  const fs::file_status status = fs::status(hostPath, error);
-  if (fs::is_directory(status)) return FileKind::Directory;
-  if (!fs::is_regular_file(status)) return FileKind::Missing;
-  std::ifstream in(hostPath, std::ios::binary);
-  std::string head(64, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<size_t>(in.gcount()));
+  // What was opened is looked at, so that a file swapped for a FIFO or a
+  // device between two looks is never waited on.
+  HostFile file(hostPath, HostFileKind::Regular);
+  struct stat st = file.Status();
+  if (!file.IsOpen()) {
+    if (file.Error() == EISDIR) return FileKind::Directory;
+    // A file that cannot be read is known by its name and mode alone.
+    if (file.Error() == EINVAL || stat(hostPath.c_str(), &st) != 0) return FileKind::Missing;
+    if (S_ISDIR(st.st_mode)) return FileKind::Directory;
+    if (!S_ISREG(st.st_mode)) return FileKind::Missing;
+  }
+  auto readAt = [&](off_t offset, size_t count) {
+    std::string bytes(count, '\0');
+    const ssize_t n = file.IsOpen() ? pread(file.Descriptor(), bytes.data(), count, offset) : 0;
+    bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return bytes;
+  };
+  const std::string head = readAt(0, 64);
   std::string newHeader;
   // An MZ header whose relocation table starts at 40h or later names a newer
   // header (a Windows program's "PE") at the offset in its bytes 3Ch-3Fh.
   if (head.size() == 64 && (head.rfind("MZ", 0) == 0 || head.rfind("ZM", 0) == 0) &&
       ReadLittle(head, 0x18, 2) >= 0x40) {
-    in.clear();
-    in.seekg(ReadLittle(head, 0x3C, 4));
-    newHeader.assign(4, '\0');
-    in.read(newHeader.data(), 4);
-    newHeader.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    newHeader = readAt(static_cast<off_t>(ReadLittle(head, 0x3C, 4)), 4);
   }
+  std::error_code error;
   const fs::path path = fs::absolute(hostPath, error);
   const bool onDrive = DosPathOf(path.parent_path().string()).has_value();
-  return KindFromContent(path.filename().string(), head, newHeader, IsExecutable(path), onDrive);
+  const bool executable = (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+  return KindFromContent(path.filename().string(), head, newHeader, executable, onDrive);
 }
 
 std::string CommandProgram(const std::string& command, std::string& rest) {

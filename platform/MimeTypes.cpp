@@ -1,11 +1,10 @@
 #include "MimeTypes.h"
 
-#include <fcntl.h>
 #include <fnmatch.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,6 +13,7 @@
 
 #include "CodePage.h"
 #include "DosFiles.h"
+#include "HostFile.h"
 #include "ProcessState.h"
 #include "Strings.h"
 #include "XdgDirs.h"
@@ -162,14 +162,16 @@ void ReadPairs(const std::string& text, const std::function<void(std::string, st
 Database Load(const std::vector<std::string>& dirs) {
   Database db;
   for (const std::string& dir : dirs) {
-    if (auto text = ReadHostText(dir + "/globs2")) ReadGlobs(*text, db.globs);
-    if (auto text = ReadHostText(dir + "/magic")) ReadMagic(*text, db.magic);
-    if (auto text = ReadHostText(dir + "/subclasses")) {
+    if (auto text = ReadHostBytes(dir + "/globs2", ReadCap::MimeDatabase))
+      ReadGlobs(*text, db.globs);
+    if (auto text = ReadHostBytes(dir + "/magic", ReadCap::MimeDatabase))
+      ReadMagic(*text, db.magic);
+    if (auto text = ReadHostBytes(dir + "/subclasses", ReadCap::MimeDatabase)) {
       ReadPairs(*text, [&](std::string type, std::string parent) {
         db.parents.emplace(std::move(type), std::move(parent));
       });
     }
-    if (auto text = ReadHostText(dir + "/aliases")) {
+    if (auto text = ReadHostBytes(dir + "/aliases", ReadCap::MimeDatabase)) {
       ReadPairs(*text, [&](std::string alias, std::string type) {
         db.aliases.emplace(std::move(alias), std::move(type));
       });
@@ -272,21 +274,13 @@ std::string MimeTypeFrom(const std::string& name, const std::string& head) {
 }
 
 std::string MimeTypeOf(const std::string& hostPath) {
-  const int fd = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return "";
-  struct stat st;
-  std::string type;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    type = "inode/directory";
-  } else if (S_ISREG(st.st_mode)) {
-    std::string head(HeadBytes, '\0');
-    const ssize_t got = read(fd, head.data(), head.size());
-    head.resize(got > 0 ? static_cast<size_t>(got) : 0);
-    const size_t slash = hostPath.find_last_of('/');
-    type = MimeTypeFrom(slash == std::string::npos ? hostPath : hostPath.substr(slash + 1), head);
-  }
-  close(fd);
-  return type;
+  HostFile file(hostPath, HostFileKind::Regular);
+  if (!file.IsOpen()) return file.Error() == EISDIR ? "inode/directory" : "";
+  std::string head(HeadBytes, '\0');
+  const ssize_t got = read(file.Descriptor(), head.data(), head.size());
+  head.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  const size_t slash = hostPath.find_last_of('/');
+  return MimeTypeFrom(slash == std::string::npos ? hostPath : hostPath.substr(slash + 1), head);
 }
 
 bool MimeIsA(const std::string& type, const std::string& base) {

@@ -1,6 +1,5 @@
 #include "XdgDirs.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "Dos.h"
@@ -43,12 +42,4 @@ std::vector<std::string> SplitList(const std::string& text, char separator) {
     if (!part.empty()) parts.push_back(part);
   }
   return parts;
-}
-
-std::optional<std::string> ReadHostText(const std::string& hostPath) {
-  std::ifstream in(hostPath, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }

@@ -44,8 +44,7 @@ void DrawPlaceholder(int x, int y) {
   DrawText("ERR", x + 6, y + 19, FixedColors::MissingText, Font::Normal);
 }
 
-// Pixels row by row, as in the file.
-using IconPixels = std::array<int16_t, IconPixelCount>;
+static_assert(std::tuple_size_v<IconPixels> == IconPixelCount, "pixels row by row, as in the file");
 
 // The pixel of column i and row j: a little-endian 16-bit signed integer.
 int16_t IconPixel(const std::string& bytes, int i, int j) {
@@ -100,12 +99,15 @@ std::shared_ptr<const IconPixels> LoadIcon(const std::string& path) {
 
 }  // namespace
 
+std::shared_ptr<const IconPixels> IconOfName(const std::string& name) {
+  return LoadIcon(InstallPath() + Paths::ImagesDir + name + ".BIF");
+}
+
 void DrawImage(ImageRecord& image) {
   image.width = 31;
   image.height = 31;
   const int x = image.x, y = image.y;
-  const std::shared_ptr<const IconPixels> pixels =
-      LoadIcon(InstallPath() + Paths::ImagesDir + image.name.Trimmed() + ".BIF");
+  const std::shared_ptr<const IconPixels> pixels = IconOfName(image.name.Trimmed());
   if (!pixels) {
     DrawPlaceholder(x, y);
     return;

@@ -2,6 +2,10 @@
 // draw.
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "IconPicture.h"
 #include "ScopedCache.h"
 #include "Widgets.h"
 
@@ -11,6 +15,10 @@ struct ImageRecord : RectRecord {
 // Draws the icon at (x, y) and sets width and height to 31; a missing, empty or
 // short file gives the red "IMG"/"ERR" placeholder.
 void DrawImage(ImageRecord& image);
+
+// The pixels of the icon DATA\IMAGES\<name>.BIF (0..15, -1 transparent);
+// nothing when it is missing or short.
+std::shared_ptr<const IconPixels> IconOfName(const std::string& name);
 
 // While an IconBatch lives, each icon file is looked at once, at its first draw,
 // and its picture reused for the later draws: for drawing many icons at once,

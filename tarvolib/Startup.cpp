@@ -4,6 +4,7 @@
 #include "Dos.h"
 #include "Drives.h"
 #include "Exit.h"
+#include "Images.h"
 #include "Paths.h"
 #include "ProcessState.h"
 #include "Screen.h"
@@ -60,6 +61,12 @@ void InitShell() {
   LoadTheme();
   if (HasBackend() && FileExists(InstallPath() + Paths::FullScreenMarker)) {
     CurrentBackend().SetFullScreen(true);
+  }
+  // The logo is the window's icon in docks and task bars.
+  if (HasBackend()) {
+    if (const std::shared_ptr<const IconPixels> logo = IconOfName("LOGO")) {
+      CurrentBackend().SetWindowIcon(*logo);
+    }
   }
   OpenCanvas();
 }

@@ -132,7 +132,7 @@ class ImportTest : public DeskTest {
   // nothing when the run ended otherwise.
   std::optional<bool> Add() {
     bool saved = false;
-    const int code = Run([&] { saved = EditLink(desk, desk.links.size() - 1, -1); });
+    const int code = Run([&] { saved = EditLink(desk, desk.links.size() - 1, LinkEditorMode::Add); });
     if (code != -1) return std::nullopt;
     return saved;
   }
@@ -233,7 +233,7 @@ TEST_F(ImportTest, CancellingTheListGoesBackToTheEditor) {
   EXPECT_EQ(Add(), false);
   EXPECT_EQ(LinkFileBytes(), before);
   // The editor is shown again as it was.
-  const LinkEditorLayout editor = LayoutLinkEditor(-1);
+  const LinkEditorLayout editor = LayoutLinkEditor(LinkEditorMode::Add);
   EXPECT_EQ(Pixel(Snapped(back), editor.captionBox.x + 2, editor.captionBox.y + 2),
             ThemeColors.ClrTextbox);
 }
@@ -262,7 +262,7 @@ TEST_F(ImportTest, WithoutApplicationsAMessageSaysSo) {
   EXPECT_EQ(Add(), false);
   EXPECT_FALSE(Snapped(message).empty());
   // The customize mode has no such button.
-  EXPECT_EQ(LayoutLinkEditor(0).menu.width, 0);
+  EXPECT_EQ(LayoutLinkEditor(LinkEditorMode::Customize).menu.width, 0);
 }
 
 // ---- In a real window -------------------------------------------------------
@@ -318,7 +318,7 @@ TEST_F(ImportWindowTest, AnImportedApplicationStartsAndTheDesktopComesBackAtOnce
 
   // "Add link", "Menu", the first application, "Add links".
   Click(Middle(LayoutMenuBar().addLink));
-  Click(Middle(LayoutLinkEditor(-1).menu));
+  Click(Middle(LayoutLinkEditor(LinkEditorMode::Add).menu));
   Click(Middle(ImportRowRect(0)));
   Screenshot(window, "import_window_list");
   Click(Middle(LayoutImport().add));

@@ -138,7 +138,7 @@ class DosPageTest : public HomeTreeTest {
     SaveScreen("DESKTOP");
   }
   std::string Profile() const { return ReadHostFile(homeDir + "/KEEN/KEEN.CONF"); }
-  const LinkEditorLayout editor = LayoutLinkEditor(0);
+  const LinkEditorLayout editor = LayoutLinkEditor(LinkEditorMode::Customize);
   const DosSettingsLayout page = LayoutDosSettings();
 };
 
@@ -157,7 +157,7 @@ TEST_F(DosPageTest, SettingsChosenOnThePageReachTheProfileWhenTheLinkIsSaved) {
   Snap("dossettings-filled");
   Script(ClickLine(page.ok) + "key s\n");
   bool saved = false;
-  ASSERT_EQ(Run([&] { saved = EditLink(desk, 0, 0); }), -1);
+  ASSERT_EQ(Run([&] { saved = EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
   EXPECT_TRUE(saved);
   EXPECT_EQ(Profile(),
             "[cpu]\r\ncycles=fixed 3000\r\n\r\n[dosbox]\r\nmachine=ega\r\n\r\n"
@@ -169,7 +169,7 @@ TEST_F(DosPageTest, SettingsChosenOnThePageReachTheProfileWhenTheLinkIsSaved) {
   Script("key o\n");
   Snap("dossettings-again");
   Script("key o\nkey s\n");
-  ASSERT_EQ(Run([&] { saved = EditLink(desk, 0, 0); }), -1);
+  ASSERT_EQ(Run([&] { saved = EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
   EXPECT_EQ(fs::last_write_time(homeDir + "/KEEN/KEEN.CONF"), written);
 }
 
@@ -177,18 +177,18 @@ TEST_F(DosPageTest, OnlyAConfirmedPageInASavedLinkWritesAndWrongBoxesAreSaid) {
   // The page cancelled, then the editor saved: nothing to write for a link
   // that had no profile.
   Script("key o\n" + ClickLine(page.ownFolder) + "key Esc\nkey s\n");
-  ASSERT_EQ(Run([&] { EditLink(desk, 0, 0); }), -1);
+  ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
   EXPECT_FALSE(fs::exists(homeDir + "/KEEN/KEEN.CONF"));
   // The page confirmed, the editor cancelled.
   Script("key o\n" + ClickLine(page.ownFolder) + "key Enter\nkey Esc\n");
-  ASSERT_EQ(Run([&] { EditLink(desk, 0, 0); }), -1);
+  ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
   EXPECT_FALSE(fs::exists(homeDir + "/KEEN/KEEN.CONF"));
   // A wrong box keeps the page open with a message, to be put right.
   const std::string memory = ClickLine(page.memoryBox) + "key Backspace\nkey Backspace\n";
   Script("key o\n" + memory + "type 99\nkey Enter\nkey Enter\n");
   Snap("dossettings-wrong-memory");
   Script("key Enter\n" + memory + "type 8\nkey Enter\nkey Enter\nkey s\n");
-  ASSERT_EQ(Run([&] { EditLink(desk, 0, 0); }), -1);
+  ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
   EXPECT_EQ(Profile(), "[dosbox]\r\nmemsize=8\r\n");
 }
 
@@ -197,14 +197,14 @@ TEST_F(DosPageTest, TheButtonShowsForDosProgramsOnlyAndANewLinkSeesItsFolder) {
   ShowDesktop({MakeLink("Keen", 40, 60, "EDIT.EXE", "C:\\HOME\\KEEN\\", "PROGRAM")});
   const size_t plain = Snap("linkeditor-not-dos");
   Script("key Esc\n");
-  ASSERT_EQ(Run([&] { EditLink(desk, 0, 0); }), -1);
+  ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
   ShowDesktop({MakeLink("Keen", 40, 60, "KEEN.COM", "C:\\HOME\\KEEN\\", "PROGRAM")});
   Script("key p\n");
   for (int i = 0; i < 8; ++i) Script("key Backspace\n");
   Script("type EDIT.EXE\nkey Enter\n");
   const size_t changed = Snap("linkeditor-dos-taken-away");
   Script("key o\nkey Esc\n");
-  ASSERT_EQ(Run([&] { EditLink(desk, 0, 0); }), -1);
+  ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
   // The editor's window, pixel for pixel (the desktop behind it is not the
   // point).
   auto window = [&](const std::vector<uint8_t>& canvas) {
@@ -220,7 +220,7 @@ TEST_F(DosPageTest, TheButtonShowsForDosProgramsOnlyAndANewLinkSeesItsFolder) {
   EXPECT_EQ(window(Snapped(changed)), window(Snapped(plain)));
   // A link added for a DOS program gets a profile that shows it its folder.
   Script("key a\n");
-  ASSERT_EQ(Run([&] { EditLink(desk, 0, -1); }), -1);
+  ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Add); }), -1);
   EXPECT_EQ(Profile(), "[autoexec]\r\nmount c \"" + homeDir + "/KEEN\"\r\n");
 }
 

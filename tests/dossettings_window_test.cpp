@@ -4,11 +4,11 @@
 // Skipped, with a message, where those programs are not installed.
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "Controls.h"
 #include "DeskKit.h"
 #include "DosSettingsPage.h"
+#include "FileWindow.h"
 #include "HostCommands.h"
 #include "LinkEditor.h"
 #include "Settings.h"
@@ -19,7 +19,29 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class DosSettingsWindowTest : public XServerTest {};
+class DosSettingsWindowTest : public XServerTest {
+ protected:
+  // Waits until the title bar of a window drawn at rect is on the screen
+  // (Default's black, where the desktop is not black), keeping its
+  // screenshot under name; whether it came.
+  bool TitleShown(const std::string& window, const RectRecord& rect, const std::string& name) {
+    return WaitUntil(
+        [&] {
+          return CanvasPixelOf(Screenshot(window, name), {}, rect.x + 8, rect.y + 8) ==
+                 "srgb(0,0,0)";
+        },
+        20s);
+  }
+  // Waits until the title bar is gone again.
+  bool TitleGone(const std::string& window, const RectRecord& rect, const std::string& name) {
+    return WaitUntil(
+        [&] {
+          return CanvasPixelOf(Screenshot(window, name), {}, rect.x + 8, rect.y + 8) !=
+                 "srgb(0,0,0)";
+        },
+        20s);
+  }
+};
 
 TEST_F(DosSettingsWindowTest, TheSpeedAndTheCdImageSetOnThePageReachTheNextStart) {
   for (const char* tool : {"xdotool", "import", "dosbox", "genisoimage"}) {
@@ -52,25 +74,23 @@ TEST_F(DosSettingsWindowTest, TheSpeedAndTheCdImageSetOnThePageReachTheNextStart
   const ScreenPoint keen = LinkMiddle(20, 40);
   ASSERT_TRUE(OpenLinkMenu(window, keen.x, keen.y, "dossettings_window_menu")) << FileText(log);
   Keys({"c"});
-  std::this_thread::sleep_for(800ms);
-  Screenshot(window, "dossettings_window_editor");
+  const LinkEditorLayout editor = LayoutLinkEditor(LinkEditorMode::Customize);
+  ASSERT_TRUE(TitleShown(window, editor.window, "dossettings_window_editor")) << FileText(log);
   Keys({"o"});
-  std::this_thread::sleep_for(800ms);
-  Screenshot(window, "dossettings_window_page");
   const DosSettingsLayout page = LayoutDosSettings();
-  const ScreenPoint speed = {page.speedBox.x + 30, page.speedBox.y + 9};
-  MoveTo(window, speed.x, speed.y);
+  ASSERT_TRUE(TitleShown(window, page.window, "dossettings_window_page")) << FileText(log);
+  MoveTo(window, page.speedBox.x + 30, page.speedBox.y + 9);
   HeldClick();
   Keys({"BackSpace", "BackSpace", "BackSpace", "BackSpace"});
   X({"xdotool", "type", "--delay", "100", "3000"});
   Keys({"Return", "b"});
-  std::this_thread::sleep_for(800ms);
+  const FileWindowLayout picker = LayoutFileWindow(FileWindowMode::PickFile);
+  ASSERT_TRUE(TitleShown(window, picker.window, "dossettings_window_picker")) << FileText(log);
   X({"xdotool", "type", "--delay", "100", "keen.i"});
   Keys({"Return"});
-  std::this_thread::sleep_for(800ms);
-  Screenshot(window, "dossettings_window_filled");
+  ASSERT_TRUE(TitleGone(window, picker.window, "dossettings_window_filled")) << FileText(log);
   Keys({"o"});
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(TitleGone(window, page.window, "dossettings_window_saved")) << FileText(log);
   Keys({"s"});
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(Host("GAMES/KEEN/START.CONF")); }, 20s))
       << FileText(log);

@@ -272,6 +272,20 @@ class FileBrowserTest : public HomeTreeTest {
   std::vector<std::string> RunBatch() const {
     return SplitTextLines(ReadText("DATA\\TEMP\\RUN.BAT"));
   }
+  // Runs the window on a model of the test's, started in the home folder;
+  // -1 when it returned, else the exit code.
+  int BrowseOn(FileWindowModel& model) {
+    EXPECT_TRUE(model.Start(homeDir));
+    return Run([&] { RunFileWindow(model); });
+  }
+  // Notes where model is when the script reaches this point: the folder below
+  // the home folder and the selected name ("/work:notes.txt").
+  void Note(const FileWindowModel& model) {
+    AtThisPoint([this, &model] {
+      notes.push_back(model.Folder().substr(homeDir.size()) + ":" + model.SelectedName());
+    });
+  }
+  std::vector<std::string> notes;
   const FileWindowLayout layout = LayoutFileWindow(FileWindowMode::Browse);
 };
 
@@ -306,7 +320,12 @@ TEST_F(FileBrowserTest, ScreenInBothThemes) {
                           ThemeColors.ClrTextboxText),
               20)
         << "the row's texts";
-    EXPECT_NE(Snapped(focused), s) << "the focus moved to the buttons";
+    // Two Tabs: from the list past "Open" to "Up", which wears the dotted mark.
+    const RectRecord& up = layout.up;
+    EXPECT_EQ(Pixel(Snapped(focused), up.x + 4, up.y + 4), ThemeColors.ClrWindowText);
+    EXPECT_EQ(Pixel(s, up.x + 4, up.y + 4), ThemeColors.ClrButton);
+    EXPECT_EQ(Pixel(Snapped(focused), music.x + 1, music.y + 1), ThemeColors.ClrTextbox)
+        << "the list's selection out of focus is outlined";
     EXPECT_EQ(TheCanvas().pixels[100 * ScreenWidth + 300],
               static_cast<uint8_t>(ThemeColors.ClrDesktop))
         << "the desktop is back";
@@ -319,14 +338,13 @@ TEST_F(FileBrowserTest, OpensADocumentWithItsAssociationInTheViewer) {
   Script("type rea\n");
   const size_t viewer = Mark();
   Script("key Enter\n");
-  const size_t inViewer = Mark();
+  std::string shown;
+  AtThisPoint([&] { shown = TextLine(1); });
   Script("key Esc\n");
   const size_t back = Mark();
   Script("key Esc\n");
   ASSERT_EQ(Browse(), -1);
-  const std::vector<uint8_t> v = Snapped(inViewer);
-  ASSERT_FALSE(v.empty());
-  EXPECT_NE(v, Snapped(viewer));
+  EXPECT_EQ(shown, "Hello from the browser") << "the viewer had the file";
   EXPECT_EQ(Snapped(back), Snapped(viewer)) << "the browser is drawn again as it was";
   EXPECT_EQ(TextLine(1), "") << "the viewer gave its store back";
 }
@@ -380,35 +398,48 @@ TEST_F(FileBrowserTest, OpensOtherFilesThroughTheHandOff) {
 TEST_F(FileBrowserTest, FoldersOpenAndBackspaceGoesUp) {
   // Into "work", then back: "work" is selected again; with the mouse: a double
   // click on "music", then the Up button.
-  const size_t inWork = Mark();
+  FileWindowModel model(FileWindowMode::Browse);
   Script("key Down\nkey Enter\n");
-  const size_t workShown = Mark();
+  Note(model);
   Script("key Backspace\n");
   const size_t upAgain = Mark();
+  Note(model);
   Script(ClickLine(FileRowRect(RowMusic)) + ClickLine(FileRowRect(RowMusic)));
-  const size_t inMusic = Mark();
+  Note(model);
   Script(ClickLine(layout.up));
   const size_t upByMouse = Mark();
+  Note(model);
   Script("key Esc");
-  ASSERT_EQ(Browse(), -1);
-  EXPECT_NE(Snapped(workShown), Snapped(inWork));
+  ASSERT_EQ(BrowseOn(model), -1);
+  EXPECT_EQ(notes,
+            (std::vector<std::string>{"/work:notes.txt", ":work", "/music:song.ogg", ":music"}));
   const RectRecord work = FileRowRect(RowWork);
   EXPECT_EQ(Pixel(Snapped(upAgain), work.x + 1, work.y + 1), ThemeColors.ClrSelect)
       << "the folder left is selected";
-  EXPECT_NE(Snapped(inMusic), Snapped(upAgain));
   const RectRecord music = FileRowRect(RowMusic);
   EXPECT_EQ(Pixel(Snapped(upByMouse), music.x + 1, music.y + 1), ThemeColors.ClrSelect);
 }
 
 TEST_F(FileBrowserTest, HiddenToggleByKeyAndByClick) {
+  FileWindowModel model(FileWindowMode::Browse);
+  std::vector<bool> shown;
+  const auto noteHidden = [&] {
+    AtThisPoint([&] { shown.push_back(model.Listing().Find(".hidden").has_value()); });
+  };
   const size_t plain = Mark();
+  noteHidden();
   Script("key Ctrl+S\n");
   const size_t withHidden = Mark();
+  noteHidden();
   Script(ClickLine(layout.hidden));
   const size_t again = Mark();
+  noteHidden();
   Script("key Esc");
-  ASSERT_EQ(Browse(), -1);
-  EXPECT_NE(Snapped(withHidden), Snapped(plain));
+  ASSERT_EQ(BrowseOn(model), -1);
+  EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
+  const RectRecord& box = layout.hidden;
+  EXPECT_EQ(Pixel(Snapped(withHidden), box.x + 4, box.y + 8), ThemeColors.ClrTextboxText)
+      << "the box checked";
   EXPECT_EQ(Snapped(again), Snapped(plain));
 }
 
@@ -454,17 +485,21 @@ TEST_F(FileBrowserTest, UnreadableFolderSaysSoAndStays) {
   const bool root = geteuid() == 0;
   if (!root) fs::permissions(homeDir + "/locked", fs::perms::none);
   // .. locked music work ...: "locked" is row 1 and selected at the start.
+  FileWindowModel model(FileWindowMode::Browse);
   const size_t selected = Mark();
   if (root) AtThisPoint([&] { fs::remove_all(homeDir + "/locked"); });
   Script("key Enter\n");
   const size_t message = Snap("filebrowser-cannot-open");
   Script("key Enter\n");
   const size_t after = Mark();
+  Note(model);
   Script("key Esc");
-  ASSERT_EQ(Browse(), -1);
+  ASSERT_EQ(BrowseOn(model), -1);
   std::error_code ignored;
   fs::permissions(homeDir + "/locked", fs::perms::owner_all, ignored);
-  EXPECT_NE(Snapped(message), Snapped(selected));
+  if (!root) {
+    EXPECT_EQ(notes, std::vector<std::string>{":locked"}) << "still in the home folder";
+  }
   const std::vector<uint8_t> m = Snapped(message);
   const MessageBoxLayout box = LayoutMessageBox("x\rx", MessageKind::Error);
   EXPECT_EQ(Pixel(m, box.window.x, box.window.y), ThemeColors.Clr3DLight) << "a message box";
@@ -477,8 +512,11 @@ TEST_F(FileBrowserTest, AFolderReplacedWhileShownIsReadAgain) {
   // The browser shows "work"; the folder is replaced by another with other
   // names; Enter on a name that is gone says so and shows the new content.
   Touch(homeDir + "/work2/fresh.txt");
+  FileWindowModel model(FileWindowMode::Browse);
   Script("key Down\nkey Enter\n");
-  const size_t shown = Mark();
+  Mark();
+  Note(model);
+  Mark();
   AtThisPoint([&] {
     fs::remove_all(homeDir + "/work");
     fs::rename(homeDir + "/work2", homeDir + "/work");
@@ -487,10 +525,14 @@ TEST_F(FileBrowserTest, AFolderReplacedWhileShownIsReadAgain) {
   const size_t message = Mark();
   Script("key Enter\n");
   const size_t reread = Mark();
+  Note(model);
   Script("key Esc");
-  ASSERT_EQ(Browse(), -1);
-  EXPECT_NE(Snapped(message), Snapped(shown));
-  EXPECT_NE(Snapped(reread), Snapped(shown)) << "fresh.txt instead of notes.txt";
+  ASSERT_EQ(BrowseOn(model), -1);
+  EXPECT_EQ(notes, (std::vector<std::string>{"/work:notes.txt", "/work:fresh.txt"}))
+      << "fresh.txt instead of notes.txt";
+  const MessageBoxLayout box = LayoutMessageBox("x\rx", MessageKind::Error);
+  EXPECT_EQ(Pixel(Snapped(message), box.window.x, box.window.y), ThemeColors.Clr3DLight)
+      << "a message box said so";
   // The same screen as a browser that read the new folder from the start
   // (the browser starts in the folder it showed last).
   const size_t fresh = Mark();
@@ -504,10 +546,12 @@ TEST_F(FileBrowserTest, AFolderReplacedWhileShownIsReadAgain) {
 TEST_F(FileBrowserTest, TheMouseAloneScrollsAndPages) {
   for (int i = 0; i < 80; ++i) Touch(homeDir + "/many/f" + std::to_string(100 + i));
   // Into "many" by a double click on its row (.. many music work ...).
+  FileWindowModel model(FileWindowMode::Browse);
   Script(ClickLine(FileRowRect(1)) + ClickLine(FileRowRect(1)));
   const size_t top = Mark();
   Script("wheel -2\n");
-  const size_t wheeled = Mark();
+  std::vector<int64_t> tops;
+  AtThisPoint([&] { tops.push_back(model.Cursor().scroll.top); });
   Script("wheel 2\n");
   const size_t back = Mark();
   // A click below the thumb pages as Page Down does; the arrow steps as Down.
@@ -517,8 +561,8 @@ TEST_F(FileBrowserTest, TheMouseAloneScrollsAndPages) {
   Script(ClickLine(layout.scrollDown));
   const size_t stepped = Mark();
   Script(ClickLine(layout.close));
-  ASSERT_EQ(Browse(), -1);
-  EXPECT_NE(Snapped(wheeled), Snapped(top));
+  ASSERT_EQ(BrowseOn(model), -1);
+  EXPECT_EQ(tops, std::vector<int64_t>{6}) << "three rows a wheel step";
   EXPECT_EQ(Snapped(back), Snapped(top));
 
   // The same moves with the keys, from the same start: the browser opens in

@@ -55,7 +55,7 @@ class PickerTest : public HomeTreeTest {
     return dir;
   }
   const FileWindowLayout picker = LayoutFileWindow(FileWindowMode::PickFile);
-  const LinkEditorLayout editor = LayoutLinkEditor(0);
+  const LinkEditorLayout editor = LayoutLinkEditor(LinkEditorMode::Customize);
 };
 
 // The home folder lists: .. work picture.png readme.txt tool.sh
@@ -74,7 +74,7 @@ TEST_F(PickerTest, LinkEditorProgramBrowseFillsProgramAndPath) {
     Snap(std::string("linkeditor-browsed-") + theme);
     Script("key Enter\n");
     bool saved = false;
-    ASSERT_EQ(Run([&] { saved = EditLink(desk, 0, 0); }), -1);
+    ASSERT_EQ(Run([&] { saved = EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
     ASSERT_TRUE(saved);
     EXPECT_EQ(Field(desk.links[0].Program), "readme.txt");
     EXPECT_EQ(Field(desk.links[0].Path), "C:\\HOME\\");
@@ -85,13 +85,13 @@ TEST_F(PickerTest, LinkEditorPathBrowseByMouseAndCancel) {
   // A double click opens "work"; OK takes the folder shown.
   Script(ClickLine(editor.browsePath) + ClickLine(FileRowRect(RowWork)) +
          ClickLine(FileRowRect(RowWork)) + ClickLine(picker.open) + ClickLine(editor.ok));
-  ASSERT_EQ(Run([&] { EditLink(desk, 0, 0); }), -1);
+  ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
   EXPECT_EQ(Field(desk.links[0].Path), "C:\\HOME\\work\\");
   EXPECT_EQ(Field(desk.links[0].Program), "EDIT.EXE") << "the program stays";
   // Cancel in the picker leaves the boxes as they were.
   ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "C:\\TARVO\\", "PROGRAM")});
   Script(ClickLine(editor.browseProgram) + ClickLine(picker.close) + "key Enter\n");
-  ASSERT_EQ(Run([&] { EditLink(desk, 0, 0); }), -1);
+  ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
   EXPECT_EQ(Field(desk.links[0].Program), "EDIT.EXE");
   EXPECT_EQ(Field(desk.links[0].Path), "C:\\TARVO\\");
 }
@@ -105,7 +105,7 @@ TEST_F(PickerTest, LinkEditorRefusesAPathTooLongForItsBox) {
   const size_t message = Snap("linkeditor-path-too-long");
   // No to the offer of a drive: nothing changes.
   Script("key n\nkey Enter\n");
-  ASSERT_EQ(Run([&] { EditLink(desk, 0, 0); }), -1);
+  ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
   EXPECT_EQ(Field(desk.links[0].Program), "EDIT.EXE") << "nothing cut into the boxes";
   EXPECT_EQ(Field(desk.links[0].Path), "");
   EXPECT_TRUE(ReadDriveTable().empty());
@@ -115,7 +115,7 @@ TEST_F(PickerTest, LinkEditorRefusesAPathTooLongForItsBox) {
       << "the offer is shown";
   // Yes maps the folder as D:, through which the path fits.
   Script("key b\ntype prog\nkey Enter\nkey y\nkey Enter\n");
-  ASSERT_EQ(Run([&] { EditLink(desk, 0, 0); }), -1);
+  ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
   EXPECT_EQ(Field(desk.links[0].Program), "prog.exe");
   EXPECT_EQ(Field(desk.links[0].Path), "D:\\");
   ASSERT_EQ(ReadDriveTable().size(), 1u);

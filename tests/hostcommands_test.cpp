@@ -289,11 +289,17 @@ TEST_F(OpenerTest, TheEmulatorSettingNamesTheCommandAndAFailureIsReported) {
                 "@EXIT");
   EXPECT_EQ(ReadText("DATA/TEMP/DOSDRIVE.CONF"),
             "[autoexec]\r\n@MOUNT C \"" + tempRoot + "/C\" > NUL\r\n");
-  // An emulator that fails gets a report and a pause.
-  std::ofstream(bin + "/fakedos") << "#!/bin/sh\nexit 1\n";
+  // An emulator that fails gets a report and a pause; what it printed is in
+  // its log, which the report names, not on the terminal.
+  std::ofstream(bin + "/fakedos") << "#!/bin/sh\necho ALSA lib: no sound\necho bad option >&2\n"
+                                     "exit 1\n";
   EXPECT_EQ(RunBatchLine("WRITER.COM", report, &mustPause), 1);
   EXPECT_TRUE(mustPause);
   EXPECT_NE(report.str().find("ended with exit code 1"), std::string::npos) << report.str();
+  EXPECT_NE(report.str().find("Its output is in " + Host("DATA/TEMP/DOSBOX.LOG")),
+            std::string::npos)
+      << report.str();
+  EXPECT_EQ(ReadText("DATA\\TEMP\\DOSBOX.LOG"), "ALSA lib: no sound\nbad option\n");
 }
 
 // The emulator named by a relative path is found from tarvo's own directory

@@ -131,8 +131,10 @@ class DebianPackageTest : public PackageTest {
       EXPECT_TRUE(files.count(file)) << file;
     }
     // The entry's icon in every size, at that size.
-    EXPECT_NE(ReadHostFile(out + "/usr/share/applications/tarvo.desktop").find("\nIcon=tarvo\n"),
-              std::string::npos);
+    const std::string entry = ReadHostFile(out + "/usr/share/applications/tarvo.desktop");
+    EXPECT_NE(entry.find("\nIcon=tarvo\n"), std::string::npos);
+    // The window's class, so that a dock groups the window under the entry.
+    EXPECT_NE(entry.find("\nStartupWMClass=tarvo\n"), std::string::npos);
     for (int size : {32, 64, 128, 256}) {
       const std::string dir = std::to_string(size) + "x" + std::to_string(size);
       const std::string icon = "usr/share/icons/hicolor/" + dir + "/apps/tarvo.png";

@@ -323,7 +323,7 @@ TEST_F(TarvoWindowTest, TheFileBrowserMakesALinkWithTheMouseAlone) {
   clickAt(notes.x + 40, notes.y + notes.height / 2);
   clickAt(browser.makeLink.x + 46, browser.makeLink.y + 11);
   Screenshot(window, "tarvo_window_mouse_editor");
-  const LinkEditorLayout editor = LayoutLinkEditor(-1);
+  const LinkEditorLayout editor = LayoutLinkEditor(LinkEditorMode::Add);
   clickAt(editor.ok.x + 42, editor.ok.y + 11);
   clickAt(browser.close.x + 46, browser.close.y + 11);
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_mouse_linked")) << FileText(log);
@@ -336,6 +336,28 @@ TEST_F(TarvoWindowTest, TheFileBrowserMakesALinkWithTheMouseAlone) {
   EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
   const std::string links = FileText(Host("DATA/CONFIG/DESKLINK.DAT"));
   EXPECT_NE(links.find("notes.txt"), std::string::npos) << "the new link is saved";
+}
+
+}  // namespace
+
+namespace {
+
+// Docks and task bars group the window under the desktop entry "tarvo" by its
+// class, and show its icon.
+TEST_F(TarvoWindowTest, TheWindowSaysWhoItIs) {
+  if (!OnPath("xprop")) GTEST_SKIP() << "xprop (x11-utils) is not installed";
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log);
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_class")) << FileText(log);
+  const ChildResult props = X({"xprop", "-id", window, "WM_CLASS", "_NET_WM_ICON"});
+  EXPECT_NE(props.out.find("WM_CLASS(STRING) = \"tarvo\", \"tarvo\""), std::string::npos)
+      << props.out;
+  // The icon: 128 x 128 pixels, the logo four times its size.
+  EXPECT_NE(props.out.find("Icon (128 x 128)"), std::string::npos) << props.out.substr(0, 200);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
 }
 
 }  // namespace

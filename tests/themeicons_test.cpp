@@ -2,16 +2,21 @@
 // the order in which themes are searched, and the conversion of PNG and SVG
 // pictures of several sizes into 32x32 icons of the 16 colours.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "Dos.h"
+#include "Fixture.h"
 #include "IconFile.h"
 #include "IconPicture.h"
 #include "IconPng.h"
 #include "IconTheme.h"
 #include "Process.h"
+#include "SvgDrawing.h"
 
 namespace fs = std::filesystem;
 
@@ -192,6 +197,40 @@ TEST_F(ThemeLookupTest, PixmapsAbsolutePathsAndMissingIcons) {
   EXPECT_EQ(UserIconTheme(), "Adwaita");
 }
 
+// Theme names, folders and files that would lead out of the icons folders
+// are not followed: "../" and absolute names in Inherits and Directories, a
+// user's theme that is not one name, and an icon that is a link to a file
+// elsewhere.
+TEST_F(ThemeLookupTest, NothingOutsideTheIconFoldersIsUsed) {
+  const std::string outside = Icon("outside/apps/app.png");
+  Icon("outside/index.theme");
+  WriteText(dir + "/sys/icons/Mine/index.theme",
+            "[Icon Theme]\nName=Mine\nInherits=../../../outside," + dir +
+                "/outside\nDirectories=../../../outside/apps," + dir +
+                "/outside/apps,32x32/apps\n[../../../outside/apps]\nSize=32\n[" + dir +
+                "/outside/apps]\nSize=32\n[32x32/apps]\nSize=32\n");
+  EXPECT_FALSE(Find("app"));
+  const IconThemeIndex index =
+      ParseIconThemeIndex(ReadHostFile(dir + "/sys/icons/Mine/index.theme"));
+  EXPECT_TRUE(index.inherits.empty());
+  ASSERT_EQ(index.directories.size(), 1u);
+  EXPECT_EQ(index.directories[0].name, "32x32/apps");
+
+  fs::create_directories(dir + "/sys/icons/Mine/32x32/apps");
+  fs::create_symlink(outside, dir + "/sys/icons/Mine/32x32/apps/app.png");
+  EXPECT_FALSE(Find("app"));
+  // A link that stays inside the icons folders is followed.
+  const std::string inside = Icon("sys/icons/hicolor/48x48/apps/real.png");
+  fs::create_symlink(inside, dir + "/sys/icons/Mine/32x32/apps/linked.png");
+  EXPECT_EQ(Find("linked"), dir + "/sys/icons/Mine/32x32/apps/linked.png");
+
+  for (const char* theme : {"../../outside", "/abs", "..", "a/b"}) {
+    WriteText(dir + "/home/.config/gtk-3.0/settings.ini",
+              std::string("[Settings]\ngtk-icon-theme-name = ") + theme + "\n");
+    EXPECT_EQ(UserIconTheme(), "Adwaita") << theme;
+  }
+}
+
 TEST(IconPictureTest, PngPicturesOfSeveralSizesBecomeTheSameIcon) {
   const std::string dir = TempDir();
   // The square covers the middle half at 16, 32, 48, 64 and 128 pixels, in
@@ -292,5 +331,113 @@ TEST(IconPictureTest, SvgDrawingsOfAnySizeAgainstTheirReference) {
   WriteText(dir + "/bad.svg", "<svg");
   EXPECT_FALSE(LoadPicture(dir + "/bad.svg", 32, error));
   EXPECT_FALSE(error.empty());
+  fs::remove_all(dir);
+}
+
+// Work on untrusted data runs in a child that ends when a limit is reached:
+// its time on the clock, its processor time, its memory.
+TEST(LimitedChildTest, WorkIsEndedAtItsLimits) {
+  ChildLimits limits;
+  limits.cpuSeconds = 1;
+  limits.memoryBytes = 64ll << 20;
+  limits.wallMilliseconds = 300;
+  struct Case {
+    const char* what;
+    std::function<std::optional<std::string>(std::string&)> work;
+    const char* reason;  // in the error; null when it succeeds
+  } cases[] = {
+      {"an answer", [](std::string&) { return std::optional<std::string>("icon"); }, nullptr},
+      {"a failure",
+       [](std::string& error) {
+         error = "damaged";
+         return std::optional<std::string>();
+       },
+       "damaged"},
+      {"waiting for ever",
+       [](std::string&) {
+         for (;;) pause();
+         return std::optional<std::string>();
+       },
+       "longer than 300 ms"},
+      {"too much memory",
+       [](std::string&) {
+         std::vector<char> huge(1ll << 30, 1);
+         return std::optional<std::string>(std::string(1, huge[12345]));
+       },
+       "more memory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    const std::optional<std::string> answer = RunLimited(c.work, limits, error);
+    if (!c.reason) {
+      EXPECT_EQ(answer, "icon");
+    } else {
+      EXPECT_FALSE(answer);
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+  }
+}
+
+// Pictures made to cost: a 4096x4096 PNG becomes its icon within the child's
+// memory (it is read row by row); drawings of very many elements or filters
+// end within the child's limits, converted or refused; an SVG that refers to
+// anything but a regular file beside it is not drawn.
+TEST(IconPictureTest, HostilePicturesCostOnlyWhatTheChildMayTake) {
+  const std::string dir = TempDir();
+  icongen::WritePng(dir + "/huge.png", Square(4096, 1024, 3072, {255, 85, 85}));
+  std::string error;
+  const std::optional<IconPixels> huge = ConvertIconFile(dir + "/huge.png", error);
+  ASSERT_TRUE(huge) << error;
+  EXPECT_EQ(Grid(*huge), Grid(SquareIcon(8, 24, 12)));
+
+  std::string elements = "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32'>";
+  for (int i = 0; i < 300000; ++i) elements += "<rect width='1' height='1'/>";
+  std::string filters = "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32'>";
+  for (int i = 0; i < 20000; ++i) {
+    const std::string id = "f" + std::to_string(i);
+    filters += "<filter id='" + id +
+               "'><feGaussianBlur stdDeviation='40'/></filter><rect "
+               "width='32' height='32' filter='url(#" +
+               id + ")'/>";
+  }
+  for (const auto& [name, text] : {std::pair{"elements.svgz", elements + "</svg>"},
+                                   std::pair{"filters.svgz", filters + "</svg>"}}) {
+    const std::string packed = dir + "/" + name;
+    WriteText(packed + ".txt", text);
+    ASSERT_EQ(std::system(("gzip -c '" + packed + ".txt' > '" + packed + "'").c_str()), 0);
+    const std::optional<IconPixels> icon = ConvertIconFile(packed, error);
+    if (!icon) {
+      EXPECT_FALSE(error.empty()) << name;
+    }
+  }
+
+  WriteText(dir + "/beside.svg", "<svg xmlns='http://www.w3.org/2000/svg'/>");
+  fs::create_directories(dir + "/sub");
+  WriteText(dir + "/sub/inner.svg", "<svg xmlns='http://www.w3.org/2000/svg'/>");
+  ASSERT_EQ(mkfifo((dir + "/pipe.png").c_str(), 0600), 0);
+  fs::create_symlink(dir + "/beside.svg", dir + "/link.svg");
+  const std::string head =
+      "<svg xmlns='http://www.w3.org/2000/svg' "
+      "xmlns:xlink='http://www.w3.org/1999/xlink' width='32' height='32'>";
+  struct Case {
+    const char* reference;
+    bool drawn;
+  } cases[] = {
+      {"beside.svg", true},     {"#inner", true},        {"data:image/png;base64,AAAA", true},
+      {"pipe.png", false},      {"link.svg", false},     {"sub/inner.svg", false},
+      {"../beside.svg", false}, {"/dev/zero", false},    {"file:///etc/passwd", false},
+      {"missing.svg", false},   {"be%73ide.svg", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    WriteText(dir + "/refers.svg", head + "<image xlink:href='" + c.reference +
+                                       "' width='8' height='8'/><rect width='32' height='32' "
+                                       "fill='#00f'/></svg>");
+    EXPECT_EQ(ConvertIconFile(dir + "/refers.svg", error).has_value(), c.drawn) << error;
+  }
+  EXPECT_EQ(SvgReferences("<a href = \"x.svg#f\"/><b xlink:href='#g' style='fill:url(y.svg#h)'/>"
+                          "<style>@import 'z.css';</style><c nohref='w'/>"),
+            (std::vector<std::string>{"x.svg", "y.svg", "z.css"}));
   fs::remove_all(dir);
 }

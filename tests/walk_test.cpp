@@ -196,7 +196,7 @@ struct WalkStep {
 // later in the order, wins the click.
 std::vector<WalkStep> MouseWalk() {
   const MenuBarLayout bar = LayoutMenuBar();
-  const LinkEditorLayout editor = LayoutLinkEditor(-1);
+  const LinkEditorLayout editor = LayoutLinkEditor(LinkEditorMode::Add);
   const MessageBoxLayout question = TwoLineQuestion();
   const ScreenPoint between{(AddedLink.x + MovedLink.x) / 2, (AddedLink.y + MovedLink.y) / 2};
   using S = WalkState;
