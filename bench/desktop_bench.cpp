@@ -31,7 +31,9 @@
 
 #include "Backend.h"
 #include "Canvas.h"
+#include "DesktopRules.h"
 #include "Dos.h"
+#include "Groups.h"
 #include "Headless.h"
 #include "LinkFields.h"
 #include "LinkPage.h"
@@ -146,7 +148,7 @@ void BM_BaselineDraw50IconsFromMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineDraw50IconsFromMemory)->Unit(benchmark::kMicrosecond);
 
-void WriteLinks(int count) {
+std::vector<LinkRecord> ScatteredLinks(int count) {
   std::vector<LinkRecord> links;
   for (int i = 0; i < count; ++i) {
     LinkRecord link{};
@@ -159,8 +161,29 @@ void WriteLinks(int count) {
     link.Y = static_cast<int16_t>(30 + (i * 104729) % 419);
     links.push_back(link);
   }
+  return links;
+}
+
+void WriteLinks(int count) {
+  fs::remove_all(TheTree().root / "DATA/GROUPS");
   LinkPage desk;
-  desk.links = links;
+  desk.links = ScatteredLinks(count);
+  desk.Save();
+}
+
+// A desktop of groups links, each group holding size links.
+void WriteGroups(int groups, int size) {
+  fs::remove_all(TheTree().root / "DATA/GROUPS");
+  LinkPage desk;
+  desk.links.clear();
+  for (int i = 0; i < groups; ++i) {
+    const std::optional<std::string> id = MakeGroup();
+    if (!id) return;
+    std::vector<LinkRecord> links = ScatteredLinks(size);
+    WritePage(*id, links);
+    desk.links.push_back(GroupLink("Group " + std::to_string(i), *id,
+                                   FreeLinkPlace(desk.links).value_or(NewLinkPlace)));
+  }
   desk.Save();
 }
 
@@ -241,6 +264,26 @@ void BM_RestartHeadlessWithLinks(benchmark::State& state) {
 }
 BENCHMARK(BM_RestartHeadlessWithLinks)
     ->Arg(10)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same restart with a desktop of 10 groups of 1,000 links each (Arg 1000)
+// beside one of 10 plain links (Arg 0): a group's links are read when the
+// group is opened, so the restart should cost what the 10 links cost.
+void BM_RestartHeadlessWithGroups(benchmark::State& state) {
+  SaveDesktopPicture();
+  if (state.range(0) == 0) {
+    WriteLinks(10);
+  } else {
+    WriteGroups(10, static_cast<int>(state.range(0)));
+  }
+  const std::string script = (TheTree().root / "empty.script").string();
+  std::ofstream(script) << "# nothing to do\n";
+  TimeRuns(state, {Shell}, {{"TARVO_VIDEO", "headless"}, {"TARVO_SCRIPT", script}}, 3);
+}
+BENCHMARK(BM_RestartHeadlessWithGroups)
+    ->Arg(0)
     ->Arg(1000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -29,6 +29,7 @@
 #include "LinkPage.h"
 #include "LinkStart.h"
 #include "Modal.h"
+#include "OwnedFiles.h"
 #include "Screens.h"
 #include "Settings.h"
 #include "SettingsTable.h"
@@ -387,6 +388,8 @@ struct PageRun {
   // Polls until the user goes back.
   void Run() {
     while (!back) {
+      // A file of the shell's that could not be read is said over the page.
+      ShowFileNotices();
       const std::string key = PollControls(menuControls);
       if (PressOnLink()) continue;
       if (key.empty() && TakeDrop()) continue;

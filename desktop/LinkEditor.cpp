@@ -12,6 +12,7 @@
 #include "Dos.h"
 #include "FileLink.h"
 #include "FileWindow.h"
+#include "GroupPage.h"
 #include "HostCommands.h"
 #include "HostDirectory.h"
 #include "ImageList.h"
@@ -22,6 +23,8 @@
 #include "LinkPage.h"
 #include "Modal.h"
 #include "Paths.h"
+#include "Settings.h"
+#include "SettingsTable.h"
 #include "Text.h"
 #include "Theme.h"
 #include "Widgets.h"
@@ -76,6 +79,7 @@ LinkEditorLayout LayoutLinkEditor(LinkEditorMode mode) {
   SetButton(d.cancel, 326, 384, 84, 22, "&Cancel");
   SetRect(d.icon, IconX, IconY, -1, -1);
   if (adding) SetButton(d.menu, 382, 163, 36, 22, "&Menu");
+  if (adding) SetButton(d.group, 222, 163, 36, 22, "&Group");
   LayoutDosButton(d.dos);
   return d;
 }
@@ -121,6 +125,9 @@ ControlList<LinkAction> EditorControls(LinkEditorLayout& d, const LinkEditorMode
       ButtonControl(d.browseProgram, LinkAction::BrowseProgram),
       ButtonControl(d.browsePath, LinkAction::BrowsePath)};
   if (model.Mode() == LinkEditorMode::Add) controls.Add(ButtonControl(d.menu, LinkAction::Menu));
+  if (model.Mode() == LinkEditorMode::Add && SettingOn(Setting::TodaysHabits)) {
+    controls.Add(ButtonControl(d.group, LinkAction::Group));
+  }
   // Last, as LinkDosSettings shows and hides it.
   controls.Add(ButtonControl(d.dos, LinkAction::DosSettings));
   return controls;
@@ -162,6 +169,12 @@ bool EditLink(LinkPage& page, size_t index, LinkEditorMode mode) {
         return false;
       case LinkStep::Import:
         if (ImportApplications(page, index)) return true;
+        break;
+      case LinkStep::MakeGroup:
+        if (MakeGroupOf(page, index, model.Text(LinkField::Caption),
+                        model.ImageStepped() ? model.Image() : std::string())) {
+          return true;
+        }
         break;
       case LinkStep::Image:
         ShowImage(d, model.Image());

@@ -31,6 +31,7 @@ enum class LinkAction {
   BrowseProgram,   // "Browse" beside the program box, "b"
   BrowsePath,      // "Browse" beside the path box, "w"
   Menu,            // "Menu" (add mode): the installed applications
+  Group,           // "Group" (add mode, today's habits): a new group instead
   DosSettings,     // "DOS..." (a DOS program): its "DOS settings" page, "o"
 };
 
@@ -46,6 +47,7 @@ enum class LinkStep {
   PickFile,    // a file is chosen, whose fields TakeFile gets
   PickFolder,  // a folder is chosen, whose fields TakeFolder gets
   Import,      // the installed applications are offered instead
+  MakeGroup,   // the link becomes a new group's, named by the caption
   DosPage,     // the program's "DOS settings" page opens
   Confirm,     // the edit is confirmed: Store, save, close
   Cancel,      // the dialog closes without writing
@@ -67,6 +69,8 @@ class LinkEditorModel {
   bool Pause() const { return pause_; }
   // The icon shown: the record's own until it was stepped.
   const std::string& Image() const;
+  // Whether the icon was stepped (a new group keeps FOLDER unless it was).
+  bool ImageStepped() const { return imageChanged_; }
   LinkEditorMode Mode() const { return mode_; }
 
   // A chosen file gives both the program and the path, as a dropped one.

@@ -36,11 +36,17 @@ ImageRecord IconOf(const LinkRecord& link) {
 LinkPage::LinkPage(std::string linkFile) : linkFile_(std::move(linkFile)) {}
 
 void LinkPage::Load() {
+  // Links that could not be saved stay as they are, so that the change is
+  // not lost and the next save writes it.
+  if (unsaved_) return;
   links = LoadLinks(linkFile_);
 }
 
-void LinkPage::Save() {
-  SaveLinks(linkFile_, links);
+bool LinkPage::Save() {
+  unsaved_ = !SaveLinks(linkFile_, links);
+  // Kept as the file would have given them back.
+  if (unsaved_) links = LinksOfFile(LinkFileBytes(links));
+  return !unsaved_;
 }
 
 bool LinkPage::Full() const {

@@ -142,6 +142,10 @@ bool PrepareUserTree(const std::string& tree, const std::string& templateDir,
     if (!UpdateUserTree(tree, templateDir, update, updateError)) {
       std::cerr << "tarvo: " << updateError << "; " << tree << " is used as it is\n";
     }
+    for (const std::string& link : update.linksLeft) {
+      std::cerr << "tarvo: " << (root / link).string()
+                << " is a link: the shipped files there are not updated\n";
+    }
   }
   // The shell's install check wants a non-empty TARVO100.EXE in the tree.
   const fs::path link = root / "TARVO100.EXE";
