@@ -132,7 +132,8 @@ class ImportTest : public DeskTest {
   // nothing when the run ended otherwise.
   std::optional<bool> Add() {
     bool saved = false;
-    const int code = Run([&] { saved = EditLink(desk, desk.links.size() - 1, LinkEditorMode::Add); });
+    const int code =
+        Run([&] { saved = EditLink(desk, desk.links.size() - 1, LinkEditorMode::Add); });
     if (code != -1) return std::nullopt;
     return saved;
   }
