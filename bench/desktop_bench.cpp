@@ -6,7 +6,8 @@
 // - a restart of the shell (TARVO100.EXE without "/BOOT", with a saved desktop)
 //   to its first picture: headless (to the end of an empty script) against
 //   the same program printing its version and against a C program that
-//   reads one file and exits (the floor), with 1,000 links against 10, and
+//   reads one file and exits (the floor), with 1,000, 10,000 and 32,767 links
+//   against 10, and
 //   in a window under an X server
 //   of its own against two bare SDL2 programs that open a window of the same
 //   size and present once: with a renderer and a streaming texture (the usual
@@ -187,6 +188,20 @@ void WriteGroups(int groups, int size) {
   desk.Save();
 }
 
+// Drawing a page of many links scattered over the screen, most of them under
+// later ones, in the file's order, against drawing 10.
+void BM_DrawScatteredLinks(benchmark::State& state) {
+  TheTree();
+  LinkPage desk;
+  desk.links = ScatteredLinks(static_cast<int>(state.range(0)));
+  SortLinks(desk.links);
+  for (auto _ : state) {
+    desk.Draw();
+    benchmark::DoNotOptimize(TheCanvas().pixels.data());
+  }
+}
+BENCHMARK(BM_DrawScatteredLinks)->Arg(10)->Arg(10000)->Arg(32767)->Unit(benchmark::kMicrosecond);
+
 void BM_LoadAndSaveLinks(benchmark::State& state) {
   TheTree();
   WriteLinks(static_cast<int>(state.range(0)));
@@ -253,8 +268,9 @@ void BM_RestartHeadlessToScriptEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_RestartHeadlessToScriptEnd)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The same restart with a desktop of 10 or of 1,000 links: the cost of many
-// links against few.
+// The same restart with a desktop of 10 links (the baseline), or of 1,000,
+// 10,000 or 32,767 (the most a link file holds) on places spread over the
+// screen: the cost of many links against few.
 void BM_RestartHeadlessWithLinks(benchmark::State& state) {
   SaveDesktopPicture();
   WriteLinks(static_cast<int>(state.range(0)));
@@ -265,6 +281,8 @@ void BM_RestartHeadlessWithLinks(benchmark::State& state) {
 BENCHMARK(BM_RestartHeadlessWithLinks)
     ->Arg(10)
     ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
