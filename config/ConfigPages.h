@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "AssociationModel.h"
 #include "Images.h"
 #include "Widgets.h"
 
@@ -26,14 +27,15 @@ ThemeSelectorLayout LayoutThemeSelector();
 struct AssociationLayout {
   WindowRecord window;
   ImageRecord icon;
+  LabelRecord typeLabel, programLabel;  // "Filetype" and "Open with" above their boxes
   TextBoxRecord typeBox, programBox;
   ButtonRecord browse;  // "Browse", beside the program box
   ButtonRecord disable, save, close;
-  TextBoxRecord list;   // the associations there are, one a row
-  ButtonRecord remove;  // "Remove", for the row picked in the list
+  TextBoxRecord list;     // the associations there are, one a row
+  ButtonRecord remove;    // "Remove", for the row picked in the list
+  LabelRecord listLabel;  // "Associations" above the list
 };
 // Row 0..AssociationRows-1 of the page's list.
-constexpr int AssociationRows = 9;
 RectRecord AssociationRowRect(int row);
 AssociationLayout LayoutAssociations();
 
