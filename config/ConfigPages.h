@@ -46,6 +46,7 @@ struct OtherSettingsLayout {
   WindowRecord window;
   RectRecord desktopFrame, variousFrame;
   CheckBoxRecord boxes[OptionCount];
+  LabelRecord labels[OptionCount];  // right of their boxes
   ButtonRecord save, cancel;
 };
 OtherSettingsLayout LayoutOtherSettings();

@@ -57,6 +57,7 @@ namespace {
 // with its pressed look, a check box, a text box or an area until the
 // release; a list box applies the press to its rows or its scroll bar.
 std::optional<Trigger> ClickOn(const ControlBase& control, const MouseState& mouse) {
+  if (!control.enabled) return std::nullopt;
   switch (control.kind) {
     case ControlKind::Label:
       return std::nullopt;
@@ -89,7 +90,7 @@ std::optional<std::pair<size_t, Trigger>> ControlOfKey(ControlSet& set, const st
   const std::vector<ControlBase>& items = set.Items();
   if (const char letter = HotKeyLetterOf(key, set.Rule())) {
     for (size_t i = 0; i < items.size(); ++i) {
-      if (items[i].HotKey() == letter) {
+      if (items[i].enabled && items[i].HotKey() == letter) {
         if (ListBox* list = set.List()) list->Cursor().ForgetTyped();
         return std::pair{i, Trigger::Pressed};
       }
@@ -108,6 +109,7 @@ std::optional<std::pair<size_t, Trigger>> ControlOfKey(ControlSet& set, const st
     }
   }
   for (size_t i = 0; i < items.size(); ++i) {
+    if (!items[i].enabled) continue;
     if ((key == Keys::Enter && items[i].IsDefault()) ||
         (key == Keys::Escape && items[i].IsCancel()) ||
         (!items[i].key.empty() && key == items[i].key)) {
@@ -116,7 +118,7 @@ std::optional<std::pair<size_t, Trigger>> ControlOfKey(ControlSet& set, const st
   }
   for (size_t i = 0; i < items.size(); ++i) {
     ListBox* list = items[i].list;
-    if (!list || !list->Cursor().TakesKey(key)) continue;
+    if (!list || !items[i].enabled || !list->Cursor().TakesKey(key)) continue;
     // Letters type ahead only while the rule leaves them to the list.
     if (key.size() == 1 && set.Rule().plain) return std::nullopt;
     list->Cursor().Key(key, TimeOfDay());
