@@ -8,10 +8,13 @@
 #include "Images.h"
 #include "Widgets.h"
 
+// The hub's pages: theme selector, file associations, other settings.
+constexpr int HubPageCount = 3;
 struct HubLayout {
   WindowRecord window;
-  ButtonRecord pictures[3];  // theme selector, file associations, other settings
-  ImageRecord icons[3];
+  ButtonRecord pictures[HubPageCount];  // one picture button a page
+  ImageRecord icons[HubPageCount];
+  LabelRecord titles[HubPageCount];  // right of the pictures, naming the pages
   ButtonRecord close;
 };
 // The hub window centred on the screen.
