@@ -4,53 +4,6 @@
 
 #include "ListBox.h"
 
-std::string HotKeyOf(const ButtonRecord& button) {
-  const std::string caption = button.caption.Trimmed();
-  const int k = button.hotKey;
-  if (k <= 0 || static_cast<size_t>(k) > caption.size()) return "";
-  return std::string(1, LowerChar(caption[static_cast<size_t>(k) - 1]));
-}
-
-KeyedControl OnButton(ButtonRecord& button, std::string key) {
-  if (key.empty()) key = HotKeyOf(button);
-  return KeyedControl{KeyedControl::Kind::Button, &button, std::move(key)};
-}
-
-KeyedControl OnCheckBox(CheckBoxRecord& box, std::string key) {
-  return KeyedControl{KeyedControl::Kind::CheckBox, &box, std::move(key)};
-}
-
-KeyedControl OnArea(RectRecord& rect, std::string key) {
-  return KeyedControl{KeyedControl::Kind::Area, &rect, std::move(key)};
-}
-
-std::string ClickedControl(const std::vector<KeyedControl>& controls) {
-  std::string key;
-  for (const KeyedControl& control : controls) {
-    const bool clicked = control.kind == KeyedControl::Kind::Button
-                             ? ButtonClicked(*static_cast<ButtonRecord*>(control.rect))
-                             : RectClicked(*control.rect);
-    if (clicked) key = control.key;
-  }
-  return key;
-}
-
-void DrawControls(const std::vector<KeyedControl>& controls) {
-  for (const KeyedControl& control : controls) {
-    if (control.kind == KeyedControl::Kind::Button) {
-      DrawButton(*static_cast<ButtonRecord*>(control.rect));
-    } else if (control.kind == KeyedControl::Kind::CheckBox) {
-      DrawCheckBox(*static_cast<CheckBoxRecord*>(control.rect));
-    }
-  }
-}
-
-std::string PollControls(const std::vector<KeyedControl>& controls) {
-  std::string key = LowerKey(PollKey());
-  std::string clicked = ClickedControl(controls);
-  return clicked.empty() ? key : clicked;
-}
-
 namespace {
 
 // Whether the left-button press of mouse clicks control: a button is tracked
