@@ -102,6 +102,7 @@ double Median(std::vector<double> values) {
 
 double MedianOf(const std::function<double()>& measure, int runs = Runs) {
   std::vector<double> values;
+  values.reserve(static_cast<size_t>(runs));
   for (int i = 0; i < runs; ++i) values.push_back(measure());
   return Median(values);
 }

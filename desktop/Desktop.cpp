@@ -29,6 +29,7 @@
 #include "LinkPage.h"
 #include "LinkStart.h"
 #include "Modal.h"
+#include "OwnedFiles.h"
 #include "Screens.h"
 #include "Settings.h"
 #include "SettingsTable.h"
@@ -417,6 +418,8 @@ struct PageRun {
   // Polls until the user goes back.
   void Run() {
     while (!back) {
+      // A file of the shell's that could not be read is said over the page.
+      ShowFileNotices();
       const ModalPass pass = PollControlSet(menuControls);
       if (PressOnLink()) continue;
       if (pass.control) {

@@ -114,15 +114,34 @@ bool CustomizeGroup(LinkPage& page, size_t index) {
   return saved;
 }
 
+bool MakeGroupOf(LinkPage& page, size_t index, const std::string& caption,
+                 const std::string& image) {
+  const std::optional<std::string> id = MakeGroup();
+  if (!id) {
+    MessageBox("The group was not made",
+               std::string("No folder for it could be made in ") + Paths::GroupsDir + ".",
+               MessageKind::Error);
+    return false;
+  }
+  std::string name = TrimRight(caption);
+  if (name.empty() || name == "Unnamed link") name = "New group";
+  LinkRecord& link = page.links[index];
+  link = GroupLink(name, *id, {link.X, link.Y});
+  if (!image.empty()) SetField(link.Image, image);
+  page.Save();
+  return true;
+}
+
 bool RemoveGroup(LinkPage& page, size_t index) {
   const std::string name = FieldText(page.links[index].Description);
   const std::string id = GroupIdOf(page.links[index]);
   const size_t held = id.empty() ? 0 : LinksInGroup(id);
-  const bool yes = MessageBox("Remove group",
-                              "The group " + Quoted(name) + " holds " + LinkCount(held) +
-                                  ".\rRemoved, it is kept with them in\r" + Paths::GroupsDir +
-                                  RemovedGroupsId + ". Remove it?",
-                              MessageKind::Question);
+  const bool yes =
+      MessageBox("Remove group",
+                 "The group " + Quoted(name) + " holds " + LinkCount(held) +
+                     ".\rRemoved, the group" + (held > 0 ? " and its links are" : " is") +
+                     " kept in\r" + Paths::GroupsDir + RemovedGroupsId + ". Remove it?",
+                 MessageKind::Question);
   if (!yes) return false;
   const MoveResult result =
       MoveLinkToPage(PageIdOf(page), page.links, index, RemovedGroupsId, MovePlace::Kept);

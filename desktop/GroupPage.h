@@ -30,6 +30,13 @@ GroupEditorLayout LayoutGroupEditor();
 // edits the name; the arrows or "<" and ">" step the icon. True when saved.
 bool CustomizeGroup(LinkPage& page, size_t index);
 
+// Makes link index of page (a link being added) a new group's link at its
+// place, named caption ("New group" when it is empty or "Unnamed link"), with
+// the icon image ("" for FOLDER), and saves the page. False, with a message,
+// when the group's folder cannot be made.
+bool MakeGroupOf(LinkPage& page, size_t index, const std::string& caption,
+                 const std::string& image);
+
 // Removes group link index of page after asking, with the number of links
 // the group holds: the link goes to the page that keeps removed groups, with
 // the group's folder and everything in it untouched. The page is redrawn.

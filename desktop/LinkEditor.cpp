@@ -13,6 +13,7 @@
 #include "DosPrograms.h"
 #include "FileLink.h"
 #include "FileWindow.h"
+#include "GroupPage.h"
 #include "HostCommands.h"
 #include "HostDirectory.h"
 #include "ImageList.h"
@@ -22,6 +23,8 @@
 #include "LinkPage.h"
 #include "Modal.h"
 #include "Paths.h"
+#include "Settings.h"
+#include "SettingsTable.h"
 #include "Text.h"
 #include "Theme.h"
 #include "Widgets.h"
@@ -76,6 +79,7 @@ LinkEditorLayout LayoutLinkEditor(LinkEditorMode mode) {
   SetButton(d.cancel, 326, 384, 84, 22, "&Cancel");
   SetRect(d.icon, IconX, IconY, -1, -1);
   if (adding) SetButton(d.menu, 382, 163, 36, 22, "&Menu");
+  if (adding) SetButton(d.group, 222, 163, 36, 22, "&Group");
   return d;
 }
 
@@ -120,6 +124,9 @@ ControlList<LinkAction> EditorControls(LinkEditorLayout& d, const LinkEditorMode
       ButtonControl(d.browseProgram, LinkAction::BrowseProgram),
       ButtonControl(d.browsePath, LinkAction::BrowsePath)};
   if (model.Mode() == LinkEditorMode::Add) controls.Add(ButtonControl(d.menu, LinkAction::Menu));
+  if (model.Mode() == LinkEditorMode::Add && SettingOn(Setting::TodaysHabits)) {
+    controls.Add(ButtonControl(d.group, LinkAction::Group));
+  }
   return controls;
 }
 
@@ -156,6 +163,12 @@ bool EditLink(LinkPage& page, size_t index, LinkEditorMode mode) {
         return false;
       case LinkStep::Import:
         if (ImportApplications(page, index)) return true;
+        break;
+      case LinkStep::MakeGroup:
+        if (MakeGroupOf(page, index, model.Text(LinkField::Caption),
+                        model.ImageStepped() ? model.Image() : std::string())) {
+          return true;
+        }
         break;
       case LinkStep::Image:
         ShowImage(d, model.Image());

@@ -17,6 +17,7 @@ struct LinkEditorLayout {
   ButtonRecord browseProgram, browsePath;  // "Browse" beside the program and path boxes
   ButtonRecord ok, cancel;                 // "Add link" or "Save", and "Cancel"
   ButtonRecord menu;                       // "Menu": installed applications (add mode only)
+  ButtonRecord group;                      // "Group": a new group (add mode, today's habits)
   RectRecord well;                         // the etched frame around the icon
   CheckBoxRecord pause;
   LabelRecord pauseLabel;  // "Pause after execution"
@@ -27,6 +28,9 @@ LinkEditorLayout LayoutLinkEditor(LinkEditorMode mode);
 
 // Edits link index of page. In add mode "Menu" (key "m") offers the installed
 // applications instead (see AppImport.h): the links made of them are saved
-// and the editor closes as confirmed. Returns true when the record was written
-// and the page saved, false when cancelled.
+// and the editor closes as confirmed. With today's habits, "Group" (key "g")
+// makes the record a new group's link instead, named by the caption ("New
+// group" while it is the default one), with the icon stepped to or FOLDER.
+// Returns true when the record was written and the page saved, false when
+// cancelled.
 bool EditLink(LinkPage& page, size_t index, LinkEditorMode mode);

@@ -59,6 +59,8 @@ LinkStep LinkEditorModel::Act(LinkAction action) {
       return LinkStep::PickFolder;
     case LinkAction::Menu:
       return mode_ == LinkEditorMode::Add ? LinkStep::Import : LinkStep::None;
+    case LinkAction::Group:
+      return mode_ == LinkEditorMode::Add ? LinkStep::MakeGroup : LinkStep::None;
   }
   return LinkStep::None;
 }

@@ -31,6 +31,7 @@ enum class LinkAction {
   BrowseProgram,   // "Browse" beside the program box, "b"
   BrowsePath,      // "Browse" beside the path box, "w"
   Menu,            // "Menu" (add mode): the installed applications
+  Group,           // "Group" (add mode, today's habits): a new group instead
 };
 
 // The editor's four texts.
@@ -45,6 +46,7 @@ enum class LinkStep {
   PickFile,    // a file is chosen, whose fields TakeFile gets
   PickFolder,  // a folder is chosen, whose fields TakeFolder gets
   Import,      // the installed applications are offered instead
+  MakeGroup,   // the link becomes a new group's, named by the caption
   Confirm,     // the edit is confirmed: Store, save, close
   Cancel,      // the dialog closes without writing
 };
@@ -65,6 +67,8 @@ class LinkEditorModel {
   bool Pause() const { return pause_; }
   // The icon shown: the record's own until it was stepped.
   const std::string& Image() const;
+  // Whether the icon was stepped (a new group keeps FOLDER unless it was).
+  bool ImageStepped() const { return imageChanged_; }
   LinkEditorMode Mode() const { return mode_; }
 
   // A chosen file gives both the program and the path, as a dropped one.

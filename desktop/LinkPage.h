@@ -19,10 +19,12 @@ class LinkPage {
   explicit LinkPage(std::string linkFile = Paths::LinkFile);
 
   const std::string& LinkFile() const { return linkFile_; }
-  // Replaces the links with the content of the link file.
+  // Replaces the links with the content of the link file, unless the last
+  // save failed: then the page keeps its links, which the next save writes.
   void Load();
-  // Sorts the links by position and rewrites the link file with the live ones.
-  void Save();
+  // Sorts the links by position and rewrites the link file with the live ones;
+  // false, said in a message box, when that failed (see OwnedFiles.h).
+  bool Save();
   // True when the page holds MaxLinks live links and no other can be added.
   bool Full() const;
   // True when the page has no links: record 0 is the empty table's (its
@@ -50,6 +52,7 @@ class LinkPage {
 
  private:
   std::string linkFile_;
+  bool unsaved_ = false;  // the last save failed
 };
 
 // The icon of a link as DrawImage places it.

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Dos.h"
+#include "OwnedFiles.h"
 #include "Paths.h"
 
 bool IsLive(const LinkRecord& record) {
@@ -39,10 +40,12 @@ std::vector<LinkRecord> LinksOfFile(const std::string& bytes) {
 
 std::vector<LinkRecord> LoadLinks(const std::string& linkFile) {
   const std::string path = InstallPath() + linkFile;
-  std::optional<std::string> bytes = ReadFile(path);
+  bool unreadable = false;
+  std::optional<std::string> bytes = ReadOwnedFile(path, &unreadable);
   if (!bytes) {
     // A missing file means no links; it is created empty, as opening it did.
-    if (FileLength(path) < 0) WriteFile(path, "");
+    // One that cannot be read is left as it is (see OwnedFiles.h).
+    if (!unreadable && FileLength(path) < 0) WriteFile(path, "");
     bytes = std::string();
   }
   return LinksOfFile(*bytes);
@@ -75,10 +78,10 @@ std::string LinkFileBytes(std::vector<LinkRecord>& links) {
   return bytes;
 }
 
-void SaveLinks(const std::string& linkFile, std::vector<LinkRecord>& links) {
+bool SaveLinks(const std::string& linkFile, std::vector<LinkRecord>& links) {
   // Written beside the old file and renamed over it, so that the links survive
   // a failure half-way, and flushed, so that they survive a power loss.
-  ReplaceFile(InstallPath() + linkFile, LinkFileBytes(links), Flush::ToDisk);
+  return SaveOwnedFile(InstallPath() + linkFile, LinkFileBytes(links));
 }
 
 bool LinksFull(const std::vector<LinkRecord>& links) {

@@ -31,11 +31,14 @@ static_assert(sizeof(LinkRecord) == 189, "a link record is 189 bytes on disk and
 constexpr size_t MaxLinks = 32767;
 
 // The table in the link file at linkFile (relative to the install path, as
-// Paths::LinkFile): at most MaxLinks records, or the empty table.
+// Paths::LinkFile): at most MaxLinks records, or the empty table (also for a
+// file that cannot be read, which is then never written over; see
+// OwnedFiles.h).
 std::vector<LinkRecord> LoadLinks(const std::string& linkFile);
 // Sorts links by X, then Y (stable) and rewrites the link file at linkFile
 // with the live records (the first MaxLinks of them), flushed to the disk.
-void SaveLinks(const std::string& linkFile, std::vector<LinkRecord>& links);
+// False, said in a message box, when it could not (see OwnedFiles.h).
+bool SaveLinks(const std::string& linkFile, std::vector<LinkRecord>& links);
 // The links of a link file's bytes, damaged files read as LoadLinks reads
 // them: the single all-zero record when there are none.
 std::vector<LinkRecord> LinksOfFile(const std::string& bytes);

@@ -150,6 +150,12 @@ void DrawLine(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
                     });
 }
 
+void ForEachLinePixel(int x1, int y1, int x2, int y2, const std::function<void(int, int)>& plot) {
+  const int64_t a = std::abs(int64_t{x2} - x1), b = std::abs(int64_t{y2} - y1);
+  StepLine<int64_t>(x1, y1, a - b, a, b, x1 < x2 ? 1 : -1, y1 < y2 ? 1 : -1, std::max(a, b),
+                    [&](int64_t x, int64_t y) { plot(static_cast<int>(x), static_cast<int>(y)); });
+}
+
 void FillBox(int x1, int y1, int x2, int y2, int colour) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);

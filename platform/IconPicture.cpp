@@ -314,8 +314,9 @@ IconPixels IconFromPicture(const RgbaPicture& picture, IconColours colours) {
 
   // The colour each opaque pixel still owes, carried forward when diffusing.
   std::vector<double> error(static_cast<size_t>(width + 2) * (height + 1) * 3, 0.0);
-  auto owed = [&](int x, int y) {
-    return &error[(static_cast<size_t>(y) * (width + 2) + x + 1) * 3];
+  // Clang before C++20's rules takes no structured binding into a lambda.
+  auto owed = [&, w = width](int x, int y) {
+    return &error[(static_cast<size_t>(y) * (w + 2) + x + 1) * 3];
   };
   for (int y = 0; y < height; ++y) {
     const bool backwards = colours == IconColours::Diffused && y % 2 == 1;

@@ -216,8 +216,8 @@ bool RuleMatches(const MagicRule& rule, const std::string& head) {
   // little-endian order of this host.
   if ((rule.wordSize == 2 || rule.wordSize == 4) && n % rule.wordSize == 0) {
     for (size_t i = 0; i < n; i += rule.wordSize) {
-      std::reverse(value.begin() + i, value.begin() + i + rule.wordSize);
-      if (!mask.empty()) std::reverse(mask.begin() + i, mask.begin() + i + rule.wordSize);
+      std::reverse(value.data() + i, value.data() + i + rule.wordSize);
+      if (!mask.empty()) std::reverse(mask.data() + i, mask.data() + i + rule.wordSize);
     }
   }
   for (size_t start = rule.offset; start < rule.offset + rule.range; ++start) {

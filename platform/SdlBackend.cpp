@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <iostream>
@@ -225,7 +226,7 @@ class SdlBackend : public Backend {
 
   void WaitRetrace() override {
     const double now = SDL_GetTicks();
-    const double next = (static_cast<int64_t>(now / refreshMs_) + 1) * refreshMs_;
+    const double next = (std::floor(now / refreshMs_) + 1) * refreshMs_;
     Pump();
     Present(true);
     const double left = next - SDL_GetTicks();
@@ -310,8 +311,8 @@ class SdlBackend : public Backend {
         SDL_CreateRGBSurfaceWithFormat(0, Side, Side, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;
     for (int y = 0; y < Side; ++y) {
-      auto* row =
-          reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                            static_cast<ptrdiff_t>(y) * surface->pitch);
       for (int x = 0; x < Side; ++x) {
         const int colour = (*icon_)[(y / IconScale) * 32 + x / IconScale];
         if (colour < 0 || colour > 15) {
@@ -337,7 +338,7 @@ class SdlBackend : public Backend {
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  ScreenWidth, ScreenHeight);
-    frame_.assign(ScreenWidth * ScreenHeight, 0);
+    frame_.assign(ScreenPixels, 0);
   }
 
   // The size the window really has, as the window system reports it. Without

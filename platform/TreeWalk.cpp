@@ -10,6 +10,19 @@
 
 #include "HostFile.h"
 
+namespace {
+
+// A name in a folder: the folder's path, "/" unless it is empty or ends in one,
+// and the name.
+std::string JoinedPath(const std::string& folder, const std::string& name) {
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+}  // namespace
+
 void WalkFiles(
     const std::string& root,
     const std::function<void(const std::string& host, const std::string& relative)>& visit) {
@@ -31,8 +44,8 @@ void WalkFiles(
     while (const dirent* e = readdir(entries)) {
       const std::string name = e->d_name;
       if (name == "." || name == "..") continue;
-      const std::string path = host + (host.empty() || host.back() == '/' ? "" : "/") + name;
-      const std::string below = relative.empty() ? name : relative + "/" + name;
+      const std::string path = JoinedPath(host, name);
+      const std::string below = relative.empty() ? name : JoinedPath(relative, name);
       unsigned char type = e->d_type;
       if (type == DT_LNK || type == DT_UNKNOWN) {
         struct stat st;

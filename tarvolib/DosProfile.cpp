@@ -167,7 +167,7 @@ std::string WithoutFinalSlash(std::string path) {
 char DriveWord(const std::string& word) {
   if (word.empty() || word.size() > 2 || (word.size() == 2 && word[1] != ':')) return 0;
   const char letter = UpperChar(word[0]);
-  return letter >= 'A' && letter <= 'Y' ? letter : 0;
+  return letter >= 'A' && letter <= 'Y' ? letter : '\0';
 }
 
 // What a line of [autoexec] is to the settings.
@@ -297,6 +297,7 @@ void WriteAutoexec(DosConf& profile, const std::string& hostFolder, const DosSet
     Insert(lines, End(lines), added);
   }
   std::vector<std::string> texts;
+  texts.reserve(lines.size());
   for (const AutoexecLine& line : lines) texts.push_back(line.text);
   profile.SetAutoexecLines(texts);
 }

@@ -71,7 +71,7 @@ std::optional<std::string> ChooseDrive() {
   DrawWindow(l.window);
   controls.Draw();
   using Choice = std::optional<std::string>;
-  const Choice chosen =
+  Choice chosen =
       RunModal(controls, [&](const ModalEvent<DriveAction>& event) -> std::optional<Choice> {
         const bool opened =
             event.action == DriveAction::List && event.trigger == Trigger::RowOpened;

@@ -81,7 +81,7 @@ std::string ReadSetting(const SettingKey& setting);
 // Whether the setting is on by its rule.
 bool SettingOn(const SettingKey& setting);
 // Writes value for the setting's key (an empty value removes it).
-void WriteSetting(const SettingKey& setting, const std::string& value);
+bool WriteSetting(const SettingKey& setting, const std::string& value);
 
 // A shipped settings file's text as it may reach a tree whose copy of the file
 // held before: the entries dropped of settings that before does not name and

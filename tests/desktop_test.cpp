@@ -21,6 +21,7 @@
 #include "LinkMenu.h"
 #include "Links.h"
 #include "Settings.h"
+#include "SettingsTable.h"
 #include "Text.h"
 #include "Theme.h"
 
@@ -391,6 +392,12 @@ TEST_F(LinkDrawingTest, CaptionsBesideTheIconWithTheTargetBelow) {
   }
   Drawn(program);
   ReviewShot("desktop_caption_beside");
+  // With today's habits the target shows in the case it is stored in.
+  WriteSetting(Setting::TodaysHabits, "1");
+  SetField(program.Program, "Notes/Quarterly Report.TXT");
+  EXPECT_TRUE(Drawn(program) ==
+              Expected(program, {{FieldText(program.Description), 138, 204, Font::Heading},
+                                 {"Notes/Quarterly Report.TXT", 138, 218, Font::Normal}}));
 }
 
 TEST_F(LinkDrawingTest, CentredCaptionsRoundHalvesToEven) {

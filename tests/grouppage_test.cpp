@@ -15,8 +15,10 @@
 #include "Desktop.h"
 #include "Devices.h"
 #include "Dos.h"
+#include "GroupKit.h"
 #include "Groups.h"
 #include "Input.h"
+#include "LinkEditor.h"
 #include "LinkFields.h"
 #include "MenuLayout.h"
 #include "Settings.h"
@@ -25,28 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string FileOf(const std::vector<LinkRecord>& links) {
-  const int16_t count = static_cast<int16_t>(links.size());
-  std::string bytes(reinterpret_cast<const char*>(&count), 2);
-  for (const LinkRecord& r : links) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
-  return bytes;
-}
-
-std::vector<std::string> Captions(const std::vector<LinkRecord>& links) {
-  std::vector<std::string> out;
-  for (const LinkRecord& link : links) {
-    if (IsLive(link)) out.push_back(FieldText(link.Description));
-  }
-  return out;
-}
-
-const LinkRecord* Named(const std::vector<LinkRecord>& links, const std::string& caption) {
-  for (const LinkRecord& link : links) {
-    if (IsLive(link) && FieldText(link.Description) == caption) return &link;
-  }
-  return nullptr;
-}
 
 // A click on the icon of a link at (x, y): with the link menu on a left
 // click, it opens the menu.
@@ -279,6 +259,43 @@ TEST_F(GroupPageTest, AMissingOrUnreadableGroupShowsEmptyWithAMessageAndIsLeftAl
     }
     EXPECT_FALSE(fs::exists(Host("DATA\\DESKLINK.DAT")));
   }
+}
+
+TEST_F(GroupPageTest, TheAddEditorMakesANewGroupWithTodaysHabits) {
+  SetSetting("TARVO.CFG", "TodaysHabits", "1");
+  const LinkEditorLayout editor = LayoutLinkEditor(LinkEditorMode::Add);
+  // With the default caption, a "New group"; then filled on its own page.
+  Script("key l\n");
+  Snap("group_add_editor");
+  ASSERT_EQ(RunDesktopWith(ClickLine(editor.group)), 3);
+  const LinkRecord* made = Named(PageLinks(""), "New group");
+  ASSERT_TRUE(made);
+  EXPECT_EQ(std::make_pair(int{made->X}, int{made->Y}),
+            std::make_pair(NewLinkPlace.x, NewLinkPlace.y));
+  EXPECT_EQ(FieldText(made->Image), "FOLDER");
+  const std::string id = GroupIdOf(*made);
+  ASSERT_FALSE(id.empty());
+  EXPECT_NE(id, "G1");
+  EXPECT_TRUE(Captions(ReadPage(id).links).empty());
+  ASSERT_EQ(RunDesktopWith(ClickIcon(NewLinkPlace.x, NewLinkPlace.y) + "key o\nkey l\nkey Enter\n"),
+            3);
+  EXPECT_EQ(Captions(PageLinks(id)), std::vector<std::string>{"Unnamed link"});
+
+  // Named by the caption typed, with the icon stepped to.
+  std::string clear;
+  for (int i = 0; i < 12; ++i) clear += "key Backspace\n";
+  ASSERT_EQ(RunDesktopWith("key l\nkey d\n" + clear + "type Tools\nkey Enter\nkey Right\nkey g\n"),
+            3);
+  const LinkRecord* tools = Named(PageLinks(""), "Tools");
+  ASSERT_TRUE(tools);
+  EXPECT_TRUE(IsGroup(*tools));
+  EXPECT_NE(FieldText(tools->Image), "FOLDER");
+
+  // Without today's habits the editor has no "Group": "g" does nothing.
+  SetSetting("TARVO.CFG", "TodaysHabits", "0");
+  const std::string before = ReadText(PageLinkFile(""));
+  ASSERT_EQ(RunDesktopWith("key l\nkey g\nkey Esc\n"), 3);
+  EXPECT_EQ(ReadText(PageLinkFile("")), before);
 }
 
 TEST_F(GroupPageTest, ReviewShotsOfAGroupPageInTwoThemes) {

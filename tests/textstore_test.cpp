@@ -96,6 +96,13 @@ TEST(TextStoreTest, Utf8IsReadByCharacterWithPlainFormsAndThePlaceholder) {
        "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90",
        {"\xDA\xC4\xBF"}},
       {"box drawing outside it", "\xE2\x94\x8F\xE2\x94\x81\xE2\x95\xAE", {"+-+"}},
+      // Through the Unicode decompositions: down to the first form with a
+      // glyph of the PC character set.
+      {"Romanian letters with a comma below", "\xC8\x98tiin\xC8\x9B\xC4\x83", {"Stiinta"}},
+      {"Vietnamese letters with two marks", "Ti\xE1\xBA\xBFng Vi\xE1\xBB\x87t", {"Ti\x88ng Viet"}},
+      {"a mark over a PC letter keeps the PC letter", "\xC7\x96", {"\x81"}},
+      {"a letter of its own that is another's", "\xE2\x84\xAB", {"\x8F"}},
+      {"wide letters", "\xEF\xBC\xA1\xEF\xBD\x82", {"Ab"}},
       {"no plain form",
        "a\xE6\x97\xA5"
        "b\xF0\x9F\x98\x80",

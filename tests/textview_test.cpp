@@ -14,6 +14,8 @@
 #include "DialogLayout.h"
 #include "Launch.h"
 #include "Screens.h"
+#include "Settings.h"
+#include "SettingsTable.h"
 #include "ShellDialogs.h"
 #include "ViewerKit.h"
 #include "WidgetSupport.h"
@@ -200,6 +202,18 @@ TEST_F(TextViewTest, APcFileAndTheSameTextInUtf8ShowAlike) {
   EXPECT_FALSE(Same(TextArea(Snapped(asPc)), TextArea(Snapped(asPlain))));
 }
 
+TEST_F(TextViewTest, LettersOutsideThePcSetShowAsTheirPlainLetters) {
+  // Romanian and Vietnamese in UTF-8, and the same words as the PC shows them.
+  const std::string utf8File =
+      File("RO.TXT", "\xC8\x98tiin\xC8\x9B\xC4\x83 Ti\xE1\xBA\xBFng Vi\xE1\xBB\x87t\r\n");
+  const std::string pcFile = File("PLAIN.TXT", "Stiinta Ti\x88ng Viet\r\n");
+  const size_t asUtf8 = Snap("textview_decomposed");
+  ASSERT_TRUE(View(utf8File, "key c"));
+  const size_t asPc = Mark();
+  ASSERT_TRUE(View(pcFile, "key c"));
+  EXPECT_TRUE(Same(TextArea(Snapped(asUtf8)), TextArea(Snapped(asPc))));
+}
+
 TEST_F(TextViewTest, ALinkToAFileOfAnAccentedNameOpensIt) {
   // "Käyttöohje.txt" on the disk; the link names it in the PC character set,
   // as typed into the link editor.
@@ -270,6 +284,48 @@ TEST_F(TextViewTest, TheCaptionHoldsAtMost40Characters) {
   const size_t empty = Mark();
   ASSERT_TRUE(View("", "key c"));
   EXPECT_TRUE(Same(TitleBar(Snapped(empty)), TitleOf("Textviewer")));
+}
+
+TEST_F(TextViewTest, WithTodaysHabitsTheCaptionCutsTheNameAtItsStart) {
+  WriteSetting(Setting::TodaysHabits, "1");
+  struct Case {
+    std::string folder;  // below the install directory
+    std::string caption;
+  };
+  const Case cases[] = {
+      {"", "Textviewer - C:\\TARVO\\NOTES.TXT"},
+      // The caption's 40 characters hold "..." and the name's last 24.
+      {"A_RATHER_LONG_FOLDER", "Textviewer - ...ER_LONG_FOLDER\\NOTES.TXT"},
+      {"A_RATHER_LONG_FOLDER/DEEPER", "Textviewer - ..._FOLDER\\DEEPER\\NOTES.TXT"},
+      {"A_RATHER_LONG_FOLDER/DEEPER/" + std::string(30, 'X'),
+       "Textviewer - ..." + std::string(14, 'X') + "\\NOTES.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    fs::create_directories(Host(c.folder));
+    std::ofstream(Host((c.folder.empty() ? "" : c.folder + "/") + "NOTES.TXT")) << "text\r\n";
+    std::string file = "C:\\TARVO\\" + c.folder + (c.folder.empty() ? "" : "\\") + "NOTES.TXT";
+    std::replace(file.begin(), file.end(), '/', '\\');
+    const size_t shown = Mark();
+    ASSERT_TRUE(View(file, "key c"));
+    EXPECT_TRUE(Same(TitleBar(Snapped(shown)), TitleOf(c.caption))) << file;
+  }
+}
+
+TEST_F(TextViewTest, WithTodaysHabitsAFileErrorNamesTheFile) {
+  WriteSetting(Setting::TodaysHabits, "1");
+  const std::string shown = File("SHOWN.TXT", NumberedLines(40));
+  const std::string missing = "C:\\TARVO\\MISSING.TXT";
+  RestoreScreen("DESKTOP");
+  Script(Answer(shown.size(), missing));
+  const size_t box = Snap("textview_fail_named");
+  Script("key Enter");
+  ASSERT_TRUE(View(shown, "key c"));
+  RectRecord where;
+  const std::vector<uint8_t> expectedBox =
+      ErrorBoxOf("File not found",
+                 missing + "\rTextviewer could not find the file you are trying to load.", where);
+  EXPECT_TRUE(Same(Region(Snapped(box), where), expectedBox));
 }
 
 TEST_F(TextViewTest, TheOpenPromptLoadsAnotherFileButNotTheSameOneAgain) {

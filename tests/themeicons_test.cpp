@@ -396,16 +396,20 @@ TEST(IconPictureTest, HostilePicturesCostOnlyWhatTheChildMayTake) {
   std::string filters = "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32'>";
   for (int i = 0; i < 20000; ++i) {
     const std::string id = "f" + std::to_string(i);
-    filters += "<filter id='" + id +
-               "'><feGaussianBlur stdDeviation='40'/></filter><rect "
-               "width='32' height='32' filter='url(#" +
-               id + ")'/>";
+    filters += "<filter id='";
+    filters += id;
+    filters += "'><feGaussianBlur stdDeviation='40'/></filter><rect width='32' height='32' ";
+    filters += "filter='url(#";
+    filters += id;
+    filters += ")'/>";
   }
   for (const auto& [name, text] : {std::pair{"elements.svgz", elements + "</svg>"},
                                    std::pair{"filters.svgz", filters + "</svg>"}}) {
-    const std::string packed = dir + "/" + name;
+    const std::string packed = (fs::path(dir) / name).string();
     WriteText(packed + ".txt", text);
-    ASSERT_EQ(std::system(("gzip -c '" + packed + ".txt' > '" + packed + "'").c_str()), 0);
+    const ChildResult zipped =
+        RunChild({"/bin/sh", "-c", "gzip -c \"$0.txt\" > \"$0\"", packed}, {}, "");
+    ASSERT_EQ(zipped.code, 0) << zipped.err;
     const std::optional<IconPixels> icon = ConvertIconFile(packed, error);
     if (!icon) {
       EXPECT_FALSE(error.empty()) << name;

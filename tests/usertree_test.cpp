@@ -188,3 +188,41 @@ TEST_F(UserTreeTest, AnOlderTreeKeepsWhatItsSettingsMeant) {
 }
 
 }  // namespace
+
+namespace {
+
+// The upgrade never writes through a link in the user's tree, to a folder or
+// a file: what lies beyond one stays as it is, and each link is named once.
+TEST_F(UserTreeTest, TheUpgradeNeverWritesThroughALink) {
+  ASSERT_TRUE(Prepare(oldTemplate));
+  const std::string outside = tempRoot + "/outside";
+  fs::create_directories(outside);
+  fs::rename(tree + "/DATA/FONTS", outside + "/FONTS");
+  fs::create_directory_symlink(outside + "/FONTS", tree + "/DATA/FONTS");
+  Write(outside + "/readme", "the user's own file\n");
+  fs::remove(tree + "/README.TXT");
+  fs::create_symlink(outside + "/readme", tree + "/README.TXT");
+  const std::string fonts = ReadHostFile(outside + "/FONTS/SYSTEM.FNT");
+  // The next version ships another font and a new folder below the linked one.
+  Write(newTemplate + "/DATA/FONTS/SYSTEM.FNT", "a new font\n");
+  fs::create_directories(newTemplate + "/DATA/FONTS/EXTRA");
+  Write(newTemplate + "/DATA/FONTS/EXTRA/MORE.FNT", "more\n");
+
+  TreeUpdate update;
+  std::string error;
+  ASSERT_TRUE(UpdateUserTree(tree, newTemplate, update, error)) << error;
+  EXPECT_EQ(ReadHostFile(outside + "/FONTS/SYSTEM.FNT"), fonts);
+  EXPECT_FALSE(fs::exists(outside + "/FONTS/EXTRA"));
+  EXPECT_EQ(ReadHostFile(outside + "/readme"), "the user's own file\n");
+  EXPECT_EQ(update.linksLeft, (std::vector<std::string>{"DATA/FONTS", "README.TXT"}));
+  EXPECT_EQ(InTree("DATA/THEMES/Sunset.THM"), "sunset theme\n");
+
+  // The outer loop names each link once on the terminal.
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(Prepare(newTemplate));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(tree + "/DATA/FONTS is a link"), std::string::npos) << said;
+  EXPECT_EQ(said.find("DATA/FONTS"), said.rfind("DATA/FONTS")) << said;
+}
+
+}  // namespace

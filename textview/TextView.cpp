@@ -6,18 +6,23 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 #include "Backend.h"
 #include "Canvas.h"
 #include "CharMap.h"
 #include "Dialogs.h"
 #include "Dos.h"
+#include "FileListing.h"
 #include "FileWindow.h"
 #include "HiddenPointer.h"
 #include "Input.h"
 #include "Modal.h"
 #include "ProcessState.h"
 #include "Screens.h"
+#include "Settings.h"
+#include "SettingsTable.h"
 #include "Startup.h"
 #include "Strings.h"
 #include "Text.h"
@@ -37,6 +42,8 @@ constexpr double ProgressMoment = 0.25;
 constexpr size_t FirstPieceBytes = size_t{64} << 10;
 
 const char* const Caption = "Textviewer";
+// The widest a file's name may be on a line of a message, in font 2.
+constexpr int FileLineWidth = 440;
 const char* const EndOfFileLine = "* end of file *";
 const char* const NotFoundHeading = "File not found";
 const char* const NotFoundText = "Textviewer could not find the file you are trying to load.";
@@ -58,6 +65,18 @@ LineStore& Store() {
   return store;
 }
 const StateReset storeReset(ReleaseTextLines);
+
+// The window's caption for a loaded file: "Textviewer - " and the name, in
+// the caption's characters. Classic captions lose the name's end; with
+// today's habits the name is cut at its start instead, after "...", so that
+// the file's own name shows.
+std::string TitleOf(const std::string& fileName) {
+  const std::string head = std::string(Caption) + " - ";
+  if (!SettingOn(Setting::TodaysHabits)) return head + fileName;
+  constexpr size_t CaptionChars =
+      std::tuple_size_v<decltype(std::declval<WindowRecord>().caption.bytes)>;
+  return head + CutLeft(fileName, CaptionChars - head.size());
+}
 
 // Reading failed for a reason other than memory.
 struct ReadFailure {};
@@ -191,7 +210,7 @@ struct Viewer {
   }
 
   void Draw() {
-    layout.window.caption.Set(loaded ? std::string(Caption) + " - " + fileName : Caption);
+    layout.window.caption.Set(loaded ? TitleOf(fileName) : Caption);
     HiddenPointer hidden;
     DrawWindow(layout.window);
     DrawButton(layout.open);
@@ -393,10 +412,17 @@ std::string TextLine(int64_t index) {
 
 namespace {
 
+// A message about a file: with today's habits its first line names the file,
+// cut from the left so that its name shows.
+std::string AboutFile(const std::string& path, const std::string& text) {
+  if (!SettingOn(Setting::TodaysHabits)) return text;
+  return CutFromLeft(path, FileLineWidth, Font::Normal) + "\r" + text;
+}
+
 // Loads into the line store: the first page, or the whole file.
 bool LoadInto(const std::string& path, bool whole) {
   if (!FileExists(path)) {
-    MessageBox(NotFoundHeading, NotFoundText, MessageKind::Error);
+    MessageBox(NotFoundHeading, AboutFile(path, NotFoundText), MessageKind::Error);
     return false;
   }
   TextViewLayout layout = LayoutTextViewer();
@@ -420,7 +446,7 @@ bool LoadInto(const std::string& path, bool whole) {
       failure = UnknownText;
     }
   }
-  MessageBox(LoadFailedHeading, failure, MessageKind::Error);
+  MessageBox(LoadFailedHeading, AboutFile(path, failure), MessageKind::Error);
   const RectRecord& p = layout.plaque;
   HiddenPointer hidden;
   FillBox(p.x, p.y, p.x + p.width, p.y + p.height, ThemeColors.ClrTextbox);

@@ -1,0 +1,103 @@
+#include "OwnedFiles.h"
+
+#include <cerrno>
+#include <set>
+#include <vector>
+
+#include "Dialogs.h"
+#include "Dos.h"
+#include "HostFile.h"
+#include "ProcessState.h"
+#include "Screen.h"
+
+namespace {
+
+// The files noted as unreadable, each said once; the notices not said yet.
+struct FileState {
+  std::set<std::string> unreadable;
+  std::set<std::string> said;
+  std::vector<FileNotice> pending;
+};
+FileState state;
+const StateReset fileStateReset([] { state = FileState{}; });
+
+// The key a file is known by: its host path when it has one.
+std::string Key(const std::string& dosPath) {
+  return HostPath(dosPath).value_or(dosPath);
+}
+
+void Say(const FileNotice& notice) {
+  if (GraphicsOpen()) {
+    MessageBox(notice.heading, notice.message, MessageKind::Error);
+    return;
+  }
+  std::string text = notice.heading + ": ";
+  for (const char c : notice.message) text += c == '\r' ? ' ' : c;
+  PrintLine(text);
+}
+
+}  // namespace
+
+std::optional<std::string> ReadOwnedFile(const std::string& dosPath, bool* unreadable) {
+  int error = 0;
+  std::optional<std::string> bytes = ReadFile(dosPath, &error);
+  const bool cannotRead = !bytes && error != ENOENT && error != ENOTDIR;
+  if (unreadable) *unreadable = cannotRead;
+  if (!cannotRead) {
+    // Read again (or gone): what the shell holds from now on is the file's.
+    if (!state.unreadable.empty()) {
+      state.unreadable.erase(Key(dosPath));
+      state.said.erase(Key(dosPath));
+    }
+    return bytes;
+  }
+  const std::string key = Key(dosPath);
+  state.unreadable.insert(key);
+  if (state.said.insert(key).second) {
+    state.pending.push_back(UnreadableFileNotice(dosPath, error));
+  }
+  return std::nullopt;
+}
+
+bool OwnedFileUnreadable(const std::string& dosPath) {
+  return state.unreadable.count(Key(dosPath)) != 0;
+}
+
+bool SaveOwnedFile(const std::string& dosPath, const std::string& bytes) {
+  if (OwnedFileUnreadable(dosPath)) {
+    Say(RefusedSaveNotice(dosPath));
+    return false;
+  }
+  int error = 0;
+  if (ReplaceFile(dosPath, bytes, Flush::ToDisk, &error)) return true;
+  Say(FailedSaveNotice(dosPath, error));
+  return false;
+}
+
+void ShowFileNotices() {
+  while (!state.pending.empty()) {
+    const FileNotice notice = state.pending.front();
+    state.pending.erase(state.pending.begin());
+    Say(notice);
+  }
+}
+
+FileNotice UnreadableFileNotice(const std::string& dosPath, int error) {
+  return {"A file cannot be read",
+          dosPath + "\rcannot be read: " + FileErrorText(error) +
+              ".\rThe shell will not write over it, so\rthat nothing in it is lost. Make it\r"
+              "readable, then start the shell again."};
+}
+
+FileNotice RefusedSaveNotice(const std::string& dosPath) {
+  return {"Not saved",
+          dosPath +
+              "\rwas not saved: it could not be read,\rand saving would write over what "
+              "it\rholds. Your change is kept until it\rcan be read again."};
+}
+
+FileNotice FailedSaveNotice(const std::string& dosPath, int error) {
+  return {"Not saved", dosPath + "\rcould not be saved: " + FileErrorText(error) +
+                           ".\rThe file is as it was; your change is\rkept until a save "
+                           "succeeds."};
+}
