@@ -10,7 +10,6 @@
 #include "AppImport.h"
 #include "Canvas.h"
 #include "Dos.h"
-#include "DosPrograms.h"
 #include "FileLink.h"
 #include "FileWindow.h"
 #include "GroupPage.h"
@@ -19,6 +18,7 @@
 #include "ImageList.h"
 #include "Images.h"
 #include "Input.h"
+#include "LinkDosSettings.h"
 #include "LinkFields.h"
 #include "LinkPage.h"
 #include "Modal.h"
@@ -80,6 +80,7 @@ LinkEditorLayout LayoutLinkEditor(LinkEditorMode mode) {
   SetRect(d.icon, IconX, IconY, -1, -1);
   if (adding) SetButton(d.menu, 382, 163, 36, 22, "&Menu");
   if (adding) SetButton(d.group, 222, 163, 36, 22, "&Group");
+  LayoutDosButton(d.dos);
   return d;
 }
 
@@ -127,6 +128,8 @@ ControlList<LinkAction> EditorControls(LinkEditorLayout& d, const LinkEditorMode
   if (model.Mode() == LinkEditorMode::Add && SettingOn(Setting::TodaysHabits)) {
     controls.Add(ButtonControl(d.group, LinkAction::Group));
   }
+  // Last, as LinkDosSettings shows and hides it.
+  controls.Add(ButtonControl(d.dos, LinkAction::DosSettings));
   return controls;
 }
 
@@ -138,6 +141,7 @@ bool EditLink(LinkPage& page, size_t index, LinkEditorMode mode) {
   LinkEditorLayout d = LayoutLinkEditor(mode);
   d.pause.checked = model.Pause();
   ControlList<LinkAction> controls = EditorControls(d, model);
+  LinkDosSettings dos(d.dos, controls.Items().back(), mode == LinkEditorMode::Add);
 
   DrawWindow(d.window);
   DrawFrame(d.well, FixedColors::EdgeLight, ThemeColors.Clr3DShadow);
@@ -147,6 +151,10 @@ bool EditLink(LinkPage& page, size_t index, LinkEditorMode mode) {
   MouseShow();
   d.icon.name.Set(model.Image());
   DrawImage(d.icon);
+  const auto showDos = [&] {
+    dos.Update(model.Text(LinkField::Program), model.Text(LinkField::Path));
+  };
+  showDos();
 
   return RunModal(controls, [&](const ModalEvent<LinkAction>& event) -> std::optional<bool> {
     if (!event.action) return std::nullopt;
@@ -155,9 +163,7 @@ bool EditLink(LinkPage& page, size_t index, LinkEditorMode mode) {
       case LinkStep::Confirm:
         model.Store(link);
         page.Save();
-        if (mode == LinkEditorMode::Add) {
-          StartLinkProfile(model.Text(LinkField::Program), model.Text(LinkField::Path));
-        }
+        dos.Save(model.Text(LinkField::Program), model.Text(LinkField::Path));
         return true;
       case LinkStep::Cancel:
         return false;
@@ -182,6 +188,7 @@ bool EditLink(LinkPage& page, size_t index, LinkEditorMode mode) {
         const std::string edited = model.Text(field);
         model.Edited(field);
         if (model.Text(field) != edited) DrawTextBox(BoxOf(d, field), model.Text(field));
+        showDos();
         break;
       }
       case LinkStep::PickFile:
@@ -191,6 +198,7 @@ bool EditLink(LinkPage& page, size_t index, LinkEditorMode mode) {
             model.TakeFile(*fields);
             DrawTextBox(d.programBox, model.Text(LinkField::Program));
             DrawTextBox(d.pathBox, model.Text(LinkField::Path));
+            showDos();
           }
         }
         break;
@@ -202,8 +210,12 @@ bool EditLink(LinkPage& page, size_t index, LinkEditorMode mode) {
                   LinkFieldsOffering(JoinHostPath(*chosen, "x"))) {
             model.TakeFolder(*fields);
             DrawTextBox(d.pathBox, model.Text(LinkField::Path));
+            showDos();
           }
         }
+        break;
+      case LinkStep::DosPage:
+        dos.Open();
         break;
       case LinkStep::None:
         break;

@@ -18,6 +18,7 @@ struct LinkEditorLayout {
   ButtonRecord ok, cancel;                 // "Add link" or "Save", and "Cancel"
   ButtonRecord menu;                       // "Menu": installed applications (add mode only)
   ButtonRecord group;                      // "Group": a new group (add mode, today's habits)
+  ButtonRecord dos;                        // "DOS...": shown for a DOS program only
   RectRecord well;                         // the etched frame around the icon
   CheckBoxRecord pause;
   LabelRecord pauseLabel;  // "Pause after execution"
@@ -31,6 +32,8 @@ LinkEditorLayout LayoutLinkEditor(LinkEditorMode mode);
 // and the editor closes as confirmed. With today's habits, "Group" (key "g")
 // makes the record a new group's link instead, named by the caption ("New
 // group" while it is the default one), with the icon stepped to or FOLDER.
-// Returns true when the record was written and the page saved, false when
-// cancelled.
+// While the program is a DOS program, "DOS..." (key "o") opens its "DOS
+// settings" page (LinkDosSettings.h), whose settings are written to its
+// profile when the link is saved. Returns true when the record was written
+// and the page saved, false when cancelled.
 bool EditLink(LinkPage& page, size_t index, LinkEditorMode mode);

@@ -61,6 +61,8 @@ LinkStep LinkEditorModel::Act(LinkAction action) {
       return mode_ == LinkEditorMode::Add ? LinkStep::Import : LinkStep::None;
     case LinkAction::Group:
       return mode_ == LinkEditorMode::Add ? LinkStep::MakeGroup : LinkStep::None;
+    case LinkAction::DosSettings:
+      return LinkStep::DosPage;
   }
   return LinkStep::None;
 }

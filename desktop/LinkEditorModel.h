@@ -32,6 +32,7 @@ enum class LinkAction {
   BrowsePath,      // "Browse" beside the path box, "w"
   Menu,            // "Menu" (add mode): the installed applications
   Group,           // "Group" (add mode, today's habits): a new group instead
+  DosSettings,     // "DOS..." (a DOS program): its "DOS settings" page, "o"
 };
 
 // The editor's four texts.
@@ -47,6 +48,7 @@ enum class LinkStep {
   PickFolder,  // a folder is chosen, whose fields TakeFolder gets
   Import,      // the installed applications are offered instead
   MakeGroup,   // the link becomes a new group's, named by the caption
+  DosPage,     // the program's "DOS settings" page opens
   Confirm,     // the edit is confirmed: Store, save, close
   Cancel,      // the dialog closes without writing
 };

@@ -15,6 +15,7 @@
 #include "Canvas.h"
 #include "DesktopRules.h"
 #include "FrontToBack.h"
+#include "Groups.h"
 #include "HiddenPointer.h"
 #include "LinkFields.h"
 #include "Settings.h"
@@ -97,8 +98,12 @@ LinkTexts TextsOf(const LinkRecord& link, const Captions& captions) {
   if (captions.targets) {
     t.firstX = link.X + 38;
     t.firstY = link.Y + 4;
-    t.lowerSecond = !IsBuiltIn(link) && !captions.storedCase;
-    t.second = IsBuiltIn(link) ? "Built-in" : std::string_view(link.Program, sizeof link.Program);
+    // A built-in link and a group name what they are instead of a program.
+    const bool named = IsBuiltIn(link) || IsGroup(link);
+    t.lowerSecond = !named && !captions.storedCase;
+    t.second = IsBuiltIn(link) ? "Built-in"
+               : IsGroup(link) ? "Group"
+                               : std::string_view(link.Program, sizeof link.Program);
     t.secondX = link.X + 38;
     t.secondY = link.Y + 18;
   } else {

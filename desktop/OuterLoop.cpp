@@ -11,6 +11,7 @@
 #include "Dos.h"
 #include "Drives.h"
 #include "HostCommands.h"
+#include "HostDirectory.h"
 #include "Paths.h"
 #include "Process.h"
 #include "Screen.h"
@@ -82,6 +83,12 @@ void RunBatchText(const std::string& text, std::ostream& report) {
     // A message the user must read waits for a key, once.
     if (result.mustPause && !pauseNext) RunBatchLine("PAUSE", report);
   }
+}
+
+void StartBatchInHome() {
+  ResetDosState();
+  const std::string home = HomeFolder();
+  if (!home.empty()) ChangeDir(home);
 }
 
 std::string UserTreeDir() {
@@ -195,10 +202,6 @@ int RunOuterLoop(const std::string& shellProgram, const std::string& installDir,
   // prompt link does); where none is named, that is the system's sh.
   if (GetEnv("SHELL").empty()) SetEnv("SHELL", "/bin/sh");
   const std::string batch = installPath + Paths::RunBatch;
-  // The loop starts in the install directory, as the shell's first start
-  // leaves it on the PC: a command of a link without a path runs there.
-  if (installPath.size() >= 2 && installPath[1] == ':') ChangeDrive(installPath[0]);
-  ChangeDir(installPath.size() > 1 ? installPath.substr(0, installPath.size() - 1) : installPath);
 
   // The shell shares the loop's lock of the tree.
   auto startShell = [&](const std::string& argument) {
@@ -214,6 +217,7 @@ int RunOuterLoop(const std::string& shellProgram, const std::string& installDir,
   while (code == 2) {
     // The shell may have changed the drive table before it handed over.
     LoadDriveTable();
+    StartBatchInHome();
     if (std::optional<std::string> text = ReadFile(batch)) {
       RunBatchText(*text, report);
     } else {

@@ -32,6 +32,13 @@
 // exit status (0 for the other lines). mustPause, when given, tells whether a
 // report wants a pause after it.
 int RunBatchLine(const std::string& line, std::ostream& report, bool* mustPause = nullptr);
+// Makes the user's home folder the current directory of drive C:, the
+// current drive, as every hand-off's batch file starts: a command without a
+// directory of its own (a link without a path, a command typed in Execute,
+// the shipped Command prompt) runs in the home folder, where a person
+// expects it; one with a path changes to that path first. The install
+// directory stays the shell's own.
+void StartBatchInHome();
 // Runs the lines of a batch file's text in order.
 void RunBatchText(const std::string& text, std::ostream& report);
 

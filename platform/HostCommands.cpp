@@ -376,8 +376,8 @@ std::string EmulatorQuoted(const std::string& name) {
   return "\"" + DosLiteral(name) + "\"";
 }
 
-bool EmulatorQuotable(const std::string& name) {
-  return !UnmountableCharacter(name).has_value();
+std::optional<char> UnquotableCharacter(const std::string& name) {
+  return UnmountableCharacter(name);
 }
 
 std::vector<std::string> EmulatorArguments(const EmulatorRun& run, std::string& error) {

@@ -140,10 +140,11 @@ std::vector<std::string> EmulatorArguments(const EmulatorRun& run, std::string& 
 // EmulatorArguments does not mount with -c; "" when it mounts none.
 std::string EmulatorDrivesConf(const EmulatorRun& run);
 // A name in double quotes for a command of the emulator's start-up, each "%"
-// doubled (see EmulatorArguments); whether a name can be written so: it holds
-// no sign of DosSyntaxCharacter but blanks.
+// doubled (see EmulatorArguments); the first character that keeps a name
+// from being written so (a sign of DosSyntaxCharacter but the blank), or
+// nothing.
 std::string EmulatorQuoted(const std::string& name);
-bool EmulatorQuotable(const std::string& name);
+std::optional<char> UnquotableCharacter(const std::string& name);
 
 // What the emulator said, in its output, of a configuration it did not take:
 // a value it refused (and the default it took instead) in the file it was

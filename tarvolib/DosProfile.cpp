@@ -246,7 +246,7 @@ void WriteAutoexec(DosConf& profile, const std::string& hostFolder, const DosSet
                    const DosSettings& settings) {
   std::vector<DiskImage> images;
   for (const DiskImage& image : settings.images) {
-    if (!image.host.empty() && EmulatorQuotable(image.host) && images.size() < MaxDiskImages)
+    if (!image.host.empty() && !UnquotableCharacter(image.host) && images.size() < MaxDiskImages)
       images.push_back(image);
   }
   const bool mount = settings.drives == DosDrives::OwnFolder;

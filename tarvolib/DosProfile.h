@@ -72,7 +72,7 @@ DosSettings ReadDosSettings(const DosConf& base, const DosConf& profile,
 // Changes profile so that the program gets settings: only what differs from
 // what it gets now is touched, a property equal to what the program gets
 // without it is removed rather than written. An image whose name cannot be
-// written for DOSBox (see EmulatorQuotable) is left out.
+// written for DOSBox (see UnquotableCharacter) is left out.
 void WriteDosSettings(DosConf& profile, const DosConf& base, const std::string& hostFolder,
                       const DosSettings& settings);
 

@@ -131,19 +131,18 @@ bool SaveDosSettings(const std::string& programDos, const DosSettings& settings,
   return SaveDosProfile(*profile, programDos, error);
 }
 
-bool StartDosProfile(const std::string& programDos, std::string& error) {
+std::optional<DosSettings> DosSettingsForLink(const std::string& programDos, bool newLink,
+                                              std::string& error) {
   const std::optional<DosProfile> profile = LoadDosProfile(programDos, error);
-  if (!profile) return false;
-  if (profile->exists) return true;
-  DosSettings settings = ReadDosSettings(ShellDosConf(), DosConf(), ProgramFolder(programDos));
-  settings.drives = DosDrives::OwnFolder;
-  return SaveDosSettings(programDos, settings, error);
+  if (!profile) return std::nullopt;
+  DosSettings settings = ReadDosSettings(ShellDosConf(), profile->conf, ProgramFolder(programDos));
+  if (newLink && !profile->exists) settings.drives = DosDrives::OwnFolder;
+  return settings;
 }
 
-void StartLinkProfile(const std::string& program, const std::string& path) {
-  const std::optional<std::string> dos = DosProgramOf(program, path);
-  std::string error;
-  if (dos && !StartDosProfile(*dos, error)) MessageBox("DOS settings", error, MessageKind::Error);
+bool StartDosProfile(const std::string& programDos, std::string& error) {
+  const std::optional<DosSettings> settings = DosSettingsForLink(programDos, true, error);
+  return settings && SaveDosSettings(programDos, *settings, error);
 }
 
 bool DosProgramReady(const std::string& programDos) {

@@ -53,14 +53,15 @@ std::optional<DosSettings> DosSettingsOf(const std::string& programDos, std::str
 // does; false, with a message, when it cannot be read or written.
 bool SaveDosSettings(const std::string& programDos, const DosSettings& settings,
                      std::string& error);
+// The settings a link's DOS program starts with on its "DOS settings" page:
+// its own (DosSettingsOf), but for a new link (newLink) whose program has no
+// profile yet, which sees only its own folder.
+std::optional<DosSettings> DosSettingsForLink(const std::string& programDos, bool newLink,
+                                              std::string& error);
 // A new link to a DOS program: when the program has no profile yet, it gets
 // one that shows it only its own folder. False, with a message, as
 // SaveDosSettings.
 bool StartDosProfile(const std::string& programDos, std::string& error);
-
-// StartDosProfile for a new link's program and path when it names a DOS
-// program; a message box tells when the profile cannot be written.
-void StartLinkProfile(const std::string& program, const std::string& path);
 
 // Before the hand-off to a DOS program: true when it can start; false after
 // a message box that says why not (its profile cannot be read, or names an

@@ -57,6 +57,12 @@ void ShellTest::SetUp() {
   }
   SetEnv("TARVO_DRIVE_C", tempRoot + "/C");
   SetEnv("TARVO100", "C:\\TARVO");
+  // A home folder of the test's own: commands run there, and nothing reaches
+  // the user's.
+  savedHome = GetEnv("HOME");
+  home = tempRoot + "/home";
+  fs::create_directories(home);
+  SetEnv("HOME", home);
   SetEnv("TARVO_SHOT", "");
   SetEnv("TARVO_SCRIPT", "");
   SetEnv("TARVO_VIDEO", "");
@@ -74,6 +80,7 @@ void ShellTest::TearDown() {
   InstallBackend(nullptr);
   SetEnv("TARVO_DRIVE_C", "");
   SetEnv("TARVO100", "");
+  SetEnv("HOME", savedHome);
   std::error_code ignored;
   fs::remove_all(tempRoot, ignored);
 }

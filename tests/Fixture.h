@@ -3,7 +3,7 @@
 // process-wide value of the shell reset (ResetProcessState).
 //
 // The tree lives at <tmp>/C/TARVO, drive C: maps to <tmp>/C and TARVO100 is
-// "C:\TARVO", so paths read as they would on the PC. With the template it holds
+// "C:\TARVO", so paths read as they would on the PC. HOME is <tmp>/home. With the template it holds
 // the built fonts, icons, themes and configuration files, with the classic
 // habits (no TodaysHabits entry) unless a test writes the setting.
 #pragma once
@@ -48,6 +48,12 @@ class ShellTest : public ::testing::Test {
 
   std::string tempRoot;  // <tmp>
   std::string root;      // <tmp>/C/TARVO
+  std::string home;      // <tmp>/home, the HOME of the test
+
+ private:
+  std::string savedHome;
+
+ protected:
 };
 
 // Result of running a built program.

@@ -16,6 +16,7 @@
 #include "DeskKit.h"
 #include "DesktopRules.h"
 #include "Dos.h"
+#include "GroupKit.h"
 #include "Groups.h"
 #include "IconPng.h"
 #include "LinkEditor.h"
@@ -380,4 +381,51 @@ TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoIntoAGroupWhereAddLinkPutsOne) {
   const LinkRecord* blue = Named(inside, "Blue Viewer");
   ASSERT_TRUE(blue);
   EXPECT_EQ((LinkPlace{blue->X, blue->Y}), FirstLinkPlace);
+}
+
+TEST_F(ImportTest, AHundredApplicationsOnAnAlmostFullDesktopAreEachFoundAndStartedByKeys) {
+  const char* const categories[] = {"Office;WordProcessor;", "Graphics;", "Game;", "Utility;",
+                                    "Network;WebBrowser;",   ""};
+  for (int i = 0; i < 100; ++i) {
+    const std::string n = std::to_string(1000 + i).substr(1);
+    WriteEntry(tempRoot, "app" + n + ".desktop",
+               "Name=App " + n + "\nExec=app" + n + "\nCategories=" + categories[i % 6] + "\n");
+  }
+  // 28 of the 30 places taken.
+  std::vector<LinkRecord> taken;
+  for (int x = FirstLinkPlace.x; x <= LastLinkPlace.x; x += LinkColumnStep) {
+    for (int y = FirstLinkPlace.y; y <= LastLinkPlace.y; y += LinkRowStep) {
+      if (taken.size() < 28) {
+        taken.push_back(MakeLink("Taken", static_cast<int16_t>(x), static_cast<int16_t>(y)));
+      }
+    }
+  }
+  ShowDesktop(taken);
+  desk.links.push_back(MakeLink("Unnamed link", static_cast<int16_t>(NewLinkPlace.x),
+                                static_cast<int16_t>(NewLinkPlace.y)));
+  // Every application of the list picked, one by one.
+  std::string pick = "key m\n";
+  for (int i = 0; i < 103; ++i) pick += "key Space\nkey Down\n";
+  Script(pick + "key Enter");
+  ASSERT_EQ(Add(), true);
+
+  const std::vector<LinkRecord> desktop = ReadLinkFile();
+  const LinksFound found = WalkFrom(desktop);
+  EXPECT_TRUE(found.overlaps.empty()) << found.overlaps.front();
+  for (int i = 0; i < 100; ++i) {
+    const std::string name = "App " + std::to_string(1000 + i).substr(1);
+    const auto it = found.where.find(name);
+    ASSERT_NE(it, found.where.end()) << name;
+    EXPECT_EQ(it->second.size(), 1u) << name;
+  }
+  EXPECT_EQ(found.where.at("App 000")[0], "");  // the free place left on the desktop
+  EXPECT_EQ(found.where.at("App 005")[0], "/Applications/Other");
+  EXPECT_EQ(found.where.at("App 099")[0], "/Applications/Accessories");
+
+  // Found and started with the keyboard alone: the group "Applications" is
+  // the last link (Shift+Tab), its first category group the first (Tab), and
+  // in it the first application.
+  Script("key ShiftTab\nkey Enter\nkey o\nkey Tab\nkey Enter\nkey o\nkey Tab\nkey Enter\nkey o");
+  EXPECT_EQ(Run([] { RunDesktop(); }), 2);
+  EXPECT_NE(ReadText("DATA\\TEMP\\RUN.BAT").find(".desktop"), std::string::npos);
 }

@@ -15,6 +15,7 @@
 #include "Desktop.h"
 #include "Devices.h"
 #include "Dos.h"
+#include "GroupKit.h"
 #include "Groups.h"
 #include "Input.h"
 #include "LinkEditor.h"
@@ -26,28 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string FileOf(const std::vector<LinkRecord>& links) {
-  const int16_t count = static_cast<int16_t>(links.size());
-  std::string bytes(reinterpret_cast<const char*>(&count), 2);
-  for (const LinkRecord& r : links) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
-  return bytes;
-}
-
-std::vector<std::string> Captions(const std::vector<LinkRecord>& links) {
-  std::vector<std::string> out;
-  for (const LinkRecord& link : links) {
-    if (IsLive(link)) out.push_back(FieldText(link.Description));
-  }
-  return out;
-}
-
-const LinkRecord* Named(const std::vector<LinkRecord>& links, const std::string& caption) {
-  for (const LinkRecord& link : links) {
-    if (IsLive(link) && FieldText(link.Description) == caption) return &link;
-  }
-  return nullptr;
-}
 
 // A click on the icon of a link at (x, y): with the link menu on a left
 // click, it opens the menu.

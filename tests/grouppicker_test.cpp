@@ -9,27 +9,13 @@
 #include "DeskKit.h"
 #include "Desktop.h"
 #include "Devices.h"
+#include "GroupKit.h"
 #include "Groups.h"
 #include "Input.h"
 #include "LinkFields.h"
 #include "MenuLayout.h"
 
 namespace {
-
-std::string FileOf(const std::vector<LinkRecord>& links) {
-  const int16_t count = static_cast<int16_t>(links.size());
-  std::string bytes(reinterpret_cast<const char*>(&count), 2);
-  for (const LinkRecord& r : links) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
-  return bytes;
-}
-
-std::vector<std::string> Captions(const std::vector<LinkRecord>& links) {
-  std::vector<std::string> out;
-  for (const LinkRecord& link : links) {
-    if (IsLive(link)) out.push_back(FieldText(link.Description));
-  }
-  return out;
-}
 
 TEST(GroupsMenuLayout, TheFifthItemHasItsRowsAndTheWiderMenuFlipsAtTheEdges) {
   const MenuPlace p = PlaceMenu(100, 100, GroupsMenu);

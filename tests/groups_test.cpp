@@ -15,6 +15,7 @@
 #include "DeskKit.h"
 #include "Dos.h"
 #include "Fixture.h"
+#include "GroupKit.h"
 #include "GroupMove.h"
 #include "LinkFields.h"
 #include "Shell.h"
@@ -27,14 +28,6 @@ std::string FileOf(int16_t count, const std::vector<LinkRecord>& records) {
   std::string bytes(reinterpret_cast<const char*>(&count), 2);
   for (const LinkRecord& r : records) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
   return bytes;
-}
-
-std::vector<std::string> Captions(const std::vector<LinkRecord>& links) {
-  std::vector<std::string> out;
-  for (const LinkRecord& link : links) {
-    if (IsLive(link)) out.push_back(FieldText(link.Description));
-  }
-  return out;
 }
 
 int Count(const std::vector<std::string>& captions, const std::string& caption) {

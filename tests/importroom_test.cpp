@@ -10,6 +10,7 @@
 #include "DeskKit.h"
 #include "DesktopRules.h"
 #include "Fixture.h"
+#include "GroupKit.h"
 #include "Groups.h"
 #include "LinkFields.h"
 
@@ -41,38 +42,6 @@ std::vector<ImportedLink> Apps(size_t n, const std::vector<std::string>& categor
   return apps;
 }
 
-// Where every link reachable from a page is: the path of group captions to it.
-struct Found {
-  std::map<std::string, std::vector<std::string>> where;  // caption -> paths
-  std::vector<std::string> overlaps;                      // pages with links on links
-};
-void Walk(const std::vector<LinkRecord>& links, const std::string& path, Found& found,
-          std::set<std::string>& seen) {
-  std::vector<const LinkRecord*> live;
-  for (const LinkRecord& link : links) {
-    if (!IsLive(link)) continue;
-    for (const LinkRecord* other : live) {
-      if (std::abs(other->X - link.X) < 32 && std::abs(other->Y - link.Y) < 32) {
-        found.overlaps.push_back(path + ": " + FieldText(link.Description));
-      }
-    }
-    live.push_back(&link);
-    const std::string caption = FieldText(link.Description);
-    const std::string id = GroupIdOf(link);
-    if (id.empty()) {
-      found.where[caption].push_back(path);
-    } else if (seen.insert(id).second) {
-      Walk(ReadPage(id).links, (path + "/").append(caption), found, seen);
-    }
-  }
-}
-Found WalkFrom(const std::vector<LinkRecord>& page) {
-  Found found;
-  std::set<std::string> seen;
-  Walk(page, "", found, seen);
-  return found;
-}
-
 using ImportRoomTest = ShellTest;
 
 TEST_F(ImportRoomTest, LinksTakeFreePlacesAndTheRestGoIntoOneGroup) {
@@ -102,7 +71,7 @@ TEST_F(ImportRoomTest, LinksTakeFreePlacesAndTheRestGoIntoOneGroup) {
     SCOPED_TRACE(test.what);
     std::vector<LinkRecord> page = test.page;
     const size_t unplaced = PlaceImportedLinks("", page, Apps(test.apps));
-    const Found found = WalkFrom(page);
+    const LinksFound found = WalkFrom(page);
     EXPECT_TRUE(found.overlaps.empty()) << found.overlaps.front();
     size_t onPage = 0, inGroup = 0;
     for (const auto& [caption, paths] : found.where) {
@@ -132,7 +101,7 @@ TEST_F(ImportRoomTest, AHundredApplicationsOnAnAlmostFullDesktopEachGetAPlaceOfT
                                                "Accessories", "Internet", "Other"};
   std::vector<LinkRecord> desktop = Taken(28);
   ASSERT_EQ(PlaceImportedLinks("", desktop, Apps(100, categories)), 0u);
-  const Found found = WalkFrom(desktop);
+  const LinksFound found = WalkFrom(desktop);
   EXPECT_TRUE(found.overlaps.empty()) << found.overlaps.front();
   std::map<std::string, int> perPath;
   for (size_t i = 0; i < 100; ++i) {
@@ -149,7 +118,7 @@ TEST_F(ImportRoomTest, AHundredApplicationsOnAnAlmostFullDesktopEachGetAPlaceOfT
   // Imported again: the groups are reused, the category that fills up goes on
   // in "More applications".
   ASSERT_EQ(PlaceImportedLinks("", desktop, Apps(100, categories)), 0u);
-  Found again = WalkFrom(desktop);
+  LinksFound again = WalkFrom(desktop);
   EXPECT_TRUE(again.overlaps.empty()) << again.overlaps.front();
   EXPECT_EQ(again.where["App 000"].size(), 2u);
   int applicationsGroups = 0;

@@ -146,27 +146,58 @@ TEST_F(TarvoTest, AnEmptyLinkStillHandsOverAndComesBack) {
   EXPECT_EQ(Count(result.out, "  The Tarvo Graphical Shell"), 1u) << result.out;
 }
 
-TEST_F(TarvoTest, ALinkWithoutAPathRunsInTheInstallDirectory) {
-  LinkRecord link = MakeLink("Where", 20, 40, "pwd > WHERE.TXT", "", "PROGRAM");
-  WriteLinks({link});
+TEST_F(TarvoTest, CommandsWithoutADirectoryRunInTheHomeFolderAndOthersWhereTheySay) {
+  fs::create_directories(Host("WORK"));
+  // The user's shell, as the shipped Command prompt starts it, writes where
+  // it runs.
+  const std::string shell = tempRoot + "/usershell";
+  std::ofstream(shell) << "#!/bin/sh\npwd > WHERE.TXT\n";
+  fs::permissions(shell, fs::perms::owner_all);
+  WriteLinks({MakeLink("Where", 20, 40, "pwd > WHERE.TXT", "", "PROGRAM"),
+              MakeLink("Prompt", 20, 104, "$SHELL", "", "PROMPT"),
+              MakeLink("In work", 20, 168, "pwd > WHERE.TXT", "C:\\TARVO\\WORK\\", "PROGRAM")});
   WriteSetting("DATA\\CONFIG\\DESKTOP.CFG", "LinkMenuOnLeftClick", "0");
+  const std::string inHome = fs::canonical(home).string();
   // The install directory as a DOS path, as a host path, and as a host path
   // relative to the directory tarvo is started in (the temporary directory;
   // with drive C: left unmapped, relative names start from there).
   struct Case {
+    const char* what;
+    std::string script;
     std::string installDir;
     std::map<std::string, std::string> env;
+    std::string where;  // the folder the command ran in
   };
   const Case cases[] = {
-      {"C:\\TARVO", {}}, {"C:\\TARVO\\", {}}, {root, {}}, {"C/TARVO", {{"TARVO_DRIVE_C", ""}}}};
+      {"a link", ClickLine(LinkMiddle(20, 40)), "C:\\TARVO", {}, inHome},
+      {"a link", ClickLine(LinkMiddle(20, 40)), "C:\\TARVO\\", {}, inHome},
+      {"a link", ClickLine(LinkMiddle(20, 40)), root, {}, inHome},
+      {"a link", ClickLine(LinkMiddle(20, 40)), "C/TARVO", {{"TARVO_DRIVE_C", ""}}, inHome},
+      {"Execute",
+       "key x\nkey n\nkey Backspace\nkey Backspace\nkey Backspace\n"
+       "type pwd > WHERE.TXT\nkey Enter\nkey Enter\n",
+       "C:\\TARVO",
+       {},
+       inHome},
+      {"the command prompt",
+       ClickLine(LinkMiddle(20, 104)),
+       "C:\\TARVO",
+       {{"SHELL", shell}},
+       inHome},
+      {"a link with a path",
+       ClickLine(LinkMiddle(20, 168)),
+       "C:\\TARVO",
+       {},
+       fs::canonical(Host("WORK")).string()},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.installDir);
-    fs::remove(Host("WHERE.TXT"));
+    SCOPED_TRACE(std::string(c.what) + " " + c.installDir);
+    fs::remove(c.where + "/WHERE.TXT");
     std::map<std::string, std::string> env = c.env;
     env["TARVO100"] = c.installDir;
-    const ChildResult result = Tarvo(ClickLine(LinkMiddle(20, 40)), env);
+    const ChildResult result = Tarvo(c.script, env);
     EXPECT_EQ(result.code, 3) << result.err << result.out;
-    EXPECT_EQ(ReadHostFile(Host("WHERE.TXT")), fs::canonical(root).string() + "\n");
+    EXPECT_EQ(ReadHostFile(c.where + "/WHERE.TXT"), c.where + "\n");
   }
 }
 
@@ -269,7 +300,7 @@ TEST_F(TarvoTest, CommandsFindTheSystemShellWhenNoneIsNamed) {
   const ChildResult result =
       Tarvo(ClickLine(LinkMiddle(20, 40)) + "key o\nkey Esc\n", {{"SHELL", ""}});
   EXPECT_EQ(result.code, 0) << result.err;
-  EXPECT_EQ(ReadHostFile(Host("SHELL.TXT")), "/bin/sh\n");
+  EXPECT_EQ(ReadHostFile(home + "/SHELL.TXT"), "/bin/sh\n");
 }
 
 // Files dropped on the window, linked and opened: a program runs as itself
@@ -308,7 +339,7 @@ class TreeLockTest : public TarvoTest {
     WriteText("gate.sh",
               "touch started\ni=0\nwhile [ ! -e go ] && [ $i -lt 1500 ]; do sleep 0.02; "
               "i=$((i+1)); done\n");
-    WriteLinks({MakeLink("Gate", 20, 40, "sh gate.sh", "", "PROMPT")});
+    WriteLinks({MakeLink("Gate", 20, 40, "sh gate.sh", "C:\\TARVO\\", "PROMPT")});
   }
   // Starts tarvo with a script that opens the gate link and then leaves;
   // returns once the command runs.

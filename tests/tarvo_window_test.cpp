@@ -64,7 +64,7 @@ class TarvoWindowTest : public XServerTest {
       return testing::AssertionFailure() << "no link menu\n" << FileText(log);
     }
     X({"xdotool", "key", "o"});
-    if (!WaitUntil([&] { return fs::exists(Host("PROMPT.TXT")); }, 20s)) {
+    if (!WaitUntil([&] { return fs::exists(home + "/PROMPT.TXT"); }, 20s)) {
       return testing::AssertionFailure() << "the prompt did not run\n" << FileText(log);
     }
     window = FindWindow();
@@ -145,7 +145,7 @@ TEST_F(TarvoWindowTest, FullScreenIsKeptAcrossTheHandOff) {
   HeldClick();
   std::this_thread::sleep_for(500ms);
   X({"xdotool", "key", "o"});
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(Host("PROMPT.TXT")); }, 20s))
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(home + "/PROMPT.TXT"); }, 20s))
       << "the prompt did not run\n"
       << FileText(log);
   std::this_thread::sleep_for(500ms);
