@@ -544,5 +544,11 @@ void RunDesktop() {
   run.Open();
   // What the outer loop found of the last DOS program's settings.
   ShowDosReport();
+  // An accessory that started a program comes back where it was left.
+  if (const std::optional<std::string> resumed = TakeResumedAccessory()) {
+    SaveScreen("DESKTOP");
+    PageBackdrop backdrop(desktop);
+    RunAccessory(*resumed, "", &backdrop);
+  }
   for (;;) run.Run();
 }
