@@ -173,7 +173,7 @@ TEST_F(DosRunTest, WhatDosBoxRefusedIsToldWithTheFileOnTheRestartedDesktop) {
       "machine.\rIt might now be reset it to default value: svga_s3\rMSG:Can't load messages: "
       "x.lng";
   EXPECT_EQ(ReadText("DATA/TEMP/DOSBOX.TMP"), told);
-  EXPECT_NE(report.str().find("DOSBox did not take the settings"), std::string::npos);
+  EXPECT_NE(report.str().find("DOSBox reported:"), std::string::npos);
   EXPECT_NE(ReadText("DATA/TEMP/DOSBOX.LOG").find("Exit to error"), std::string::npos);
   // The restarted shell shows it once.
   const size_t shown = Snap("dos-refused-settings");
