@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "FileLink.h"
 #include "GroupPage.h"
 #include "Groups.h"
+#include "IconDrag.h"
 #include "Images.h"
 #include "Input.h"
 #include "LinkEditor.h"
@@ -30,6 +32,7 @@
 #include "LinkStart.h"
 #include "Modal.h"
 #include "OwnedFiles.h"
+#include "Screen.h"
 #include "Screens.h"
 #include "Settings.h"
 #include "SettingsTable.h"
@@ -39,6 +42,15 @@
 #include "Widgets.h"
 
 namespace {
+
+// The way an arrow key points; nothing for another key.
+std::optional<ArrowWay> ArrowWayOf(const std::string& key) {
+  if (key == Keys::Up) return ArrowWay::Up;
+  if (key == Keys::Down) return ArrowWay::Down;
+  if (key == Keys::Left) return ArrowWay::Left;
+  if (key == Keys::Right) return ArrowWay::Right;
+  return std::nullopt;
+}
 
 bool Animated() {
   return SettingOn(Setting::Animations);
@@ -71,10 +83,13 @@ ButtonRecord MenuButton(int x, const char* caption) {
   return button;
 }
 
-// A bar button with the key it stands for.
+// What a bar button does.
+enum class BarCommand { AddLink, Execute, About, Exit, Back };
+
+// A bar button and its command.
 struct MenuCommand {
   ButtonRecord button;
-  const char* key;
+  BarCommand command;
 };
 
 // The bar along the top of a page: its buttons in polling order, and for a
@@ -88,13 +103,22 @@ struct PageBar {
 
 PageBar DesktopBar() {
   const MenuBarLayout bar = LayoutMenuBar();
-  return {{{bar.addLink, "l"}, {bar.execute, "x"}, {bar.about, "a"}, {bar.exit, "e"}}, "", {}};
+  return {{{bar.addLink, BarCommand::AddLink},
+           {bar.execute, BarCommand::Execute},
+           {bar.about, BarCommand::About},
+           {bar.exit, BarCommand::Exit}},
+          "",
+          {}};
 }
 
 PageBar GroupBar(const std::string& name) {
   const GroupBarLayout bar = LayoutGroupBar();
-  return {
-      {{bar.addLink, "l"}, {bar.execute, "x"}, {bar.about, "a"}, {bar.back, "b"}}, name, bar.title};
+  return {{{bar.addLink, BarCommand::AddLink},
+           {bar.execute, BarCommand::Execute},
+           {bar.about, BarCommand::About},
+           {bar.back, BarCommand::Back}},
+          name,
+          bar.title};
 }
 
 // The group's name in a sunken strip of the title bar's colours.
@@ -202,14 +226,21 @@ struct PageRun {
   // nothing is added to it, so that nothing is written over what could not
   // be read, or anywhere else.
   bool writable = true;
-  std::vector<KeyedControl> menuControls;
+  ControlList<BarCommand> menuControls;
   bool back = false;
 
   // Draws the page with its links and the bar, and waits for the buttons to
   // be up.
   void Open() {
+    // Escape leaves the page as its last button does; a group page's
+    // Backspace too.
     for (MenuCommand& command : bar.commands) {
-      menuControls.push_back(OnButton(command.button, command.key));
+      Control<BarCommand> control = ButtonControl(command.button, command.command);
+      if (command.command == BarCommand::Exit || command.command == BarCommand::Back) {
+        control.Cancel();
+      }
+      if (command.command == BarCommand::Back) control.Key(Keys::Backspace);
+      menuControls.Add(control);
     }
     page.Repaint(2);
     ShowBar(bar);
@@ -280,14 +311,20 @@ struct PageRun {
     }
   }
 
-  // A press below the top 33 rows, tested against the icons: a link's menu or
-  // the link started. False when no link was hit.
+  // A press below the top 33 rows, tested against the icons (with today's
+  // habits also the captions): a link's menu or the link started, or with
+  // today's habits a left press that moves on drags the link. False when no
+  // link was hit.
   bool PressOnLink() {
     const MouseState mouse = ReadMouse();
     if (mouse.y <= 32 || !mouse.AnyButton()) return false;
     const int mx = mouse.x, my = mouse.y;
-    const int hit = HitLink(page.links, mx, my);
+    const bool habits = SettingOn(Setting::TodaysHabits);
+    const int hit = habits ? page.HitWithCaptions(mx, my) : HitLink(page.links, mx, my);
     if (hit < 0) return false;
+    if (habits && !(mouse.right && !mouse.left) && DraggedFrom(static_cast<size_t>(hit), mx, my)) {
+      return true;
+    }
     HideMenuBar();
     if ((mouse.right && !mouse.left) || SettingOn(Setting::LinkMenuOnLeftClick)) {
       ClearSelection();
@@ -300,6 +337,62 @@ struct PageRun {
     }
     ShowBar(bar);
     return true;
+  }
+
+  // Follows a left press on link index at (mx, my) until it is released:
+  // moved more than a few pixels, it drags the link; else it was a click.
+  // True when it dragged.
+  bool DraggedFrom(size_t index, int mx, int my) {
+    for (;;) {
+      const MouseState now = ReadMouse();
+      if (!now.left) return false;
+      if (IsDrag(now.x - mx, now.y - my)) {
+        DragLink(index, mx, my);
+        return true;
+      }
+    }
+  }
+
+  // Carries link index with the pointer, grabbed at (mx, my), until the
+  // button is released, and puts it there (kept on the screen and below the
+  // menu bar) and saves the page as Move does; Escape leaves it where it was.
+  void DragLink(size_t index, int mx, int my) {
+    ClearSelection();
+    HideMenuBar();
+    LinkRecord& link = page.links[index];
+    const int ox = mx - link.X, oy = my - link.Y;
+    IconDrag drag(link.X, link.Y);
+    bool cancelled = false;
+    for (;;) {
+      const MouseState now = ReadMouse();
+      const LinkPlace place = DroppedPlace(now.x, now.y, ox, oy);
+      if (place.x != drag.X() || place.y != drag.Y()) drag.MoveTo(place.x, place.y);
+      if (!now.left) break;
+      if (LowerKey(PollKey()) == Keys::Escape) {
+        cancelled = true;
+        WaitNoButton();
+        break;
+      }
+      WaitRetrace();
+    }
+    if (!cancelled && (drag.X() != link.X || drag.Y() != link.Y)) {
+      link.X = static_cast<int16_t>(drag.X());
+      link.Y = static_cast<int16_t>(drag.Y());
+      page.Save();
+    }
+    page.Repaint(2);
+    ShowBar(bar);
+  }
+
+  // An arrow key with today's habits: the frame moves to the nearest link that
+  // way.
+  void MoveSelection(ArrowWay way) {
+    const int target = ArrowTarget(page.links, page.selected, way);
+    if (target < 0 || target == page.selected) return;
+    if (page.selected > -1) EraseSelectionFrame(page.selectedIcon);
+    page.selected = target;
+    page.selectedIcon = IconOf(page.links[static_cast<size_t>(target)]);
+    DrawSelectionFrame(page.selectedIcon);
   }
 
   // A file dropped on the window becomes a link where it fell, if the user
@@ -358,28 +451,42 @@ struct PageRun {
     }
   }
 
-  // What a key (or a bar button's key) does.
+  // What a bar button (or its key) does.
+  void Do(BarCommand command) {
+    switch (command) {
+      case BarCommand::AddLink:
+        AddDefaultLink();
+        break;
+      case BarCommand::Execute:
+        HideMenuBar();
+        RunCommand();
+        ShowBar(bar);
+        break;
+      case BarCommand::About:
+        HideMenuBar();
+        SaveScreen("DESKTOP");
+        ShowAbout();
+        RestoreScreen("DESKTOP");
+        ShowBar(bar);
+        break;
+      case BarCommand::Back:
+        back = true;
+        break;
+      case BarCommand::Exit:
+        HideMenuBar();
+        AskExit();
+        ShowBar(bar);
+        break;
+    }
+  }
+
+  // What a key no bar button took does.
   void Act(const std::string& key) {
-    if (key == "l") {
-      AddDefaultLink();
-    } else if (key == "x") {
-      HideMenuBar();
-      RunCommand();
-      ShowBar(bar);
-    } else if (key == "a") {
-      HideMenuBar();
-      SaveScreen("DESKTOP");
-      ShowAbout();
-      RestoreScreen("DESKTOP");
-      ShowBar(bar);
-    } else if (bar.Group() && (key == "b" || key == Keys::Backspace || key == Keys::Escape)) {
-      back = true;
-    } else if (!bar.Group() && (key == "e" || key == Keys::Escape)) {
-      HideMenuBar();
-      AskExit();
-      ShowBar(bar);
-    } else if (key == Keys::Tab || key == Keys::ShiftTab) {
+    if (key == Keys::Tab || key == Keys::ShiftTab) {
       StepSelectionFrame(key == Keys::ShiftTab);
+    } else if (const std::optional<ArrowWay> way = ArrowWayOf(key);
+               way && SettingOn(Setting::TodaysHabits)) {
+      MoveSelection(*way);
     } else if ((key == Keys::Enter || key == Keys::Space) && page.selected > -1) {
       ChooseSelected(key == Keys::Enter);
     }
@@ -390,10 +497,15 @@ struct PageRun {
     while (!back) {
       // A file of the shell's that could not be read is said over the page.
       ShowFileNotices();
-      const std::string key = PollControls(menuControls);
+      const ModalPass pass = PollControlSet(menuControls);
       if (PressOnLink()) continue;
-      if (key.empty() && TakeDrop()) continue;
-      if (!key.empty()) Act(key);
+      if (pass.control) {
+        Do(menuControls.ActionAt(*pass.control));
+      } else if (!pass.key.empty()) {
+        Act(pass.key);
+      } else {
+        TakeDrop();
+      }
     }
   }
 };
@@ -432,5 +544,11 @@ void RunDesktop() {
   run.Open();
   // What the outer loop found of the last DOS program's settings.
   ShowDosReport();
+  // An accessory that started a program comes back where it was left.
+  if (const std::optional<std::string> resumed = TakeResumedAccessory()) {
+    SaveScreen("DESKTOP");
+    PageBackdrop backdrop(desktop);
+    RunAccessory(*resumed, "", &backdrop);
+  }
   for (;;) run.Run();
 }

@@ -226,7 +226,7 @@ std::optional<RgbaPicture> LoadFittedPicture(const std::string& hostPath, int si
 }
 
 RowScaler::RowScaler(int fromWidth, int fromHeight, int toWidth, int toHeight)
-    : fromWidth_(fromWidth), toWidth_(toWidth), toHeight_(toHeight) {
+    : toWidth_(toWidth), toHeight_(toHeight) {
   if (fromWidth <= 0 || fromHeight <= 0 || toWidth <= 0 || toHeight <= 0) return;
   across_ = Taps(fromWidth, toWidth);
   down_ = Taps(fromHeight, toHeight);
@@ -306,7 +306,8 @@ IconPixels IconFromPicture(const RgbaPicture& picture, IconColours colours) {
   icon.fill(-1);
   if (picture.width <= 0 || picture.height <= 0) return icon;
   // Fitted into the square, proportions kept, centred.
-  const auto [width, height] = FittedSize(picture.width, picture.height, IconSide);
+  const std::pair<int, int> size = FittedSize(picture.width, picture.height, IconSide);
+  const int width = size.first, height = size.second;
   const RgbaPicture fitted = picture.width == width && picture.height == height
                                  ? picture
                                  : ScalePicture(picture, width, height);

@@ -70,7 +70,7 @@ class RowScaler {
   };
 
  private:
-  int fromWidth_, toWidth_, toHeight_;
+  int toWidth_, toHeight_;
   int rows_ = 0;
   std::vector<Tap> across_, down_;
   std::vector<double> sums_;  // the target's rows, alpha-weighted

@@ -21,9 +21,12 @@
 #include "FileWindow.h"
 #include "Fixture.h"
 #include "Launch.h"
+#include "LaunchSteps.h"
 #include "LinkFields.h"
 #include "OuterLoop.h"
+#include "Process.h"
 #include "Settings.h"
+#include "SettingsTable.h"
 
 namespace {
 
@@ -73,11 +76,32 @@ class FileLinkTest : public ShellTest {
     setenv("TARVO_TEST_RECORD", record.c_str(), 1);
     opener = tempRoot + "/opener";
     MakeRecorder(opener);
+    // A DOS opener in the folder, run by a recording emulator, and a desktop
+    // entry of the user's that runs the recorder on its file.
+    std::ofstream(dropDir + "/WRITER.COM", std::ios::binary) << "\xB4\x3C";
+    emulator = tempRoot + "/fakedos";
+    MakeRecorder(emulator);
+    WriteSetting(Setting::DosEmulator, emulator);
+    savedDataHome = GetEnv("XDG_DATA_HOME");
+    SetEnv("XDG_DATA_HOME", tempRoot + "/xdg");
+    fs::create_directories(tempRoot + "/xdg/applications");
+    std::ofstream(tempRoot + "/xdg/applications/recview.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Viewer\nTerminal=true\nExec=" << opener
+        << " %f\n";
   }
   void TearDown() override {
     unsetenv("TARVO_DRIVE_D");
     unsetenv("TARVO_TEST_RECORD");
+    SetEnv("XDG_DATA_HOME", savedDataHome);
     ShellTest::TearDown();
+  }
+  // The programs a document can be associated with.
+  enum class Opener { Native, Dos, DesktopEntry };
+  void Associate(Opener kind) {
+    const std::string program = kind == Opener::Native ? opener
+                                : kind == Opener::Dos  ? "WRITER.COM"
+                                                       : "recview.desktop";
+    WriteSetting("DATA\\CONFIG\\FILETYPE.CFG", "REC", program);
   }
   static void MakeRecorder(const std::string& path) {
     std::ofstream(path, std::ios::binary) << Recorder;
@@ -93,7 +117,8 @@ class FileLinkTest : public ShellTest {
   }
   // Opens a link as the desktop does and runs the hand-off as the outer loop
   // does; returns the argv of every run of a stand-in.
-  std::vector<std::vector<std::string>> Open(const LinkRecord& link) {
+  std::vector<std::vector<std::string>> Open(const LinkRecord& link,
+                                             std::string* reported = nullptr) {
     fs::remove(record);
     std::string program = FieldText(link.Program);
     std::string parameters = FieldText(link.Parameters);
@@ -102,8 +127,14 @@ class FileLinkTest : public ShellTest {
     EXPECT_EQ(Run([&] { LaunchProgram({program, {}, parameters, path, pause == -1}); }), 2);
     ResetDosState();
     std::ostringstream report;
+    testing::internal::CaptureStdout();
     RunBatchText(ReadText("DATA\\TEMP\\RUN.BAT"), report);
-    EXPECT_EQ(report.str(), "");
+    testing::internal::GetCapturedStdout();
+    if (reported) {
+      *reported = report.str();
+    } else {
+      EXPECT_EQ(report.str(), "");
+    }
     ResetDosState();
     std::vector<std::vector<std::string>> runs;
     std::istringstream lines(ReadHostFile(record));
@@ -117,11 +148,11 @@ class FileLinkTest : public ShellTest {
   }
   // Drops the file at hostPath and opens its link: the stand-in's runs, or
   // nothing when the file was refused (with the reason in error).
-  std::optional<std::vector<std::vector<std::string>>> DropAndOpen(const std::string& hostPath,
-                                                                   std::string& error) {
+  std::optional<std::vector<std::vector<std::string>>> DropAndOpen(
+      const std::string& hostPath, std::string& error, std::string* reported = nullptr) {
     const std::optional<LinkRecord> link = DroppedLink(hostPath, 100, 100, error);
     if (!link) return std::nullopt;
-    return Open(*link);
+    return Open(*link, reported);
   }
   // Drops a program of this name and expects exactly it to run, once, with no
   // argument, and nothing else to appear on the disk.
@@ -152,36 +183,58 @@ class FileLinkTest : public ShellTest {
     ExpectTheSame(before, Everything());
     fs::remove(file);
   }
-  // Drops a document of this name, associated with the stand-in opener by its
-  // extension REC, and expects the opener to get exactly that name.
-  void ExpectTheOpenerGetsTheName(const std::string& name) {
+  // Drops a document of this name, associated by its extension REC with an
+  // opener of the kind Associate set, and expects the opener to get exactly
+  // that name: a native program as one argument that is no option, a desktop
+  // entry as the whole path, a DOS program as DOS reads it back, or the name
+  // to be refused, with the reason said.
+  void ExpectTheOpenerGetsTheName(const std::string& name, Opener kind = Opener::Native) {
     const std::string file = dropDir + "/" + name;
     std::ofstream(file, std::ios::binary) << "a document";
     const std::set<std::string> before = Everything();
-    std::string error;
-    const auto runs = DropAndOpen(file, error);
+    std::string error, reported;
+    const auto runs = DropAndOpen(file, error, &reported);
     const std::optional<std::string> held = Cp437FromUtf8(name);
+    std::string dosError;
+    const std::optional<std::string> dosName =
+        held ? DosArgument(DocumentArgument(*held), dosError) : std::nullopt;
     if (name.find_first_of("\r\n\\") != std::string::npos || !held ||
         ShellWord(*held).size() > LinkTextChars) {
       EXPECT_FALSE(runs);
+    } else if (kind == Opener::Dos && !dosName) {
+      ASSERT_TRUE(runs) << error;
+      EXPECT_TRUE(runs->empty()) << "the emulator ran";
+      EXPECT_NE(reported.find("DOS command line"), std::string::npos) << reported;
     } else {
       ASSERT_TRUE(runs) << error;
+      EXPECT_EQ(reported, "");
       ASSERT_EQ(runs->size(), 1u);
       // Nothing in front that a program could read as an option ("+cmd" runs
       // a command in some editors).
       const bool optionLike = name[0] == '-' || name[0] == '+';
       const std::string expected = optionLike ? "./" + name : name;
-      EXPECT_EQ(runs->front(), (std::vector<std::string>{opener, expected}));
+      if (kind == Opener::Native) {
+        EXPECT_EQ(runs->front(), (std::vector<std::string>{opener, expected}));
+      } else if (kind == Opener::DesktopEntry) {
+        EXPECT_EQ(runs->front(), (std::vector<std::string>{opener, file}));
+      } else {
+        const std::vector<std::string>& argv = runs->front();
+        const std::string start = "D:\\DROP\\WRITER.COM " + *dosName;
+        EXPECT_NE(std::find(argv.begin(), argv.end(), start), argv.end())
+            << testing::PrintToString(argv);
+      }
     }
     ExpectTheSame(before, Everything());
     fs::remove(file);
   }
-  // Expects no file but the record and the hand-off's own to have come or
-  // gone.
+  // Expects no file but the record and the shell's scratch files to have
+  // come or gone.
   void ExpectTheSame(std::set<std::string> before, std::set<std::string> after) const {
-    for (const std::string& own : {record, Host("DATA/TEMP/RUN.BAT")}) {
-      before.erase(own);
-      after.erase(own);
+    // The shell's scratch files: the hand-off's, the DOS emulator's.
+    const std::string scratch = Host("DATA/TEMP/");
+    for (std::set<std::string>* files : {&before, &after}) {
+      files->erase(record);
+      std::erase_if(*files, [&](const std::string& f) { return f.rfind(scratch, 0) == 0; });
     }
     std::vector<std::string> made, lost;
     std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
@@ -191,7 +244,7 @@ class FileLinkTest : public ShellTest {
     EXPECT_TRUE(made.empty() && lost.empty())
         << "made " << testing::PrintToString(made) << ", lost " << testing::PrintToString(lost);
   }
-  std::string drive, dropDir, record, opener;
+  std::string drive, dropDir, record, opener, emulator, savedDataHome;
 };
 
 TEST_F(FileLinkTest, ADroppedProgramRunsWhateverItsNameHolds) {
@@ -202,12 +255,14 @@ TEST_F(FileLinkTest, ADroppedProgramRunsWhateverItsNameHolds) {
 }
 
 TEST_F(FileLinkTest, ADroppedDocumentIsOneArgumentOfItsOpener) {
-  WriteSetting("DATA\\CONFIG\\FILETYPE.CFG", "REC", opener);
-  for (const std::string name : HostileNames) {
-    SCOPED_TRACE(name);
-    std::string stem = name;
-    std::replace(stem.begin(), stem.end(), '.', '_');
-    ExpectTheOpenerGetsTheName(stem + ".rec");
+  for (const Opener kind : {Opener::Native, Opener::Dos, Opener::DesktopEntry}) {
+    Associate(kind);
+    for (const std::string name : HostileNames) {
+      SCOPED_TRACE(name);
+      std::string stem = name;
+      std::replace(stem.begin(), stem.end(), '.', '_');
+      ExpectTheOpenerGetsTheName(stem + ".rec", kind);
+    }
   }
   // The association stays a command line of words, as typed.
   WriteSetting("DATA\\CONFIG\\FILETYPE.CFG", "REC", opener + " -R");
@@ -219,11 +274,11 @@ TEST_F(FileLinkTest, ADroppedDocumentIsOneArgumentOfItsOpener) {
   EXPECT_EQ(*runs, (std::vector<std::vector<std::string>>{{opener, "-R", name}}));
 }
 
-// Random names, of random lengths, as programs and as documents: of every
-// character of the PC character set but "/" and NUL written in UTF-8, which
-// run exactly the file, and of every byte, which do so or are refused.
+// Random names, of random lengths, as programs and as documents opened by a
+// native, a DOS and a desktop entry's program: of every character of the PC
+// character set but "/" and NUL written in UTF-8, which run exactly the file,
+// and of every byte, which do so or are refused.
 TEST_F(FileLinkTest, RandomNamesRunExactlyTheFile) {
-  WriteSetting("DATA\\CONFIG\\FILETYPE.CFG", "REC", opener);
   std::mt19937 random(18);
   std::uniform_int_distribution<int> byte(1, 255);
   std::uniform_int_distribution<int> length(1, 48);
@@ -243,7 +298,9 @@ TEST_F(FileLinkTest, RandomNamesRunExactlyTheFile) {
     } else {
       std::string stem = name;
       std::replace(stem.begin(), stem.end(), '.', '_');
-      ExpectTheOpenerGetsTheName(stem + ".rec");
+      const Opener kind = static_cast<Opener>(i / 2 % 3);
+      Associate(kind);
+      ExpectTheOpenerGetsTheName(stem + ".rec", kind);
     }
   }
 }
