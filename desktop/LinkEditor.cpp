@@ -32,10 +32,10 @@
 namespace {
 
 // The icon well and the icon inside it.
-constexpr int16_t WellX1 = 298, WellY1 = 152, WellX2 = 342, WellY2 = 196;
-constexpr int16_t IconX = 304, IconY = 158;
+constexpr int WellX1 = 298, WellY1 = 152, WellX2 = 342, WellY2 = 196;
+constexpr int IconX = 304, IconY = 158;
 
-void MakeTextBox(TextBoxRecord& box, int16_t y, int16_t maxLength, int16_t width = 196) {
+void MakeTextBox(TextBoxRecord& box, int y, int maxLength, int width = 196) {
   SetRect(box, 222, y, width, 19);
   box.maxLength = maxLength;
 }
@@ -47,8 +47,8 @@ void MarkAt(LabelRecord& label, int x1, int x2) {
 }
 
 // The program and path boxes leave room for a "Browse" button at their right.
-constexpr int16_t BrowsedBoxWidth = 140;
-constexpr int16_t BrowseX = 366, BrowseWidth = 52;
+constexpr int BrowsedBoxWidth = 140;
+constexpr int BrowseX = 366, BrowseWidth = 52;
 
 }  // namespace
 
