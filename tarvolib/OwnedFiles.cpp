@@ -6,6 +6,7 @@
 
 #include "Dialogs.h"
 #include "Dos.h"
+#include "FileListing.h"
 #include "HostFile.h"
 #include "ProcessState.h"
 #include "Screen.h"
@@ -24,6 +25,14 @@ const StateReset fileStateReset([] { state = FileState{}; });
 // The key a file is known by: its host path when it has one.
 std::string Key(const std::string& dosPath) {
   return HostPath(dosPath).value_or(dosPath);
+}
+
+// A file as a message names it: by its DOS path on the drive that maps it,
+// else by its host path, cut at the front to fit a message box.
+std::string Named(const std::string& dosPath) {
+  const std::optional<std::string> host = HostPath(dosPath);
+  if (!host) return dosPath;
+  return CutLeft(ShownName(DirectoryText(*host)), 52);
 }
 
 void Say(const FileNotice& notice) {
@@ -84,20 +93,20 @@ void ShowFileNotices() {
 
 FileNotice UnreadableFileNotice(const std::string& dosPath, int error) {
   return {"A file cannot be read",
-          dosPath + "\rcannot be read: " + FileErrorText(error) +
+          Named(dosPath) + "\rcannot be read: " + FileErrorText(error) +
               ".\rThe shell will not write over it, so\rthat nothing in it is lost. Make it\r"
               "readable, then start the shell again."};
 }
 
 FileNotice RefusedSaveNotice(const std::string& dosPath) {
   return {"Not saved",
-          dosPath +
+          Named(dosPath) +
               "\rwas not saved: it could not be read,\rand saving would write over what "
               "it\rholds. Your change is kept until it\rcan be read again."};
 }
 
 FileNotice FailedSaveNotice(const std::string& dosPath, int error) {
-  return {"Not saved", dosPath + "\rcould not be saved: " + FileErrorText(error) +
+  return {"Not saved", Named(dosPath) + "\rcould not be saved: " + FileErrorText(error) +
                            ".\rThe file is as it was; your change is\rkept until a save "
                            "succeeds."};
 }
