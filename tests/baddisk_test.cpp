@@ -28,6 +28,7 @@ class BadDiskTest : public DeskTest {
  protected:
   std::vector<LinkRecord> SevenLinks() const {
     std::vector<LinkRecord> links;
+    links.reserve(7);
     for (int i = 0; i < 7; ++i) {
       links.push_back(MakeLink("Link " + std::to_string(i), static_cast<int16_t>(20 + 60 * i), 60,
                                "PROG" + std::to_string(i) + ".EXE"));
