@@ -12,10 +12,16 @@
 
 namespace {
 
-void DrawCalculator(CalcLayout& l, const std::vector<KeyedControl>& controls) {
+// A button stands for the key the engine takes (its character), or closes.
+enum class CalcButton : char { Close = 0 };
+CalcButton ButtonFor(char key) {
+  return static_cast<CalcButton>(key);
+}
+
+void DrawCalculator(CalcLayout& l, const ControlSet& controls) {
   DrawWindow(l.window);
   DrawTextBox(l.display, "");
-  DrawControls(controls);
+  controls.Draw();
   MouseShow();
 }
 
@@ -46,23 +52,29 @@ CalcLayout LayoutCalculator() {
 
 void RunCalculator() {
   CalcLayout l = LayoutCalculator();
-  // The controls in the order each pass asks them.
-  std::vector<KeyedControl> controls = {OnButton(l.close)};
-  for (int d = 0; d <= 9; ++d) controls.push_back(OnButton(l.digits[d], std::to_string(d)));
-  for (auto [button, key] : {std::pair{&l.clear, "c"},
-                             {&l.clearEntry, "e"},
-                             {&l.point, "."},
-                             {&l.equals, "="},
-                             {&l.multiply, "*"},
-                             {&l.divide, "/"},
-                             {&l.plus, "+"},
-                             {&l.minus, "-"}}) {
-    controls.push_back(OnButton(*button, key));
+  // The controls in the order each pass asks them; "C" and "CE" answer their
+  // hot keys, the others their characters.
+  ControlList<CalcButton> controls = {ButtonControl(l.close, CalcButton::Close).Cancel()};
+  for (int d = 0; d <= 9; ++d) {
+    const char digit = static_cast<char>('0' + d);
+    controls.Add(ButtonControl(l.digits[d], ButtonFor(digit)).Key(std::string(1, digit)));
+  }
+  controls.Add(ButtonControl(l.clear, ButtonFor('c')));
+  controls.Add(ButtonControl(l.clearEntry, ButtonFor('e')));
+  for (auto [button, key] : {std::pair{&l.point, '.'},
+                             {&l.equals, '='},
+                             {&l.multiply, '*'},
+                             {&l.divide, '/'},
+                             {&l.plus, '+'},
+                             {&l.minus, '-'}}) {
+    controls.Add(ButtonControl(*button, ButtonFor(key)).Key(std::string(1, key)));
   }
   DrawCalculator(l, controls);
   CalcState state;
-  RunModal(controls, [&](const std::string& key) -> std::optional<int> {
-    if (key == "l" || key == Keys::Escape) return 0;
+  RunModal(controls, [&](const ModalEvent<CalcButton>& event) -> std::optional<int> {
+    if (event.action == CalcButton::Close) return 0;
+    const std::string key =
+        event.action ? std::string(1, static_cast<char>(*event.action)) : event.key;
     bool changed = false;
     if (key == Keys::CtrlC) {
       const std::string number = DisplayedNumber(state);

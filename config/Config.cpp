@@ -22,42 +22,38 @@ namespace {
 
 struct HubEntry {
   const char* icon;
-  const char* title;
+  const char* title;  // "&" marks its hot key
   const char* line1;
   const char* line2;
-  int16_t markEnd;  // the hot-key line runs from button x + 59 to button x + markEnd
-  const char* key;  // the key the picture button stands for
-  bool (*page)();   // true when the page changed how the desktop looks
+  int markEnd;     // the hot-key line runs from the title's x - 1 to its x + markEnd
+  bool (*page)();  // true when the page changed how the desktop looks
 };
 
-const HubEntry Entries[3] = {
-    {"THEMES", "Theme selector", "Change the colors of the user interface. Tarvo comes",
-     "with a collection of themes for you to choose from.", 66, "t", ThemeSelector},
-    {"UNKNOWN", "File associations", "Enable or disable file associations, and define which",
-     "programs should open different file types.", 64, "f",
+const HubEntry Entries[HubPageCount] = {
+    {"THEMES", "&Theme selector", "Change the colors of the user interface. Tarvo comes",
+     "with a collection of themes for you to choose from.", 6, ThemeSelector},
+    {"UNKNOWN", "&File associations", "Enable or disable file associations, and define which",
+     "programs should open different file types.", 4,
      [] {
        FileAssociationEditor();
        return false;
      }},
-    {"MISCOPT", "Other settings", "Tweak various aspects of Tarvo, like how the desktop",
-     "acts and if certain things require confirmation.", 66, "o", OtherSettings},
+    {"MISCOPT", "&Other settings", "Tweak various aspects of Tarvo, like how the desktop",
+     "acts and if certain things require confirmation.", 6, OtherSettings},
 };
 
-void DrawHub(HubLayout& l, const std::vector<KeyedControl>& controls) {
+// A page's picture button (its title names it), or Close.
+enum class HubAction : int { Close = -1 };
+
+void DrawHub(HubLayout& l, const ControlSet& controls) {
   DrawWindow(l.window);
-  DrawControls(controls);
+  controls.Draw();
   for (ImageRecord& icon : l.icons) DrawImage(icon);
   const int colour = ThemeColors.ClrWindowText;
-  for (int i = 0; i < 3; ++i) {
-    const int x = l.pictures[i].x + 60, y = l.pictures[i].y;
-    DrawText(Entries[i].title, x, y, colour, Font::Heading);
-    DrawText(Entries[i].line1, x, y + 15, colour, Font::Normal);
-    DrawText(Entries[i].line2, x, y + 29, colour, Font::Normal);
-  }
-  HiddenPointer hidden;
-  for (int i = 0; i < 3; ++i) {
-    const int x = l.pictures[i].x, y = l.pictures[i].y + 11;
-    DrawLine(x + 59, y, x + Entries[i].markEnd, y, colour);
+  for (int i = 0; i < HubPageCount; ++i) {
+    const LabelRecord& title = l.titles[i];
+    DrawText(Entries[i].line1, title.x, title.y + 15, colour, Font::Normal);
+    DrawText(Entries[i].line2, title.x, title.y + 29, colour, Font::Normal);
   }
 }
 
@@ -78,12 +74,14 @@ HubLayout LayoutHub() {
             wy = static_cast<int>(RoundHalfEven((480 - 245) / 2.0));
   SetRect(l.window, wx, wy, 410, 245);
   l.window.caption.Set("Configuration");
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < HubPageCount; ++i) {
     ButtonRecord& picture = l.pictures[i];
     SetRect(picture, wx + 14, wy + 36 + 60 * i, 46, 46);
     picture.noFace = true;
     SetRect(l.icons[i], picture.x + 7, picture.y + 7, -1, -1);
     l.icons[i].name.Set(Entries[i].icon);
+    SetLabel(l.titles[i], picture.x + 60, picture.y, Entries[i].title);
+    l.titles[i].mark = LabelRecord::MarkLine{-1, Entries[i].markEnd, 11};
   }
   SetButton(l.close, wx + 305, wy + 210, 92, 22, "&Close");
   return l;
@@ -91,16 +89,17 @@ HubLayout LayoutHub() {
 
 bool ConfigurationHub() {
   HubLayout l = LayoutHub();
-  const std::vector<KeyedControl> controls = {
-      OnButton(l.pictures[0], Entries[0].key), OnButton(l.pictures[1], Entries[1].key),
-      OnButton(l.pictures[2], Entries[2].key), OnButton(l.close)};
+  ControlList<HubAction> controls;
+  for (int i = 0; i < HubPageCount; ++i) {
+    controls.Add(ButtonControl(l.pictures[i], static_cast<HubAction>(i)).Labelled(l.titles[i]));
+  }
+  controls.Add(ButtonControl(l.close, HubAction::Close).Cancel());
   DrawHub(l, controls);
   bool changed = false;
-  RunModal(controls, [&changed](const std::string& key) -> std::optional<int> {
-    if (key == "c" || key == Keys::Escape) return 0;
-    for (const HubEntry& entry : Entries) {
-      if (key == entry.key && RunPage(entry.page)) changed = true;
-    }
+  RunModal(controls, [&changed](const ModalEvent<HubAction>& event) -> std::optional<int> {
+    if (!event.action) return std::nullopt;
+    if (*event.action == HubAction::Close) return 0;
+    if (RunPage(Entries[static_cast<int>(*event.action)].page)) changed = true;
     return std::nullopt;
   });
   return changed;

@@ -4,13 +4,17 @@
 
 #include <cstdint>
 
+#include "AssociationModel.h"
 #include "Images.h"
 #include "Widgets.h"
 
+// The hub's pages: theme selector, file associations, other settings.
+constexpr int HubPageCount = 3;
 struct HubLayout {
   WindowRecord window;
-  ButtonRecord pictures[3];  // theme selector, file associations, other settings
-  ImageRecord icons[3];
+  ButtonRecord pictures[HubPageCount];  // one picture button a page
+  ImageRecord icons[HubPageCount];
+  LabelRecord titles[HubPageCount];  // right of the pictures, naming the pages
   ButtonRecord close;
 };
 // The hub window centred on the screen.
@@ -26,14 +30,15 @@ ThemeSelectorLayout LayoutThemeSelector();
 struct AssociationLayout {
   WindowRecord window;
   ImageRecord icon;
+  LabelRecord typeLabel, programLabel;  // "Filetype" and "Open with" above their boxes
   TextBoxRecord typeBox, programBox;
   ButtonRecord browse;  // "Browse", beside the program box
   ButtonRecord disable, save, close;
-  TextBoxRecord list;   // the associations there are, one a row
-  ButtonRecord remove;  // "Remove", for the row picked in the list
+  TextBoxRecord list;     // the associations there are, one a row
+  ButtonRecord remove;    // "Remove", for the row picked in the list
+  LabelRecord listLabel;  // "Associations" above the list
 };
 // Row 0..AssociationRows-1 of the page's list.
-constexpr int AssociationRows = 9;
 RectRecord AssociationRowRect(int row);
 AssociationLayout LayoutAssociations();
 
@@ -44,6 +49,7 @@ struct OtherSettingsLayout {
   WindowRecord window;
   RectRecord desktopFrame, variousFrame;
   CheckBoxRecord boxes[OptionCount];
+  LabelRecord labels[OptionCount];  // right of their boxes
   ButtonRecord save, cancel;
 };
 OtherSettingsLayout LayoutOtherSettings();

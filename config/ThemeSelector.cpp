@@ -112,11 +112,13 @@ ThemeSelectorLayout LayoutThemeSelector() {
 
 bool ThemeSelector() {
   ThemeSelectorLayout l = LayoutThemeSelector();
-  const std::vector<KeyedControl> controls = {OnButton(l.save), OnButton(l.cancel),
-                                              OnButton(l.next, Keys::Right),
-                                              OnButton(l.previous, Keys::Left)};
+  enum class Action { Save, Cancel, Next, Previous };
+  ControlList<Action> controls = {ButtonControl(l.save, Action::Save).Default(),
+                                  ButtonControl(l.cancel, Action::Cancel).Cancel(),
+                                  ButtonControl(l.next, Action::Next).Key(Keys::Right),
+                                  ButtonControl(l.previous, Action::Previous).Key(Keys::Left)};
   DrawWindow(l.window);
-  DrawControls(controls);
+  controls.Draw();
   DrawFrame(l.preview, 15, ThemeColors.Clr3DShadow);
   DrawText("Theme name:", l.window.x + 12, l.window.y + 32, ThemeColors.ClrWindowText,
            Font::Heading);
@@ -134,16 +136,16 @@ bool ThemeSelector() {
   size_t selected = SelectedTheme(themes, ReadSetting(Setting::ThemeFile));
   ShowTheme(l, themes[selected]);
 
-  return RunModal(controls, [&](const std::string& key) -> std::optional<bool> {
-    if (key == "s" || key == Keys::Enter) {
+  return RunModal(controls, [&](const ModalEvent<Action>& event) -> std::optional<bool> {
+    if (event.action == Action::Save) {
       WriteSetting(Setting::ThemeFile, themes[selected]);
       return true;
     }
-    if (key == "c" || key == Keys::Escape) return false;
-    if (key == Keys::Right) {
+    if (event.action == Action::Cancel) return false;
+    if (event.action == Action::Next) {
       selected = selected + 1 == themes.size() ? 0 : selected + 1;
       ShowTheme(l, themes[selected]);
-    } else if (key == Keys::Left) {
+    } else if (event.action == Action::Previous) {
       selected = selected == 0 ? themes.size() - 1 : selected - 1;
       ShowTheme(l, themes[selected]);
     }

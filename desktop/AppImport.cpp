@@ -19,6 +19,7 @@
 #include "Input.h"
 #include "LinkFields.h"
 #include "Links.h"
+#include "ListBox.h"
 #include "Modal.h"
 #include "Paths.h"
 #include "Screens.h"
@@ -166,19 +167,27 @@ std::string StoreApplicationIcon(const std::string& iconName) {
 
 namespace {
 
-// The screen's state: the list, where it is scrolled to, the cursor, the
-// picks and the converted icons of the rows shown so far.
+// The screen's state: the list with its cursor and scroll position, the picks
+// and the converted icons of the rows shown so far.
 struct ImportScreen {
   ImportLayout layout = LayoutImport();
   const std::vector<Application>& apps;
   std::vector<bool> picked;
-  int top = 0, cursor = 0;
+  ListCursor cursor;
+  ListBox list;
   std::map<std::string, std::optional<IconPixels>> icons;
 
-  explicit ImportScreen(const std::vector<Application>& list)
-      : apps(list), picked(list.size(), false) {}
-
-  int Count() const { return static_cast<int>(apps.size()); }
+  explicit ImportScreen(const std::vector<Application>& entries)
+      : apps(entries),
+        picked(entries.size(), false),
+        list(cursor, layout.list, ImportRowRect(0), RowHeight,
+             [this](const RectRecord& row, size_t index, int ink) { PaintRow(row, index, ink); }) {
+    cursor.scroll.rows = ImportRows;
+    cursor.rules.page = ImportRows;
+    cursor.rules.wheelRows = 1;
+    cursor.rules.wheelDragsSelection = true;
+    cursor.Reset(static_cast<int64_t>(apps.size()), 0);
+  }
 
   const std::optional<IconPixels>& Icon(const std::string& name) {
     auto found = icons.find(name);
@@ -186,16 +195,11 @@ struct ImportScreen {
     return found->second;
   }
 
-  void DrawRow(int row) {
-    const RectRecord rect = ImportRowRect(row);
-    const int index = top + row;
-    const bool current = index == cursor;
-    const int ink = DrawListRow(rect, current);
-    if (index >= Count()) return;
-    const Application& app = apps[static_cast<size_t>(index)];
+  void PaintRow(const RectRecord& rect, size_t index, int ink) {
+    const Application& app = apps[index];
     CheckBoxRecord box;
     SetRect(box, rect.x + 6, rect.y + 11, 14, 14);
-    box.checked = picked[static_cast<size_t>(index)];
+    box.checked = picked[index];
     DrawCheckBox(box);
     if (const std::optional<IconPixels>& pixels = Icon(app.entry.icon)) {
       HiddenPointer hidden;
@@ -213,41 +217,11 @@ struct ImportScreen {
     DrawText(name, rect.x + NameX, rect.y + 12, ink, Font::Heading);
   }
 
-  void DrawRows() {
-    for (int row = 0; row < ImportRows; ++row) DrawRow(row);
-  }
-
-  void Draw() {
-    DrawWindow(layout.window);
-    DrawText("Pick the applications to add as links:", ListX, 72, ThemeColors.ClrWindowText,
-             Font::Normal);
-    DrawTextBox(layout.list, "");
-    DrawButton(layout.scrollUp);
-    DrawButton(layout.scrollDown);
-    DrawButton(layout.add);
-    DrawButton(layout.cancel);
-    DrawRows();
-  }
-
-  // Moves the cursor to index (clamped) and scrolls so that it shows.
-  void MoveCursor(int index) {
-    cursor = std::clamp(index, 0, Count() - 1);
-    if (cursor < top) top = cursor;
-    if (cursor >= top + ImportRows) top = cursor - ImportRows + 1;
-    DrawRows();
-  }
-
-  void Scroll(int rows) {
-    const int newTop = std::clamp(top + rows, 0, std::max(0, Count() - ImportRows));
-    if (newTop == top) return;
-    top = newTop;
-    cursor = std::clamp(cursor, top, std::min(Count() - 1, top + ImportRows - 1));
-    DrawRows();
-  }
-
-  void Toggle(int index) {
+  // Picks or drops the cursor's application.
+  void Toggle() {
+    const int64_t index = cursor.scroll.selected;
     picked[static_cast<size_t>(index)] = !picked[static_cast<size_t>(index)];
-    DrawRow(index - top);
+    list.DrawRow(static_cast<int>(index - cursor.scroll.top));
   }
 
   std::vector<Application> Chosen() const {
@@ -255,12 +229,14 @@ struct ImportScreen {
     for (size_t i = 0; i < apps.size(); ++i) {
       if (picked[i]) chosen.push_back(apps[i]);
     }
-    if (chosen.empty()) chosen.push_back(apps[static_cast<size_t>(cursor)]);
+    if (chosen.empty()) chosen.push_back(apps[static_cast<size_t>(cursor.scroll.selected)]);
     return chosen;
   }
 };
 
-const std::string RowKey = "#row";
+// Add links (Enter), Cancel (Escape), the arrow buttons (a page up or down),
+// the list (a click picks or drops a row).
+enum class ImportAction { Add, Cancel, PageUp, PageDown, List };
 
 }  // namespace
 
@@ -268,43 +244,35 @@ std::vector<Application> PickApplications(const std::vector<Application>& apps) 
   if (apps.empty()) return {};
   SaveScreen("APPS");
   ImportScreen screen(apps);
-  screen.Draw();
-  std::vector<RectRecord> rows;
-  rows.reserve(ImportRows);
-  for (int row = 0; row < ImportRows; ++row) rows.push_back(ImportRowRect(row));
-  std::vector<KeyedControl> controls = {OnButton(screen.layout.add, Keys::Enter),
-                                        OnButton(screen.layout.cancel, Keys::Escape),
-                                        OnButton(screen.layout.scrollUp, Keys::PageUp),
-                                        OnButton(screen.layout.scrollDown, Keys::PageDown)};
-  for (int row = 0; row < ImportRows; ++row) {
-    controls.push_back(OnArea(rows[static_cast<size_t>(row)], RowKey + std::to_string(row)));
-  }
-  std::vector<Application> chosen =
-      RunModal(controls, [&](const std::string& key) -> std::optional<std::vector<Application>> {
-        if (key == Keys::Enter || key == "a") return screen.Chosen();
-        if (key == Keys::Escape || key == "c") return std::vector<Application>();
-        if (key == Keys::Up) {
-          screen.MoveCursor(screen.cursor - 1);
-        } else if (key == Keys::Down) {
-          screen.MoveCursor(screen.cursor + 1);
-        } else if (key == Keys::PageUp) {
-          screen.MoveCursor(screen.cursor - ImportRows);
-        } else if (key == Keys::PageDown) {
-          screen.MoveCursor(screen.cursor + ImportRows);
-        } else if (key == Keys::Home) {
-          screen.MoveCursor(0);
-        } else if (key == Keys::End) {
-          screen.MoveCursor(screen.Count() - 1);
-        } else if (key == Keys::Space) {
-          screen.Toggle(screen.cursor);
-        } else if (key.rfind(RowKey, 0) == 0) {
-          const int index = screen.top + std::stoi(key.substr(RowKey.size()));
-          if (index < screen.Count()) {
-            screen.MoveCursor(index);
-            screen.Toggle(index);
-          }
-        } else if (key.empty()) {
-          if (const int steps = MouseWheel(); steps != 0) screen.Scroll(-steps);
+  ImportLayout& l = screen.layout;
+  ControlList<ImportAction> controls = {ButtonControl(l.add, ImportAction::Add).Default(),
+                                        ButtonControl(l.cancel, ImportAction::Cancel).Cancel(),
+                                        ButtonControl(l.scrollUp, ImportAction::PageUp),
+                                        ButtonControl(l.scrollDown, ImportAction::PageDown),
+                                        ListBoxControl(screen.list, ImportAction::List)};
+  DrawWindow(l.window);
+  DrawText("Pick the applications to add as links:", ListX, 72, ThemeColors.ClrWindowText,
+           Font::Normal);
+  controls.Draw();
+  using Choice = std::vector<Application>;
+  Choice chosen =
+      RunModal(controls, [&](const ModalEvent<ImportAction>& event) -> std::optional<Choice> {
+        if (event.key == Keys::Space) screen.Toggle();
+        if (!event.action) return std::nullopt;
+        switch (*event.action) {
+          case ImportAction::Add:
+            return screen.Chosen();
+          case ImportAction::Cancel:
+            return Choice();
+          case ImportAction::PageUp:
+          case ImportAction::PageDown:
+            screen.cursor.Key(*event.action == ImportAction::PageUp ? Keys::PageUp : Keys::PageDown,
+                              TimeOfDay());
+            screen.list.Refresh();
+            break;
+          case ImportAction::List:
+            if (event.trigger == Trigger::RowClicked) screen.Toggle();
+            break;
         }
         return std::nullopt;
       });

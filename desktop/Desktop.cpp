@@ -71,10 +71,13 @@ ButtonRecord MenuButton(int x, const char* caption) {
   return button;
 }
 
-// A bar button with the key it stands for.
+// What a bar button does.
+enum class BarCommand { AddLink, Execute, About, Exit, Back };
+
+// A bar button and its command.
 struct MenuCommand {
   ButtonRecord button;
-  const char* key;
+  BarCommand command;
 };
 
 // The bar along the top of a page: its buttons in polling order, and for a
@@ -88,13 +91,22 @@ struct PageBar {
 
 PageBar DesktopBar() {
   const MenuBarLayout bar = LayoutMenuBar();
-  return {{{bar.addLink, "l"}, {bar.execute, "x"}, {bar.about, "a"}, {bar.exit, "e"}}, "", {}};
+  return {{{bar.addLink, BarCommand::AddLink},
+           {bar.execute, BarCommand::Execute},
+           {bar.about, BarCommand::About},
+           {bar.exit, BarCommand::Exit}},
+          "",
+          {}};
 }
 
 PageBar GroupBar(const std::string& name) {
   const GroupBarLayout bar = LayoutGroupBar();
-  return {
-      {{bar.addLink, "l"}, {bar.execute, "x"}, {bar.about, "a"}, {bar.back, "b"}}, name, bar.title};
+  return {{{bar.addLink, BarCommand::AddLink},
+           {bar.execute, BarCommand::Execute},
+           {bar.about, BarCommand::About},
+           {bar.back, BarCommand::Back}},
+          name,
+          bar.title};
 }
 
 // The group's name in a sunken strip of the title bar's colours.
@@ -202,14 +214,21 @@ struct PageRun {
   // nothing is added to it, so that nothing is written over what could not
   // be read, or anywhere else.
   bool writable = true;
-  std::vector<KeyedControl> menuControls;
+  ControlList<BarCommand> menuControls;
   bool back = false;
 
   // Draws the page with its links and the bar, and waits for the buttons to
   // be up.
   void Open() {
+    // Escape leaves the page as its last button does; a group page's
+    // Backspace too.
     for (MenuCommand& command : bar.commands) {
-      menuControls.push_back(OnButton(command.button, command.key));
+      Control<BarCommand> control = ButtonControl(command.button, command.command);
+      if (command.command == BarCommand::Exit || command.command == BarCommand::Back) {
+        control.Cancel();
+      }
+      if (command.command == BarCommand::Back) control.Key(Keys::Backspace);
+      menuControls.Add(control);
     }
     page.Repaint(2);
     ShowBar(bar);
@@ -358,27 +377,38 @@ struct PageRun {
     }
   }
 
-  // What a key (or a bar button's key) does.
+  // What a bar button (or its key) does.
+  void Do(BarCommand command) {
+    switch (command) {
+      case BarCommand::AddLink:
+        AddDefaultLink();
+        break;
+      case BarCommand::Execute:
+        HideMenuBar();
+        RunCommand();
+        ShowBar(bar);
+        break;
+      case BarCommand::About:
+        HideMenuBar();
+        SaveScreen("DESKTOP");
+        ShowAbout();
+        RestoreScreen("DESKTOP");
+        ShowBar(bar);
+        break;
+      case BarCommand::Back:
+        back = true;
+        break;
+      case BarCommand::Exit:
+        HideMenuBar();
+        AskExit();
+        ShowBar(bar);
+        break;
+    }
+  }
+
+  // What a key no bar button took does.
   void Act(const std::string& key) {
-    if (key == "l") {
-      AddDefaultLink();
-    } else if (key == "x") {
-      HideMenuBar();
-      RunCommand();
-      ShowBar(bar);
-    } else if (key == "a") {
-      HideMenuBar();
-      SaveScreen("DESKTOP");
-      ShowAbout();
-      RestoreScreen("DESKTOP");
-      ShowBar(bar);
-    } else if (bar.Group() && (key == "b" || key == Keys::Backspace || key == Keys::Escape)) {
-      back = true;
-    } else if (!bar.Group() && (key == "e" || key == Keys::Escape)) {
-      HideMenuBar();
-      AskExit();
-      ShowBar(bar);
-    } else if (key == Keys::Tab || key == Keys::ShiftTab) {
+    if (key == Keys::Tab || key == Keys::ShiftTab) {
       StepSelectionFrame(key == Keys::ShiftTab);
     } else if ((key == Keys::Enter || key == Keys::Space) && page.selected > -1) {
       ChooseSelected(key == Keys::Enter);
@@ -390,10 +420,15 @@ struct PageRun {
     while (!back) {
       // A file of the shell's that could not be read is said over the page.
       ShowFileNotices();
-      const std::string key = PollControls(menuControls);
+      const ModalPass pass = PollControlSet(menuControls);
       if (PressOnLink()) continue;
-      if (key.empty() && TakeDrop()) continue;
-      if (!key.empty()) Act(key);
+      if (pass.control) {
+        Do(menuControls.ActionAt(*pass.control));
+      } else if (!pass.key.empty()) {
+        Act(pass.key);
+      } else {
+        TakeDrop();
+      }
     }
   }
 };

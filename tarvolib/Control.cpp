@@ -20,6 +20,16 @@ bool ControlBase::IsCancel() const {
   return role == ControlRole::Cancel || role == ControlRole::DefaultAndCancel;
 }
 
+void DrawOutOfUse(const ControlBase& control) {
+  if (control.kind == ControlKind::CheckBox) {
+    CheckBoxRecord& box = *static_cast<CheckBoxRecord*>(control.record);
+    DrawCheckBox(box);
+    HiddenPointer hidden;
+    FillBox(box.x + 2, box.y + 2, box.x + 12, box.y + 12, ThemeColors.ClrWindow);
+  }
+  if (control.label) DrawLabelText(*control.label, ThemeColors.Clr3DShadow);
+}
+
 char HotKeyLetterOf(const std::string& key, const HotKeyRule& rule) {
   if (key.size() != 1) return 0;
   const unsigned char c = static_cast<unsigned char>(key[0]);
@@ -57,6 +67,10 @@ void ControlSet::AddBase(ControlBase control) {
 
 void ControlSet::Draw() const {
   for (const ControlBase& control : items_) {
+    if (!control.enabled) {
+      DrawOutOfUse(control);
+      continue;
+    }
     switch (control.kind) {
       case ControlKind::Button:
         DrawButton(*static_cast<ButtonRecord*>(control.record));

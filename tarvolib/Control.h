@@ -68,6 +68,10 @@ struct ControlBase {
   std::string key;                    // a key besides the hot key that uses it ("" none)
   ControlRole role = ControlRole::Plain;
   bool inFocusOrder = false;
+  // A control out of use is inert (no click, key or hot key reaches it) and
+  // drawn so: its label in the shadow colour without its mark, a check box's
+  // face blanked.
+  bool enabled = true;
 
   // The lower-case hot-key letter of its caption or its label; 0 for none.
   char HotKey() const;
@@ -161,6 +165,10 @@ struct HotKeyRule {
 // as typed for plain; the control character for Ctrl; 0 for none.
 char HotKeyLetterOf(const std::string& key, const HotKeyRule& rule);
 
+// Draws a control out of use: its label in the shadow colour without its
+// mark; a check box with its face blanked.
+void DrawOutOfUse(const ControlBase& control);
+
 // The screen's controls with their place in focus, apart from their actions.
 class ControlSet {
  public:
@@ -183,6 +191,8 @@ class ControlSet {
   void SetFocus(size_t index);
   // Moves the focus to the next (or previous) control in the focus order.
   void StepFocus(bool backwards);
+  // Puts control index in use or out of use; draws nothing.
+  void SetEnabled(size_t index, bool enabled) { items_[index].enabled = enabled; }
 
  protected:
   void AddBase(ControlBase control);
@@ -214,6 +224,12 @@ class ControlList : public ControlSet {
   }
   // Whether the control of action is the one in focus.
   bool Focused(Action action) const { return Focus() && actions_[*Focus()] == action; }
+  // Puts the controls of action in use or out of use; draws nothing.
+  void SetEnabled(Action action, bool enabled) {
+    for (size_t i = 0; i < actions_.size(); ++i) {
+      if (actions_[i] == action) ControlSet::SetEnabled(i, enabled);
+    }
+  }
 
  private:
   std::vector<Action> actions_;

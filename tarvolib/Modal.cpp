@@ -4,59 +4,13 @@
 
 #include "ListBox.h"
 
-std::string HotKeyOf(const ButtonRecord& button) {
-  const std::string caption = button.caption.Trimmed();
-  const int k = button.hotKey;
-  if (k <= 0 || static_cast<size_t>(k) > caption.size()) return "";
-  return std::string(1, LowerChar(caption[static_cast<size_t>(k) - 1]));
-}
-
-KeyedControl OnButton(ButtonRecord& button, std::string key) {
-  if (key.empty()) key = HotKeyOf(button);
-  return KeyedControl{KeyedControl::Kind::Button, &button, std::move(key)};
-}
-
-KeyedControl OnCheckBox(CheckBoxRecord& box, std::string key) {
-  return KeyedControl{KeyedControl::Kind::CheckBox, &box, std::move(key)};
-}
-
-KeyedControl OnArea(RectRecord& rect, std::string key) {
-  return KeyedControl{KeyedControl::Kind::Area, &rect, std::move(key)};
-}
-
-std::string ClickedControl(const std::vector<KeyedControl>& controls) {
-  std::string key;
-  for (const KeyedControl& control : controls) {
-    const bool clicked = control.kind == KeyedControl::Kind::Button
-                             ? ButtonClicked(*static_cast<ButtonRecord*>(control.rect))
-                             : RectClicked(*control.rect);
-    if (clicked) key = control.key;
-  }
-  return key;
-}
-
-void DrawControls(const std::vector<KeyedControl>& controls) {
-  for (const KeyedControl& control : controls) {
-    if (control.kind == KeyedControl::Kind::Button) {
-      DrawButton(*static_cast<ButtonRecord*>(control.rect));
-    } else if (control.kind == KeyedControl::Kind::CheckBox) {
-      DrawCheckBox(*static_cast<CheckBoxRecord*>(control.rect));
-    }
-  }
-}
-
-std::string PollControls(const std::vector<KeyedControl>& controls) {
-  std::string key = LowerKey(PollKey());
-  std::string clicked = ClickedControl(controls);
-  return clicked.empty() ? key : clicked;
-}
-
 namespace {
 
 // Whether the left-button press of mouse clicks control: a button is tracked
 // with its pressed look, a check box, a text box or an area until the
 // release; a list box applies the press to its rows or its scroll bar.
 std::optional<Trigger> ClickOn(const ControlBase& control, const MouseState& mouse) {
+  if (!control.enabled) return std::nullopt;
   switch (control.kind) {
     case ControlKind::Label:
       return std::nullopt;
@@ -89,7 +43,7 @@ std::optional<std::pair<size_t, Trigger>> ControlOfKey(ControlSet& set, const st
   const std::vector<ControlBase>& items = set.Items();
   if (const char letter = HotKeyLetterOf(key, set.Rule())) {
     for (size_t i = 0; i < items.size(); ++i) {
-      if (items[i].HotKey() == letter) {
+      if (items[i].enabled && items[i].HotKey() == letter) {
         if (ListBox* list = set.List()) list->Cursor().ForgetTyped();
         return std::pair{i, Trigger::Pressed};
       }
@@ -108,6 +62,7 @@ std::optional<std::pair<size_t, Trigger>> ControlOfKey(ControlSet& set, const st
     }
   }
   for (size_t i = 0; i < items.size(); ++i) {
+    if (!items[i].enabled) continue;
     if ((key == Keys::Enter && items[i].IsDefault()) ||
         (key == Keys::Escape && items[i].IsCancel()) ||
         (!items[i].key.empty() && key == items[i].key)) {
@@ -116,7 +71,7 @@ std::optional<std::pair<size_t, Trigger>> ControlOfKey(ControlSet& set, const st
   }
   for (size_t i = 0; i < items.size(); ++i) {
     ListBox* list = items[i].list;
-    if (!list || !list->Cursor().TakesKey(key)) continue;
+    if (!list || !items[i].enabled || !list->Cursor().TakesKey(key)) continue;
     // Letters type ahead only while the rule leaves them to the list.
     if (key.size() == 1 && set.Rule().plain) return std::nullopt;
     list->Cursor().Key(key, TimeOfDay());

@@ -46,7 +46,6 @@
 //   }
 #pragma once
 
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -118,74 +117,5 @@ auto RunModal(ControlList<Action>& controls, Step step, Idle idle) ->
 template <typename Action, typename Step>
 auto RunModal(ControlList<Action>& controls, Step step) ->
     typename decltype(step(ModalEvent<Action>()))::value_type {
-  return RunModal(controls, step, [] {});
-}
-
-// A clickable part of a screen and the key a click on it stands for: the
-// older way of binding, which the screens not yet declared with ControlList
-// use.
-struct KeyedControl {
-  enum class Kind {
-    Button,    // a push button: drawn pressed while the press is held over it
-    CheckBox,  // a check box: clicked as an area (it toggles in the poll step,
-               // where the key and the click take one path)
-    Area,      // any other rectangle (a text box, a cell): pressed and released
-               // inside, nothing drawn
-  };
-  Kind kind = Kind::Area;
-  RectRecord* rect = nullptr;
-  std::string key;  // lower-cased, as the poll step compares keys
-};
-
-// A push button standing for key; without one, for the letter its hot-key mark
-// is under, in lower case ("" when it has no mark).
-KeyedControl OnButton(ButtonRecord& button, std::string key = "");
-// A check box standing for key.
-KeyedControl OnCheckBox(CheckBoxRecord& box, std::string key);
-// A rectangle standing for key.
-KeyedControl OnArea(RectRecord& rect, std::string key);
-// The lower-case letter under a button's hot-key mark; "" when it has none.
-std::string HotKeyOf(const ButtonRecord& button);
-
-// Draws every control of the list that draws itself, in order: buttons
-// raised, check boxes as they stand.
-void DrawControls(const std::vector<KeyedControl>& controls);
-
-// The key of a clicked control, or "" when none of them was clicked. Every
-// control is asked, in order; a later click would win, though one press can
-// only click one control.
-std::string ClickedControl(const std::vector<KeyedControl>& controls);
-
-// One pass of a modal loop: one key without waiting, lower-cased, replaced by
-// the key of a clicked control. "" when nothing happened.
-std::string PollControls(const std::vector<KeyedControl>& controls);
-
-// Runs a modal loop: every pass polls the controls and gives the key (possibly
-// "") to step; the loop ends with the first value step returns. step may
-// change the records the controls point at (a screen that moves a button
-// keeps it in the same record).
-//
-// With idle, a pass in which no key came and no control was clicked calls
-// idle() after step(""): the place for what a screen watches besides keys and
-// clicks (the wheel, buttons whose state changes, work done in the
-// background). idle returns nothing, or a value of step's kind that ends the
-// loop as step's would.
-template <typename Step, typename Idle>
-auto RunModal(const std::vector<KeyedControl>& controls, Step step, Idle idle) ->
-    typename decltype(step(std::string()))::value_type {
-  for (;;) {
-    const std::string key = PollControls(controls);
-    if (auto result = step(key)) return *result;
-    if (!key.empty()) continue;
-    if constexpr (std::is_void_v<decltype(idle())>) {
-      idle();
-    } else if (auto result = idle()) {
-      return *result;
-    }
-  }
-}
-template <typename Step>
-auto RunModal(const std::vector<KeyedControl>& controls, Step step) ->
-    typename decltype(step(std::string()))::value_type {
   return RunModal(controls, step, [] {});
 }

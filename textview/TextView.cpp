@@ -154,8 +154,30 @@ void CopyRow(int from, int to) {
 }
 
 // Whether a key closes the viewer even while it waits for the file.
-bool ClosesAtOnce(const std::string& key) {
-  return key == "c" || key == Keys::Escape;
+// The viewer's buttons.
+enum class ViewerAction { Open, PageUp, PageDown, Close };
+
+// What a pass asks of the viewer: a button's action, or a key's.
+enum class ViewerCommand { None, LineUp, LineDown, PageUp, PageDown, Top, Bottom, Open, Close };
+
+ViewerCommand CommandOf(const std::optional<ViewerAction>& action, const std::string& key) {
+  if (action) {
+    switch (*action) {
+      case ViewerAction::Open:
+        return ViewerCommand::Open;
+      case ViewerAction::PageUp:
+        return ViewerCommand::PageUp;
+      case ViewerAction::PageDown:
+        return ViewerCommand::PageDown;
+      case ViewerAction::Close:
+        return ViewerCommand::Close;
+    }
+  }
+  if (key == Keys::Up) return ViewerCommand::LineUp;
+  if (key == Keys::Down) return ViewerCommand::LineDown;
+  if (key == Keys::Home) return ViewerCommand::Top;
+  if (key == Keys::End) return ViewerCommand::Bottom;
+  return ViewerCommand::None;
 }
 
 // The viewer's state while it runs.
@@ -166,8 +188,8 @@ struct Viewer {
   std::string fileName;
   // The character set the page on screen was drawn in.
   TextStore::Encoding shownEncoding = TextStore::Encoding::Utf8;
-  // Keys that came while the viewer waited for the file, in order.
-  std::deque<std::string> typedAhead;
+  // What came while the viewer waited for the file, in order.
+  std::deque<ViewerCommand> typedAhead;
 
   bool Complete() const { return !Store().filled || Store().text.Complete(); }
   // The last top line: the end is known once the whole file is indexed; until
@@ -175,13 +197,15 @@ struct Viewer {
   int64_t MaxTop() const { return std::max<int64_t>(TextLineCount() - (TextRows - 1), 1); }
   bool PageButtonsShown() const { return !loaded || !Complete() || TextLineCount() > TextRows; }
 
-  std::vector<KeyedControl> Controls() {
-    std::vector<KeyedControl> controls = {OnButton(layout.open, "o")};
+  // The buttons shown, with their hot keys; Page Up and Page Down press the
+  // page buttons, Escape Close.
+  ControlList<ViewerAction> Controls() {
+    ControlList<ViewerAction> controls = {ButtonControl(layout.open, ViewerAction::Open)};
     if (PageButtonsShown()) {
-      controls.push_back(OnButton(layout.pageUp, "u"));
-      controls.push_back(OnButton(layout.pageDown, "d"));
+      controls.Add(ButtonControl(layout.pageUp, ViewerAction::PageUp).Key(Keys::PageUp));
+      controls.Add(ButtonControl(layout.pageDown, ViewerAction::PageDown).Key(Keys::PageDown));
     }
-    controls.push_back(OnButton(layout.close, "c"));
+    controls.Add(ButtonControl(layout.close, ViewerAction::Close).Cancel());
     return controls;
   }
 
@@ -220,9 +244,13 @@ struct Viewer {
         plaque.emplace(layout.plaque, start);
       }
       if (plaque) plaque->Progress(text.IndexedBytes(), text.Length());
-      const std::string key = PollControls(Controls());
-      if (ClosesAtOnce(key)) return false;
-      if (!key.empty()) typedAhead.push_back(key);
+      ControlList<ViewerAction> controls = Controls();
+      const ModalPass pass = PollControlSet(controls);
+      if (!pass.control && pass.key.empty()) continue;
+      const ViewerCommand command = CommandOf(
+          pass.control ? std::optional(controls.ActionAt(*pass.control)) : std::nullopt, pass.key);
+      if (command == ViewerCommand::Close) return false;
+      typedAhead.push_back(command);
     }
     if (plaque) {
       // The rows the plaque covered, as they were.
@@ -284,25 +312,29 @@ struct Viewer {
     }
   }
 
-  // Acts on one key; false when the viewer closes.
-  bool Step(const std::string& key) {
-    if (key == Keys::Up) {
-      if (loaded) return MoveTo(topLine - 1);
-    } else if (key == Keys::Down) {
-      if (loaded) return MoveTo(topLine + 1);
-    } else if (key == "u" || key == Keys::PageUp) {
-      if (loaded) return JumpTo(topLine - TextRows);
-    } else if (key == "d" || key == Keys::PageDown) {
-      if (loaded) return JumpTo(topLine + TextRows);
-    } else if (key == Keys::Home) {
-      if (loaded) return JumpTo(1);
-    } else if (key == Keys::End) {
-      if (loaded) return Need(INT64_MAX) && JumpTo(MaxTop());
-    } else if (key == "o") {
-      Open();
-      MouseWheel();  // steps turned while the prompt was open are not the viewer's
-    } else if (ClosesAtOnce(key)) {
-      return false;
+  // Does one command; false when the viewer closes.
+  bool Step(ViewerCommand command) {
+    switch (command) {
+      case ViewerCommand::LineUp:
+        return !loaded || MoveTo(topLine - 1);
+      case ViewerCommand::LineDown:
+        return !loaded || MoveTo(topLine + 1);
+      case ViewerCommand::PageUp:
+        return !loaded || JumpTo(topLine - TextRows);
+      case ViewerCommand::PageDown:
+        return !loaded || JumpTo(topLine + TextRows);
+      case ViewerCommand::Top:
+        return !loaded || JumpTo(1);
+      case ViewerCommand::Bottom:
+        return !loaded || (Need(INT64_MAX) && JumpTo(MaxTop()));
+      case ViewerCommand::Open:
+        Open();
+        MouseWheel();  // steps turned while the prompt was open are not the viewer's
+        return true;
+      case ViewerCommand::Close:
+        return false;
+      case ViewerCommand::None:
+        return true;
     }
     return true;
   }
@@ -480,18 +512,18 @@ void RunTextViewer(const std::string& fileName) {
   MouseWheel();  // steps turned before the viewer opened are not its own
   // The page buttons come and go with the file shown, so the controls are
   // asked afresh after every step.
-  std::vector<KeyedControl> controls = viewer.Controls();
+  ControlList<ViewerAction> controls = viewer.Controls();
   RunModal(
       controls,
-      [&](const std::string& polled) -> std::optional<bool> {
-        // Keys that came while the viewer waited go first, in their order.
-        std::string key = polled;
+      [&](const ModalEvent<ViewerAction>& event) -> std::optional<bool> {
+        // What came while the viewer waited goes first, in its order.
+        ViewerCommand command = CommandOf(event.action, event.key);
         if (!viewer.typedAhead.empty()) {
-          if (!key.empty()) viewer.typedAhead.push_back(key);
-          key = viewer.typedAhead.front();
+          if (!event.Idle()) viewer.typedAhead.push_back(command);
+          command = viewer.typedAhead.front();
           viewer.typedAhead.pop_front();
         }
-        if (!viewer.Step(key)) return false;
+        if (!viewer.Step(command)) return false;
         controls = viewer.Controls();
         return std::nullopt;
       },

@@ -177,33 +177,47 @@ void DrawMark(int a, int b, int16_t player) {
   for (const auto& p : shortLines) DrawLine(a + p[0], b + p[1], a + p[2], b + p[3], colour);
 }
 
+namespace {
+
+// The buttons, or a cell: its place in CellKeys.
+enum class TicAction : int { NewGame = -3, Close = -2, Mode = -1 };
+
+}  // namespace
+
 void RunTicTacToe(RandomSource& random) {
   TicTacLayout l = LayoutTicTacToe();
   // The buttons ("n", "c" and "p", their hot keys), then the cells in the
   // order of their keys.
-  std::vector<KeyedControl> controls = {OnButton(l.newGame), OnButton(l.close), OnButton(l.mode)};
-  for (const auto& [key, cell] : CellKeys) {
-    controls.push_back(OnArea(l.cells[cell.row - 1][cell.column - 1], std::string(1, key)));
+  ControlList<TicAction> controls = {ButtonControl(l.newGame, TicAction::NewGame),
+                                     ButtonControl(l.close, TicAction::Close),
+                                     ButtonControl(l.mode, TicAction::Mode)};
+  for (size_t i = 0; i < CellKeys.size(); ++i) {
+    const auto& [key, cell] = CellKeys[i];
+    controls.Add(AreaControl(l.cells[cell.row - 1][cell.column - 1], static_cast<TicAction>(i))
+                     .Key(std::string(1, key)));
   }
   DrawWindow(l.window);
-  DrawControls(controls);
+  controls.Draw();
   Game game{l, random};
   game.NewGame();
 
-  RunModal(controls, [&](const std::string& key) -> std::optional<int> {
-    if (key == "n") {
-      game.NewGame();
-    } else if (key == "c") {
-      return 0;
-    } else if (key == "p") {
-      game.OnePlayerMode = !game.OnePlayerMode;
-      SetCaption(l.mode, ModeCaption(game.OnePlayerMode));
-      DrawButton(l.mode);
-      game.NewGame();
-    } else if (game.MoveCount < 9) {
-      for (const auto& [cellKey, cell] : CellKeys) {
-        if (key == std::string(1, cellKey)) game.Choose(cell);
-      }
+  RunModal(controls, [&](const ModalEvent<TicAction>& event) -> std::optional<int> {
+    if (!event.action) return std::nullopt;
+    switch (*event.action) {
+      case TicAction::NewGame:
+        game.NewGame();
+        break;
+      case TicAction::Close:
+        return 0;
+      case TicAction::Mode:
+        game.OnePlayerMode = !game.OnePlayerMode;
+        SetCaption(l.mode, ModeCaption(game.OnePlayerMode));
+        DrawButton(l.mode);
+        game.NewGame();
+        break;
+      default:
+        if (game.MoveCount < 9) game.Choose(CellKeys[static_cast<size_t>(*event.action)].second);
+        break;
     }
     return std::nullopt;
   });
