@@ -38,7 +38,8 @@ constexpr AccessoryEntry Table[] = {
        RunCalculator();
        return false;
      }},
-    {"FILES", "File browser", [](const AccessoryRun& run) { return RunFileBrowser(run.backdrop); }},
+    {"FILES", "File browser",
+     [](const AccessoryRun& run) { return RunFileBrowser(run.backdrop, run.document); }},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "FileLink.h"
 #include "GroupPage.h"
 #include "Groups.h"
+#include "IconDrag.h"
 #include "Images.h"
 #include "Input.h"
 #include "LinkEditor.h"
@@ -30,6 +32,7 @@
 #include "LinkStart.h"
 #include "Modal.h"
 #include "OwnedFiles.h"
+#include "Screen.h"
 #include "Screens.h"
 #include "Settings.h"
 #include "SettingsTable.h"
@@ -39,6 +42,15 @@
 #include "Widgets.h"
 
 namespace {
+
+// The way an arrow key points; nothing for another key.
+std::optional<ArrowWay> ArrowWayOf(const std::string& key) {
+  if (key == Keys::Up) return ArrowWay::Up;
+  if (key == Keys::Down) return ArrowWay::Down;
+  if (key == Keys::Left) return ArrowWay::Left;
+  if (key == Keys::Right) return ArrowWay::Right;
+  return std::nullopt;
+}
 
 bool Animated() {
   return SettingOn(Setting::Animations);
@@ -299,14 +311,20 @@ struct PageRun {
     }
   }
 
-  // A press below the top 33 rows, tested against the icons: a link's menu or
-  // the link started. False when no link was hit.
+  // A press below the top 33 rows, tested against the icons (with today's
+  // habits also the captions): a link's menu or the link started, or with
+  // today's habits a left press that moves on drags the link. False when no
+  // link was hit.
   bool PressOnLink() {
     const MouseState mouse = ReadMouse();
     if (mouse.y <= 32 || !mouse.AnyButton()) return false;
     const int mx = mouse.x, my = mouse.y;
-    const int hit = HitLink(page.links, mx, my);
+    const bool habits = SettingOn(Setting::TodaysHabits);
+    const int hit = habits ? page.HitWithCaptions(mx, my) : HitLink(page.links, mx, my);
     if (hit < 0) return false;
+    if (habits && !(mouse.right && !mouse.left) && DraggedFrom(static_cast<size_t>(hit), mx, my)) {
+      return true;
+    }
     HideMenuBar();
     if ((mouse.right && !mouse.left) || SettingOn(Setting::LinkMenuOnLeftClick)) {
       ClearSelection();
@@ -319,6 +337,62 @@ struct PageRun {
     }
     ShowBar(bar);
     return true;
+  }
+
+  // Follows a left press on link index at (mx, my) until it is released:
+  // moved more than a few pixels, it drags the link; else it was a click.
+  // True when it dragged.
+  bool DraggedFrom(size_t index, int mx, int my) {
+    for (;;) {
+      const MouseState now = ReadMouse();
+      if (!now.left) return false;
+      if (IsDrag(now.x - mx, now.y - my)) {
+        DragLink(index, mx, my);
+        return true;
+      }
+    }
+  }
+
+  // Carries link index with the pointer, grabbed at (mx, my), until the
+  // button is released, and puts it there (kept on the screen and below the
+  // menu bar) and saves the page as Move does; Escape leaves it where it was.
+  void DragLink(size_t index, int mx, int my) {
+    ClearSelection();
+    HideMenuBar();
+    LinkRecord& link = page.links[index];
+    const int ox = mx - link.X, oy = my - link.Y;
+    IconDrag drag(link.X, link.Y);
+    bool cancelled = false;
+    for (;;) {
+      const MouseState now = ReadMouse();
+      const LinkPlace place = DroppedPlace(now.x, now.y, ox, oy);
+      if (place.x != drag.X() || place.y != drag.Y()) drag.MoveTo(place.x, place.y);
+      if (!now.left) break;
+      if (LowerKey(PollKey()) == Keys::Escape) {
+        cancelled = true;
+        WaitNoButton();
+        break;
+      }
+      WaitRetrace();
+    }
+    if (!cancelled && (drag.X() != link.X || drag.Y() != link.Y)) {
+      link.X = static_cast<int16_t>(drag.X());
+      link.Y = static_cast<int16_t>(drag.Y());
+      page.Save();
+    }
+    page.Repaint(2);
+    ShowBar(bar);
+  }
+
+  // An arrow key with today's habits: the frame moves to the nearest link that
+  // way.
+  void MoveSelection(ArrowWay way) {
+    const int target = ArrowTarget(page.links, page.selected, way);
+    if (target < 0 || target == page.selected) return;
+    if (page.selected > -1) EraseSelectionFrame(page.selectedIcon);
+    page.selected = target;
+    page.selectedIcon = IconOf(page.links[static_cast<size_t>(target)]);
+    DrawSelectionFrame(page.selectedIcon);
   }
 
   // A file dropped on the window becomes a link where it fell, if the user
@@ -410,6 +484,9 @@ struct PageRun {
   void Act(const std::string& key) {
     if (key == Keys::Tab || key == Keys::ShiftTab) {
       StepSelectionFrame(key == Keys::ShiftTab);
+    } else if (const std::optional<ArrowWay> way = ArrowWayOf(key);
+               way && SettingOn(Setting::TodaysHabits)) {
+      MoveSelection(*way);
     } else if ((key == Keys::Enter || key == Keys::Space) && page.selected > -1) {
       ChooseSelected(key == Keys::Enter);
     }
@@ -467,5 +544,11 @@ void RunDesktop() {
   run.Open();
   // What the outer loop found of the last DOS program's settings.
   ShowDosReport();
+  // An accessory that started a program comes back where it was left.
+  if (const std::optional<std::string> resumed = TakeResumedAccessory()) {
+    SaveScreen("DESKTOP");
+    PageBackdrop backdrop(desktop);
+    RunAccessory(*resumed, "", &backdrop);
+  }
   for (;;) run.Run();
 }

@@ -61,7 +61,7 @@ char LetterOf(const std::string& typed) {
   if (text.size() == 2 && text[1] == ':') text.pop_back();
   if (text.size() != 1) return 0;
   const char letter = UpperChar(text[0]);
-  return letter >= 'A' && letter <= 'Z' ? letter : 0;
+  return letter >= 'A' && letter <= 'Z' ? letter : '\0';
 }
 
 }  // namespace

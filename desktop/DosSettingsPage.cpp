@@ -314,7 +314,7 @@ std::optional<DosSettings> RunDosSettings(const std::string& programDos,
   SaveScreen("DOSPAGE");
   DosPage page(programDos, settings);
   page.Draw();
-  const std::optional<DosSettings> result =
+  std::optional<DosSettings> result =
       RunModal(page.controls,
                [&](const ModalEvent<DosAction>& e) -> std::optional<std::optional<DosSettings>> {
                  if (!e.action) return std::nullopt;

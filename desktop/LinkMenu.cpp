@@ -19,6 +19,7 @@
 #include "GroupPage.h"
 #include "GroupPicker.h"
 #include "Groups.h"
+#include "IconDrag.h"
 #include "Input.h"
 #include "Launch.h"
 #include "LinkEditor.h"
@@ -235,11 +236,7 @@ LinkMenuOutcome LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y) {
 void MoveLink(LinkPage& page, size_t index) {
   WaitNoButton();
   LinkRecord& link = page.links[index];
-  int16_t cx = static_cast<int16_t>(link.X + 16), cy = static_cast<int16_t>(link.Y + 16);
-  MouseHide();
-  const ImageBuffer icon = CaptureRect(cx - 16, cy - 16, cx + 15, cy + 15);
-  ImageBuffer background = icon;
-  MouseShow();
+  IconDrag drag(link.X, link.Y);
   int16_t lastX = 0, lastY = 0;
 
   for (;;) {
@@ -263,21 +260,15 @@ void MoveLink(LinkPage& page, size_t index) {
     const MouseState mouse = ReadMouse();
     const int16_t mx = static_cast<int16_t>(mouse.x), my = static_cast<int16_t>(mouse.y);
     if (mx != lastX || my != lastY) {
-      MouseHide();
-      PasteRect(cx - 16, cy - 16, background);
       lastX = mx;
       lastY = my;
-      cx = ClampDragX(mx);
-      cy = ClampDragY(my);
-      background = CaptureRect(cx - 16, cy - 16, cx + 15, cy + 15);
-      PasteRect(cx - 16, cy - 16, icon);
-      MouseShow();
+      drag.MoveTo(ClampDragX(mx) - 16, ClampDragY(my) - 16);
     }
     if (mouse.AnyButton()) break;
   }
 
-  link.X = static_cast<int16_t>(cx - 16);
-  link.Y = static_cast<int16_t>(cy - 16);
+  link.X = static_cast<int16_t>(drag.X());
+  link.Y = static_cast<int16_t>(drag.Y());
   page.Save();
   WaitNoButton();
 }

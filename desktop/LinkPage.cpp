@@ -76,6 +76,11 @@ struct Captions {
   bool descriptions = false, targets = false, storedCase = false;
 };
 
+Captions CaptionsNow() {
+  return {SettingOn(Setting::ShowLinkDescriptions), SettingOn(Setting::ShowLinkTargetFiles),
+          SettingOn(Setting::TodaysHabits)};
+}
+
 // A link's texts as the page draws them: the caption beside the icon with the
 // target under it, or the caption alone centred under the icon. The target is
 // the program as the field holds it; Lowered gives it as it is drawn.
@@ -205,15 +210,37 @@ void LinkPage::Draw() const {
   // Read once for the whole page rather than per link.
   IconBatch icons;
   SettingsBatch settings;
-  const Captions captions{SettingOn(Setting::ShowLinkDescriptions),
-                          SettingOn(Setting::ShowLinkTargetFiles),
-                          SettingOn(Setting::TodaysHabits)};
+  const Captions captions = CaptionsNow();
   HiddenPointer hidden;
   if (TextPaintable()) {
     PaintFromTheFront(links, captions);
   } else {
     DrawInOrder(links, captions);
   }
+}
+
+int LinkPage::HitWithCaptions(int mx, int my) const {
+  if (links.empty() || FieldText(links[0].Description).empty()) return -1;
+  SettingsBatch settings;
+  const Captions captions = CaptionsNow();
+  char program[sizeof LinkRecord::Program];
+  auto within = [&](std::string_view text, int x, int y, Font font) {
+    const int width = TextWidth(text.substr(0, text.find_last_not_of(' ') + 1), font);
+    return x <= mx && mx <= x + width + 1 && y <= my && my <= y + 13;
+  };
+  for (size_t i = links.size(); i-- > 0;) {
+    const LinkRecord& link = links[i];
+    if (link.X <= mx && mx <= link.X + 31 && link.Y <= my && my <= link.Y + 31) {
+      return static_cast<int>(i);
+    }
+    if (!captions.descriptions) continue;
+    const LinkTexts t = TextsOf(link, captions);
+    if (within(t.first, t.firstX, t.firstY, t.firstFont) ||
+        (captions.targets && within(Lowered(t, program), t.secondX, t.secondY, Font::Normal))) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
 }
 
 void LinkPage::Repaint(int top) const {

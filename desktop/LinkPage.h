@@ -37,6 +37,12 @@ class LinkPage {
   // Fills the screen from row top down with the desktop colour and draws the
   // links, the pointer hidden meanwhile.
   void Repaint(int top) const;
+  // The link whose icon, or whose caption or target line where the settings
+  // draw them, holds the point, scanning from the link drawn last (today's
+  // habits: a click on a caption is one on its icon). A text line counts
+  // across its width from its left edge and 14 rows down from its top. -1
+  // when none does, as HitLink.
+  int HitWithCaptions(int mx, int my) const;
 
   // The links: indexes 0 to the upper bound, never without an element (the
   // empty table is one record of all-zero bytes).

@@ -6,9 +6,15 @@
 // through the "Add desktop link" editor of the page of links it runs over.
 #pragma once
 
+#include <string>
+
 #include "Accessories.h"
 
 // Runs the browser over the screen saved as "DESKTOP" and leaves the screen
 // drawn over; "Make link" offers the link to backdrop (nothing without one).
-// True when a link was added, so that the desktop is repainted.
-bool RunFileBrowser(Backdrop* backdrop);
+// True when a link was added, so that the desktop is repainted. It opens on
+// startDir, else where it was left last (kept across the restarts of a
+// hand-off), else where the file window starts. A file opened by a hand-off
+// brings the restarted shell back to the browser, on the file's row (see
+// ResumeAfterHandOff).
+bool RunFileBrowser(Backdrop* backdrop, const std::string& startDir = "");

@@ -55,5 +55,5 @@ class FrontToBack {
     return placed;
   }
 
-  std::array<uint64_t, WordsPerRow * ScreenHeight> set_{};
+  std::array<uint64_t, size_t{WordsPerRow} * ScreenHeight> set_{};
 };

@@ -1,7 +1,9 @@
 #include "Accessories.h"
 
 #include "Canvas.h"
+#include "Dos.h"
 #include "HiddenPointer.h"
+#include "Paths.h"
 #include "ProcessState.h"
 #include "Screens.h"
 #include "Settings.h"
@@ -55,4 +57,23 @@ void GiveBackDesktop(bool desktopChanged, Backdrop* backdrop) {
     RestoreScreen("DESKTOP");
   }
   MouseShow();
+}
+
+void ResumeAfterHandOff(std::string_view id) {
+  const std::string marker = InstallPath() + Paths::ResumeMarker;
+  if (id.empty()) {
+    DeleteFile(marker);
+  } else {
+    WriteFile(marker, std::string(id) + "\r\n");
+  }
+}
+
+std::optional<std::string> TakeResumedAccessory() {
+  const std::string marker = InstallPath() + Paths::ResumeMarker;
+  const std::optional<std::string> text = ReadFile(marker);
+  if (!text) return std::nullopt;
+  DeleteFile(marker);
+  const std::vector<std::string> lines = SplitTextLines(*text);
+  if (lines.empty() || lines[0].empty()) return std::nullopt;
+  return lines[0];
 }

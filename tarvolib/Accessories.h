@@ -7,6 +7,7 @@
 // library does not depend on the accessories (which depend on it).
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,7 +37,8 @@ class Backdrop {
 
 // What an accessory is run with.
 struct AccessoryRun {
-  // The file the text viewer opens ("" for none; the others ignore it).
+  // The file the text viewer opens, the folder the file browser opens ("" for
+  // none; the others ignore it).
   std::string document;
   // The page the accessory runs over; null when it runs over none.
   Backdrop* backdrop = nullptr;
@@ -67,6 +69,13 @@ const AccessoryEntry* NamedAccessory(const std::string& path);
 // without a run only gives the desktop back.
 void RunAccessory(std::string_view id, const std::string& document = "",
                   Backdrop* backdrop = nullptr);
+
+// Marks the accessory of id as the one to run again once the hand-off that is
+// about to happen is over (an empty id takes the mark away).
+void ResumeAfterHandOff(std::string_view id);
+// The accessory a hand-off was made from, once: the mark is taken away.
+// Nothing when there was none.
+std::optional<std::string> TakeResumedAccessory();
 
 // What RunAccessory does after an accessory's run: the desktop repainted
 // (desktopChanged: the theme loaded, the screen filled, the backdrop's links

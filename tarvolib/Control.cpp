@@ -30,7 +30,34 @@ void DrawOutOfUse(const ControlBase& control) {
   if (control.label) DrawLabelText(*control.label, ThemeColors.Clr3DShadow);
 }
 
+namespace {
+
+// The letters of the PC keyboard's rows by the scan codes of their keys, as
+// the BIOS gives Alt with a letter: character 0 and the key's scan code.
+struct LetterRow {
+  int firstScan;
+  const char* letters;
+};
+constexpr LetterRow LetterRows[] = {{16, "qwertyuiop"}, {30, "asdfghjkl"}, {44, "zxcvbnm"}};
+
+char AltLetter(const std::string& key) {
+  if (key.size() != 2 || key[0] != 0) return 0;
+  const int scan = static_cast<unsigned char>(key[1]);
+  for (const LetterRow& row : LetterRows) {
+    const int at = scan - row.firstScan;
+    if (at >= 0 && static_cast<size_t>(at) < std::char_traits<char>::length(row.letters)) {
+      return row.letters[at];
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 char HotKeyLetterOf(const std::string& key, const HotKeyRule& rule) {
+  if (rule.alt) {
+    if (const char letter = AltLetter(key)) return letter;
+  }
   if (key.size() != 1) return 0;
   const unsigned char c = static_cast<unsigned char>(key[0]);
   // Backspace, Tab and Enter arrive as Ctrl+H, Ctrl+I and Ctrl+M do, and are

@@ -154,8 +154,9 @@ Control<Action> AreaControl(RectRecord& rect, Action action) {
 // Which keys press hot keys. A classic screen takes the plain letter, unless
 // the control in focus takes letters itself (a list that types ahead); a
 // screen with such a control takes Ctrl with the letter too, from anywhere.
-// The room for more: Alt with the letter (the BIOS's Alt keys) while a text
-// field takes letters.
+// Alt with the letter (as the BIOS gives it: character 0 and the letter key's
+// scan code) is for a text field that takes letters while it is active;
+// ControlSet::Rule never asks for it yet.
 struct HotKeyRule {
   bool plain = true;
   bool ctrl = false;

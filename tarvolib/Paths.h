@@ -34,6 +34,12 @@ inline constexpr const char* RunMarker = "DATA\\TEMP\\RUNSTAT.TMP";
 // so that the restarted shell's window fills it too (a scratch file, gone at
 // exit and at the next first start).
 inline constexpr const char* FullScreenMarker = "DATA\\TEMP\\FULLSCR.TMP";
+// The id of the accessory that handed over, so that the restarted shell runs
+// it again (a scratch file, taken by the restarted shell).
+inline constexpr const char* ResumeMarker = "DATA\\TEMP\\RESUME.TMP";
+// Where the file browser was when it was left: its folder and its selected
+// row, a line each (a scratch file, so kept across restarts).
+inline constexpr const char* BrowserPlace = "DATA\\TEMP\\BROWSER.TMP";
 // The shell's own DOSBox configuration, read before each program's profile.
 inline constexpr const char* DosBoxConf = "DATA\\CONFIG\\DOSBOX.CONF";
 // Profiles of DOS programs whose folders cannot be written (DosPrograms.h).

@@ -60,7 +60,7 @@ inline void WalkPage(const std::vector<LinkRecord>& links, const std::string& pa
     if (id.empty()) {
       found.where[caption].push_back(path);
     } else if (seen.insert(id).second) {
-      WalkPage(ReadPage(id).links, path + "/" + caption, found, seen);
+      WalkPage(ReadPage(id).links, (path + "/").append(caption), found, seen);
     }
   }
 }

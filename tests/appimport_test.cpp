@@ -388,8 +388,10 @@ TEST_F(ImportTest, AHundredApplicationsOnAnAlmostFullDesktopAreEachFoundAndStart
                                     "Network;WebBrowser;",   ""};
   for (int i = 0; i < 100; ++i) {
     const std::string n = std::to_string(1000 + i).substr(1);
-    WriteEntry(tempRoot, "app" + n + ".desktop",
-               "Name=App " + n + "\nExec=app" + n + "\nCategories=" + categories[i % 6] + "\n");
+    std::string entry = "Name=App " + n;
+    entry += "\nExec=app" + n;
+    entry += "\nCategories=" + std::string(categories[i % 6]) + '\n';
+    WriteEntry(tempRoot, "app" + n + ".desktop", entry);
   }
   // 28 of the 30 places taken.
   std::vector<LinkRecord> taken;

@@ -33,10 +33,13 @@ TEST(MarkedTextTest, TheAmpersandMarksTheHotKeyLetter) {
   }
 }
 
-TEST(HotKeyRuleTest, PlainLettersAndCtrlLettersAsTheRuleAllows) {
+TEST(HotKeyRuleTest, PlainCtrlAndAltLettersAsTheRuleAllows) {
   const HotKeyRule plain;
   const HotKeyRule both{true, true, false};
   const HotKeyRule ctrlOnly{false, true, false};
+  const HotKeyRule altOnly{false, false, true};
+  const std::string altO = std::string(1, '\0') + static_cast<char>(24);
+  const std::string altM = std::string(1, '\0') + static_cast<char>(50);
   struct Case {
     std::string key;
     HotKeyRule rule;
@@ -55,6 +58,11 @@ TEST(HotKeyRuleTest, PlainLettersAndCtrlLettersAsTheRuleAllows) {
       {Keys::Tab, both, 0},
       {"7", plain, '7'},
       {"", plain, 0},
+      {altO, altOnly, 'o'},
+      {altM, altOnly, 'm'},
+      {altO, both, 0},
+      {"o", altOnly, 0},
+      {Keys::Up, altOnly, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(HotKeyLetterOf(c.key, c.rule), c.letter) << c.key;
 }

@@ -211,8 +211,8 @@ TEST_F(DosPageTest, TheButtonShowsForDosProgramsOnlyAndANewLinkSeesItsFolder) {
     std::vector<uint8_t> part;
     const WindowRecord& w = editor.window;
     for (int y = w.y; y <= w.y + w.height + 1; ++y) {
-      part.insert(part.end(), canvas.begin() + y * 640 + w.x,
-                  canvas.begin() + y * 640 + w.x + w.width + 2);
+      const auto row = canvas.begin() + static_cast<ptrdiff_t>(y) * ScreenWidth;
+      part.insert(part.end(), row + w.x, row + w.x + w.width + 2);
     }
     return part;
   };

@@ -21,6 +21,7 @@
 #include "ShellVersion.h"
 #include "ShippedFiles.h"
 #include "ShippedLinks.h"
+#include "XServer.h"
 
 namespace {
 
@@ -493,6 +494,39 @@ TEST_F(DosLinkTest, AMissingEmulatorIsExplainedAndTheDesktopComesBack) {
   EXPECT_NE(result.err.find("apt-get install dosbox"), std::string::npos) << result.err;
   EXPECT_NE(result.out.find("Press any key to continue . . ."), std::string::npos) << result.out;
   EXPECT_FALSE(fs::exists(drive + "/WORK/RAN.TXT"));
+}
+
+}  // namespace
+
+namespace {
+
+// A file opened from the file browser with a program of the host: once the
+// program ends, the restarted shell is back in the browser, in the same
+// folder with the same row selected.
+TEST_F(TarvoTest, AProgramStartedFromTheBrowserComesBackToTheBrowser) {
+  for (const char* name : {"a.txt", "picture.png", "z.txt"})
+    std::ofstream(home + "/" + name) << "x";
+  const std::string viewer = tempRoot + "/viewer";
+  std::ofstream(viewer) << "#!/bin/sh\necho \"$1\" > \"" << tempRoot << "/viewed\"\n";
+  fs::permissions(viewer, fs::perms::owner_all);
+  WriteSetting("DATA\\CONFIG\\FILETYPE.CFG", "PNG", viewer);
+  WriteLinks({MakeLink("Files", 20, 40, "", "\rFILES", "FILES")});
+  WriteSetting("DATA\\CONFIG\\DESKTOP.CFG", "LinkMenuOnLeftClick", "0");
+  const ChildResult result =
+      Tarvo(ClickLine(LinkMiddle(20, 40)) + "type pic\nshot " + Shot("before") +
+            "\nkey Enter\nwait 1\nshot " + Shot("after") + "\nkey Esc\n");
+  EXPECT_EQ(result.code, 3) << result.err;
+  EXPECT_EQ(ReadHostFile(tempRoot + "/viewed"), "picture.png\n");
+  ASSERT_TRUE(fs::exists(Shot("before")) && fs::exists(Shot("after"))) << result.err;
+  // The browser's window, below the rows of the desktop's bar that it leaves
+  // uncovered, shows the same.
+  if (!OnPath("compare")) GTEST_SKIP() << "compare (ImageMagick) is not installed";
+  const ChildResult same =
+      RunChild({"/bin/sh", "-c", "compare -metric AE -extract 640x477+0+3 \"$0\" \"$1\" null: 2>&1",
+                Shot("before"), Shot("after")},
+               {}, tempRoot);
+  EXPECT_EQ(same.out, "0") << same.err;
+  KeepShot("after", "browser_back_after_handoff");
 }
 
 }  // namespace
