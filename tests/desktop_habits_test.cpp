@@ -26,6 +26,7 @@ LinkRecord Link(const std::string& name, int x, int y) {
 
 std::vector<std::string> Names(const std::vector<LinkRecord>& links) {
   std::vector<std::string> names;
+  names.reserve(links.size());
   for (const LinkRecord& link : links) names.push_back(Field(link.Description));
   return names;
 }
