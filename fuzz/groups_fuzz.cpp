@@ -1,7 +1,8 @@
 // A group's link file: read as a page, a link moved into the group and back
 // out, the group counted and listed. The moved link is on exactly one page
-// after each move, the group's other links stay as they were read, and the
-// group's file says exactly what it holds.
+// after each move, the group's other live links stay as they were read (in
+// position order), and the group's file says exactly what it holds.
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ std::vector<std::string> Others(const std::vector<LinkRecord>& links) {
     if (IsLive(link) && FieldText(link.Description) != "*moved*")
       out.emplace_back(reinterpret_cast<const char*>(&link), sizeof link);
   }
+  // A write sorts the page by position: the links stay, their order may not.
+  std::sort(out.begin(), out.end());
   return out;
 }
 
