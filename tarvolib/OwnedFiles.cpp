@@ -19,8 +19,11 @@ struct FileState {
   std::set<std::string> said;
   std::vector<FileNotice> pending;
 };
-FileState state;
-const StateReset fileStateReset([] { state = FileState{}; });
+FileState& State() {
+  static FileState state;
+  return state;
+}
+const StateReset fileStateReset([] { State() = FileState{}; });
 
 // The key a file is known by: its host path when it has one.
 std::string Key(const std::string& dosPath) {
@@ -54,22 +57,22 @@ std::optional<std::string> ReadOwnedFile(const std::string& dosPath, bool* unrea
   if (unreadable) *unreadable = cannotRead;
   if (!cannotRead) {
     // Read again (or gone): what the shell holds from now on is the file's.
-    if (!state.unreadable.empty()) {
-      state.unreadable.erase(Key(dosPath));
-      state.said.erase(Key(dosPath));
+    if (!State().unreadable.empty()) {
+      State().unreadable.erase(Key(dosPath));
+      State().said.erase(Key(dosPath));
     }
     return bytes;
   }
   const std::string key = Key(dosPath);
-  state.unreadable.insert(key);
-  if (state.said.insert(key).second) {
-    state.pending.push_back(UnreadableFileNotice(dosPath, error));
+  State().unreadable.insert(key);
+  if (State().said.insert(key).second) {
+    State().pending.push_back(UnreadableFileNotice(dosPath, error));
   }
   return std::nullopt;
 }
 
 bool OwnedFileUnreadable(const std::string& dosPath) {
-  return state.unreadable.count(Key(dosPath)) != 0;
+  return State().unreadable.count(Key(dosPath)) != 0;
 }
 
 bool SaveOwnedFile(const std::string& dosPath, const std::string& bytes) {
@@ -84,9 +87,9 @@ bool SaveOwnedFile(const std::string& dosPath, const std::string& bytes) {
 }
 
 void ShowFileNotices() {
-  while (!state.pending.empty()) {
-    const FileNotice notice = state.pending.front();
-    state.pending.erase(state.pending.begin());
+  while (!State().pending.empty()) {
+    const FileNotice notice = State().pending.front();
+    State().pending.erase(State().pending.begin());
     Say(notice);
   }
 }
