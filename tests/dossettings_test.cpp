@@ -241,8 +241,8 @@ TEST_F(DosPageTest, AClassicTreeHasNeitherTheButtonNorTheFirstProfile) {
     std::vector<uint8_t> part;
     const ButtonRecord& b = editor.dos;
     for (int y = b.y; y <= b.y + b.height + 1; ++y) {
-      part.insert(part.end(), canvas.begin() + y * 640 + b.x,
-                  canvas.begin() + y * 640 + b.x + b.width + 2);
+      const auto row = canvas.begin() + static_cast<ptrdiff_t>(y) * ScreenWidth;
+      part.insert(part.end(), row + b.x, row + b.x + b.width + 2);
     }
     return part;
   };
