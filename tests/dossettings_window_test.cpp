@@ -53,7 +53,7 @@ TEST_F(DosSettingsWindowTest, TheSpeedAndTheCdImageSetOnThePageReachTheNextStart
   WriteText("GAMES/KEEN/START.BAT",
             "@ECHO OFF\r\nCONFIG -get \"cpu cycles\" > CYCLES.TXT\r\nCOPY D:\\DATA.TXT CD.TXT > "
             "NUL\r\n");
-  ASSERT_EQ(RunChild({*FindProgram("genisoimage"), "-quiet", "-o", Host("GAMES/KEEN/KEEN.ISO"),
+  ASSERT_EQ(RunChild({*FindProgram("genisoimage"), "-quiet", "-o", Host("GAMES/KEEN/GAME.ISO"),
                       tempRoot + "/cd"},
                      {}, tempRoot)
                 .code,
@@ -64,6 +64,7 @@ TEST_F(DosSettingsWindowTest, TheSpeedAndTheCdImageSetOnThePageReachTheNextStart
             std::string(reinterpret_cast<const char*>(&count), 2) +
                 std::string(reinterpret_cast<const char*>(&link), sizeof link));
   WriteSetting("DATA\\CONFIG\\TARVO.CFG", "ConfirmExit", "0");
+  WriteSetting("DATA\\CONFIG\\TARVO.CFG", "TodaysHabits", "1");
   fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
   const std::string log = tempRoot + "/tarvo.log";
   const pid_t tarvo = StartTarvo({{"HOME", tempRoot}}, "/dev/null", log);
@@ -86,7 +87,8 @@ TEST_F(DosSettingsWindowTest, TheSpeedAndTheCdImageSetOnThePageReachTheNextStart
   Keys({"Return", "b"});
   const FileWindowLayout picker = LayoutFileWindow(FileWindowMode::PickFile);
   ASSERT_TRUE(TitleShown(window, picker.window, "dossettings_window_picker")) << FileText(log);
-  X({"xdotool", "type", "--delay", "100", "keen.i"});
+  // One letter: the name the list types ahead to is not cut by a slow hand.
+  X({"xdotool", "type", "g"});
   Keys({"Return"});
   ASSERT_TRUE(TitleGone(window, picker.window, "dossettings_window_filled")) << FileText(log);
   Keys({"o"});
