@@ -261,6 +261,24 @@ TEST_F(GroupPageTest, AMissingOrUnreadableGroupShowsEmptyWithAMessageAndIsLeftAl
   }
 }
 
+TEST_F(GroupPageTest, WithTodaysHabitsTheArrowsAndADragWorkOnTheGroupsLinks) {
+  SetSetting("TARVO.CFG", "TodaysHabits", "1");
+  // The arrows: Down frames "Chess", once more "Cards", whose menu starts it.
+  EXPECT_EQ(RunDesktopWith(OpenGames() + "key Down\nkey Down\nkey Enter\nkey o\n"), 2);
+  EXPECT_NE(ReadText("DATA\\TEMP\\RUN.BAT").find("CARDS.EXE"), std::string::npos);
+  // A drag moves "Cards" within the group, saved in the group's file.
+  Reset();
+  SetSetting("TARVO.CFG", "TodaysHabits", "1");
+  const std::string desktopFile = ReadText(PageLinkFile(""));
+  ASSERT_EQ(
+      RunDesktopWith(OpenGames() + "move 30 180\ndown left\nmove 40 190\nmove 210 300\nup left\n"),
+      3);
+  const LinkRecord* cards = Named(PageLinks("G1"), "Cards");
+  ASSERT_TRUE(cards);
+  EXPECT_EQ(std::make_pair(int{cards->X}, int{cards->Y}), std::make_pair(200, 288));
+  EXPECT_EQ(ReadText(PageLinkFile("")), desktopFile);
+}
+
 TEST_F(GroupPageTest, TheAddEditorMakesANewGroupWithTodaysHabits) {
   SetSetting("TARVO.CFG", "TodaysHabits", "1");
   const LinkEditorLayout editor = LayoutLinkEditor(LinkEditorMode::Add);
