@@ -217,21 +217,22 @@ TEST_F(GroupPageTest, AMissingOrUnreadableGroupShowsEmptyWithAMessageAndIsLeftAl
   const struct {
     const char* what;
     std::function<void()> make;
-    bool adds;  // "Add link" adds to it
+    bool adds;     // "Add link" adds to it
+    int messages;  // an unreadable file is said as the shell's files are, then the group
   } cases[] = {
-      {"missing", [&] { fs::remove(Host(PageLinkFile("G1"))); }, true},
+      {"missing", [&] { fs::remove(Host(PageLinkFile("G1"))); }, true, 1},
       {"unreadable",
        [&] {
          fs::remove(Host(PageLinkFile("G1")));
          fs::create_directories(Host(PageLinkFile("G1")));
        },
-       false},
+       false, 2},
       {"an id that names no folder",
        [&] {
          WritePage("",
                    {MakeLink("Editor", 20, 104, "EDIT.EXE"), GroupLink("Games", "..", {148, 104})});
        },
-       false},
+       false, 1},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
@@ -242,7 +243,7 @@ TEST_F(GroupPageTest, AMissingOrUnreadableGroupShowsEmptyWithAMessageAndIsLeftAl
     const std::string groupBytes = ReadText(PageLinkFile("G1"));
     Script(OpenGames());
     const size_t message = Snap("group_trouble");
-    Script("key Enter\n");
+    for (int i = 0; i < test.messages; ++i) Script("key Enter\n");
     const size_t page = Mark();
     // "Add link": refused with the message again, or the editor.
     Script("key l\nkey Enter\nkey Enter\nkey b\n");
