@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -24,15 +23,19 @@ constexpr std::array<uint64_t, 256> ByteMasks = [] {
 // fresh pixel is blended whole.
 void Blend(uint8_t* row, uint32_t fresh, const uint8_t* from) {
   while (fresh != 0) {
-    const auto group = static_cast<ptrdiff_t>(std::countr_zero(fresh) / 8);
-    const uint64_t mask = ByteMasks[(fresh >> (8 * group)) & 0xFF];
-    fresh &= ~(uint32_t{0xFF} << (8 * group));
+    const unsigned first = static_cast<unsigned>(std::countr_zero(fresh)) / 8 * 8;
+    const uint64_t mask = ByteMasks[(fresh >> first) & 0xFF];
+    fresh &= ~(uint32_t{0xFF} << first);
     uint64_t now, colours;
-    std::memcpy(&now, row + 8 * group, 8);
-    std::memcpy(&colours, from + 8 * group, 8);
+    std::memcpy(&now, row + first, 8);
+    std::memcpy(&colours, from + first, 8);
     now = (colours & mask) | (now & ~mask);
-    std::memcpy(row + 8 * group, &now, 8);
+    std::memcpy(row + first, &now, 8);
   }
+}
+
+uint8_t* CanvasRow(Canvas& canvas, int y) {
+  return canvas.pixels.data() + static_cast<ptrdiff_t>(y) * ScreenWidth;
 }
 
 }  // namespace
@@ -55,7 +58,7 @@ void FrontToBack::Paint(int x, int y, const ShapeRows& rows, int height,
     const int word = x / 64, shift = x % 64;
     for (int j = first; j < last; ++j) {
       const uint64_t bits = rows[j];
-      uint64_t* const set = set_.data() + static_cast<ptrdiff_t>(y + j) * WordsPerRow + word;
+      uint64_t* const set = SetRow(y + j) + word;
       uint64_t front = set[0] >> shift;
       set[0] |= bits << shift;
       if (shift > 32) {
@@ -64,16 +67,14 @@ void FrontToBack::Paint(int x, int y, const ShapeRows& rows, int height,
       }
       const auto fresh = static_cast<uint32_t>(bits & ~front);
       if (fresh == 0) continue;
-      Blend(canvas.pixels.data() + static_cast<ptrdiff_t>(y + j) * ScreenWidth + x, fresh,
-            colours[j]);
+      Blend(CanvasRow(canvas, y + j) + x, fresh, colours[j]);
       painted = true;
     }
   } else {
     for (int j = first; j < last; ++j) {
       const Placed placed = Place(x, rows[j]);
-      uint64_t* const set = set_.data() + static_cast<ptrdiff_t>(y + j) * WordsPerRow + placed.word;
-      uint8_t* const pixels = canvas.pixels.data() + static_cast<ptrdiff_t>(y + j) * ScreenWidth +
-                              static_cast<ptrdiff_t>(placed.word) * 64;
+      uint64_t* const set = SetRow(y + j) + placed.word;
+      uint8_t* const pixels = CanvasRow(canvas, y + j) + static_cast<ptrdiff_t>(placed.word) * 64;
       // The word after is looked at only when the row reaches into it.
       for (int half = 0; half < (placed.high != 0 ? 2 : 1); ++half) {
         const uint64_t bits = half == 0 ? placed.low : placed.high;
@@ -97,8 +98,7 @@ bool FrontToBack::Hides(int x, int y, const ShapeRows& rows, int height) const {
   const int last = std::min(height, ScreenHeight - y);
   for (int j = first; j < last; ++j) {
     const Placed placed = Place(x, rows[j]);
-    const uint64_t* const set =
-        set_.data() + static_cast<ptrdiff_t>(y + j) * WordsPerRow + placed.word;
+    const uint64_t* const set = SetRow(y + j) + placed.word;
     if ((placed.low & ~set[0]) != 0) return false;
     if (placed.high != 0 && (placed.high & ~set[1]) != 0) return false;
   }
@@ -115,7 +115,7 @@ bool FrontToBack::Hides(const PixelBox& box) const {
   wanted.fill(~uint64_t{0});
   wanted[0] &= ~uint64_t{0} << (x1 % 64);
   wanted[words - 1] &= ~uint64_t{0} >> (63 - x2 % 64);
-  const uint64_t* set = set_.data() + static_cast<ptrdiff_t>(y1) * WordsPerRow + w1;
+  const uint64_t* set = SetRow(y1) + w1;
   for (int y = y1; y <= y2; ++y, set += WordsPerRow) {
     uint64_t missing = 0;
     for (int k = 0; k < words; ++k) missing |= wanted[k] & ~set[k];

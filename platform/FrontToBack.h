@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "Canvas.h"
@@ -31,6 +32,10 @@ class FrontToBack {
 
  private:
   static constexpr int WordsPerRow = ScreenWidth / 64;
+  uint64_t* SetRow(int y) { return set_.data() + static_cast<ptrdiff_t>(y) * WordsPerRow; }
+  const uint64_t* SetRow(int y) const {
+    return set_.data() + static_cast<ptrdiff_t>(y) * WordsPerRow;
+  }
   // A row of a shape in the screen's words: the bits in the word it starts in
   // and in the one after (columns off the screen dropped).
   struct Placed {

@@ -35,12 +35,6 @@ constexpr int GlyphCount = LastCode - FirstCode + 1;
 constexpr int FirstHigh = 128;
 constexpr int HighCount = 128;
 
-// The glyphs as DrawText runs them: each stroke string parsed once, when its
-// font loads.
-std::array<std::array<ParsedStrokes, 256>, 4> parsedGlyphs;
-// Whether each font's file held the records of codes 128..255.
-std::array<bool, 4> fontHasHigh{};
-
 // What a glyph does when it only moves and draws by whole pixels from a pen
 // that is neither turned nor scaled nor holds a prefix (a plain glyph): where
 // it leaves the pen, the box of the pixels its lines set and, when that box
@@ -54,7 +48,6 @@ struct GlyphReach {
   PixelBox box;
   ShapeRows shape{};
 };
-std::array<std::array<GlyphReach, 256>, 4> glyphReach;
 
 // What any glyph of a font does at most, for a bound of a text from its
 // length alone: the reach of the glyph drawn for each code, taken together.
@@ -63,15 +56,23 @@ struct FontReach {
   int minDx = 0, maxDx = 0;
   PixelBox box;  // a box that holds every glyph's box
 };
-std::array<FontReach, 4> fontReach;
+
+// A font as DrawText runs it: each glyph's stroke string parsed once, when the
+// font loads, and what each glyph does; whether its file held the records of
+// codes 128..255.
+struct LoadedFont {
+  std::array<ParsedStrokes, 256> glyphs;
+  std::array<GlyphReach, 256> reach;
+  FontReach bound;
+  bool high = false;
+};
+// By font number (1..3); index 0 is unused.
+std::array<LoadedFont, 4> loadedFonts;
 
 const StateReset fontsReset([] {
   GlyphStrings = {};
   GlyphWidths = {};
-  parsedGlyphs = {};
-  fontHasHigh = {};
-  glyphReach = {};
-  fontReach = {};
+  loadedFonts = {};
 });
 
 // The reach of a glyph's commands, as ExecuteStrokes runs them on a pen at
@@ -271,27 +272,28 @@ void LoadFonts() {
   for (int font = 1; font <= 3; ++font) {
     GlyphStrings[font] = fonts[font].glyphs;
     if (font < 3) GlyphWidths[font] = fonts[font].widths;
-    fontHasHigh[font] = fonts[font].high;
+    LoadedFont& loaded = loadedFonts[font];
+    loaded.high = fonts[font].high;
     for (int code = 0; code < 256; ++code) {
-      parsedGlyphs[font][code] = HasGlyph(static_cast<Font>(font), static_cast<unsigned char>(code))
-                                     ? ParseStrokes(fonts[font].glyphs[code])
-                                     : ParsedStrokes{};
-      glyphReach[font][code] = ReachOf(parsedGlyphs[font][code]);
+      loaded.glyphs[code] = HasGlyph(static_cast<Font>(font), static_cast<unsigned char>(code))
+                                ? ParseStrokes(fonts[font].glyphs[code])
+                                : ParsedStrokes{};
+      loaded.reach[code] = ReachOf(loaded.glyphs[code]);
     }
-    fontReach[font] = FontReachOf(static_cast<Font>(font));
+    loaded.bound = FontReachOf(static_cast<Font>(font));
   }
 }
 
 bool HasGlyph(Font font, unsigned char code) {
   const int index = FontIndex(font);
   if (index < 1 || index > 3) return false;
-  return (code >= FirstCode && code <= LastCode) || (code >= FirstHigh && fontHasHigh[index]);
+  return (code >= FirstCode && code <= LastCode) || (code >= FirstHigh && loadedFonts[index].high);
 }
 
 namespace {
 
 const GlyphReach& GlyphFor(Font font, unsigned char code) {
-  return glyphReach[FontIndex(font)][HasGlyph(font, code) ? code : ' '];
+  return loadedFonts[FontIndex(font)].reach[HasGlyph(font, code) ? code : ' '];
 }
 
 }  // namespace
@@ -316,8 +318,8 @@ void DrawText(const std::string& text, int x, int y, int colour, Font font) {
   const size_t end = text.find_last_not_of(' ');
   if (end == std::string::npos || FontIndex(font) < 1 || FontIndex(font) > 3) return;
   MouseHide();
-  const auto& glyphs = parsedGlyphs[FontIndex(font)];
-  const auto& reaches = glyphReach[FontIndex(font)];
+  const auto& glyphs = loadedFonts[FontIndex(font)].glyphs;
+  const auto& reaches = loadedFonts[FontIndex(font)].reach;
   PenState& pen = ThePen();
   for (size_t i = 0; i <= end; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -347,7 +349,7 @@ std::optional<PixelBox> TextPixels(std::string_view text, int x, int y, Font fon
   if (!PenIsPlain(ThePen()) || std::abs(x) >= StepLimit || std::abs(y) >= StepLimit) {
     return std::nullopt;
   }
-  const auto& reaches = glyphReach[FontIndex(font)];
+  const auto& reaches = loadedFonts[FontIndex(font)].reach;
   PixelBox box;
   int px = x, py = y + 11;
   for (size_t i = 0; i <= end; ++i) {
@@ -372,7 +374,7 @@ std::optional<PixelBox> TextPixels(std::string_view text, int x, int y, Font fon
 
 std::optional<PixelBox> TextBound(size_t length, int x, int y, Font font) {
   if (FontIndex(font) < 1 || FontIndex(font) > 3) return PixelBox{};
-  const FontReach& reach = fontReach[FontIndex(font)];
+  const FontReach& reach = loadedFonts[FontIndex(font)].bound;
   if (!reach.level || !PenIsPlain(ThePen())) return std::nullopt;
   if (length == 0 || reach.box.Empty()) return PixelBox{};
   const int64_t steps = static_cast<int64_t>(length) - 1;
@@ -390,11 +392,11 @@ bool TextPaintable() {
   for (const Font font : {Font::Heading, Font::Normal}) {
     for (int code = 0; code < 256; ++code) {
       if (HasGlyph(font, static_cast<unsigned char>(code)) &&
-          !glyphReach[FontIndex(font)][code].shaped) {
+          !loadedFonts[FontIndex(font)].reach[code].shaped) {
         return false;
       }
     }
-    if (!glyphReach[FontIndex(font)][' '].shaped) return false;
+    if (!loadedFonts[FontIndex(font)].reach[' '].shaped) return false;
   }
   return true;
 }
@@ -402,7 +404,7 @@ bool TextPaintable() {
 void PaintText(FrontToBack& painter, std::string_view text, int x, int y, int colour, Font font) {
   const size_t end = text.find_last_not_of(' ');
   if (end == std::string_view::npos) return;
-  const auto& reaches = glyphReach[FontIndex(font)];
+  const auto& reaches = loadedFonts[FontIndex(font)].reach;
   int px = x, py = y + 11;
   for (size_t i = 0; i <= end; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);

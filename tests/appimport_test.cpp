@@ -376,7 +376,7 @@ TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoIntoAGroupWhereAddLinkPutsOne) {
   ASSERT_EQ(links.size(), full.size() + 1);
   const LinkRecord* group = Named(links, "Applications");
   ASSERT_TRUE(group);
-  EXPECT_EQ(std::make_pair(int{group->X}, int{group->Y}), std::make_pair(25, 53));
+  EXPECT_EQ((LinkPlace{group->X, group->Y}), NewLinkPlace);
   const std::vector<LinkRecord> inside = ReadPage(GroupIdOf(*group)).links;
   const LinkRecord* blue = Named(inside, "Blue Viewer");
   ASSERT_TRUE(blue);

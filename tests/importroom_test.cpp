@@ -55,11 +55,12 @@ TEST_F(ImportRoomTest, LinksTakeFreePlacesAndTheRestGoIntoOneGroup) {
   } cases[] = {
       {"room for all", Taken(27), 3, 3, "", {}},
       {"one place short", Taken(27), 4, 2, "/Applications", {532, 424}},
-      {"the page full", Taken(30), 2, 0, "/Applications", {25, 53}},
+      {"the page full", Taken(30), 2, 0, "/Applications", {NewLinkPlace.x, NewLinkPlace.y}},
       {"the page and the add place full",
        [] {
          auto links = Taken(30);
-         links.push_back(MakeLink("Added", 25, 53));
+         links.push_back(MakeLink("Added", static_cast<int16_t>(NewLinkPlace.x),
+                                  static_cast<int16_t>(NewLinkPlace.y)));
          return links;
        }(),
        2,

@@ -130,7 +130,7 @@ TEST_F(LinkPaintTest, AFontThatCannotBePaintedAheadDrawsInOrder) {
   // A glyph that turns the pen, in each font the page draws with.
   for (const char* file : {"DATA\\FONTS\\HEADING.FNT", "DATA\\FONTS\\NORMAL.FNT"}) {
     std::vector<std::string> lines = SplitTextLines(ReadText(file));
-    lines[2 * size_t{'k' - 32}] = "TA45R6BU3";  // a stroke line, then a width line
+    lines[size_t{2} * ('k' - 32)] = "TA45R6BU3";  // a stroke line, then a width line
     WriteText(file, JoinTextLines(lines));
   }
   LoadFonts();
