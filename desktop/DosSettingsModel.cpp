@@ -82,9 +82,13 @@ DosSettingsModel::DosSettingsModel(const DosSettings& settings)
     : settings_(settings), original_(settings) {
   speed = originalSpeed_ = SpeedText(settings.cycles);
   memory = originalMemory_ = std::to_string(settings.memory);
-  for (size_t slot = 0; slot < MaxDiskImages && slot < settings.images.size(); ++slot) {
-    images_[slot] = settings.images[slot];
-    letters[slot] = std::string(1, settings.images[slot].letter);
+  for (size_t i = 0; i < settings.images.size(); ++i) {
+    if (i >= MaxDiskImages) {
+      moreImages_.push_back(settings.images[i]);
+      continue;
+    }
+    images_[i] = settings.images[i];
+    letters[i] = std::string(1, settings.images[i].letter);
   }
 }
 
@@ -125,7 +129,7 @@ bool DosSettingsModel::SetImage(size_t slot, const std::string& host, std::strin
             ", which DOSBox cannot be given\rin a name: rename it to mount it.";
     return false;
   }
-  std::vector<DiskImage> others;
+  std::vector<DiskImage> others = moreImages_;
   const std::optional<DiskImage>& other = images_[1 - slot];
   if (other) others.push_back({other->host, LetterOf(letters[1 - slot]), other->kind});
   char letter = FreeImageLetter(*kind, others);
@@ -201,13 +205,16 @@ std::optional<DosSettings> DosSettingsModel::Result(std::string& error) const {
       }
       image.letter = letter;
     }
-    for (const DiskImage& other : result.images) {
-      if (other.letter == image.letter) {
-        error = std::string("Both images are drive ") + image.letter + ":.";
+    result.images.push_back(image);
+  }
+  result.images.insert(result.images.end(), moreImages_.begin(), moreImages_.end());
+  for (size_t i = 0; i < result.images.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) {
+      if (result.images[i].letter == result.images[j].letter) {
+        error = std::string("Two images are drive ") + result.images[i].letter + ":.";
         return std::nullopt;
       }
     }
-    result.images.push_back(image);
   }
   return result;
 }

@@ -29,7 +29,8 @@ class DosSettingsModel {
   void ToggleFullScreen() { settings_.fullScreen = !settings_.fullScreen; }
   void ToggleOwnFolder();
 
-  // The image in slot 0 or 1, if any.
+  // The image in slot 0 or 1, if any (more images of a profile written by
+  // hand are kept as they are, after these).
   const std::optional<DiskImage>& Image(size_t slot) const { return images_[slot]; }
   // Puts the file host in slot as an image of the kind its extension names,
   // on the first letter free for that kind; false, with a message, for a file
@@ -52,6 +53,7 @@ class DosSettingsModel {
   DosSettings settings_;
   const DosSettings original_;
   std::array<std::optional<DiskImage>, MaxDiskImages> images_;
+  std::vector<DiskImage> moreImages_;  // those of a profile written by hand, kept
   std::string originalSpeed_, originalMemory_;
 };
 

@@ -104,7 +104,7 @@ StartResult RunDosProgram(const std::string& name, const std::string& host, cons
   result.code = Spawn(argv, place.dir, EmulatorEnvironment(headless), log);
   const std::string output = log.empty() ? "" : ReadFile(logDos).value_or("");
   if (const std::string complaints = DosRunComplaints(output); !complaints.empty()) {
-    report << "DOSBox did not take the settings:\n" << MessageText(complaints) << '\n';
+    report << "DOSBox reported:\n" << MessageText(complaints) << '\n';
     LeaveDosReport(complaints);
   }
   // The emulator ends with 0 whatever the DOS program did; anything else is

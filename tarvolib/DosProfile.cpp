@@ -178,10 +178,10 @@ struct AutoexecLine {
   DiskImage image;  // for Image
 };
 
+// Every "mount c" of the folder is the mount, every "imgmount" of the form
+// the shell writes an image, so that what is written reads back the same.
 std::vector<AutoexecLine> ReadAutoexec(const DosConf& profile, const std::string& hostFolder) {
   std::vector<AutoexecLine> lines;
-  bool mounted = false;
-  size_t images = 0;
   for (const std::string& text : profile.AutoexecLines()) {
     AutoexecLine line{text};
     if (IsDosConfCommand(text)) {
@@ -189,20 +189,17 @@ std::vector<AutoexecLine> ReadAutoexec(const DosConf& profile, const std::string
       if (command[0] == '@') command.erase(0, 1);
       const std::vector<std::string> words = CommandWords(command);
       const std::string verb = words.empty() ? "" : ToLower(words[0]);
+      const std::string type = words.size() == 5 ? ToLower(words[4]) : "";
       line.role = Role::Before;
-      if (!mounted && verb == "mount" && words.size() == 3 && DriveWord(words[1]) == 'C' &&
+      if (verb == "mount" && words.size() == 3 && DriveWord(words[1]) == 'C' &&
           WithoutFinalSlash(Unpercent(words[2])) == WithoutFinalSlash(hostFolder)) {
         line.role = Role::Mount;
-        mounted = true;
-      } else if (images < MaxDiskImages && verb == "imgmount" && words.size() == 5 &&
-                 DriveWord(words[1]) && ToLower(words[3]) == "-t") {
-        const std::string type = ToLower(words[4]);
-        if (type == "cdrom" || type == "iso" || type == "floppy") {
-          line.role = Role::Image;
-          line.image = {Unpercent(words[2]), DriveWord(words[1]),
-                        type == "floppy" ? ImageKind::Floppy : ImageKind::CdRom};
-          ++images;
-        }
+      } else if (verb == "imgmount" && words.size() == 5 && DriveWord(words[1]) &&
+                 ToLower(words[3]) == "-t" &&
+                 (type == "cdrom" || type == "iso" || type == "floppy")) {
+        line.role = Role::Image;
+        line.image = {Unpercent(words[2]), DriveWord(words[1]),
+                      type == "floppy" ? ImageKind::Floppy : ImageKind::CdRom};
       }
     }
     lines.push_back(line);
@@ -242,13 +239,17 @@ void Insert(std::vector<AutoexecLine>& lines, size_t at, const std::vector<Autoe
 
 // [autoexec] with the settings' mount, images and commands, its other lines
 // (comments, commands the settings do not name) where they stood.
+// Whether the shell can write a line that mounts image.
+bool Writable(const DiskImage& image) {
+  return !image.host.empty() && !UnquotableCharacter(image.host);
+}
+
+// [autoexec] with the settings' mount, images and commands, its other lines
+// (comments, commands the settings do not name) where they stood. An image
+// line stays as it is while its image does.
 void WriteAutoexec(DosConf& profile, const std::string& hostFolder, const DosSettings& old,
                    const DosSettings& settings) {
-  std::vector<DiskImage> images;
-  for (const DiskImage& image : settings.images) {
-    if (!image.host.empty() && !UnquotableCharacter(image.host) && images.size() < MaxDiskImages)
-      images.push_back(image);
-  }
+  const std::vector<DiskImage>& images = settings.images;
   const bool mount = settings.drives == DosDrives::OwnFolder;
   const bool beforeChanged = old.before != settings.before;
   std::vector<AutoexecLine> lines;
@@ -261,8 +262,11 @@ void WriteAutoexec(DosConf& profile, const std::string& hostFolder, const DosSet
     } else if (line.role == Role::Image) {
       if (image < images.size()) {
         const DiskImage& wanted = images[image];
-        lines.push_back(
-            wanted == line.image ? line : AutoexecLine{ImageLine(wanted), Role::Image, wanted});
+        if (wanted == line.image) {
+          lines.push_back(line);
+        } else if (Writable(wanted)) {
+          lines.push_back({ImageLine(wanted), Role::Image, wanted});
+        }
       }
       ++image;
     } else if (line.role == Role::Before && beforeChanged) {
@@ -281,7 +285,9 @@ void WriteAutoexec(DosConf& profile, const std::string& hostFolder, const DosSet
     Insert(lines, first, {{MountLine(hostFolder), Role::Mount}});
   }
   std::vector<AutoexecLine> added;
-  for (; image < images.size(); ++image) added.push_back({ImageLine(images[image]), Role::Image});
+  for (; image < images.size(); ++image) {
+    if (Writable(images[image])) added.push_back({ImageLine(images[image]), Role::Image});
+  }
   if (!added.empty()) {
     size_t at = After(lines, {Role::Mount, Role::Image});
     if (at == std::string::npos) {
@@ -297,7 +303,6 @@ void WriteAutoexec(DosConf& profile, const std::string& hostFolder, const DosSet
     Insert(lines, End(lines), added);
   }
   std::vector<std::string> texts;
-  texts.reserve(lines.size());
   for (const AutoexecLine& line : lines) texts.push_back(line.text);
   profile.SetAutoexecLines(texts);
 }

@@ -42,7 +42,8 @@ struct DiskImage {
   ImageKind kind = ImageKind::CdRom;
   bool operator==(const DiskImage&) const = default;
 };
-// The images a profile mounts at most.
+// The images the "DOS settings" page edits; a profile written by hand may
+// mount more, which are kept.
 inline constexpr size_t MaxDiskImages = 2;
 
 struct DosSettings {
@@ -71,7 +72,7 @@ DosSettings ReadDosSettings(const DosConf& base, const DosConf& profile,
                             const std::string& hostFolder);
 // Changes profile so that the program gets settings: only what differs from
 // what it gets now is touched, a property equal to what the program gets
-// without it is removed rather than written. An image whose name cannot be
+// without it is removed rather than written. A new image whose name cannot be
 // written for DOSBox (see UnquotableCharacter) is left out.
 void WriteDosSettings(DosConf& profile, const DosConf& base, const std::string& hostFolder,
                       const DosSettings& settings);

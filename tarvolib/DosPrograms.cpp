@@ -172,7 +172,7 @@ void ShowDosReport() {
   const std::optional<std::string> message = ReadFile(file);
   if (!message) return;
   DeleteFile(file);
-  MessageBox("DOSBox did not take the settings", *message, MessageKind::Error);
+  MessageBox("DOSBox reported a problem", *message, MessageKind::Error);
 }
 
 namespace {

@@ -76,9 +76,9 @@ TEST(DosProfileTest, HandWrittenFilesReadAsDosBoxReadsThem) {
        [](const DosSettings& s) {
          EXPECT_EQ(s.drives, DosDrives::OwnFolder);
          EXPECT_EQ(s.images, (std::vector<DiskImage>{{"/cd/keen 100%.iso", 'D', ImageKind::CdRom},
-                                                     {"/fd/disk.img", 'A', ImageKind::Floppy}}));
-         EXPECT_EQ(s.before, (std::vector<std::string>{"imgmount e /cd/third.iso -t cdrom",
-                                                       "SET BLASTER=A220", "mount e /other"}));
+                                                     {"/fd/disk.img", 'A', ImageKind::Floppy},
+                                                     {"/cd/third.iso", 'E', ImageKind::CdRom}}));
+         EXPECT_EQ(s.before, (std::vector<std::string>{"SET BLASTER=A220", "mount e /other"}));
        }},
       {"another folder as C: is a command of the user's", "[autoexec]\nmount c /games\n", "",
        [](const DosSettings& s) {

@@ -173,7 +173,7 @@ TEST_F(DosRunTest, WhatDosBoxRefusedIsToldWithTheFileOnTheRestartedDesktop) {
       "machine.\rIt might now be reset it to default value: svga_s3\rMSG:Can't load messages: "
       "x.lng";
   EXPECT_EQ(ReadText("DATA/TEMP/DOSBOX.TMP"), told);
-  EXPECT_NE(report.str().find("DOSBox did not take the settings"), std::string::npos);
+  EXPECT_NE(report.str().find("DOSBox reported:"), std::string::npos);
   EXPECT_NE(ReadText("DATA/TEMP/DOSBOX.LOG").find("Exit to error"), std::string::npos);
   // The restarted shell shows it once.
   const size_t shown = Snap("dos-refused-settings");
@@ -291,6 +291,9 @@ class RealDosTest : public ShellTest {
               "IF \"%TARVOGAME%\"==\"KEEN\" ECHO SET> BEFORE.TXT\r\n"
               "CONFIG -get \"cpu cycles\" > CYCLES.TXT\r\n"
               "CONFIG -get \"dosbox machine\" > MACHINE.TXT\r\n"
+              "CONFIG -get \"dosbox memsize\" > MEMORY.TXT\r\n"
+              "CONFIG -get \"sblaster sbtype\" > SBTYPE.TXT\r\n"
+              "CONFIG -get \"sblaster oplmode\" > OPLMODE.TXT\r\n"
               "MOUNT E \"" +
                   Host("OUT") +
                   "\" > NUL\r\n"
@@ -324,6 +327,8 @@ TEST_F(RealDosTest, TheProfilesSettingsImagesAndFolderReachTheProgram) {
     DosSettings settings;
     settings.cycles = {CyclesKind::Fixed, 3000};
     settings.machine = "ega";
+    settings.memory = 8;
+    settings.sound = SoundCard::AdLib;
     settings.drives = drives;
     settings.images = {{Host("IMAGES/KEEN.ISO"), 'D', ImageKind::CdRom},
                        {Host("IMAGES/DISK.IMG"), 'A', ImageKind::Floppy}};
@@ -340,9 +345,40 @@ TEST_F(RealDosTest, TheProfilesSettingsImagesAndFolderReachTheProgram) {
     EXPECT_EQ(Made("BEFORE.TXT"), "SET\r\n");
     EXPECT_EQ(Made("CYCLES.TXT"), "fixed 3000");
     EXPECT_EQ(Made("MACHINE.TXT"), "ega");
+    EXPECT_EQ(Made("MEMORY.TXT"), "8");
+    EXPECT_EQ(Made("SBTYPE.TXT") + " " + Made("OPLMODE.TXT"), "none opl2") << "AdLib alone";
     // DOSBox makes the file of a redirection even where IF does not run the
     // command; what it holds tells.
     EXPECT_EQ(Made("SEEN.TXT"), own ? "" : "SEEN\r\n") << "a folder outside its own";
+  }
+}
+
+// The sound cards as DOSBox gives them, found by a program that looks for an
+// AdLib chip as games do.
+TEST_F(RealDosTest, EachSoundCardIsWhatDosBoxGives) {
+  if (!missing.empty())
+    GTEST_SKIP() << missing << " is not installed (./setup.sh test installs it)";
+  fs::copy_file(std::string(TARVO_DOS_PROGRAMS) + "/OPLPROBE.COM", Host("GAMES/KEEN/OPLPROBE.COM"));
+  const std::string program = "C:\\TARVO\\GAMES\\KEEN\\OPLPROBE.COM";
+  struct Case {
+    SoundCard card;
+    const char* found;
+  };
+  const Case cases[] = {{SoundCard::None, "NOOPL"},
+                        {SoundCard::SoundBlaster, "ADLIB"},
+                        {SoundCard::Gravis, "NOOPL"},
+                        {SoundCard::AdLib, "ADLIB"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.card));
+    fs::remove(Host("GAMES/KEEN/RAN.TXT"));
+    DosSettings settings;
+    settings.sound = c.card;
+    std::string error;
+    ASSERT_TRUE(SaveDosSettings(program, settings, error)) << error;
+    ChangeDir("C:\\TARVO\\GAMES\\KEEN");
+    std::ostringstream report;
+    EXPECT_EQ(RunBatchLine(program, report, nullptr), 0) << report.str();
+    EXPECT_EQ(Made("RAN.TXT"), c.found);
   }
 }
 

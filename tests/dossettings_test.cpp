@@ -74,7 +74,7 @@ TEST(DosSettingsModelTest, BoxesAreCheckedWhenTheUserChangedThem) {
          ASSERT_TRUE(m.SetImage(1, "/cd/TWO.ISO", error));
          m.letters[1] = "D";
        },
-       "Both images are drive D:", nullptr},
+       "Two images are drive D:", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

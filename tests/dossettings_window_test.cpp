@@ -53,7 +53,7 @@ TEST_F(DosSettingsWindowTest, TheSpeedAndTheCdImageSetOnThePageReachTheNextStart
   WriteText("GAMES/KEEN/START.BAT",
             "@ECHO OFF\r\nCONFIG -get \"cpu cycles\" > CYCLES.TXT\r\nCOPY D:\\DATA.TXT CD.TXT > "
             "NUL\r\n");
-  ASSERT_EQ(RunChild({*FindProgram("genisoimage"), "-quiet", "-o", Host("GAMES/KEEN/KEEN.ISO"),
+  ASSERT_EQ(RunChild({*FindProgram("genisoimage"), "-quiet", "-o", Host("GAMES/KEEN/GAME.ISO"),
                       tempRoot + "/cd"},
                      {}, tempRoot)
                 .code,
@@ -86,7 +86,8 @@ TEST_F(DosSettingsWindowTest, TheSpeedAndTheCdImageSetOnThePageReachTheNextStart
   Keys({"Return", "b"});
   const FileWindowLayout picker = LayoutFileWindow(FileWindowMode::PickFile);
   ASSERT_TRUE(TitleShown(window, picker.window, "dossettings_window_picker")) << FileText(log);
-  X({"xdotool", "type", "--delay", "100", "keen.i"});
+  // One letter: the name the list types ahead to is not cut by a slow hand.
+  X({"xdotool", "type", "g"});
   Keys({"Return"});
   ASSERT_TRUE(TitleGone(window, picker.window, "dossettings_window_filled")) << FileText(log);
   Keys({"o"});
