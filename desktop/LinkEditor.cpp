@@ -28,6 +28,7 @@
 #include "Text.h"
 #include "Theme.h"
 #include "Widgets.h"
+#include "WindowMarks.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ void MarkAt(LabelRecord& label, int x1, int x2) {
 // The program and path boxes leave room for a "Browse" button at their right.
 constexpr int16_t BrowsedBoxWidth = 140;
 constexpr int16_t BrowseX = 366, BrowseWidth = 52;
+// The height of the row that "Runs in its own window" adds.
+constexpr int16_t OwnWindowRow = 22;
 
 }  // namespace
 
@@ -75,8 +78,15 @@ LinkEditorLayout LayoutLinkEditor(LinkEditorMode mode) {
   SetRect(d.pause, 222, 357, 14, 14);
   SetLabel(d.pauseLabel, 242, 360, "Pause after e&xecution", Font::Normal);
   MarkAt(d.pauseLabel, 79, 85);
-  SetButton(d.ok, 229, 384, 84, 22, adding ? "&Add link" : "&Save");
-  SetButton(d.cancel, 326, 384, 84, 22, "&Cancel");
+  d.hasOwnWindow = SettingOn(Setting::TodaysHabits);
+  const int16_t extra = d.hasOwnWindow ? OwnWindowRow : 0;
+  if (d.hasOwnWindow) {
+    d.window.height = static_cast<int16_t>(d.window.height + extra);
+    SetRect(d.ownWindow, 222, 357 + extra, 14, 14);
+    SetLabel(d.ownWindowLabel, 242, 360 + extra, "Runs &in its own window", Font::Normal);
+  }
+  SetButton(d.ok, 229, 384 + extra, 84, 22, adding ? "&Add link" : "&Save");
+  SetButton(d.cancel, 326, 384 + extra, 84, 22, "&Cancel");
   SetRect(d.icon, IconX, IconY, -1, -1);
   if (adding) SetButton(d.menu, 382, 163, 36, 22, "&Menu");
   if (adding) SetButton(d.group, 222, 163, 36, 22, "&Group");
@@ -124,6 +134,9 @@ ControlList<LinkAction> EditorControls(LinkEditorLayout& d, const LinkEditorMode
       CheckBoxControl(d.pause, LinkAction::Pause).Labelled(d.pauseLabel),
       ButtonControl(d.browseProgram, LinkAction::BrowseProgram),
       ButtonControl(d.browsePath, LinkAction::BrowsePath)};
+  if (d.hasOwnWindow) {
+    controls.Add(CheckBoxControl(d.ownWindow, LinkAction::OwnWindow).Labelled(d.ownWindowLabel));
+  }
   if (model.Mode() == LinkEditorMode::Add) controls.Add(ButtonControl(d.menu, LinkAction::Menu));
   if (model.Mode() == LinkEditorMode::Add && SettingOn(Setting::TodaysHabits)) {
     controls.Add(ButtonControl(d.group, LinkAction::Group));
@@ -140,6 +153,8 @@ bool EditLink(LinkPage& page, size_t index, LinkEditorMode mode) {
   LinkEditorModel model(mode, link, ImageNames());
   LinkEditorLayout d = LayoutLinkEditor(mode);
   d.pause.checked = model.Pause();
+  model.SetOwnWindow(RunsInOwnWindow(link));
+  d.ownWindow.checked = model.OwnWindow();
   ControlList<LinkAction> controls = EditorControls(d, model);
   LinkDosSettings dos(d.dos, controls.Items().back(), mode == LinkEditorMode::Add);
 
@@ -161,7 +176,9 @@ bool EditLink(LinkPage& page, size_t index, LinkEditorMode mode) {
     const LinkField field = LinkEditorModel::FieldOf(*event.action);
     switch (model.Act(*event.action)) {
       case LinkStep::Confirm:
+        if (d.hasOwnWindow) MarkOwnWindow(link, false);
         model.Store(link);
+        if (d.hasOwnWindow) MarkOwnWindow(link, model.OwnWindow());
         page.Save();
         dos.Save(model.Text(LinkField::Program), model.Text(LinkField::Path));
         return true;
@@ -182,6 +199,10 @@ bool EditLink(LinkPage& page, size_t index, LinkEditorMode mode) {
       case LinkStep::PauseBox:
         d.pause.checked = model.Pause();
         DrawCheckBox(d.pause);
+        break;
+      case LinkStep::OwnWindowBox:
+        d.ownWindow.checked = model.OwnWindow();
+        DrawCheckBox(d.ownWindow);
         break;
       case LinkStep::Edit: {
         EditTextBox(BoxOf(d, field), model.TextToEdit(field));

@@ -22,9 +22,15 @@ struct LinkEditorLayout {
   RectRecord well;                         // the etched frame around the icon
   CheckBoxRecord pause;
   LabelRecord pauseLabel;  // "Pause after execution"
+  // With today's habits, below the pause box (the window one row taller, its
+  // buttons one row lower): "Runs in its own window".
+  bool hasOwnWindow = false;
+  CheckBoxRecord ownWindow;
+  LabelRecord ownWindowLabel;
   ImageRecord icon;
 };
 // The editor's records; the dialog stands at a fixed place on the screen.
+// With today's habits (read here) it holds the "Runs in its own window" box.
 LinkEditorLayout LayoutLinkEditor(LinkEditorMode mode);
 
 // Edits link index of page. In add mode "Menu" (key "m") offers the installed

@@ -63,6 +63,9 @@ LinkStep LinkEditorModel::Act(LinkAction action) {
       return mode_ == LinkEditorMode::Add ? LinkStep::MakeGroup : LinkStep::None;
     case LinkAction::DosSettings:
       return LinkStep::DosPage;
+    case LinkAction::OwnWindow:
+      ownWindow_ = !ownWindow_;
+      return LinkStep::OwnWindowBox;
   }
   return LinkStep::None;
 }

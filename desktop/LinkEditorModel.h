@@ -33,6 +33,7 @@ enum class LinkAction {
   Menu,            // "Menu" (add mode): the installed applications
   Group,           // "Group" (add mode, today's habits): a new group instead
   DosSettings,     // "DOS..." (a DOS program): its "DOS settings" page, "o"
+  OwnWindow,       // "Runs in its own window" (today's habits), "i"
 };
 
 // The editor's four texts.
@@ -41,16 +42,17 @@ enum class LinkField { Caption, Program, Parameters, Path };
 // What an action leaves for the dialog to do.
 enum class LinkStep {
   None,
-  Image,       // the icon shown changed
-  PauseBox,    // the check box turned over
-  Edit,        // the text box of the action's field is edited
-  PickFile,    // a file is chosen, whose fields TakeFile gets
-  PickFolder,  // a folder is chosen, whose fields TakeFolder gets
-  Import,      // the installed applications are offered instead
-  MakeGroup,   // the link becomes a new group's, named by the caption
-  DosPage,     // the program's "DOS settings" page opens
-  Confirm,     // the edit is confirmed: Store, save, close
-  Cancel,      // the dialog closes without writing
+  Image,         // the icon shown changed
+  PauseBox,      // the check box turned over
+  OwnWindowBox,  // the "Runs in its own window" box turned over
+  Edit,          // the text box of the action's field is edited
+  PickFile,      // a file is chosen, whose fields TakeFile gets
+  PickFolder,    // a folder is chosen, whose fields TakeFolder gets
+  Import,        // the installed applications are offered instead
+  MakeGroup,     // the link becomes a new group's, named by the caption
+  DosPage,       // the program's "DOS settings" page opens
+  Confirm,       // the edit is confirmed: Store, save, close
+  Cancel,        // the dialog closes without writing
 };
 
 class LinkEditorModel {
@@ -67,6 +69,10 @@ class LinkEditorModel {
   // After editing: a path that does not end in "\" gets one.
   void Edited(LinkField field);
   bool Pause() const { return pause_; }
+  // Whether the link's program runs in a window of its own (the mark kept
+  // beside the link file, see WindowMarks.h).
+  bool OwnWindow() const { return ownWindow_; }
+  void SetOwnWindow(bool ownWindow) { ownWindow_ = ownWindow; }
   // The icon shown: the record's own until it was stepped.
   const std::string& Image() const;
   // Whether the icon was stepped (a new group keeps FOLDER unless it was).
@@ -91,6 +97,7 @@ class LinkEditorModel {
   std::string texts_[4];
   std::string recordImage_;
   bool pause_ = false;
+  bool ownWindow_ = false;
   int current_ = 0;
   bool imageChanged_ = false;
 };

@@ -6,6 +6,7 @@
 #include "LinkFields.h"
 #include "LinkOfFile.h"
 #include "Screens.h"
+#include "WindowMarks.h"
 
 void PageBackdrop::DrawLinks() {
   page_.Draw();
@@ -26,6 +27,7 @@ void StartLink(LinkPage& page, const LinkRecord& link) {
   request.parameters = FieldText(link.Parameters);
   request.path = FieldText(link.Path);
   request.pause = link.PauseAfter == -1;
+  request.ownWindow = RunsInOwnWindow(link);
   SaveScreen("DESKTOP");
   if (const AccessoryEntry* accessory = NamedAccessory(request.path)) {
     PageBackdrop backdrop(page);

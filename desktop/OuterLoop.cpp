@@ -42,7 +42,8 @@ bool IsTree(const fs::path& dir) {
 
 // One batch line; with pauseInside a pause follows, which a DOS program may
 // take inside the emulator.
-StartResult RunLine(const std::string& line, std::ostream& report, bool pauseInside) {
+StartResult RunLine(const std::string& line, std::ostream& report, bool pauseInside,
+                    bool ownWindow = false) {
   if (line.empty() || line == "@ECHO OFF") return {};
   if (IsDriveLine(line)) {
     if (!ChangeDrive(line[0])) report << "Invalid drive: " << line << '\n';
@@ -59,7 +60,7 @@ StartResult RunLine(const std::string& line, std::ostream& report, bool pauseIns
     std::cout << std::endl;
     return {};
   }
-  return RunCommandLine(line, pauseInside, report);
+  return RunCommandLine(line, pauseInside, report, ownWindow);
 }
 
 }  // namespace
@@ -70,13 +71,14 @@ int RunBatchLine(const std::string& line, std::ostream& report, bool* mustPause)
   return result.code;
 }
 
-void RunBatchText(const std::string& text, std::ostream& report) {
+void RunBatchText(const std::string& text, std::ostream& report, bool ownWindow) {
   const std::vector<std::string> lines = SplitTextLines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
     const bool pauseNext = i + 1 < lines.size() && lines[i + 1] == "PAUSE";
-    const StartResult result = RunLine(lines[i], report, pauseNext);
-    // A DOS program's emulator took the pause that follows it.
-    if (result.pausedInside) {
+    const StartResult result = RunLine(lines[i], report, pauseNext, ownWindow);
+    // A DOS program's emulator took the pause that follows it; a program
+    // started beside the desktop wants none.
+    if (result.pausedInside || (result.detached && pauseNext)) {
       ++i;
       continue;
     }
@@ -218,8 +220,12 @@ int RunOuterLoop(const std::string& shellProgram, const std::string& installDir,
     // The shell may have changed the drive table before it handed over.
     LoadDriveTable();
     StartBatchInHome();
+    // The link said its program runs in a window of its own.
+    const std::string ownWindowMarker = installPath + Paths::OwnWindowMarker;
+    const bool ownWindow = FileExists(ownWindowMarker);
+    DeleteFile(ownWindowMarker);
     if (std::optional<std::string> text = ReadFile(batch)) {
-      RunBatchText(*text, report);
+      RunBatchText(*text, report, ownWindow);
     } else {
       report << "tarvo: the shell handed over, but " << HostPath(batch).value_or(batch)
              << " cannot be read\n";

@@ -40,7 +40,9 @@ int RunBatchLine(const std::string& line, std::ostream& report, bool* mustPause 
 // directory stays the shell's own.
 void StartBatchInHome();
 // Runs the lines of a batch file's text in order.
-void RunBatchText(const std::string& text, std::ostream& report);
+// With ownWindow (the link handed over says its program runs in a window of
+// its own) the command starts beside the desktop, as a graphical one does.
+void RunBatchText(const std::string& text, std::ostream& report, bool ownWindow = false);
 
 // The per-user tree: $XDG_DATA_HOME/tarvo when that is an absolute path, else
 // $HOME/.local/share/tarvo; "" when neither is known.

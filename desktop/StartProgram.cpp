@@ -234,8 +234,21 @@ StartResult RunDesktopEntry(const std::string& program, const std::string& name,
 // starts without a shell; a bare name through /bin/sh, given the words the
 // shell reads back exactly ("--" keeps a name that starts with "-" from being
 // read as an option of the shell).
-StartResult RunHostProgram(const std::vector<std::string>& words, const std::string& dir,
+// argv started on its own in dir, beside the desktop.
+StartResult RunDetached(const std::vector<std::string>& argv, const std::string& dir,
+                        std::ostream& report) {
+  std::string error;
+  if (!StartDetached(argv, dir, error))
+    return Failed(report, "Cannot start " + argv[0] + ": " + error);
+  StartResult result;
+  result.detached = true;
+  return result;
+}
+
+StartResult RunHostProgram(const std::vector<std::string>& words, const StartPlace& place,
                            std::ostream& report) {
+  const std::string& dir = place.dir;
+  if (place.ownWindow || IsGraphicalProgram(words[0])) return RunDetached(words, dir, report);
   if (words[0].find('/') == std::string::npos) {
     std::string line;
     for (const std::string& word : words) line += (line.empty() ? "" : " ") + ShellWord(word);
@@ -289,11 +302,12 @@ StartResult StartProgram(const std::string& program, const std::vector<std::stri
   }
   std::vector<std::string> words = {HostText(program)};
   for (const std::string& argument : arguments) words.push_back(HostText(argument));
-  return RunHostProgram(words, place.dir, report);
+  return RunHostProgram(words, place, report);
 }
 
-StartResult RunCommandLine(const std::string& line, bool pauseInside, std::ostream& report) {
-  const StartPlace place{WorkingDir(report), pauseInside};
+StartResult RunCommandLine(const std::string& line, bool pauseInside, std::ostream& report,
+                           bool ownWindow) {
+  const StartPlace place{WorkingDir(report), pauseInside, ownWindow};
   std::string rest;
   const std::string program = CommandProgram(line, rest);
   if (IsDesktopEntryName(program)) {
@@ -320,6 +334,10 @@ StartResult RunCommandLine(const std::string& line, bool pauseInside, std::ostre
     return StartProgram(words->front(), {words->begin() + 1, words->end()}, place, report);
   }
   // What a person typed, with its shell meaning; on the host its names are
-  // UTF-8.
-  return {Spawn({"/bin/sh", "-c", "--", HostText(line)}, place.dir), false, false};
+  // UTF-8. A graphical program's line runs on its own.
+  const std::vector<std::string> shellLine = {"/bin/sh", "-c", "--", HostText(line)};
+  if (place.ownWindow || IsGraphicalProgram(HostText(program))) {
+    return RunDetached(shellLine, place.dir, report);
+  }
+  return {Spawn(shellLine, place.dir), false, false};
 }

@@ -136,3 +136,34 @@ std::vector<Application> InstalledApplications() {
   });
   return apps;
 }
+
+namespace {
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether two programs are the same: the same file where both are found, else
+// the same name.
+bool SameProgram(const std::string& a, const std::string& b) {
+  if (BaseName(a) != BaseName(b)) return false;
+  const std::optional<std::string> foundA = FindProgram(a), foundB = FindProgram(b);
+  if (!foundA || !foundB) return true;
+  std::error_code error;
+  return fs::equivalent(*foundA, *foundB, error) && !error;
+}
+
+}  // namespace
+
+bool IsGraphicalProgram(const std::string& program) {
+  if (program.empty() || IsDesktopEntryName(program)) return false;
+  for (const auto& [id, file] : EntryFiles()) {
+    std::string error;
+    const std::optional<Application> app = LoadApplication(id, file, error);
+    if (!app || app->entry.terminal || app->entry.hidden || app->entry.exec.empty()) continue;
+    const std::vector<std::string> words = CommandWords(app->entry.exec);
+    if (!words.empty() && SameProgram(words[0], program)) return true;
+  }
+  return false;
+}

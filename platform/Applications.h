@@ -51,3 +51,9 @@ std::optional<Application> FindApplication(const std::string& program, std::stri
 // ShownIn the current desktops and whose TryExec is found, sorted by name
 // (letter case ignored), each id once.
 std::vector<Application> InstalledApplications();
+
+// Whether program (a bare name or a path, as a command's first word) is the
+// program of the Exec line of an installed desktop entry that does not run in
+// a terminal (Terminal=false), so that it opens a window of its own: the same
+// file, or the same name when one side is a bare name.
+bool IsGraphicalProgram(const std::string& program);

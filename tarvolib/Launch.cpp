@@ -68,6 +68,12 @@ void LaunchProgram(const LaunchRequest& request) {
                  JoinTextLines(RunBatchLines(drive, path, command, request.pause, installPath)))) {
     DeleteFile(batch);
   }
+  const std::string ownWindow = installPath + Paths::OwnWindowMarker;
+  if (request.ownWindow) {
+    WriteFile(ownWindow, "1\r\n");
+  } else {
+    DeleteFile(ownWindow);
+  }
   // The restarted shell's window fills the screen as this one did.
   const std::string fullScreen = installPath + Paths::FullScreenMarker;
   if (HasBackend() && CurrentBackend().FullScreen()) {

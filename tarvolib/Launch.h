@@ -20,6 +20,9 @@ struct LaunchRequest {
   std::string parameters;  // command-line parameters, as typed
   std::string path;        // working directory including the drive, or a built-in marker
   bool pause = false;      // wait for a key after the command
+  // The program opens a window of its own: it starts beside the desktop, with
+  // no pause (the link's "Runs in its own window").
+  bool ownWindow = false;
 };
 
 // Starts what request names. Returns only for a built-in target, for a

@@ -19,6 +19,8 @@ inline constexpr const char* TarvoCfg = "DATA\\CONFIG\\TARVO.CFG";
 inline constexpr const char* DesktopCfg = "DATA\\CONFIG\\DESKTOP.CFG";
 inline constexpr const char* FileTypeCfg = "DATA\\CONFIG\\FILETYPE.CFG";
 inline constexpr const char* LinkFile = "DATA\\CONFIG\\DESKLINK.DAT";
+// The links whose program runs in a window of its own (see WindowMarks.h).
+inline constexpr const char* WindowMarks = "DATA\\CONFIG\\OWNWIN.CFG";
 // The drive table: which host folder each drive letter stands for.
 inline constexpr const char* DriveTable = "DATA\\CONFIG\\DRIVES.CFG";
 inline constexpr const char* ConfigDir = "DATA\\CONFIG\\";
@@ -34,6 +36,9 @@ inline constexpr const char* RunMarker = "DATA\\TEMP\\RUNSTAT.TMP";
 // so that the restarted shell's window fills it too (a scratch file, gone at
 // exit and at the next first start).
 inline constexpr const char* FullScreenMarker = "DATA\\TEMP\\FULLSCR.TMP";
+// Present while a hand-off is under way for a link whose program runs in a
+// window of its own (a scratch file, taken by the outer loop).
+inline constexpr const char* OwnWindowMarker = "DATA\\TEMP\\OWNWIN.TMP";
 // The id of the accessory that handed over, so that the restarted shell runs
 // it again (a scratch file, taken by the restarted shell).
 inline constexpr const char* ResumeMarker = "DATA\\TEMP\\RESUME.TMP";
