@@ -5,6 +5,8 @@
 #include "DosPrograms.h"
 #include "DosSettingsPage.h"
 #include "HiddenPointer.h"
+#include "Settings.h"
+#include "SettingsTable.h"
 #include "Theme.h"
 
 void LayoutDosButton(ButtonRecord& button) {
@@ -12,12 +14,16 @@ void LayoutDosButton(ButtonRecord& button) {
 }
 
 LinkDosSettings::LinkDosSettings(ButtonRecord& button, ControlBase& control, bool newLink)
-    : button_(button), control_(control), newLink_(newLink) {
+    : button_(button),
+      control_(control),
+      newLink_(newLink),
+      habits_(SettingOn(Setting::TodaysHabits)) {
   control_.kind = ControlKind::Area;
 }
 
 void LinkDosSettings::Update(const std::string& program, const std::string& path) {
-  const std::optional<std::string> dos = DosProgramOf(program, path);
+  const std::optional<std::string> dos =
+      habits_ ? DosProgramOf(program, path) : std::optional<std::string>();
   if (dos.has_value() == program_.has_value()) {
     program_ = dos;
     return;
@@ -53,6 +59,7 @@ void LinkDosSettings::Open() {
 }
 
 void LinkDosSettings::Save(const std::string& program, const std::string& path) {
+  if (!habits_) return;
   const std::optional<std::string> dos = DosProgramOf(program, path);
   if (!dos) return;
   std::string error;

@@ -1,6 +1,9 @@
 // The link editor's way to a DOS program's "DOS settings" page: a button
 // that shows while the link's program is a DOS program, the page it opens,
-// and the profile written when the link is saved (see DosPrograms.h).
+// and the profile written when the link is saved (see DosPrograms.h). They
+// are today's habits: without Setting::TodaysHabits the editor is as it
+// always was, and a new link's program sees every drive, as before profiles
+// (a profile written by hand is still read when the program starts).
 #pragma once
 
 #include <optional>
@@ -37,6 +40,7 @@ class LinkDosSettings {
   ButtonRecord& button_;
   ControlBase& control_;
   bool newLink_;
+  bool habits_;                         // today's habits are on
   std::optional<std::string> program_;  // the DOS program shown for
   std::optional<std::pair<std::string, DosSettings>> confirmed_;
 };

@@ -134,6 +134,7 @@ class DosPageTest : public HomeTreeTest {
     HomeTreeTest::SetUp();
     Touch(homeDir + "/KEEN/KEEN.COM", "\xB4\x3C");
     Touch(homeDir + "/KEEN/KEEN.ISO", "CD001");
+    SetSetting("TARVO.CFG", "TodaysHabits", "1");
     ShowDesktop({MakeLink("Keen", 40, 60, "KEEN.COM", "C:\\HOME\\KEEN\\", "PROGRAM")});
     SaveScreen("DESKTOP");
   }
@@ -222,6 +223,32 @@ TEST_F(DosPageTest, TheButtonShowsForDosProgramsOnlyAndANewLinkSeesItsFolder) {
   Script("key a\n");
   ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Add); }), -1);
   EXPECT_EQ(Profile(), "[autoexec]\r\nmount c \"" + homeDir + "/KEEN\"\r\n");
+}
+
+TEST_F(DosPageTest, AClassicTreeHasNeitherTheButtonNorTheFirstProfile) {
+  SetSetting("TARVO.CFG", "TodaysHabits", "0");
+  ShowDesktop({MakeLink("Keen", 40, 60, "EDIT.EXE", "C:\\HOME\\KEEN\\", "PROGRAM")});
+  const size_t plain = Mark();
+  Script("key Esc\n");
+  ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Add); }), -1);
+  ShowDesktop({MakeLink("Keen", 40, 60, "KEEN.COM", "C:\\HOME\\KEEN\\", "PROGRAM")});
+  const size_t dos = Mark();
+  // "o" is no key of the classic editor; "a" adds the link.
+  Script("key o\nkey a\n");
+  ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Add); }), -1);
+  // Where the button would stand, the window's face as for any other program.
+  auto place = [&](const std::vector<uint8_t>& canvas) {
+    std::vector<uint8_t> part;
+    const ButtonRecord& b = editor.dos;
+    for (int y = b.y; y <= b.y + b.height + 1; ++y) {
+      part.insert(part.end(), canvas.begin() + y * 640 + b.x,
+                  canvas.begin() + y * 640 + b.x + b.width + 2);
+    }
+    return part;
+  };
+  ASSERT_FALSE(Snapped(plain).empty());
+  EXPECT_EQ(place(Snapped(dos)), place(Snapped(plain)));
+  EXPECT_FALSE(fs::exists(homeDir + "/KEEN/KEEN.CONF"));
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ TEST_F(DosSettingsWindowTest, TheSpeedAndTheCdImageSetOnThePageReachTheNextStart
             std::string(reinterpret_cast<const char*>(&count), 2) +
                 std::string(reinterpret_cast<const char*>(&link), sizeof link));
   WriteSetting("DATA\\CONFIG\\TARVO.CFG", "ConfirmExit", "0");
+  WriteSetting("DATA\\CONFIG\\TARVO.CFG", "TodaysHabits", "1");
   fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
   const std::string log = tempRoot + "/tarvo.log";
   const pid_t tarvo = StartTarvo({{"HOME", tempRoot}}, "/dev/null", log);
