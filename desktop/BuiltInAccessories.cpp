@@ -38,7 +38,7 @@ constexpr AccessoryEntry Table[] = {
        RunCalculator();
        return false;
      }},
-    {"FILES", "File browser",
+    {FileBrowserId, "File browser",
      [](const AccessoryRun& run) { return RunFileBrowser(run.backdrop, run.document); }},
 };
 

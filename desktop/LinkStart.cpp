@@ -29,10 +29,11 @@ void StartLink(LinkPage& page, const LinkRecord& link) {
   request.pause = link.PauseAfter == -1;
   request.ownWindow = RunsInOwnWindow(link);
   SaveScreen("DESKTOP");
+  PageBackdrop backdrop(page);
   if (const AccessoryEntry* accessory = NamedAccessory(request.path)) {
-    PageBackdrop backdrop(page);
     RunAccessory(accessory->id, "", &backdrop);
     return;
   }
+  request.backdrop = &backdrop;
   LaunchProgram(request);
 }

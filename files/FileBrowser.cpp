@@ -13,9 +13,6 @@
 
 namespace {
 
-// The id the browser runs under in the accessory table.
-constexpr const char* BrowserId = "FILES";
-
 struct Place {
   std::string folder;
   std::string row;
@@ -62,7 +59,7 @@ bool RunFileBrowser(Backdrop* backdrop, const std::string& startDir) {
     const size_t slash = hostPath.find_last_of('/');
     LeavePlace(
         {HostParent(hostPath), slash == std::string::npos ? hostPath : hostPath.substr(slash + 1)});
-    ResumeAfterHandOff(BrowserId);
+    ResumeAfterHandOff(FileBrowserId);
     LaunchProgram(request);
     // Opened in the shell itself (the text viewer): no hand-off to come back from.
     ResumeAfterHandOff("");

@@ -17,6 +17,8 @@
 inline constexpr char BuiltInMarker = '\r';
 // The id of the text viewer, which documents of the shell's own open in.
 inline constexpr const char* TextViewerId = "TEXTVIEW";
+// The id of the file browser, which folders open in.
+inline constexpr const char* FileBrowserId = "FILES";
 
 // The page of links an accessory runs over (the desktop), as far as an
 // accessory may use it. The page itself belongs to the desktop; an accessory

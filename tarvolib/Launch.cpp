@@ -7,12 +7,47 @@
 #include "Dos.h"
 #include "DosPrograms.h"
 #include "Exit.h"
+#include "HostCommands.h"
+#include "HostDirectory.h"
 #include "Input.h"
 #include "LaunchSteps.h"
 #include "Paths.h"
 #include "Settings.h"
 #include "SettingsTable.h"
 #include "Strings.h"
+
+namespace {
+
+// The host folder a program names as a link or Execute gives it (one word,
+// from the path, or from the home folder where a command without one runs),
+// when it is one.
+std::optional<std::string> FolderNamed(const std::string& program,
+                                       const std::vector<std::string>& arguments,
+                                       const std::string& path) {
+  if (!arguments.empty()) return std::nullopt;
+  // A word of the host shell (a link made from a folder), or a DOS path as
+  // typed or browsed.
+  const std::optional<std::vector<std::string>> words = LiteralWords(program);
+  if (words && words->size() != 1) return std::nullopt;
+  if (!words && program.find(' ') != std::string::npos) return std::nullopt;
+  std::string name = words ? (*words)[0] : program;
+  if (name.rfind("./", 0) == 0) name = name.substr(2);
+  std::optional<std::string> host;
+  if (name.empty()) return std::nullopt;
+  if (name[0] == '/') {
+    host = name;
+  } else if (name[0] == '\\' || name.find(':') != std::string::npos) {
+    host = HostPath(name);
+  } else if (!path.empty()) {
+    host = HostPath(path + "\\" + name);
+  } else if (const std::string home = HomeFolder(); !home.empty()) {
+    host = JoinHostPath(home, name);
+  }
+  if (!host || !IsHostDirectory(*host)) return std::nullopt;
+  return host;
+}
+
+}  // namespace
 
 void LaunchProgram(const LaunchRequest& request) {
   if (const AccessoryEntry* accessory = NamedAccessory(request.path)) {
@@ -50,6 +85,15 @@ void LaunchProgram(const LaunchRequest& request) {
       }
       program = opener;
       arguments = {DocumentArgument(document)};
+    }
+  }
+
+  // A folder opens in the shell's own file browser, unless the desktop's
+  // file manager is chosen and there is one to open it with.
+  if (const std::optional<std::string> folder = FolderNamed(program, arguments, path)) {
+    if (!SettingOn(Setting::DesktopFileManager) || !FindProgram(DesktopOpener)) {
+      RunAccessory(FileBrowserId, *folder, request.backdrop);
+      return;
     }
   }
 

@@ -23,6 +23,9 @@ struct LaunchRequest {
   // The program opens a window of its own: it starts beside the desktop, with
   // no pause (the link's "Runs in its own window").
   bool ownWindow = false;
+  // The page of links the start comes from, for an accessory that runs over
+  // it (a folder's file browser makes links there); null for none.
+  Backdrop* backdrop = nullptr;
 };
 
 // Starts what request names. Returns only for a built-in target, for a

@@ -44,6 +44,10 @@ struct SettingKey {
   SETTING(TodaysHabits, TarvoCfg, "0", NumberOne, "1", "Use today's typing and pointing habits",   \
           "Text fields edit at a caret, prompts take typing, the arrow keys move between links "   \
           "and links can be dragged; off, the shell keeps the classic keys and mouse.")            \
+  SETTING(DesktopFileManager, TarvoCfg, "0", NumberOne, nullptr,                                   \
+          "Open folders in the desktop's file manager",                                            \
+          "A folder opens with xdg-open instead of in the shell's own file browser (which opens "  \
+          "it still where xdg-open is not installed).")                                            \
   SETTING(ShowLinkDescriptions, DesktopCfg, "1", NumberOne, nullptr, "Show link descriptions",     \
           "Each link's caption is shown beside its icon.")                                         \
   SETTING(ShowLinkTargetFiles, DesktopCfg, "1", NumberOne, nullptr, "Show link targets",           \

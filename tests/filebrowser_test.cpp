@@ -25,6 +25,7 @@
 #include "DroppedLink.h"
 #include "FileListing.h"
 #include "FileWindow.h"
+#include "Launch.h"
 #include "LinkFields.h"
 #include "LinkOfFile.h"
 #include "OuterLoop.h"
@@ -575,6 +576,57 @@ TEST_F(FileBrowserTest, TheMouseAloneScrollsAndPages) {
   ASSERT_EQ(Browse(), -1);
   EXPECT_EQ(Snapped(paged), Snapped(pagedByKey));
   EXPECT_EQ(Snapped(stepped), Snapped(steppedByKey));
+}
+
+}  // namespace
+
+namespace {
+
+// A folder's link, a folder typed in Execute and one opened by a command open
+// the shell's own browser at that folder; the desktop's file manager only
+// when the setting chooses it and xdg-open is there to start it.
+TEST_F(FileBrowserTest, FoldersOpenInTheShellsOwnBrowser) {
+  const std::string bin = tempRoot + "/bin";
+  fs::create_directories(bin);
+  Touch(bin + "/xdg-open", "#!/bin/sh\necho \"$*\" > \"" + tempRoot + "/xdg-open.args\"\n");
+  fs::permissions(bin + "/xdg-open", fs::perms::owner_all);
+  const std::string savedPath = GetEnv("PATH");
+  struct Case {
+    const char* what;
+    std::string program, path;
+    const char* fileManager;  // the DesktopFileManager setting
+    bool opener;              // xdg-open on PATH
+    bool browser;             // the shell's browser opens (else the hand-off)
+  } cases[] = {
+      {"a folder link", "./work", "C:\\HOME\\", "0", true, true},
+      {"a folder typed in Execute", "C:\\HOME\\work", "", "0", true, true},
+      {"a folder as a host path", homeDir + "/work", "", "0", true, true},
+      {"the desktop's file manager chosen", "./work", "C:\\HOME\\", "1", true, false},
+      {"no xdg-open installed", "./work", "C:\\HOME\\", "1", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetSetting("TARVO.CFG", "DesktopFileManager", c.fileManager);
+    setenv("PATH", c.opener ? (bin + ":" + savedPath).c_str() : "/usr/bin/no-such-dir", 1);
+    fs::remove(Host("DATA/TEMP/RUN.BAT"));
+    fs::remove(Host("DATA/TEMP/BROWSER.TMP"));
+    LaunchRequest request;
+    request.program = c.program;
+    request.path = c.path;
+    request.backdrop = &backdrop;
+    Script("key Esc\n");
+    const int code = Run([&] { LaunchProgram(request); });
+    setenv("PATH", savedPath.c_str(), 1);
+    if (c.browser) {
+      EXPECT_EQ(code, -1);
+      EXPECT_FALSE(Exists("DATA\\TEMP\\RUN.BAT"));
+      EXPECT_EQ(SplitTextLines(ReadText("DATA\\TEMP\\BROWSER.TMP")).at(0), homeDir + "/work")
+          << "the browser was left in the folder";
+    } else {
+      EXPECT_EQ(code, 2);
+      EXPECT_NE(ReadText("DATA\\TEMP\\RUN.BAT").find("./work"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace
