@@ -22,10 +22,10 @@ namespace {
 
 // The page stands 80 pixels higher than the editor of one association alone
 // did, so that the list of all of them fits below its controls.
-constexpr int16_t Up = 80;
+constexpr int Up = 80;
 
 struct Line {
-  int16_t x, y;
+  int x, y;
   const char* text;
 };
 

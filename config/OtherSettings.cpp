@@ -28,8 +28,8 @@ struct Option {
   const SettingKey* setting;  // its label is the box's
   size_t hotKey;              // 1-based position of the marked letter in the label, its key
   bool firstGroup;
-  int16_t dx, dy;  // the box's place in its group frame
-  int asked;       // the box's place in the order the page asks the controls
+  int dx, dy;  // the box's place in its group frame
+  int asked;   // the box's place in the order the page asks the controls
 };
 
 // In the order the page reads and writes them.

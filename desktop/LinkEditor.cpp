@@ -33,10 +33,10 @@
 namespace {
 
 // The icon well and the icon inside it.
-constexpr int16_t WellX1 = 298, WellY1 = 152, WellX2 = 342, WellY2 = 196;
-constexpr int16_t IconX = 304, IconY = 158;
+constexpr int WellX1 = 298, WellY1 = 152, WellX2 = 342, WellY2 = 196;
+constexpr int IconX = 304, IconY = 158;
 
-void MakeTextBox(TextBoxRecord& box, int16_t y, int16_t maxLength, int16_t width = 196) {
+void MakeTextBox(TextBoxRecord& box, int y, int maxLength, int width = 196) {
   SetRect(box, 222, y, width, 19);
   box.maxLength = maxLength;
 }
@@ -48,10 +48,10 @@ void MarkAt(LabelRecord& label, int x1, int x2) {
 }
 
 // The program and path boxes leave room for a "Browse" button at their right.
-constexpr int16_t BrowsedBoxWidth = 140;
-constexpr int16_t BrowseX = 366, BrowseWidth = 52;
+constexpr int BrowsedBoxWidth = 140;
+constexpr int BrowseX = 366, BrowseWidth = 52;
 // The height of the row that "Runs in its own window" adds.
-constexpr int16_t OwnWindowRow = 22;
+constexpr int OwnWindowRow = 22;
 
 }  // namespace
 
@@ -79,9 +79,9 @@ LinkEditorLayout LayoutLinkEditor(LinkEditorMode mode) {
   SetLabel(d.pauseLabel, 242, 360, "Pause after e&xecution", Font::Normal);
   MarkAt(d.pauseLabel, 79, 85);
   d.hasOwnWindow = SettingOn(Setting::TodaysHabits);
-  const int16_t extra = d.hasOwnWindow ? OwnWindowRow : 0;
+  const int extra = d.hasOwnWindow ? OwnWindowRow : 0;
   if (d.hasOwnWindow) {
-    d.window.height = static_cast<int16_t>(d.window.height + extra);
+    d.window.height += extra;
     SetRect(d.ownWindow, 222, 357 + extra, 14, 14);
     SetLabel(d.ownWindowLabel, 242, 360 + extra, "Runs &in its own window", Font::Normal);
   }

@@ -3,7 +3,6 @@
 // own (the widget gallery does).
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +18,8 @@ std::vector<std::string> SplitMessageLines(const std::string& message);
 
 // Where a line of text is drawn: its top-left corner.
 struct TextPlace {
-  int16_t x = 0;
-  int16_t y = 0;
+  int x = 0;
+  int y = 0;
 };
 
 struct MessageBoxLayout {

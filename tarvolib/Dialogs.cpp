@@ -37,8 +37,8 @@ int WidestLine(const std::vector<std::string>& lines) {
 }
 
 // Rounds (screenSize - size) / 2 half to even: the start that centres size.
-int16_t CentreOnScreen(int screenSize, int size) {
-  return static_cast<int16_t>(RoundHalfEven((screenSize - size) / 2.0));
+int CentreOnScreen(int screenSize, int size) {
+  return static_cast<int>(RoundHalfEven((screenSize - size) / 2.0));
 }
 
 // Greys out everything behind a box when GreyOutOnMsgBox reads as the number 1.
@@ -91,10 +91,9 @@ MessageBoxLayout LayoutMessageBox(const std::string& message, MessageKind kind) 
     SetButton(layout.first, 280, buttonY, 80, 22, "&OK");
   }
   SetButton(layout.second, 326, buttonY, 80, 22, "&No");
-  layout.heading = {static_cast<int16_t>(x + 56), static_cast<int16_t>(y + 33)};
+  layout.heading = {x + 56, y + 33};
   for (int k = 1; k <= n; ++k) {
-    layout.linePlaces.push_back(
-        {static_cast<int16_t>(x + 56), static_cast<int16_t>(y + 35 + 15 * k)});
+    layout.linePlaces.push_back({x + 56, y + 35 + 15 * k});
   }
   return layout;
 }
@@ -166,11 +165,10 @@ InputBoxLayout LayoutInputBox(const std::string& message, const std::string& ico
   SetLabel(layout.label, textX, textY - 16, "I&nput:");
   layout.label.mark = LabelRecord::MarkLine{5, 12, 10};
   const int indented = wx + 53, plain = wx + 12;
-  layout.heading = {static_cast<int16_t>(layout.hasIcon ? indented : plain),
-                    static_cast<int16_t>(wy + 33)};
+  layout.heading = {layout.hasIcon ? indented : plain, wy + 33};
   for (int i = 1; i <= n; ++i) {
     const int x = layout.hasIcon && i <= 2 ? indented : plain;
-    layout.linePlaces.push_back({static_cast<int16_t>(x), static_cast<int16_t>(wy + 35 + 15 * i)});
+    layout.linePlaces.push_back({x, wy + 35 + 15 * i});
   }
   return layout;
 }

@@ -119,7 +119,7 @@ ListBox::ListBox(ListCursor& cursor, TextBoxRecord& well, const RectRecord& firs
 
 RectRecord ListBox::RowRect(int row) const {
   RectRecord r = firstRow_;
-  r.y = static_cast<int16_t>(firstRow_.y + rowStep_ * row);
+  r.y = firstRow_.y + rowStep_ * row;
   return r;
 }
 

@@ -28,10 +28,10 @@ bool ClickedInside(const RectRecord& rect) {
 }  // namespace
 
 void SetRect(RectRecord& rect, int x, int y, int width, int height) {
-  if (x != -1) rect.x = static_cast<int16_t>(x);
-  if (y != -1) rect.y = static_cast<int16_t>(y);
-  if (width != -1) rect.width = static_cast<int16_t>(width);
-  if (height != -1) rect.height = static_cast<int16_t>(height);
+  if (x != -1) rect.x = x;
+  if (y != -1) rect.y = y;
+  if (width != -1) rect.width = width;
+  if (height != -1) rect.height = height;
 }
 
 MarkedText ParseMarked(const std::string& marked) {

@@ -36,6 +36,8 @@ inline const LinkRecord* Named(const std::vector<LinkRecord>& links, const std::
   }
   return nullptr;
 }
+// The answer points into links: a list made for the call would be gone at once.
+const LinkRecord* Named(std::vector<LinkRecord>&& links, const std::string& caption) = delete;
 
 // Where every link that is no group is, reached from a page through the
 // groups it holds (each group once): the path of group captions to it; and

@@ -21,7 +21,7 @@ class DesktopDragWindowTest : public XServerTest {
   // is not there.
   std::pair<int, int> PlaceOf(const std::string& caption) const {
     for (const LinkRecord& link : ParseLinks(ReadText("DATA\\CONFIG\\DESKLINK.DAT"))) {
-      if (FieldText(link.Description) == caption) return {link.X, link.Y};
+      if (FieldText(link.Description) == caption) return {int{link.X}, int{link.Y}};
     }
     return {-1, -1};
   }

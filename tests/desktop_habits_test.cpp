@@ -192,8 +192,8 @@ TEST_F(DesktopHabitsTest, ADragMovesTheLinkAndAClickStillOpensItsMenu) {
     for (const LinkRecord& link : saved) {
       if (Field(link.Description) != "B") continue;
       found = true;
-      EXPECT_EQ(link.X, c.x);
-      EXPECT_EQ(link.Y, c.y);
+      EXPECT_EQ(int{link.X}, c.x);
+      EXPECT_EQ(int{link.Y}, c.y);
     }
     EXPECT_TRUE(found);
     EXPECT_EQ(saved.size(), links.size());

@@ -140,7 +140,8 @@ TEST_F(GroupPageTest, EveryLinkOperationWorksOnTheGroupsOwnLinks) {
   ASSERT_EQ(
       RunDesktopWith(OpenGames() + ClickIcon(20, 168) + "key m\nkey Right\nkey Right\nkey Enter\n"),
       3);
-  const LinkRecord* cards = Named(PageLinks("G1"), "Cards");
+  const std::vector<LinkRecord> cardsPage = PageLinks("G1");
+  const LinkRecord* cards = Named(cardsPage, "Cards");
   ASSERT_TRUE(cards);
   EXPECT_EQ(std::make_pair(int{cards->X}, int{cards->Y}), std::make_pair(20 + 2 * ArrowStep, 168));
   // Open/run starts the group's link as the desktop starts one.
@@ -186,7 +187,8 @@ TEST_F(GroupPageTest, AGroupIsRenamedAndRemovedKeepingItsLinks) {
          "key Backspace\nkey Backspace\ntype Board games\nkey Enter\n" +
          ClickLine(editor.next) + "key s\n");
   ASSERT_EQ(RunDesktopWith(""), 3);
-  const LinkRecord* renamed = Named(PageLinks(""), "Board games");
+  const std::vector<LinkRecord> renamedPage = PageLinks("");
+  const LinkRecord* renamed = Named(renamedPage, "Board games");
   ASSERT_TRUE(renamed);
   EXPECT_EQ(GroupIdOf(*renamed), "G1");
   EXPECT_NE(FieldText(renamed->Image), "FOLDER");  // the next icon was chosen
@@ -287,7 +289,8 @@ TEST_F(GroupPageTest, TheAddEditorMakesANewGroupWithTodaysHabits) {
   Script("key l\n");
   Snap("group_add_editor");
   ASSERT_EQ(RunDesktopWith(ClickLine(editor.group)), 3);
-  const LinkRecord* made = Named(PageLinks(""), "New group");
+  const std::vector<LinkRecord> madePage = PageLinks("");
+  const LinkRecord* made = Named(madePage, "New group");
   ASSERT_TRUE(made);
   EXPECT_EQ(std::make_pair(int{made->X}, int{made->Y}),
             std::make_pair(NewLinkPlace.x, NewLinkPlace.y));
@@ -305,7 +308,8 @@ TEST_F(GroupPageTest, TheAddEditorMakesANewGroupWithTodaysHabits) {
   for (int i = 0; i < 12; ++i) clear += "key Backspace\n";
   ASSERT_EQ(RunDesktopWith("key l\nkey d\n" + clear + "type Tools\nkey Enter\nkey Right\nkey g\n"),
             3);
-  const LinkRecord* tools = Named(PageLinks(""), "Tools");
+  const std::vector<LinkRecord> toolsPage = PageLinks("");
+  const LinkRecord* tools = Named(toolsPage, "Tools");
   ASSERT_TRUE(tools);
   EXPECT_TRUE(IsGroup(*tools));
   EXPECT_NE(FieldText(tools->Image), "FOLDER");

@@ -108,10 +108,13 @@ std::string RunBounded(const std::function<std::string()>& check) {
     close(pipeFds[0]);
     // Anyone's, not root's: root reads an unreadable folder.
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+#if !defined(__SANITIZE_ADDRESS__)
+    // (The address sanitizer's shadow memory alone is far larger.)
     rlimit memory{};
     getrlimit(RLIMIT_AS, &memory);
     memory.rlim_cur = 2ull << 30;
     setrlimit(RLIMIT_AS, &memory);
+#endif
     alarm(20);
     const std::string problem = check();
     (void)!write(pipeFds[1], problem.data(), problem.size());

@@ -374,6 +374,11 @@ TEST(LimitedChildTest, WorkIsEndedAtItsLimits) {
       EXPECT_EQ(answer, "icon");
     } else {
       EXPECT_FALSE(answer);
+#if defined(__SANITIZE_ADDRESS__)
+      // The address sanitizer ends a child that is refused memory itself: the
+      // work gives no answer, but no reason either.
+      if (std::string(c.reason) == "more memory") continue;
+#endif
       EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
   }
