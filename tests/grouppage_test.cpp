@@ -276,7 +276,8 @@ TEST_F(GroupPageTest, WithTodaysHabitsTheArrowsAndADragWorkOnTheGroupsLinks) {
   ASSERT_EQ(
       RunDesktopWith(OpenGames() + "move 30 180\ndown left\nmove 40 190\nmove 210 300\nup left\n"),
       3);
-  const LinkRecord* cards = Named(PageLinks("G1"), "Cards");
+  const std::vector<LinkRecord> group = PageLinks("G1");
+  const LinkRecord* cards = Named(group, "Cards");
   ASSERT_TRUE(cards);
   EXPECT_EQ(std::make_pair(int{cards->X}, int{cards->Y}), std::make_pair(200, 288));
   EXPECT_EQ(ReadText(PageLinkFile("")), desktopFile);
