@@ -34,6 +34,7 @@ DosSettings Changed(DosSettings settings, const std::string& spec) {
   if (mask & 64) {
     // The page's two images, then those of the file beyond them.
     std::vector<DiskImage> images;
+    images.reserve(MaxDiskImages + settings.images.size());
     for (int i = 0; i < byte(6) % 3; ++i) {
       images.push_back({"/img/" + std::string(1, static_cast<char>('a' + i)) + "%.iso",
                         static_cast<char>('D' + i), ImageKind::CdRom});

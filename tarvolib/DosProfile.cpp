@@ -303,6 +303,7 @@ void WriteAutoexec(DosConf& profile, const std::string& hostFolder, const DosSet
     Insert(lines, End(lines), added);
   }
   std::vector<std::string> texts;
+  texts.reserve(lines.size());
   for (const AutoexecLine& line : lines) texts.push_back(line.text);
   profile.SetAutoexecLines(texts);
 }

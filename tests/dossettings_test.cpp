@@ -126,6 +126,17 @@ TEST(DosSettingsModelTest, ChoicesStepRoundAndImagesAndCommandsAreChecked) {
   EXPECT_EQ(model.Commands(), std::vector<std::string>{"SET BLASTER=A220"});
 }
 
+// The pixels of a canvas in rect and one pixel beyond its right and bottom
+// edges, where a window's or a button's shadow is.
+std::vector<uint8_t> Region(const std::vector<uint8_t>& canvas, const RectRecord& rect) {
+  std::vector<uint8_t> part;
+  for (int y = rect.y; y <= rect.y + rect.height + 1; ++y) {
+    const auto row = canvas.begin() + static_cast<ptrdiff_t>(y) * ScreenWidth;
+    part.insert(part.end(), row + rect.x, row + rect.x + rect.width + 2);
+  }
+  return part;
+}
+
 // A DOS program KEEN.COM with its CD image in <home>/KEEN, linked from the
 // desktop.
 class DosPageTest : public HomeTreeTest {
@@ -208,17 +219,8 @@ TEST_F(DosPageTest, TheButtonShowsForDosProgramsOnlyAndANewLinkSeesItsFolder) {
   ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
   // The editor's window, pixel for pixel (the desktop behind it is not the
   // point).
-  auto window = [&](const std::vector<uint8_t>& canvas) {
-    std::vector<uint8_t> part;
-    const WindowRecord& w = editor.window;
-    for (int y = w.y; y <= w.y + w.height + 1; ++y) {
-      const auto row = canvas.begin() + static_cast<ptrdiff_t>(y) * ScreenWidth;
-      part.insert(part.end(), row + w.x, row + w.x + w.width + 2);
-    }
-    return part;
-  };
   ASSERT_FALSE(Snapped(plain).empty());
-  EXPECT_EQ(window(Snapped(changed)), window(Snapped(plain)));
+  EXPECT_EQ(Region(Snapped(changed), editor.window), Region(Snapped(plain), editor.window));
   // A link added for a DOS program gets a profile that shows it its folder.
   Script("key a\n");
   ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Add); }), -1);
@@ -237,17 +239,8 @@ TEST_F(DosPageTest, AClassicTreeHasNeitherTheButtonNorTheFirstProfile) {
   Script("key o\nkey a\n");
   ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Add); }), -1);
   // Where the button would stand, the window's face as for any other program.
-  auto place = [&](const std::vector<uint8_t>& canvas) {
-    std::vector<uint8_t> part;
-    const ButtonRecord& b = editor.dos;
-    for (int y = b.y; y <= b.y + b.height + 1; ++y) {
-      part.insert(part.end(), canvas.begin() + y * 640 + b.x,
-                  canvas.begin() + y * 640 + b.x + b.width + 2);
-    }
-    return part;
-  };
   ASSERT_FALSE(Snapped(plain).empty());
-  EXPECT_EQ(place(Snapped(dos)), place(Snapped(plain)));
+  EXPECT_EQ(Region(Snapped(dos), editor.dos), Region(Snapped(plain), editor.dos));
   EXPECT_FALSE(fs::exists(homeDir + "/KEEN/KEEN.CONF"));
 }
 

@@ -1,6 +1,6 @@
 // The "DOS settings" page in a real window (Xvfb, xdotool, ImageMagick):
 // the speed typed and a CD image chosen for a DOS program's link, and the next
-// start of the link runs in DOSBox, in a window of its own, with both.
+// start of the link runs in DOSBox with both.
 // Skipped, with a message, where those programs are not installed.
 #include <filesystem>
 #include <fstream>
@@ -65,6 +65,10 @@ TEST_F(DosSettingsWindowTest, TheSpeedAndTheCdImageSetOnThePageReachTheNextStart
                 std::string(reinterpret_cast<const char*>(&link), sizeof link));
   WriteSetting("DATA\\CONFIG\\TARVO.CFG", "ConfirmExit", "0");
   WriteSetting("DATA\\CONFIG\\TARVO.CFG", "TodaysHabits", "1");
+  // DOSBox draws nowhere: what is on trial in this window is the page, and
+  // a second client of the test's X server can be refused when the machine
+  // is busy.
+  WriteSetting("DATA\\CONFIG\\TARVO.CFG", "DosEmulator", "env SDL_VIDEODRIVER=dummy dosbox");
   fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
   const std::string log = tempRoot + "/tarvo.log";
   const pid_t tarvo = StartTarvo({{"HOME", tempRoot}}, "/dev/null", log);
