@@ -6,6 +6,7 @@
 
 #include "Dialogs.h"
 #include "Dos.h"
+#include "FileListing.h"
 #include "HostFile.h"
 #include "ProcessState.h"
 #include "Screen.h"
@@ -18,12 +19,23 @@ struct FileState {
   std::set<std::string> said;
   std::vector<FileNotice> pending;
 };
-FileState state;
-const StateReset fileStateReset([] { state = FileState{}; });
+FileState& State() {
+  static FileState state;
+  return state;
+}
+const StateReset fileStateReset([] { State() = FileState{}; });
 
 // The key a file is known by: its host path when it has one.
 std::string Key(const std::string& dosPath) {
   return HostPath(dosPath).value_or(dosPath);
+}
+
+// A file as a message names it: by its DOS path on the drive that maps it,
+// else by its host path, cut at the front to fit a message box.
+std::string Named(const std::string& dosPath) {
+  const std::optional<std::string> host = HostPath(dosPath);
+  if (!host) return dosPath;
+  return CutLeft(ShownName(DirectoryText(*host)), 52);
 }
 
 void Say(const FileNotice& notice) {
@@ -45,22 +57,22 @@ std::optional<std::string> ReadOwnedFile(const std::string& dosPath, bool* unrea
   if (unreadable) *unreadable = cannotRead;
   if (!cannotRead) {
     // Read again (or gone): what the shell holds from now on is the file's.
-    if (!state.unreadable.empty()) {
-      state.unreadable.erase(Key(dosPath));
-      state.said.erase(Key(dosPath));
+    if (!State().unreadable.empty()) {
+      State().unreadable.erase(Key(dosPath));
+      State().said.erase(Key(dosPath));
     }
     return bytes;
   }
   const std::string key = Key(dosPath);
-  state.unreadable.insert(key);
-  if (state.said.insert(key).second) {
-    state.pending.push_back(UnreadableFileNotice(dosPath, error));
+  State().unreadable.insert(key);
+  if (State().said.insert(key).second) {
+    State().pending.push_back(UnreadableFileNotice(dosPath, error));
   }
   return std::nullopt;
 }
 
 bool OwnedFileUnreadable(const std::string& dosPath) {
-  return state.unreadable.count(Key(dosPath)) != 0;
+  return State().unreadable.count(Key(dosPath)) != 0;
 }
 
 bool SaveOwnedFile(const std::string& dosPath, const std::string& bytes) {
@@ -75,29 +87,29 @@ bool SaveOwnedFile(const std::string& dosPath, const std::string& bytes) {
 }
 
 void ShowFileNotices() {
-  while (!state.pending.empty()) {
-    const FileNotice notice = state.pending.front();
-    state.pending.erase(state.pending.begin());
+  while (!State().pending.empty()) {
+    const FileNotice notice = State().pending.front();
+    State().pending.erase(State().pending.begin());
     Say(notice);
   }
 }
 
 FileNotice UnreadableFileNotice(const std::string& dosPath, int error) {
   return {"A file cannot be read",
-          dosPath + "\rcannot be read: " + FileErrorText(error) +
+          Named(dosPath) + "\rcannot be read: " + FileErrorText(error) +
               ".\rThe shell will not write over it, so\rthat nothing in it is lost. Make it\r"
               "readable, then start the shell again."};
 }
 
 FileNotice RefusedSaveNotice(const std::string& dosPath) {
   return {"Not saved",
-          dosPath +
+          Named(dosPath) +
               "\rwas not saved: it could not be read,\rand saving would write over what "
               "it\rholds. Your change is kept until it\rcan be read again."};
 }
 
 FileNotice FailedSaveNotice(const std::string& dosPath, int error) {
-  return {"Not saved", dosPath + "\rcould not be saved: " + FileErrorText(error) +
+  return {"Not saved", Named(dosPath) + "\rcould not be saved: " + FileErrorText(error) +
                            ".\rThe file is as it was; your change is\rkept until a save "
                            "succeeds."};
 }

@@ -139,7 +139,7 @@ TEST_F(BadDiskTest, SettingsAreNotWrittenOverOrLostWithoutAWord) {
   EXPECT_EQ(ReadSetting(Settings, "ConfirmExit", "1"), "0");
 }
 
-TEST(FileNoticeTest, EachNamesTheFileAndTheReason) {
+TEST_F(BadDiskTest, EachNoticeNamesTheFileAndTheReason) {
   const std::string file = "C:\\TARVO\\DATA\\CONFIG\\DESKLINK.DAT";
   for (const FileNotice& notice :
        {UnreadableFileNotice(file, EACCES), FailedSaveNotice(file, ENOSPC),
