@@ -1,4 +1,5 @@
-// The configuration hub: three picture buttons, one for each settings page.
+// The configuration hub: three picture buttons, one for each settings page,
+// and with today's habits a fourth for the drives.
 // Each page draws over the hub and is removed by restoring the hub's pixels
 // saved as CONF, so the hub never redraws itself.
 #include "Config.h"
@@ -40,6 +41,12 @@ const HubEntry Entries[HubPageCount] = {
      }},
     {"MISCOPT", "&Other settings", "Tweak various aspects of Tarvo, like how the desktop",
      "acts and if certain things require confirmation.", 6, OtherSettings},
+    {"DISK", "&Drives", "Map drive letters to folders of this computer, so that",
+     "links and DOS programs reach them by a short path.", 6,
+     [] {
+       DrivesPage();
+       return false;
+     }},
 };
 
 // A page's picture button (its title names it), or Close.
@@ -48,9 +55,9 @@ enum class HubAction : int { Close = -1 };
 void DrawHub(HubLayout& l, const ControlSet& controls) {
   DrawWindow(l.window);
   controls.Draw();
-  for (ImageRecord& icon : l.icons) DrawImage(icon);
+  for (int i = 0; i < l.pages; ++i) DrawImage(l.icons[i]);
   const int colour = ThemeColors.ClrWindowText;
-  for (int i = 0; i < HubPageCount; ++i) {
+  for (int i = 0; i < l.pages; ++i) {
     const LabelRecord& title = l.titles[i];
     DrawText(Entries[i].line1, title.x, title.y + 15, colour, Font::Normal);
     DrawText(Entries[i].line2, title.x, title.y + 29, colour, Font::Normal);
@@ -72,9 +79,11 @@ HubLayout LayoutHub() {
   HubLayout l;
   const int wx = static_cast<int>(RoundHalfEven((640 - 410) / 2.0)),
             wy = static_cast<int>(RoundHalfEven((480 - 245) / 2.0));
-  SetRect(l.window, wx, wy, 410, 245);
+  l.pages = SettingOn(Setting::TodaysHabits) ? HubPageCount : 3;
+  const int extra = 60 * (l.pages - 3);
+  SetRect(l.window, wx, wy, 410, 245 + extra);
   l.window.caption.Set("Configuration");
-  for (int i = 0; i < HubPageCount; ++i) {
+  for (int i = 0; i < l.pages; ++i) {
     ButtonRecord& picture = l.pictures[i];
     SetRect(picture, wx + 14, wy + 36 + 60 * i, 46, 46);
     picture.noFace = true;
@@ -83,14 +92,14 @@ HubLayout LayoutHub() {
     SetLabel(l.titles[i], picture.x + 60, picture.y, Entries[i].title);
     l.titles[i].mark = LabelRecord::MarkLine{-1, Entries[i].markEnd, 11};
   }
-  SetButton(l.close, wx + 305, wy + 210, 92, 22, "&Close");
+  SetButton(l.close, wx + 305, wy + 210 + extra, 92, 22, "&Close");
   return l;
 }
 
 bool ConfigurationHub() {
   HubLayout l = LayoutHub();
   ControlList<HubAction> controls;
-  for (int i = 0; i < HubPageCount; ++i) {
+  for (int i = 0; i < l.pages; ++i) {
     controls.Add(ButtonControl(l.pictures[i], static_cast<HubAction>(i)).Labelled(l.titles[i]));
   }
   controls.Add(ButtonControl(l.close, HubAction::Close).Cancel());

@@ -3,22 +3,64 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "AssociationModel.h"
 #include "Images.h"
 #include "Widgets.h"
 
-// The hub's pages: theme selector, file associations, other settings.
-constexpr int HubPageCount = 3;
+// The hub's pages: theme selector, file associations, other settings, and
+// with today's habits the drives.
+constexpr int HubPageCount = 4;
 struct HubLayout {
+  int pages = 3;  // the pages shown: 3, or 4 with today's habits
   WindowRecord window;
   ButtonRecord pictures[HubPageCount];  // one picture button a page
   ImageRecord icons[HubPageCount];
   LabelRecord titles[HubPageCount];  // right of the pictures, naming the pages
   ButtonRecord close;
 };
-// The hub window centred on the screen.
+// The hub window centred on the screen as the three classic pages have it; a
+// fourth page makes it one row taller below, the others staying in place.
 HubLayout LayoutHub();
+
+// The drives page: the drive table's mappings in a list, and the buttons that
+// add (through the folder picker), change and remove them.
+constexpr int DriveTableRows = 9;
+struct DrivesLayout {
+  WindowRecord window;
+  LabelRecord listLabel;  // "Drives:" above the list
+  TextBoxRecord well;
+  RectRecord firstRow;
+  ButtonRecord up, down;
+  RectRecord track;
+  ButtonRecord add, change, remove, close;
+};
+DrivesLayout LayoutDrives();
+// Row 0..DriveTableRows-1 of the list.
+RectRecord DriveTableRowRect(int row);
+
+// A row of the drives page: a drive letter and its folder, and where it comes
+// from.
+struct DriveRow {
+  char letter = 0;
+  std::string folder;
+  bool inTable = false;       // the drive table has the letter
+  bool fromVariable = false;  // TARVO_DRIVE_<L> gives its folder in this run
+};
+// Every drive there is (see MappedDrives), in letter order.
+std::vector<DriveRow> DriveRowsNow();
+// A row's text in the list: "D:  folder" (the folder cut at its start to fit
+// the row), with " (TARVO_DRIVE_D)" when the variable gives it.
+std::string DriveRowText(const DriveRow& row, size_t columns);
+// The changes of the page, each saved at once; "" when done, else why not.
+// AddDriveFor maps the first free letter from D: to folder (a folder may
+// already have letters); ChangeDriveFolder gives a letter of the table another
+// folder; RemoveDriveLetter takes a letter out of the table.
+std::string AddDriveFor(const std::string& folder, char* added = nullptr);
+std::string ChangeDriveFolder(char letter, const std::string& folder);
+std::string RemoveDriveLetter(char letter);
 
 struct ThemeSelectorLayout {
   WindowRecord window;
@@ -67,3 +109,5 @@ void FileAssociationEditor();
 // toggle of the captions or of the targets beside them counts as a change of
 // the look, saved or not.
 bool OtherSettings();
+// Lists, adds, changes and removes the drives of the drive table.
+void DrivesPage();

@@ -120,7 +120,8 @@ TEST_F(ConfigTest, HubScreen) {
   const HubLayout l = LayoutHub();
   EXPECT_EQ(l.window.x, 115);
   EXPECT_EQ(l.window.y, 118);
-  for (const ButtonRecord& picture : l.pictures) {
+  for (int i = 0; i < l.pages; ++i) {
+    const ButtonRecord& picture = l.pictures[i];
     // Raised, its face left as the window's, with an icon inside.
     EXPECT_EQ(Pixel(s, picture.x, picture.y), 15);
     EXPECT_EQ(Pixel(s, picture.x + 46, picture.y + 46), 0);

@@ -9,12 +9,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "Config.h"
+#include "ConfigPages.h"
+#include "Controls.h"
 #include "DeskKit.h"
 #include "Desktop.h"
 #include "DialogLayout.h"
 #include "Dos.h"
 #include "DriveOffer.h"
 #include "FileLink.h"
+#include "FileWindow.h"
 #include "Fixture.h"
 #include "HostCommands.h"
 #include "Launch.h"
@@ -22,6 +26,7 @@
 #include "OuterLoop.h"
 #include "Paths.h"
 #include "Settings.h"
+#include "SettingsTable.h"
 
 namespace {
 
@@ -232,6 +237,91 @@ TEST_F(DriveOfferTest, NoAddsNothing) {
   EXPECT_FALSE(Exists("DATA\\CONFIG\\DRIVES.CFG"));
   EXPECT_EQ(CountColour(Snapped(after), 284, 234, 315, 265, ThemeColors.ClrDesktop), 32 * 32)
       << "the question is gone and no link is drawn";
+}
+
+}  // namespace
+
+namespace {
+
+// The drives page of the configuration, headless: Add maps the folder the
+// picker chooses to the first free letter, Change gives it another folder,
+// Remove takes it out; a letter the table does not hold is not changed.
+class DrivesPageTest : public DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    WriteSetting(Setting::TodaysHabits, "1");
+    fs::create_directories(home + "/Documents");
+    fs::create_directories(home + "/Games");
+    ShowDesktop({});
+  }
+  // Notes the drive table when the script reaches this point.
+  void NoteTable() {
+    AtThisPoint([this] { tables.push_back(DriveTableText(ReadDriveTable())); });
+  }
+  std::vector<std::string> tables;
+};
+
+TEST_F(DrivesPageTest, AddChangeAndRemoveThroughThePicker) {
+  const FileWindowLayout picker = LayoutFileWindow(FileWindowMode::PickFolder);
+  // Add: into Documents, then OK.
+  Script("key a\ntype Doc\nkey Enter\n" + ClickLine(picker.open));
+  NoteTable();
+  Snap("drives_page");
+  // Change: from Documents up to the home folder, into Games, OK.
+  Script("key h\nkey Backspace\ntype Gam\nkey Enter\n" + ClickLine(picker.open));
+  NoteTable();
+  // C: is no drive of the table: Remove says so and changes nothing.
+  Script("key Up\nkey r\n");
+  const size_t refused = Snap("drives_page_refused");
+  Script("key Enter\nkey Down\nkey r\n");
+  NoteTable();
+  Script("key c\n");
+  ASSERT_EQ(Run([] { DrivesPage(); }), -1);
+  ASSERT_EQ(tables.size(), 3u);
+  EXPECT_EQ(tables[0], "$D,\"" + home + "/Documents\"\r\n");
+  EXPECT_EQ(tables[1], "$D,\"" + home + "/Games\"\r\n");
+  EXPECT_EQ(tables[2], "");
+  EXPECT_FALSE(Snapped(refused).empty());
+  EXPECT_EQ(ReadText("DATA\\CONFIG\\DRIVES.CFG"), "");
+}
+
+TEST_F(DrivesPageTest, RowsShowTheLetterTheFolderAndAVariableThatWins) {
+  struct Case {
+    DriveRow row;
+    size_t columns;
+    std::string text;
+  } cases[] = {
+      {{'D', "/home/me/Documents", true, false}, 40, "D:  /home/me/Documents"},
+      {{'E', "/media/usb", true, true}, 40, "E:  /media/usb (TARVO_DRIVE_E)"},
+      {{'F', "/home/me/a/very/long/way/to/the/folder", true, false},
+       24,
+       "F:  ...way/to/the/folder"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DriveRowText(c.row, c.columns), c.text);
+  EXPECT_EQ(AddDriveFor(tempRoot + "/missing"), "This folder does not exist.");
+  EXPECT_TRUE(ReadDriveTable().empty());
+}
+
+TEST_F(DrivesPageTest, TheHubGainsAFourthPageWithTodaysHabitsAndKeepsTheOthers) {
+  const HubLayout today = LayoutHub();
+  WriteSetting(Setting::TodaysHabits, "0");
+  const HubLayout classic = LayoutHub();
+  EXPECT_EQ(classic.pages, 3);
+  ASSERT_EQ(today.pages, 4);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(today.pictures[i].x, classic.pictures[i].x);
+    EXPECT_EQ(today.pictures[i].y, classic.pictures[i].y);
+  }
+  EXPECT_EQ(today.window.y, classic.window.y);
+  EXPECT_EQ(today.window.height, classic.window.height + 60);
+  EXPECT_EQ(today.close.y, classic.close.y + 60);
+  // The fourth picture opens the drives page.
+  WriteSetting(Setting::TodaysHabits, "1");
+  Script("key d\n");
+  Snap("config_hub_drives");
+  Script("key c\nkey c\n");
+  ASSERT_EQ(Run([] { ConfigurationHub(); }), -1);
 }
 
 }  // namespace
