@@ -76,6 +76,19 @@ struct Captions {
   bool descriptions = false, targets = false, storedCase = false;
 };
 
+// The length of a field's text without its trailing blanks, looked at eight
+// bytes at a time: a page of many links asks it of every caption.
+size_t TrimmedLength(std::string_view text) {
+  constexpr uint64_t Blanks = 0x2020202020202020;
+  size_t n = text.size();
+  for (uint64_t word = 0; n >= 8; n -= 8) {
+    std::memcpy(&word, text.data() + n - 8, 8);
+    if (word != Blanks) break;
+  }
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return n;
+}
+
 Captions CaptionsNow() {
   return {SettingOn(Setting::ShowLinkDescriptions), SettingOn(Setting::ShowLinkTargetFiles),
           SettingOn(Setting::TodaysHabits)};
@@ -107,7 +120,7 @@ LinkTexts TextsOf(const LinkRecord& link, const Captions& captions) {
     t.secondX = link.X + 38;
     t.secondY = link.Y + 18;
   } else {
-    const std::string_view trimmed = caption.substr(0, caption.find_last_not_of(' ') + 1);
+    const std::string_view trimmed = caption.substr(0, TrimmedLength(caption));
     t.firstX = CentredCaptionX(link.X, TextWidth(trimmed, Font::Normal));
     t.firstY = link.Y + 38;
     t.firstFont = Font::Normal;
@@ -119,7 +132,7 @@ LinkTexts TextsOf(const LinkRecord& link, const Captions& captions) {
 // buffer when it is a program.
 std::string_view Lowered(const LinkTexts& t, char (&buffer)[sizeof LinkRecord::Program]) {
   if (!t.lowerSecond) return t.second;
-  const size_t length = t.second.find_last_not_of(' ') + 1;
+  const size_t length = TrimmedLength(t.second);
   for (size_t i = 0; i < length; ++i) buffer[i] = LowerChar(t.second[i]);
   return std::string_view(buffer, length);
 }
@@ -163,7 +176,7 @@ class IconCache {
 // alone (the cheap look that decides for most texts of a crowded page) or
 // from its glyphs.
 bool HiddenByLength(const FrontToBack& painter, std::string_view text, int x, int y, Font font) {
-  const std::optional<PixelBox> bound = TextBound(text.find_last_not_of(' ') + 1, x, y, font);
+  const std::optional<PixelBox> bound = TextBound(TrimmedLength(text), x, y, font);
   return bound && painter.Hides(*bound);
 }
 bool HiddenByGlyphs(const FrontToBack& painter, std::string_view text, int x, int y, Font font) {
@@ -225,7 +238,7 @@ int LinkPage::HitWithCaptions(int mx, int my) const {
   const Captions captions = CaptionsNow();
   char program[sizeof LinkRecord::Program];
   auto within = [&](std::string_view text, int x, int y, Font font) {
-    const int width = TextWidth(text.substr(0, text.find_last_not_of(' ') + 1), font);
+    const int width = TextWidth(text.substr(0, TrimmedLength(text)), font);
     return x <= mx && mx <= x + width + 1 && y <= my && my <= y + 13;
   };
   for (size_t i = links.size(); i-- > 0;) {

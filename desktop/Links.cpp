@@ -26,12 +26,23 @@ bool IsLive(const LinkRecord& record) {
   return !blank && !zero;
 }
 
+namespace {
+
+// How many records a link file of length bytes is read as when its count
+// field holds count: the whole records there are, no more than the count
+// unless it is negative, and at most MaxLinks.
+size_t RecordsToRead(int16_t count, int64_t length) {
+  const size_t present = length >= 2 ? static_cast<size_t>(length - 2) / sizeof(LinkRecord) : 0;
+  const size_t n = count < 0 ? present : std::min<size_t>(static_cast<size_t>(count), present);
+  return std::min(n, MaxLinks);
+}
+
+}  // namespace
+
 std::vector<LinkRecord> LinksOfFile(const std::string& bytes) {
   int16_t count = 0;
   if (bytes.size() >= 2) std::memcpy(&count, bytes.data(), 2);
-  const size_t present = bytes.size() >= 2 ? (bytes.size() - 2) / sizeof(LinkRecord) : 0;
-  size_t n = count < 0 ? present : std::min<size_t>(static_cast<size_t>(count), present);
-  n = std::min(n, MaxLinks);
+  const size_t n = RecordsToRead(count, static_cast<int64_t>(bytes.size()));
   if (n == 0) return std::vector<LinkRecord>(1);
   std::vector<LinkRecord> links(n);
   std::memcpy(links.data(), bytes.data() + 2, n * sizeof(LinkRecord));
@@ -40,15 +51,39 @@ std::vector<LinkRecord> LinksOfFile(const std::string& bytes) {
 
 std::vector<LinkRecord> LoadLinks(const std::string& linkFile) {
   const std::string path = InstallPath() + linkFile;
+  std::vector<LinkRecord> links(1);
   bool unreadable = false;
-  std::optional<std::string> bytes = ReadOwnedFile(path, &unreadable);
-  if (!bytes) {
+  // The records are read straight into the table, not through a copy of the
+  // file: a large file costs its pages once.
+  const bool read = ReadOwnedFileWith(
+      path,
+      [&links](const InputFile& file) {
+        int16_t count = 0;
+        const int64_t head = file.ReadAt(0, reinterpret_cast<char*>(&count), 2);
+        if (head < 0) return false;
+        const size_t n = RecordsToRead(head == 2 ? count : 0, file.Length());
+        if (n == 0) return true;
+        links.resize(n);
+        const int64_t got = file.ReadAt(2, reinterpret_cast<char*>(links.data()),
+                                        static_cast<int64_t>(n * sizeof(LinkRecord)));
+        if (got < 0) return false;
+        // A file cut short meanwhile keeps its whole records.
+        const size_t whole = static_cast<size_t>(got) / sizeof(LinkRecord);
+        if (whole == 0) {
+          links.assign(1, LinkRecord{});
+        } else {
+          links.resize(whole);
+        }
+        return true;
+      },
+      &unreadable);
+  if (!read) {
     // A missing file means no links; it is created empty, as opening it did.
     // One that cannot be read is left as it is (see OwnedFiles.h).
     if (!unreadable && FileLength(path) < 0) WriteFile(path, "");
-    bytes = std::string();
+    return std::vector<LinkRecord>(1);
   }
-  return LinksOfFile(*bytes);
+  return links;
 }
 
 void SortLinks(std::vector<LinkRecord>& links) {

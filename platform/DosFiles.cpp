@@ -122,8 +122,12 @@ int64_t FreeMemory() {
 
 InputFile::InputFile(const std::string& dosPath) {
   auto host = HostPath(dosPath);
-  if (!host) return;
+  if (!host) {
+    error_ = ENOENT;
+    return;
+  }
   HostFile file(*host, HostFileKind::Regular);
+  error_ = file.Error();
   length_ = file.Status().st_size;
   fd_ = file.Release();
 }

@@ -59,6 +59,9 @@ class InputFile {
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
   bool IsOpen() const { return fd_ >= 0; }
+  // Why it did not open: the errno, as HostFile gives it (ENOENT for a path
+  // that names nothing).
+  int Error() const { return error_; }
   // The file's length when it was opened.
   int64_t Length() const { return length_; }
   // Reads up to length bytes from offset on into buffer: how many were read
@@ -82,6 +85,7 @@ class InputFile {
 
  private:
   int fd_ = -1;
+  int error_ = 0;
   int64_t length_ = 0;
 };
 // Creates or overwrites a file with these bytes.

@@ -56,14 +56,15 @@ void FrontToBack::Paint(int x, int y, const ShapeRows& rows, int height,
     // The whole width on the screen: each row's 32 columns lie in one word,
     // or in two when they cross from one into the next.
     const int word = x / 64, shift = x % 64;
+    uint64_t* const low = Column(word) + y;
+    uint64_t* const high = shift > 32 ? Column(word + 1) + y : nullptr;
     for (int j = first; j < last; ++j) {
       const uint64_t bits = rows[j];
-      uint64_t* const set = SetRow(y + j) + word;
-      uint64_t front = set[0] >> shift;
-      set[0] |= bits << shift;
-      if (shift > 32) {
-        front |= set[1] << (64 - shift);
-        set[1] |= bits >> (64 - shift);
+      uint64_t front = low[j] >> shift;
+      low[j] |= bits << shift;
+      if (high) {
+        front |= high[j] << (64 - shift);
+        high[j] |= bits >> (64 - shift);
       }
       const auto fresh = static_cast<uint32_t>(bits & ~front);
       if (fresh == 0) continue;
@@ -73,13 +74,14 @@ void FrontToBack::Paint(int x, int y, const ShapeRows& rows, int height,
   } else {
     for (int j = first; j < last; ++j) {
       const Placed placed = Place(x, rows[j]);
-      uint64_t* const set = SetRow(y + j) + placed.word;
+      uint64_t* const set[2] = {Column(placed.word) + y + j,
+                                placed.high != 0 ? Column(placed.word + 1) + y + j : nullptr};
       uint8_t* const pixels = CanvasRow(canvas, y + j) + static_cast<ptrdiff_t>(placed.word) * 64;
       // The word after is looked at only when the row reaches into it.
       for (int half = 0; half < (placed.high != 0 ? 2 : 1); ++half) {
         const uint64_t bits = half == 0 ? placed.low : placed.high;
-        uint64_t fresh = bits & ~set[half];
-        set[half] |= bits;
+        uint64_t fresh = bits & ~*set[half];
+        *set[half] |= bits;
         while (fresh != 0) {
           const int bit = std::countr_zero(fresh);
           fresh &= fresh - 1;
@@ -98,9 +100,8 @@ bool FrontToBack::Hides(int x, int y, const ShapeRows& rows, int height) const {
   const int last = std::min(height, ScreenHeight - y);
   for (int j = first; j < last; ++j) {
     const Placed placed = Place(x, rows[j]);
-    const uint64_t* const set = SetRow(y + j) + placed.word;
-    if ((placed.low & ~set[0]) != 0) return false;
-    if (placed.high != 0 && (placed.high & ~set[1]) != 0) return false;
+    if ((placed.low & ~Column(placed.word)[y + j]) != 0) return false;
+    if (placed.high != 0 && (placed.high & ~Column(placed.word + 1)[y + j]) != 0) return false;
   }
   return true;
 }
@@ -109,16 +110,15 @@ bool FrontToBack::Hides(const PixelBox& box) const {
   const int x1 = std::max(box.x1, 0), x2 = std::min(box.x2, ScreenWidth - 1);
   const int y1 = std::max(box.y1, 0), y2 = std::min(box.y2, ScreenHeight - 1);
   if (x1 > x2 || y1 > y2) return true;
-  const int w1 = x1 / 64, words = x2 / 64 - w1 + 1;
-  // The bits of the box's columns in each word it spans.
-  std::array<uint64_t, WordsPerRow> wanted;
-  wanted.fill(~uint64_t{0});
-  wanted[0] &= ~uint64_t{0} << (x1 % 64);
-  wanted[words - 1] &= ~uint64_t{0} >> (63 - x2 % 64);
-  const uint64_t* set = SetRow(y1) + w1;
-  for (int y = y1; y <= y2; ++y, set += WordsPerRow) {
+  const int w1 = x1 / 64, w2 = x2 / 64;
+  for (int w = w1; w <= w2; ++w) {
+    // The bits of the box's columns in this word, looked at in all its rows.
+    uint64_t wanted = ~uint64_t{0};
+    if (w == w1) wanted &= ~uint64_t{0} << (x1 % 64);
+    if (w == w2) wanted &= ~uint64_t{0} >> (63 - x2 % 64);
+    const uint64_t* const column = Column(w) + y1;
     uint64_t missing = 0;
-    for (int k = 0; k < words; ++k) missing |= wanted[k] & ~set[k];
+    for (int i = 0; i <= y2 - y1; ++i) missing |= wanted & ~column[i];
     if (missing != 0) return false;
   }
   return true;

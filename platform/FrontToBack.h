@@ -32,9 +32,12 @@ class FrontToBack {
 
  private:
   static constexpr int WordsPerRow = ScreenWidth / 64;
-  uint64_t* SetRow(int y) { return set_.data() + static_cast<ptrdiff_t>(y) * WordsPerRow; }
-  const uint64_t* SetRow(int y) const {
-    return set_.data() + static_cast<ptrdiff_t>(y) * WordsPerRow;
+  // What is set is kept word column by word column: the 64 columns from
+  // 64 * word of every row, one after another, so that a box's rows in a
+  // word lie together.
+  uint64_t* Column(int word) { return set_.data() + static_cast<ptrdiff_t>(word) * ScreenHeight; }
+  const uint64_t* Column(int word) const {
+    return set_.data() + static_cast<ptrdiff_t>(word) * ScreenHeight;
   }
   // A row of a shape in the screen's words: the bits in the word it starts in
   // and in the one after (columns off the screen dropped).

@@ -50,10 +50,12 @@ void Say(const FileNotice& notice) {
 
 }  // namespace
 
-std::optional<std::string> ReadOwnedFile(const std::string& dosPath, bool* unreadable) {
-  int error = 0;
-  std::optional<std::string> bytes = ReadFile(dosPath, &error);
-  const bool cannotRead = !bytes && error != ENOENT && error != ENOTDIR;
+namespace {
+
+// Notes how a read of the file went (error 0: it was read); true when it was
+// read.
+bool NoteRead(const std::string& dosPath, int error, bool* unreadable) {
+  const bool cannotRead = error != 0 && error != ENOENT && error != ENOTDIR;
   if (unreadable) *unreadable = cannotRead;
   if (!cannotRead) {
     // Read again (or gone): what the shell holds from now on is the file's.
@@ -61,14 +63,39 @@ std::optional<std::string> ReadOwnedFile(const std::string& dosPath, bool* unrea
       State().unreadable.erase(Key(dosPath));
       State().said.erase(Key(dosPath));
     }
-    return bytes;
+    return error == 0;
   }
   const std::string key = Key(dosPath);
   State().unreadable.insert(key);
   if (State().said.insert(key).second) {
     State().pending.push_back(UnreadableFileNotice(dosPath, error));
   }
-  return std::nullopt;
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadOwnedFile(const std::string& dosPath, bool* unreadable) {
+  int error = 0;
+  std::optional<std::string> bytes = ReadFile(dosPath, &error);
+  if (bytes) {
+    error = 0;
+  } else if (error == 0) {
+    error = EIO;
+  }
+  if (!NoteRead(dosPath, error, unreadable)) return std::nullopt;
+  return bytes;
+}
+
+bool ReadOwnedFileWith(const std::string& dosPath,
+                       const std::function<bool(const InputFile&)>& read, bool* unreadable) {
+  const InputFile file(dosPath);
+  int error = file.IsOpen() ? 0 : file.Error();
+  if (file.IsOpen()) {
+    errno = 0;
+    if (!read(file)) error = errno != 0 ? errno : EIO;
+  }
+  return NoteRead(dosPath, error, unreadable);
 }
 
 bool OwnedFileUnreadable(const std::string& dosPath) {

@@ -14,13 +14,24 @@
 // ShowFileNotices, so that no reader (which may be drawing) is interrupted.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "DosFiles.h"
 
 // The content of an owned file (a DOS path, see Dos.h): nothing for a missing
 // one, and nothing, noted as unreadable (see above), for one that exists but
 // cannot be read. unreadable, when given, tells which of the two it was.
 std::optional<std::string> ReadOwnedFile(const std::string& dosPath, bool* unreadable = nullptr);
+
+// The same for a file read in place, without a copy of its bytes: read is
+// given the open file and returns false when reading it failed (errno tells
+// why). True when the file was read; false for a missing one and for one that
+// cannot be read, noted as above.
+bool ReadOwnedFileWith(const std::string& dosPath,
+                       const std::function<bool(const InputFile&)>& read,
+                       bool* unreadable = nullptr);
 
 // Whether a save of the file is refused because it could not be read.
 bool OwnedFileUnreadable(const std::string& dosPath);
