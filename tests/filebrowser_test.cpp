@@ -591,6 +591,7 @@ TEST_F(FileBrowserTest, FoldersOpenInTheShellsOwnBrowser) {
   Touch(bin + "/xdg-open", "#!/bin/sh\necho \"$*\" > \"" + tempRoot + "/xdg-open.args\"\n");
   fs::permissions(bin + "/xdg-open", fs::perms::owner_all);
   const std::string savedPath = GetEnv("PATH");
+  const std::string withOpener = bin + ":" + savedPath;
   struct Case {
     const char* what;
     std::string program, path;
@@ -607,7 +608,7 @@ TEST_F(FileBrowserTest, FoldersOpenInTheShellsOwnBrowser) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetSetting("TARVO.CFG", "DesktopFileManager", c.fileManager);
-    setenv("PATH", c.opener ? (bin + ":" + savedPath).c_str() : "/usr/bin/no-such-dir", 1);
+    setenv("PATH", c.opener ? withOpener.c_str() : "/usr/bin/no-such-dir", 1);
     fs::remove(Host("DATA/TEMP/RUN.BAT"));
     fs::remove(Host("DATA/TEMP/BROWSER.TMP"));
     LaunchRequest request;
