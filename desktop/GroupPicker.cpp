@@ -102,9 +102,11 @@ bool MoveToGroup(LinkPage& page, size_t index) {
   const std::optional<size_t> picked = PickPage(entries, first < entries.size() ? first : 0);
   if (!picked || entries[*picked].id == here) return false;
   const PageEntry& target = entries[*picked];
-  const MoveResult result = MoveLinkToPage(here, page.links, index, target.id);
+  std::string why;
+  const MoveResult result =
+      MoveLinkToPage(here, page.links, index, target.id, MovePlace::Free, &why);
   if (result != MoveResult::Moved) {
-    ShowMoveTrouble(result, target.name);
+    ShowMoveTrouble(result, target.name, why);
     return false;
   }
   page.selected = -1;
