@@ -7,6 +7,10 @@
 #                     twice: plainly and with AddressSanitizer and
 #                     UndefinedBehaviorSanitizer; then a short run of each fuzz
 #                     target under the sanitizers (when clang is there)
+#   ./setup.sh lint   install what is missing, then check the formatting of
+#                     every source (clang-format) and run clang-tidy with the
+#                     committed .clang-tidy; fails on a finding, saying what to
+#                     run to fix it
 #   ./setup.sh fuzz [SECONDS]
 #                     a longer fuzzing run: each target for SECONDS (default
 #                     600), new inputs kept in build-fuzz/fuzz-long, inputs
@@ -30,17 +34,21 @@ need_packages() {
   fi
 }
 
-base_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev librsvg2-dev)
-# The tests also run DOS programs in DOSBox, validate the desktop entry, build
+# unicode-data is read by the build alone (the text viewer's plain forms).
+base_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev librsvg2-dev unicode-data)
+# The tests also run DOS programs in DOSBox (from CD and floppy images they
+# make with genisoimage or xorriso and mtools), validate the desktop entry, build
 # the Debian package (dpkg-dev and file for its dependency list), check the
-# window under a small window manager (evilwm) and build the fuzz targets with
+# window under a small window manager (evilwm) and its class with xprop
+# (x11-utils), build the fuzz targets with
 # clang's libFuzzer (clang, libclang-rt-dev); they check the package with
 # lintian, the AppStream file with appstreamcli and the manual pages with man,
 # and run the window on Wayland under weston (with libdecor's decorations,
 # wl-clipboard for the clipboard);
 # running the shell needs none of them.
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick
-               dosbox desktop-file-utils dpkg-dev file evilwm clang libclang-rt-dev
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick
+               dosbox genisoimage xorriso mtools
+               desktop-file-utils dpkg-dev file evilwm clang libclang-rt-dev
                lintian appstream man-db weston libdecor-0-plugin-1-cairo wl-clipboard)
 
 # The packages of a list that the machine's package lists know; the tests
@@ -84,6 +92,76 @@ build_fuzz() {
     -DTARVO_TESTS=OFF -DTARVO_BENCH=OFF
 }
 
+# The sources that follow .clang-format: every C and C++ file of the project.
+project_sources() {
+  if git -C "$here" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$here" ls-files '*.cpp' '*.h' '*.c'
+  else
+    find . \( -name 'build*' -o -name out -o -name .git \) -prune -o \
+      -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print | sed 's|^\./||'
+  fi
+}
+
+check_format() {
+  local files log wrong
+  mapfile -t files < <(project_sources)
+  log=$(mktemp)
+  if ! clang-format --dry-run -Werror "${files[@]}" 2>"$log"; then
+    wrong=$(grep -o '^[^:]*:[0-9]*:[0-9]*: error' "$log" | cut -d: -f1 | sort -u | tr '\n' ' ')
+    rm -f "$log"
+    echo "These files do not follow .clang-format: $wrong"
+    echo "Fix them with: clang-format -i $wrong"
+    return 1
+  fi
+  rm -f "$log"
+  echo "Formatting: every source follows .clang-format"
+}
+
+# The folders of the project's own sources, which clang-tidy checks.
+tidy_folders="platform|tarvolib|desktop|config|textview|tictac|calc|files|tools|tests|bench|fuzz"
+globals_check=cppcoreguidelines-avoid-non-const-global-variables
+globals_file=.ci/non-const-globals
+
+# clang-tidy over every translation unit of the compile database of build/,
+# in parallel. Every bugprone or performance finding (or a file that does not
+# compile with clang) fails; the non-const globals are counted against the
+# committed count, which may only go down.
+run_tidy() {
+  local log=build/clang-tidy.log
+  local status=0
+  run-clang-tidy -quiet -j "$jobs" -p build -extra-arg=-Wno-unknown-warning-option \
+    "$here/($tidy_folders)/" >"$log.raw" 2>&1 || status=$?
+  sed 's/\x1b\[[0-9;]*m//g' "$log.raw" >"$log"
+  rm -f "$log.raw"
+  local findings globals allowed
+  findings=$(grep -E '^/.*: (warning|error): ' "$log" | grep -v "\[$globals_check\]$" | sort -u || true)
+  globals=$( (grep -E "^/.*: warning: .*\[$globals_check\]$" "$log" || true) | sort -u | wc -l)
+  allowed=$(grep -v '^#' "$globals_file" | tr -d '[:space:]')
+  if [ -n "$findings" ]; then
+    echo "clang-tidy findings ($(echo "$findings" | wc -l)):"
+    echo "$findings" | sed "s|^$here/|  |"
+    echo "Fix each one in its file; to see one with its context, run:"
+    echo "  clang-tidy -p build -extra-arg=-Wno-unknown-warning-option FILE"
+    echo "(the whole log is in $log)"
+    return 1
+  fi
+  if [ "$status" -ne 0 ] && [ "$globals" -eq 0 ]; then
+    echo "clang-tidy did not run through (status $status):"
+    tail -n 20 "$log"
+    return 1
+  fi
+  if [ "$globals" -gt "$allowed" ]; then
+    echo "Non-const globals: $globals, more than the $allowed that $globals_file allows:"
+    grep -E "^/.*: warning: .*\[$globals_check\]$" "$log" | sort -u | sed "s|^$here/|  |"
+    echo "Give the new state an owner (a value passed to those who use it) instead of a global."
+    return 1
+  fi
+  if [ "$globals" -lt "$allowed" ]; then
+    echo "Non-const globals: $globals, fewer than $allowed: lower the count in $globals_file to $globals."
+  fi
+  echo "clang-tidy: no findings; $globals non-const globals (at most $allowed)"
+}
+
 case "${1:-}" in
   run)
     need_packages "${base_packages[@]}"
@@ -106,6 +184,13 @@ case "${1:-}" in
       echo "clang++ with libFuzzer not found: the fuzz targets are skipped"
     fi
     ;;
+  lint)
+    need_packages "${base_packages[@]}" clang-format clang-tidy
+    need_packages $(known_packages "${test_packages[@]}")
+    check_format
+    cmake -S "$here" -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO_WERROR=$werror >/dev/null
+    run_tidy
+    ;;
   fuzz)
     need_packages "${base_packages[@]}" clang libclang-rt-dev
     build_fuzz
@@ -122,7 +207,7 @@ case "${1:-}" in
     done
     ;;
   *)
-    echo "usage: ./setup.sh run | ./setup.sh test | ./setup.sh fuzz [SECONDS]" >&2
+    echo "usage: ./setup.sh run | ./setup.sh test | ./setup.sh lint | ./setup.sh fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

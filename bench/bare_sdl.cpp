@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   SDL_Texture* texture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
-  std::vector<Uint32> frame(640 * 480, 0xFF00AAAAu);
+  std::vector<Uint32> frame(size_t{640} * 480, 0xFF00AAAAu);
   SDL_UpdateTexture(texture, nullptr, frame.data(), 640 * 4);
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, texture, nullptr, nullptr);

@@ -6,7 +6,8 @@
 // - a restart of the shell (TARVO100.EXE without "/BOOT", with a saved desktop)
 //   to its first picture: headless (to the end of an empty script) against
 //   the same program printing its version and against a C program that
-//   reads one file and exits (the floor), with 1,000 links against 10, and
+//   reads one file and exits (the floor), with 1,000, 10,000 and 32,767 links
+//   against 10, and
 //   in a window under an X server
 //   of its own against two bare SDL2 programs that open a window of the same
 //   size and present once: with a renderer and a streaming texture (the usual
@@ -31,16 +32,19 @@
 
 #include "Backend.h"
 #include "Canvas.h"
-#include "Desktop.h"
+#include "DesktopRules.h"
 #include "Dos.h"
+#include "Groups.h"
 #include "Headless.h"
 #include "LinkFields.h"
+#include "LinkPage.h"
 #include "Links.h"
 #include "Paths.h"
 #include "Process.h"
 #include "Processes.h"
 #include "Screens.h"
 #include "Startup.h"
+#include "TemplateCopy.h"
 #include "Text.h"
 #include "Theme.h"
 
@@ -55,8 +59,7 @@ struct Tree {
   Tree() {
     root = fs::temp_directory_path() / ("tarvo-desktop-bench-" + std::to_string(ProcessId()));
     fs::remove_all(root);
-    fs::copy(TARVO_TEMPLATE_DIR, root, fs::copy_options::recursive);
-    fs::create_directories(root / "DATA/TEMP");
+    CopyTemplate(root);
     std::ofstream(root / "DATA/TEMP/RUNSTAT.TMP") << "1\r\n";
     SetEnv("TARVO100", root.string());
     if (!HasBackend()) InstallBackend(std::make_unique<HeadlessBackend>());
@@ -111,9 +114,10 @@ void WaitUntilIconsSettle() {
 void BM_DrawLinks50IconsFromFiles(benchmark::State& state) {
   TheTree();
   WaitUntilIconsSettle();
-  LinkTable = FiftyLinks();
+  LinkPage desk;
+  desk.links = FiftyLinks();
   for (auto _ : state) {
-    DrawLinks();
+    desk.Draw();
     benchmark::DoNotOptimize(TheCanvas().pixels.data());
   }
 }
@@ -145,7 +149,7 @@ void BM_BaselineDraw50IconsFromMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineDraw50IconsFromMemory)->Unit(benchmark::kMicrosecond);
 
-void WriteLinks(int count) {
+std::vector<LinkRecord> ScatteredLinks(int count) {
   std::vector<LinkRecord> links;
   for (int i = 0; i < count; ++i) {
     LinkRecord link{};
@@ -158,18 +162,55 @@ void WriteLinks(int count) {
     link.Y = static_cast<int16_t>(30 + (i * 104729) % 419);
     links.push_back(link);
   }
-  LinkTable = links;
-  SaveLinks();
+  return links;
 }
+
+void WriteLinks(int count) {
+  fs::remove_all(TheTree().root / "DATA/GROUPS");
+  LinkPage desk;
+  desk.links = ScatteredLinks(count);
+  desk.Save();
+}
+
+// A desktop of groups links, each group holding size links.
+void WriteGroups(int groups, int size) {
+  fs::remove_all(TheTree().root / "DATA/GROUPS");
+  LinkPage desk;
+  desk.links.clear();
+  for (int i = 0; i < groups; ++i) {
+    const std::optional<std::string> id = MakeGroup();
+    if (!id) return;
+    std::vector<LinkRecord> links = ScatteredLinks(size);
+    WritePage(*id, links);
+    desk.links.push_back(GroupLink("Group " + std::to_string(i), *id,
+                                   FreeLinkPlace(desk.links).value_or(NewLinkPlace)));
+  }
+  desk.Save();
+}
+
+// Drawing a page of many links scattered over the screen, most of them under
+// later ones, in the file's order, against drawing 10.
+void BM_DrawScatteredLinks(benchmark::State& state) {
+  TheTree();
+  LinkPage desk;
+  desk.links = ScatteredLinks(static_cast<int>(state.range(0)));
+  SortLinks(desk.links);
+  for (auto _ : state) {
+    desk.Draw();
+    benchmark::DoNotOptimize(TheCanvas().pixels.data());
+  }
+}
+BENCHMARK(BM_DrawScatteredLinks)->Arg(10)->Arg(10000)->Arg(32767)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadAndSaveLinks(benchmark::State& state) {
   TheTree();
   WriteLinks(static_cast<int>(state.range(0)));
+  LinkPage desk;
   for (auto _ : state) {
-    LoadLinks();
-    SaveLinks();
+    desk.Load();
+    desk.Save();
   }
-  state.counters["links"] = static_cast<double>(LinkTable.size());
+  state.counters["links"] = static_cast<double>(desk.links.size());
 }
 BENCHMARK(BM_LoadAndSaveLinks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -194,12 +235,13 @@ int RunQuietly(const std::vector<std::string>& argv, const Environment& env) {
 // The desktop picture a hand-off leaves for the restart.
 void SaveDesktopPicture() {
   TheTree();
-  LinkTable = FiftyLinks();
+  LinkPage desk;
+  desk.links = FiftyLinks();
   FillBox(0, 0, 639, 479, ThemeColors.ClrDesktop);
-  DrawLinks();
+  desk.Draw();
   SaveScreen("DESKTOP");
-  LinkTable.resize(6);
-  SaveLinks();
+  desk.links.resize(6);
+  desk.Save();
 }
 
 const std::string Shell = std::string(TARVO_BIN_DIR) + "/TARVO100.EXE";
@@ -226,8 +268,9 @@ void BM_RestartHeadlessToScriptEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_RestartHeadlessToScriptEnd)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The same restart with a desktop of 10 or of 1,000 links: the cost of many
-// links against few.
+// The same restart with a desktop of 10 links (the baseline), or of 1,000,
+// 10,000 or 32,767 (the most a link file holds) on places spread over the
+// screen: the cost of many links against few.
 void BM_RestartHeadlessWithLinks(benchmark::State& state) {
   SaveDesktopPicture();
   WriteLinks(static_cast<int>(state.range(0)));
@@ -237,6 +280,28 @@ void BM_RestartHeadlessWithLinks(benchmark::State& state) {
 }
 BENCHMARK(BM_RestartHeadlessWithLinks)
     ->Arg(10)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same restart with a desktop of 10 groups of 1,000 links each (Arg 1000)
+// beside one of 10 plain links (Arg 0): a group's links are read when the
+// group is opened, so the restart should cost what the 10 links cost.
+void BM_RestartHeadlessWithGroups(benchmark::State& state) {
+  SaveDesktopPicture();
+  if (state.range(0) == 0) {
+    WriteLinks(10);
+  } else {
+    WriteGroups(10, static_cast<int>(state.range(0)));
+  }
+  const std::string script = (TheTree().root / "empty.script").string();
+  std::ofstream(script) << "# nothing to do\n";
+  TimeRuns(state, {Shell}, {{"TARVO_VIDEO", "headless"}, {"TARVO_SCRIPT", script}}, 3);
+}
+BENCHMARK(BM_RestartHeadlessWithGroups)
+    ->Arg(0)
     ->Arg(1000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

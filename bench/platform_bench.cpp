@@ -20,7 +20,7 @@ void BM_FillBoxWholeScreen(benchmark::State& state) {
 BENCHMARK(BM_FillBoxWholeScreen);
 
 void BM_BaselineMemsetWholeScreen(benchmark::State& state) {
-  std::vector<uint8_t> pixels(ScreenWidth * ScreenHeight);
+  std::vector<uint8_t> pixels(ScreenPixels);
   int colour = 0;
   for (auto _ : state) {
     std::memset(pixels.data(), colour++ & 15, pixels.size());
@@ -49,13 +49,14 @@ void BM_CaptureAndPasteStrip(benchmark::State& state) {
 BENCHMARK(BM_CaptureAndPasteStrip);
 
 void BM_BaselineMemcpyStrip(benchmark::State& state) {
-  std::vector<uint8_t> screen(ScreenWidth * ScreenHeight), strip(627 * 15);
+  constexpr size_t Width = 627;
+  std::vector<uint8_t> screen(ScreenPixels), strip(Width * 15);
   for (auto _ : state) {
-    for (int row = 0; row < 15; ++row) {
-      std::memcpy(&strip[row * 627], &screen[(100 + row) * ScreenWidth + 6], 627);
+    for (size_t row = 0; row < 15; ++row) {
+      std::memcpy(&strip[row * Width], &screen[(100 + row) * ScreenWidth + 6], Width);
     }
-    for (int row = 0; row < 15; ++row) {
-      std::memcpy(&screen[(101 + row) * ScreenWidth + 6], &strip[row * 627], 627);
+    for (size_t row = 0; row < 15; ++row) {
+      std::memcpy(&screen[(101 + row) * ScreenWidth + 6], &strip[row * Width], Width);
     }
     benchmark::DoNotOptimize(screen.data());
   }
@@ -127,7 +128,7 @@ void BM_ReadAndWriteAllPlanes(benchmark::State& state) {
 BENCHMARK(BM_ReadAndWriteAllPlanes)->Unit(benchmark::kMicrosecond);
 
 void BM_BaselineMemcpyAllPlanes(benchmark::State& state) {
-  std::vector<uint8_t> screen(ScreenWidth * ScreenHeight), planes(4 * PlaneBytes);
+  std::vector<uint8_t> screen(ScreenPixels), planes(size_t{4} * PlaneBytes);
   for (auto _ : state) {
     std::memcpy(planes.data(), screen.data(), planes.size() / 2);
     std::memcpy(screen.data(), planes.data(), planes.size() / 2);

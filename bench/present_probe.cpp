@@ -95,7 +95,8 @@ extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
   const int result = update(window);
   const SDL_Surface* surface = getSurface(window);
   if (surface && Shows(surface->w, surface->h, [&](int x, int y) {
-        const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) +
+                          static_cast<ptrdiff_t>(y) * surface->pitch;
         const int bytes = surface->format->BytesPerPixel;
         Uint32 value = 0;
         for (int i = bytes - 1; i >= 0; --i) value = value << 8 | row[x * bytes + i];

@@ -18,6 +18,7 @@
 #include "Process.h"
 #include "Screens.h"
 #include "Strokes.h"
+#include "TemplateCopy.h"
 #include "Text.h"
 #include "Theme.h"
 
@@ -32,8 +33,7 @@ struct BenchTree {
   BenchTree() {
     char pattern[] = "/tmp/tarvo-bench-XXXXXX";
     root = std::string(mkdtemp(pattern)) + "/TARVO";
-    fs::copy(TARVO_TEMPLATE_DIR, root, fs::copy_options::recursive);
-    fs::create_directories(root + "/DATA/TEMP");
+    CopyTemplate(root);
     SetEnv("TARVO100", root);
     LoadFonts();
     LoadTheme();

@@ -47,6 +47,7 @@
 #include "Headless.h"
 #include "Processes.h"
 #include "Startup.h"
+#include "TemplateCopy.h"
 #include "Text.h"
 #include "TextStore.h"
 #include "TextView.h"
@@ -80,7 +81,7 @@ void WriteLog(const fs::path& path, int64_t bytes) {
       chunk += "\tuser=\"Ren\xC3\xA9\"\tpath=/srv/data/" + std::string(next() % 150, 'x');
     chunk += "\n";
     if (chunk.size() >= (1 << 20)) {
-      const size_t n = static_cast<size_t>(std::min<int64_t>(chunk.size(), bytes - written));
+      const size_t n = std::min(chunk.size(), static_cast<size_t>(bytes - written));
       out.write(chunk.data(), static_cast<std::streamsize>(n));
       written += static_cast<int64_t>(n);
       chunk.clear();
@@ -95,8 +96,7 @@ struct ViewerTree {
   ViewerTree() {
     char pattern[] = "/tmp/tarvo-textview-bench-XXXXXX";
     root = fs::path(mkdtemp(pattern)) / "TARVO";
-    fs::copy(TARVO_TEMPLATE_DIR, root, fs::copy_options::recursive);
-    fs::create_directories(root / "DATA/TEMP");
+    CopyTemplate(root);
     setenv("TARVO100", root.c_str(), 1);
     if (!HasBackend()) InstallBackend(std::make_unique<HeadlessBackend>());
     LoadFonts();
@@ -160,7 +160,9 @@ const fs::path& SamplePath(Sample sample) {
       path = log.parent_path() / "BARE.LOG";
       const std::string ends(1 << 20, '\n');
       std::ofstream out(path, std::ios::binary);
-      for (int64_t i = 0; i < LogBytes >> 20; ++i) out.write(ends.data(), ends.size());
+      for (int64_t i = 0; i < LogBytes >> 20; ++i) {
+        out.write(ends.data(), static_cast<std::streamsize>(ends.size()));
+      }
       break;
     }
     case Sample::Zeros:

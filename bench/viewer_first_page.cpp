@@ -23,11 +23,11 @@ int main(int argc, char** argv) {
   if (!OpenTextFile(argv[1])) return 1;
   layout.window.caption.Set(std::string("Textviewer - ") + argv[1]);
   DrawWindow(layout.window);
-  DrawButton(layout.open, 0);
-  DrawButton(layout.pageUp, 0);
-  DrawButton(layout.pageDown, 0);
-  DrawButton(layout.close, 0);
-  DrawTextBox(layout.textArea, "", 0);
+  DrawButton(layout.open);
+  DrawButton(layout.pageUp);
+  DrawButton(layout.pageDown);
+  DrawButton(layout.close);
+  DrawTextBox(layout.textArea, "");
   DrawTextPage(1);
   if (argc > 2 && std::strcmp(argv[2], "end") == 0) {
     while (IndexTextFile()) {

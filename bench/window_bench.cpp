@@ -28,6 +28,7 @@
 
 #include "Process.h"
 #include "Processes.h"
+#include "TemplateCopy.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ double Median(std::vector<double> values) {
 
 double MedianOf(const std::function<double()>& measure, int runs = Runs) {
   std::vector<double> values;
+  values.reserve(static_cast<size_t>(runs));
   for (int i = 0; i < runs; ++i) values.push_back(measure());
   return Median(values);
 }
@@ -103,8 +105,7 @@ struct Window {
     if (display.empty()) return;
     tree = fs::temp_directory_path() / ("tarvo-window-bench-" + std::to_string(ProcessId()));
     fs::remove_all(tree);
-    fs::copy(TARVO_TEMPLATE_DIR, tree, fs::copy_options::recursive);
-    fs::create_directories(tree / "DATA/TEMP");
+    CopyTemplate(tree);
     std::ofstream(tree / "DATA/TEMP/RUNSTAT.TMP") << "1\r\n";
     fs::create_symlink(Bin + "/TARVO100.EXE", tree / "TARVO100.EXE");
   }

@@ -12,10 +12,16 @@
 
 namespace {
 
-void DrawCalculator(CalcLayout& l, const std::vector<Control>& controls) {
+// A button stands for the key the engine takes (its character), or closes.
+enum class CalcButton : char { Close = 0 };
+CalcButton ButtonFor(char key) {
+  return static_cast<CalcButton>(key);
+}
+
+void DrawCalculator(CalcLayout& l, const ControlSet& controls) {
   DrawWindow(l.window);
-  DrawTextBox(l.display, "", 0);
-  DrawControls(controls);
+  DrawTextBox(l.display, "");
+  controls.Draw();
   MouseShow();
 }
 
@@ -32,37 +38,43 @@ CalcLayout LayoutCalculator() {
               std::to_string(d));
   }
   SetButton(l.digits[0], 226, 325, 40, 22, "0");
-  SetButton(l.clear, 226, 193, 40, 22, "C", 1);
-  SetButton(l.clearEntry, 276, 193, 40, 22, "CE", 2);
+  SetButton(l.clear, 226, 193, 40, 22, "&C");
+  SetButton(l.clearEntry, 276, 193, 40, 22, "C&E");
   SetButton(l.divide, 326, 193, 40, 22, "/");
   SetButton(l.multiply, 376, 193, 40, 22, "*");
   SetButton(l.minus, 376, 226, 40, 22, "-");
   SetButton(l.plus, 376, 259, 40, 22, "+");
   SetButton(l.equals, 376, 292, 40, 22, "=");
   SetButton(l.point, 276, 325, 40, 22, ".");
-  SetButton(l.close, 326, 325, 90, 22, "Close", 2);
+  SetButton(l.close, 326, 325, 90, 22, "C&lose");
   return l;
 }
 
 void RunCalculator() {
   CalcLayout l = LayoutCalculator();
-  // The controls in the order each pass asks them.
-  std::vector<Control> controls = {OnButton(l.close)};
-  for (int d = 0; d <= 9; ++d) controls.push_back(OnButton(l.digits[d], std::to_string(d)));
-  for (auto [button, key] : {std::pair{&l.clear, "c"},
-                             {&l.clearEntry, "e"},
-                             {&l.point, "."},
-                             {&l.equals, "="},
-                             {&l.multiply, "*"},
-                             {&l.divide, "/"},
-                             {&l.plus, "+"},
-                             {&l.minus, "-"}}) {
-    controls.push_back(OnButton(*button, key));
+  // The controls in the order each pass asks them; "C" and "CE" answer their
+  // hot keys, the others their characters.
+  ControlList<CalcButton> controls = {ButtonControl(l.close, CalcButton::Close).Cancel()};
+  for (int d = 0; d <= 9; ++d) {
+    const char digit = static_cast<char>('0' + d);
+    controls.Add(ButtonControl(l.digits[d], ButtonFor(digit)).Key(std::string(1, digit)));
+  }
+  controls.Add(ButtonControl(l.clear, ButtonFor('c')));
+  controls.Add(ButtonControl(l.clearEntry, ButtonFor('e')));
+  for (auto [button, key] : {std::pair{&l.point, '.'},
+                             {&l.equals, '='},
+                             {&l.multiply, '*'},
+                             {&l.divide, '/'},
+                             {&l.plus, '+'},
+                             {&l.minus, '-'}}) {
+    controls.Add(ButtonControl(*button, ButtonFor(key)).Key(std::string(1, key)));
   }
   DrawCalculator(l, controls);
   CalcState state;
-  RunModal(controls, [&](const std::string& key) -> std::optional<int> {
-    if (key == "l" || key == Keys::Escape) return 0;
+  RunModal(controls, [&](const ModalEvent<CalcButton>& event) -> std::optional<int> {
+    if (event.action == CalcButton::Close) return 0;
+    const std::string key =
+        event.action ? std::string(1, static_cast<char>(*event.action)) : event.key;
     bool changed = false;
     if (key == Keys::CtrlC) {
       const std::string number = DisplayedNumber(state);
@@ -72,7 +84,7 @@ void RunCalculator() {
     } else {
       changed = CalcKey(state, key);
     }
-    if (changed) DrawTextBox(l.display, state.Display, 0);
+    if (changed) DrawTextBox(l.display, state.Display);
     return std::nullopt;
   });
 }

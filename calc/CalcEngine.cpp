@@ -89,7 +89,7 @@ std::string GroupDigits(const std::string& text) {
   }
   std::string groups;
   while (integer.size() > 3) {
-    groups = "," + integer.substr(integer.size() - 3) + groups;
+    groups.insert(0, "," + integer.substr(integer.size() - 3));
     integer.resize(integer.size() - 3);
   }
   std::string shown = sign + integer + groups;

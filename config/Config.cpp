@@ -1,4 +1,5 @@
-// The configuration hub: three picture buttons, one for each settings page.
+// The configuration hub: three picture buttons, one for each settings page,
+// and with today's habits a fourth for the drives.
 // Each page draws over the hub and is removed by restoring the hub's pixels
 // saved as CONF, so the hub never redraws itself.
 #include "Config.h"
@@ -12,93 +13,103 @@
 #include "HiddenPointer.h"
 #include "Launch.h"
 #include "Modal.h"
-#include "ProcessState.h"
 #include "Screens.h"
 #include "Settings.h"
 #include "SettingsTable.h"
 #include "Text.h"
 #include "Theme.h"
 
-int16_t DesktopDirty = 0;
-
 namespace {
-
-const StateReset desktopDirtyReset([] { DesktopDirty = 0; });
 
 struct HubEntry {
   const char* icon;
-  const char* title;
+  const char* title;  // "&" marks its hot key
   const char* line1;
   const char* line2;
-  int16_t markEnd;  // the hot-key line runs from button x + 59 to button x + markEnd
-  const char* key;  // the key the picture button stands for
-  void (*page)();
+  int markEnd;     // the hot-key line runs from the title's x - 1 to its x + markEnd
+  bool (*page)();  // true when the page changed how the desktop looks
 };
 
-const HubEntry Entries[3] = {
-    {"THEMES", "Theme selector", "Change the colors of the user interface. Tarvo comes",
-     "with a collection of themes for you to choose from.", 66, "t", ThemeSelector},
-    {"UNKNOWN", "File associations", "Enable or disable file associations, and define which",
-     "programs should open different file types.", 64, "f", FileAssociationEditor},
-    {"MISCOPT", "Other settings", "Tweak various aspects of Tarvo, like how the desktop",
-     "acts and if certain things require confirmation.", 66, "o", OtherSettings},
+const HubEntry Entries[HubPageCount] = {
+    {"THEMES", "&Theme selector", "Change the colors of the user interface. Tarvo comes",
+     "with a collection of themes for you to choose from.", 6, ThemeSelector},
+    {"UNKNOWN", "&File associations", "Enable or disable file associations, and define which",
+     "programs should open different file types.", 4,
+     [] {
+       FileAssociationEditor();
+       return false;
+     }},
+    {"MISCOPT", "&Other settings", "Tweak various aspects of Tarvo, like how the desktop",
+     "acts and if certain things require confirmation.", 6, OtherSettings},
+    {"DISK", "&Drives", "Map drive letters to folders of this computer, so that",
+     "links and DOS programs reach them by a short path.", 6,
+     [] {
+       DrivesPage();
+       return false;
+     }},
 };
 
-void DrawHub(HubLayout& l, const std::vector<Control>& controls) {
+// A page's picture button (its title names it), or Close.
+enum class HubAction : int { Close = -1 };
+
+void DrawHub(HubLayout& l, const ControlSet& controls) {
   DrawWindow(l.window);
-  DrawControls(controls);
-  for (ImageRecord& icon : l.icons) DrawImage(icon);
+  controls.Draw();
+  for (int i = 0; i < l.pages; ++i) DrawImage(l.icons[i]);
   const int colour = ThemeColors.ClrWindowText;
-  for (int i = 0; i < 3; ++i) {
-    const int x = l.pictures[i].x + 60, y = l.pictures[i].y;
-    DrawText(Entries[i].title, x, y, colour, Font::Heading);
-    DrawText(Entries[i].line1, x, y + 15, colour, Font::Normal);
-    DrawText(Entries[i].line2, x, y + 29, colour, Font::Normal);
-  }
-  HiddenPointer hidden;
-  for (int i = 0; i < 3; ++i) {
-    const int x = l.pictures[i].x, y = l.pictures[i].y + 11;
-    DrawLine(x + 59, y, x + Entries[i].markEnd, y, colour);
+  for (int i = 0; i < l.pages; ++i) {
+    const LabelRecord& title = l.titles[i];
+    DrawText(Entries[i].line1, title.x, title.y + 15, colour, Font::Normal);
+    DrawText(Entries[i].line2, title.x, title.y + 29, colour, Font::Normal);
   }
 }
 
-// Runs a page over the hub and gives the hub's pixels back afterwards.
-void RunPage(void (*page)()) {
+// Runs a page over the hub and gives the hub's pixels back afterwards; what
+// the page returned.
+bool RunPage(bool (*page)()) {
   SaveScreen("CONF");
-  page();
+  const bool changed = page();
   RestoreScreen("CONF");
+  return changed;
 }
 
 }  // namespace
 
 HubLayout LayoutHub() {
   HubLayout l;
-  const int wx = RoundHalfEven((640 - 410) / 2.0), wy = RoundHalfEven((480 - 245) / 2.0);
-  SetRect(l.window, wx, wy, 410, 245);
+  const int wx = static_cast<int>(RoundHalfEven((640 - 410) / 2.0)),
+            wy = static_cast<int>(RoundHalfEven((480 - 245) / 2.0));
+  l.pages = SettingOn(Setting::TodaysHabits) ? HubPageCount : 3;
+  const int extra = 60 * (l.pages - 3);
+  SetRect(l.window, wx, wy, 410, 245 + extra);
   l.window.caption.Set("Configuration");
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < l.pages; ++i) {
     ButtonRecord& picture = l.pictures[i];
     SetRect(picture, wx + 14, wy + 36 + 60 * i, 46, 46);
-    picture.noFace = 1;
+    picture.noFace = true;
     SetRect(l.icons[i], picture.x + 7, picture.y + 7, -1, -1);
     l.icons[i].name.Set(Entries[i].icon);
+    SetLabel(l.titles[i], picture.x + 60, picture.y, Entries[i].title);
+    l.titles[i].mark = LabelRecord::MarkLine{-1, Entries[i].markEnd, 11};
   }
-  SetButton(l.close, wx + 305, wy + 210, 92, 22, "Close", 1);
+  SetButton(l.close, wx + 305, wy + 210 + extra, 92, 22, "&Close");
   return l;
 }
 
 bool ConfigurationHub() {
   HubLayout l = LayoutHub();
-  const std::vector<Control> controls = {
-      OnButton(l.pictures[0], Entries[0].key), OnButton(l.pictures[1], Entries[1].key),
-      OnButton(l.pictures[2], Entries[2].key), OnButton(l.close)};
+  ControlList<HubAction> controls;
+  for (int i = 0; i < l.pages; ++i) {
+    controls.Add(ButtonControl(l.pictures[i], static_cast<HubAction>(i)).Labelled(l.titles[i]));
+  }
+  controls.Add(ButtonControl(l.close, HubAction::Close).Cancel());
   DrawHub(l, controls);
-  RunModal(controls, [](const std::string& key) -> std::optional<int> {
-    if (key == "c" || key == Keys::Escape) return 0;
-    for (const HubEntry& entry : Entries) {
-      if (key == entry.key) RunPage(entry.page);
-    }
+  bool changed = false;
+  RunModal(controls, [&changed](const ModalEvent<HubAction>& event) -> std::optional<int> {
+    if (!event.action) return std::nullopt;
+    if (*event.action == HubAction::Close) return 0;
+    if (RunPage(Entries[static_cast<int>(*event.action)].page)) changed = true;
     return std::nullopt;
   });
-  return DesktopDirty != 0;
+  return changed;
 }

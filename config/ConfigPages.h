@@ -3,23 +3,64 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "AssociationModel.h"
 #include "Images.h"
 #include "Widgets.h"
 
-// Set to -1 by a page that changed the desktop's look; the hub then repaints
-// the desktop when it closes instead of restoring it. Never cleared while the
-// program runs.
-extern int16_t DesktopDirty;
-
+// The hub's pages: theme selector, file associations, other settings, and
+// with today's habits the drives.
+constexpr int HubPageCount = 4;
 struct HubLayout {
+  int pages = 3;  // the pages shown: 3, or 4 with today's habits
   WindowRecord window;
-  ButtonRecord pictures[3];  // theme selector, file associations, other settings
-  ImageRecord icons[3];
+  ButtonRecord pictures[HubPageCount];  // one picture button a page
+  ImageRecord icons[HubPageCount];
+  LabelRecord titles[HubPageCount];  // right of the pictures, naming the pages
   ButtonRecord close;
 };
-// The hub window centred on the screen.
+// The hub window centred on the screen as the three classic pages have it; a
+// fourth page makes it one row taller below, the others staying in place.
 HubLayout LayoutHub();
+
+// The drives page: the drive table's mappings in a list, and the buttons that
+// add (through the folder picker), change and remove them.
+constexpr int DriveTableRows = 9;
+struct DrivesLayout {
+  WindowRecord window;
+  LabelRecord listLabel;  // "Drives:" above the list
+  TextBoxRecord well;
+  RectRecord firstRow;
+  ButtonRecord up, down;
+  RectRecord track;
+  ButtonRecord add, change, remove, close;
+};
+DrivesLayout LayoutDrives();
+// Row 0..DriveTableRows-1 of the list.
+RectRecord DriveTableRowRect(int row);
+
+// A row of the drives page: a drive letter and its folder, and where it comes
+// from.
+struct DriveRow {
+  char letter = 0;
+  std::string folder;
+  bool inTable = false;       // the drive table has the letter
+  bool fromVariable = false;  // TARVO_DRIVE_<L> gives its folder in this run
+};
+// Every drive there is (see MappedDrives), in letter order.
+std::vector<DriveRow> DriveRowsNow();
+// A row's text in the list: "D:  folder" (the folder cut at its start to fit
+// the row), with " (TARVO_DRIVE_D)" when the variable gives it.
+std::string DriveRowText(const DriveRow& row, size_t columns);
+// The changes of the page, each saved at once; "" when done, else why not.
+// AddDriveFor maps the first free letter from D: to folder (a folder may
+// already have letters); ChangeDriveFolder gives a letter of the table another
+// folder; RemoveDriveLetter takes a letter out of the table.
+std::string AddDriveFor(const std::string& folder, char* added = nullptr);
+std::string ChangeDriveFolder(char letter, const std::string& folder);
+std::string RemoveDriveLetter(char letter);
 
 struct ThemeSelectorLayout {
   WindowRecord window;
@@ -31,33 +72,42 @@ ThemeSelectorLayout LayoutThemeSelector();
 struct AssociationLayout {
   WindowRecord window;
   ImageRecord icon;
+  LabelRecord typeLabel, programLabel;  // "Filetype" and "Open with" above their boxes
   TextBoxRecord typeBox, programBox;
   ButtonRecord browse;  // "Browse", beside the program box
   ButtonRecord disable, save, close;
-  TextBoxRecord list;   // the associations there are, one a row
-  ButtonRecord remove;  // "Remove", for the row picked in the list
+  TextBoxRecord list;     // the associations there are, one a row
+  ButtonRecord remove;    // "Remove", for the row picked in the list
+  LabelRecord listLabel;  // "Associations" above the list
 };
 // Row 0..AssociationRows-1 of the page's list.
-constexpr int AssociationRows = 9;
 RectRecord AssociationRowRect(int row);
 AssociationLayout LayoutAssociations();
 
-// The seven options in their table order: descriptions, targets, link menu,
-// link removal, animations, exit confirmation, grey-out.
-constexpr int OptionCount = 7;
+// The eight options in their table order: descriptions, targets, link menu,
+// link removal, animations, exit confirmation, grey-out, today's habits.
+constexpr int OptionCount = 8;
 struct OtherSettingsLayout {
   WindowRecord window;
   RectRecord desktopFrame, variousFrame;
   CheckBoxRecord boxes[OptionCount];
+  LabelRecord labels[OptionCount];  // right of their boxes
   ButtonRecord save, cancel;
 };
 OtherSettingsLayout LayoutOtherSettings();
 
+// A page that can change how the desktop looks returns true when it did, so
+// that the hub repaints the desktop when it closes instead of restoring it.
+//
 // Steps through the themes of DATA\THEMES with a live preview; Save records the
-// chosen one as ThemeFile and marks the desktop.
-void ThemeSelector();
+// chosen one as ThemeFile (a change of the look).
+bool ThemeSelector();
 // Edits one file association at a time in DATA\CONFIG\FILETYPE.CFG and
 // switches AssignFileTypes.
 void FileAssociationEditor();
-// The seven behaviour settings as check boxes; Save writes all seven.
-void OtherSettings();
+// The eight behaviour settings as check boxes; Save writes all eight. A
+// toggle of the captions or of the targets beside them counts as a change of
+// the look, saved or not.
+bool OtherSettings();
+// Lists, adds, changes and removes the drives of the drive table.
+void DrivesPage();

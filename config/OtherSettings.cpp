@@ -1,4 +1,4 @@
-// The other settings page: seven yes/no settings as check boxes in two groups.
+// The other settings page: eight yes/no settings as check boxes in two groups.
 // "Show link targets" only matters while link descriptions are shown, so it is
 // greyed out and inert (its value kept) while they are off.
 #include <optional>
@@ -18,62 +18,52 @@ namespace {
 
 // This page writes the grey-out flag spelt GreyOutOnMsgbox; keys match without
 // regard to case, so it is the same entry the dialogs read.
-constexpr SettingKey GreyOutAsWritten{Setting::GreyOutOnMsgBox.file, "GreyOutOnMsgbox",
-                                      Setting::GreyOutOnMsgBox.fallback};
+constexpr SettingKey GreyOutAsWritten = [] {
+  SettingKey written = Setting::GreyOutOnMsgBox;
+  written.key = "GreyOutOnMsgbox";
+  return written;
+}();
 
 struct Option {
-  const char* label;
-  const SettingKey* setting;
-  size_t hotKey;  // 1-based position of the marked letter in the label, its key
+  const SettingKey* setting;  // its label is the box's
+  size_t hotKey;              // 1-based position of the marked letter in the label, its key
   bool firstGroup;
-  int16_t dx, dy;  // the box's place in its group frame
-  int asked;       // the box's place in the order the page asks the controls
+  int dx, dy;  // the box's place in its group frame
+  int asked;   // the box's place in the order the page asks the controls
 };
 
 // In the order the page reads and writes them.
 const Option Options[OptionCount] = {
-    {"Show link descriptions", &Setting::ShowLinkDescriptions, 11, true, 12, 16, 0},
-    {"Show link targets", &Setting::ShowLinkTargetFiles, 11, true, 34, 38, 1},
-    {"Show link menu on both left and right click", &Setting::LinkMenuOnLeftClick, 11, true, 12, 70,
-     2},
-    {"Confirm link removal", &Setting::ConfirmLinkDelete, 14, true, 12, 92, 3},
-    {"Animate user interface (sliding menus)", &Setting::Animations, 1, false, 12, 16, 6},
-    {"Confirm when trying to exit Tarvo", &Setting::ConfirmExit, 25, false, 12, 38, 4},
-    {"Grey out screen while showing a messagebox", &GreyOutAsWritten, 1, false, 12, 60, 5},
+    {&Setting::ShowLinkDescriptions, 11, true, 12, 16, 0},
+    {&Setting::ShowLinkTargetFiles, 11, true, 34, 38, 1},
+    {&Setting::LinkMenuOnLeftClick, 11, true, 12, 70, 2},
+    {&Setting::ConfirmLinkDelete, 14, true, 12, 92, 3},
+    {&Setting::Animations, 1, false, 12, 16, 6},
+    {&Setting::ConfirmExit, 25, false, 12, 38, 4},
+    {&GreyOutAsWritten, 1, false, 12, 60, 5},
+    {&Setting::TodaysHabits, 33, false, 12, 82, 7},
 };
 constexpr int Descriptions = 0, Targets = 1;
 
-// The key of an option: its marked letter in lower case.
-std::string KeyOf(const Option& option) {
-  return std::string(1, LowerChar(option.label[option.hotKey - 1]));
+// What the page's controls do: an option's box turns it over (its value is
+// the option's place in Options), Save writes them all, Cancel leaves.
+enum class PageAction : int { Cancel = -2, Save = -1 };
+PageAction OptionAction(int option) {
+  return static_cast<PageAction>(option);
 }
 
-// The boxes in their asking order, then Cancel and Save. A click on a box
-// stands for its hot key, so both take one path.
-std::vector<Control> PageControls(OtherSettingsLayout& l) {
-  std::vector<Control> controls(OptionCount);
-  for (int i = 0; i < OptionCount; ++i) {
-    controls[static_cast<size_t>(Options[i].asked)] = OnCheckBox(l.boxes[i], KeyOf(Options[i]));
+// The boxes, each with its label, in their asking order, then Cancel and Save.
+ControlList<PageAction> PageControls(OtherSettingsLayout& l) {
+  std::vector<int> asking(OptionCount);
+  for (int i = 0; i < OptionCount; ++i) asking[static_cast<size_t>(Options[i].asked)] = i;
+  ControlList<PageAction> controls;
+  for (const int i : asking) {
+    controls.Add(CheckBoxControl(l.boxes[i], OptionAction(i)).Labelled(l.labels[i]));
   }
-  controls.push_back(OnButton(l.cancel));
-  controls.push_back(OnButton(l.save));
+  controls.Add(ButtonControl(l.cancel, PageAction::Cancel).Cancel());
+  controls.Add(ButtonControl(l.save, PageAction::Save));
+  controls.SetEnabled(OptionAction(Targets), l.boxes[Descriptions].checked);
   return controls;
-}
-
-void DrawLabel(const CheckBoxRecord& box, const Option& option, int colour) {
-  DrawText(option.label, box.x + 20, box.y + 3, colour, Font::Normal);
-}
-
-// The line under the hot-key letter, measured in the label's font as buttons
-// measure theirs: from one pixel left of the letter to its right edge.
-void DrawMark(const CheckBoxRecord& box, const Option& option, int colour) {
-  const std::string label = option.label;
-  const std::string letter = label.substr(option.hotKey - 1, 1);
-  const int start =
-      TextWidth(label.substr(0, option.hotKey), Font::Normal) - TextWidth(letter, Font::Normal);
-  const int x = box.x + 20 + start;
-  HiddenPointer hidden;
-  DrawLine(x - 1, box.y + 14, x + TextWidth(letter, Font::Normal), box.y + 14, colour);
 }
 
 // A group frame with its title set into the top edge.
@@ -86,93 +76,79 @@ void DrawGroup(const RectRecord& frame, const char* title, int gapEnd) {
   DrawText(title, frame.x + 10, frame.y - 3, ThemeColors.ClrWindowText, Font::Heading);
 }
 
-// The targets box as it stands while descriptions are on or off; blankTo is
-// the far corner of its blanked face.
-void DrawTargets(OtherSettingsLayout& l, bool descriptionsOn, int blankTo) {
+// The targets box as it stands once descriptions were turned on or off: in
+// use, or greyed with its face blanked and its mark taken away.
+void DrawTargets(OtherSettingsLayout& l, bool descriptionsOn) {
   CheckBoxRecord& box = l.boxes[Targets];
-  const Option& option = Options[Targets];
+  const LabelRecord& label = l.labels[Targets];
   if (descriptionsOn) {
     DrawCheckBox(box);
-    DrawLabel(box, option, ThemeColors.ClrWindowText);
-    DrawMark(box, option, ThemeColors.ClrWindowText);
+    DrawLabel(label);
     return;
   }
-  DrawLabel(box, option, ThemeColors.Clr3DShadow);
-  HiddenPointer hidden;
-  FillBox(box.x + 2, box.y + 2, box.x + blankTo, box.y + blankTo, ThemeColors.ClrWindow);
+  DrawLabelText(label, ThemeColors.Clr3DShadow);
+  {
+    HiddenPointer hidden;
+    FillBox(box.x + 2, box.y + 2, box.x + 13, box.y + 13, ThemeColors.ClrWindow);
+  }
+  DrawLabelMark(label, ThemeColors.ClrWindow);
 }
 
-void DrawPage(OtherSettingsLayout& l, const std::vector<Control>& controls) {
+void DrawPage(OtherSettingsLayout& l, const ControlSet& controls) {
   DrawWindow(l.window);
   DrawGroup(l.desktopFrame, "Desktop", 64);
   DrawGroup(l.variousFrame, "Various settings", 116);
-  DrawControls(controls);
-  for (int i = 0; i < OptionCount; ++i) {
-    if (i != Targets) DrawLabel(l.boxes[i], Options[i], ThemeColors.ClrWindowText);
-  }
-  DrawTargets(l, l.boxes[Descriptions].checked == -1, 12);
-  for (int i = 0; i < OptionCount; ++i) {
-    if (i != Targets) DrawMark(l.boxes[i], Options[i], ThemeColors.ClrWindowText);
-  }
-}
-
-void Toggle(CheckBoxRecord& box) {
-  box.checked = static_cast<int16_t>(~box.checked);
-  DrawCheckBox(box);
+  controls.Draw();
 }
 
 }  // namespace
 
 OtherSettingsLayout LayoutOtherSettings() {
   OtherSettingsLayout l;
-  SetRect(l.window, 125, 92, 390, 296);
+  SetRect(l.window, 125, 81, 390, 318);
   l.window.caption.Set("Other settings");
   const int wx = l.window.x, wy = l.window.y, ww = l.window.width, wh = l.window.height;
   SetRect(l.desktopFrame, wx + 12, wy + 34, ww - 24, 118);
-  SetRect(l.variousFrame, wx + 12, l.desktopFrame.y + l.desktopFrame.height + 12, ww - 24, 85);
+  SetRect(l.variousFrame, wx + 12, l.desktopFrame.y + l.desktopFrame.height + 12, ww - 24, 107);
   for (int i = 0; i < OptionCount; ++i) {
     const RectRecord& frame = Options[i].firstGroup ? l.desktopFrame : l.variousFrame;
-    SetRect(l.boxes[i], frame.x + Options[i].dx, frame.y + Options[i].dy, 14, 14);
+    CheckBoxRecord& box = l.boxes[i];
+    SetRect(box, frame.x + Options[i].dx, frame.y + Options[i].dy, 14, 14);
+    SetLabel(l.labels[i], box.x + 20, box.y + 3, Options[i].setting->label, Font::Normal);
+    l.labels[i].hotKey = static_cast<int>(Options[i].hotKey);
   }
-  SetButton(l.save, wx + ww - 208, wy + wh - 34, 92, 22, "Save", 1);
-  SetButton(l.cancel, wx + ww - 104, wy + wh - 34, 92, 22, "Cancel", 1);
+  SetButton(l.save, wx + ww - 208, wy + wh - 34, 92, 22, "&Save");
+  SetButton(l.cancel, wx + ww - 104, wy + wh - 34, 92, 22, "&Cancel");
   return l;
 }
 
-void OtherSettings() {
+bool OtherSettings() {
   OtherSettingsLayout l = LayoutOtherSettings();
   for (int i = 0; i < OptionCount; ++i) {
-    l.boxes[i].checked = TextOn(ReadSetting(*Options[i].setting), OnRule::RoundsToOne) ? -1 : 0;
+    l.boxes[i].checked = TextOn(ReadSetting(*Options[i].setting), OnRule::RoundsToOne);
   }
-  const std::vector<Control> controls = PageControls(l);
+  ControlList<PageAction> controls = PageControls(l);
   DrawPage(l, controls);
-  RunModal(controls, [&](const std::string& key) -> std::optional<int> {
-    if (key == "c" || key == Keys::Escape) return 0;
-    if (key == "s") {
+  bool lookChanged = false;
+  RunModal(controls, [&](const ModalEvent<PageAction>& event) -> std::optional<int> {
+    if (!event.action) return std::nullopt;
+    if (*event.action == PageAction::Cancel) return 0;
+    if (*event.action == PageAction::Save) {
       for (int i = 0; i < OptionCount; ++i) {
-        WriteSetting(*Options[i].setting, l.boxes[i].checked == -1 ? "1" : "0");
+        WriteSetting(*Options[i].setting, l.boxes[i].checked ? "1" : "0");
       }
       return 0;
     }
-    const bool descriptionsOn = l.boxes[Descriptions].checked == -1;
-    if (key == "d") {
-      Toggle(l.boxes[Descriptions]);
-      DesktopDirty = -1;
-      const bool nowOn = l.boxes[Descriptions].checked == -1;
-      DrawTargets(l, nowOn, 13);
-      if (!nowOn) DrawMark(l.boxes[Targets], Options[Targets], ThemeColors.ClrWindow);
-      return std::nullopt;
-    }
-    if (key == "t") {
-      if (descriptionsOn) {
-        Toggle(l.boxes[Targets]);
-        DesktopDirty = -1;
-      }
-      return std::nullopt;
-    }
-    for (int i = 2; i < OptionCount; ++i) {
-      if (key == KeyOf(Options[i])) Toggle(l.boxes[i]);
+    const int option = static_cast<int>(*event.action);
+    CheckBoxRecord& box = l.boxes[option];
+    box.checked = !box.checked;
+    DrawCheckBox(box);
+    if (option == Descriptions || option == Targets) lookChanged = true;
+    if (option == Descriptions) {
+      controls.SetEnabled(OptionAction(Targets), box.checked);
+      DrawTargets(l, box.checked);
     }
     return std::nullopt;
   });
+  return lookChanged;
 }

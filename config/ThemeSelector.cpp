@@ -56,12 +56,12 @@ void DrawPreview(const RectRecord& frame, const ThemeColorSet& theme) {
   const int px = window.x, py = window.y;
   TextBoxRecord box;
   SetRect(box, px + 12, py + 74, 236, 19);
-  DrawTextBox(box, "The Tarvo Grap", -1, theme);
+  DrawTextBox(box, "The Tarvo Grap", true, theme);
   ButtonRecord up, down;
-  SetButton(up, px + 14, py + 111, 111, 22, "Button up", 0);
-  SetButton(down, px + 133, py + 111, 111, 22, "Button down", 0);
-  DrawButton(up, 0, theme);
-  DrawButton(down, -1, theme);
+  SetButton(up, px + 14, py + 111, 111, 22, "Button up");
+  SetButton(down, px + 133, py + 111, 111, 22, "Button down");
+  DrawButton(up, false, theme);
+  DrawButton(down, true, theme);
   ImageRecord icon;
   SetRect(icon, fx + 100, fy + 190, -1, -1);
   icon.name.Set("LOGO");
@@ -98,24 +98,27 @@ void ShowTheme(const ThemeSelectorLayout& l, const std::string& name) {
 
 ThemeSelectorLayout LayoutThemeSelector() {
   ThemeSelectorLayout l;
-  const int wx = RoundHalfEven((640 - 324) / 2.0), wy = RoundHalfEven((480 - 347) / 2.0);
+  const int wx = static_cast<int>(RoundHalfEven((640 - 324) / 2.0)),
+            wy = static_cast<int>(RoundHalfEven((480 - 347) / 2.0));
   SetRect(l.window, wx, wy, 324, 347);
   l.window.caption.Set("Theme selector");
   SetRect(l.preview, wx + 12, wy + 64, 300, 240);
-  SetButton(l.previous, wx + 12, wy + 314, 45, 22, "<-", 0);
-  SetButton(l.save, wx + 89, wy + 314, 69, 22, "Save", 1);
-  SetButton(l.cancel, wx + 166, wy + 314, 69, 22, "Cancel", 1);
-  SetButton(l.next, wx + 267, wy + 314, 45, 22, "->", 0);
+  SetButton(l.previous, wx + 12, wy + 314, 45, 22, "<-");
+  SetButton(l.save, wx + 89, wy + 314, 69, 22, "&Save");
+  SetButton(l.cancel, wx + 166, wy + 314, 69, 22, "&Cancel");
+  SetButton(l.next, wx + 267, wy + 314, 45, 22, "->");
   return l;
 }
 
-void ThemeSelector() {
+bool ThemeSelector() {
   ThemeSelectorLayout l = LayoutThemeSelector();
-  const std::vector<Control> controls = {OnButton(l.save), OnButton(l.cancel),
-                                         OnButton(l.next, Keys::Right),
-                                         OnButton(l.previous, Keys::Left)};
+  enum class Action { Save, Cancel, Next, Previous };
+  ControlList<Action> controls = {ButtonControl(l.save, Action::Save).Default(),
+                                  ButtonControl(l.cancel, Action::Cancel).Cancel(),
+                                  ButtonControl(l.next, Action::Next).Key(Keys::Right),
+                                  ButtonControl(l.previous, Action::Previous).Key(Keys::Left)};
   DrawWindow(l.window);
-  DrawControls(controls);
+  controls.Draw();
   DrawFrame(l.preview, 15, ThemeColors.Clr3DShadow);
   DrawText("Theme name:", l.window.x + 12, l.window.y + 32, ThemeColors.ClrWindowText,
            Font::Heading);
@@ -128,22 +131,21 @@ void ThemeSelector() {
                "Tarvo could not find any theme files. Make sure that the\r"
                "themes are in DATA\\THEMES, and try again.",
                MessageKind::Error);
-    return;
+    return false;
   }
   size_t selected = SelectedTheme(themes, ReadSetting(Setting::ThemeFile));
   ShowTheme(l, themes[selected]);
 
-  RunModal(controls, [&](const std::string& key) -> std::optional<int> {
-    if (key == "s" || key == Keys::Enter) {
-      DesktopDirty = -1;
+  return RunModal(controls, [&](const ModalEvent<Action>& event) -> std::optional<bool> {
+    if (event.action == Action::Save) {
       WriteSetting(Setting::ThemeFile, themes[selected]);
-      return 0;
+      return true;
     }
-    if (key == "c" || key == Keys::Escape) return 0;
-    if (key == Keys::Right) {
+    if (event.action == Action::Cancel) return false;
+    if (event.action == Action::Next) {
       selected = selected + 1 == themes.size() ? 0 : selected + 1;
       ShowTheme(l, themes[selected]);
-    } else if (key == Keys::Left) {
+    } else if (event.action == Action::Previous) {
       selected = selected == 0 ? themes.size() - 1 : selected - 1;
       ShowTheme(l, themes[selected]);
     }

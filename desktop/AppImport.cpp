@@ -10,13 +10,16 @@
 #include "DesktopRules.h"
 #include "Dialogs.h"
 #include "Dos.h"
+#include "Groups.h"
 #include "HiddenPointer.h"
 #include "IconPicture.h"
 #include "IconTheme.h"
 #include "Images.h"
+#include "ImportRoom.h"
 #include "Input.h"
 #include "LinkFields.h"
 #include "Links.h"
+#include "ListBox.h"
 #include "Modal.h"
 #include "Paths.h"
 #include "Screens.h"
@@ -29,8 +32,6 @@ constexpr int RowHeight = 36;
 constexpr int ListX = 152, ListY = 90, ListWidth = 312;
 constexpr int NameX = 66;  // from the row's left edge
 constexpr const char* Heading = "Add installed applications";
-// Where "Add link" puts a new link: the place of last resort.
-constexpr LinkPlace NewLinkPlace{25, 53};
 
 bool IsWordSign(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -50,10 +51,10 @@ ImportLayout LayoutImport() {
   SetRect(l.window, 140, 40, 360, 400);
   l.window.caption.Set(Heading);
   SetRect(l.list, ListX, ListY, ListWidth, ImportRows * RowHeight + 4);
-  SetButton(l.scrollUp, 470, ListY, 22, 22, "^", 0);
-  SetButton(l.scrollDown, 470, ListY + ImportRows * RowHeight + 4 - 22, 22, 22, "v", 0);
-  SetButton(l.add, 229, 404, 84, 22, "Add links", 1);
-  SetButton(l.cancel, 326, 404, 84, 22, "Cancel", 1);
+  SetButton(l.scrollUp, 470, ListY, 22, 22, "^");
+  SetButton(l.scrollDown, 470, ListY + ImportRows * RowHeight + 4 - 22, 22, 22, "v");
+  SetButton(l.add, 229, 404, 84, 22, "&Add links");
+  SetButton(l.cancel, 326, 404, 84, 22, "&Cancel");
   return l;
 }
 
@@ -134,9 +135,7 @@ std::optional<IconPixels> ConvertApplicationIcon(const std::string& iconName) {
   const std::optional<std::string> file = FindIconFile(iconName, 32);
   if (!file) return std::nullopt;
   std::string error;
-  const std::optional<RgbaPicture> picture = LoadPicture(*file, 32, error);
-  if (!picture) return std::nullopt;
-  return IconFromPicture(*picture);
+  return ConvertIconFile(*file, error);
 }
 
 }  // namespace
@@ -151,7 +150,7 @@ std::string StoreApplicationIcon(const std::string& iconName) {
   std::vector<uint8_t> pixelBytes(bytes.begin() + 9, bytes.end());
   uint32_t tag = Fingerprint(pixelBytes);
   for (int tries = 0; tries < 256; ++tries, ++tag) {
-    const std::string name = ImportedIconName(iconName, static_cast<uint16_t>(tag ^ (tag >> 16)));
+    std::string name = ImportedIconName(iconName, static_cast<uint16_t>(tag ^ (tag >> 16)));
     const std::string path = InstallPath() + Paths::ImagesDir + name + ".BIF";
     const std::optional<std::string> existing = ReadFile(path);
     if (existing) {
@@ -168,19 +167,27 @@ std::string StoreApplicationIcon(const std::string& iconName) {
 
 namespace {
 
-// The screen's state: the list, where it is scrolled to, the cursor, the
-// picks and the converted icons of the rows shown so far.
+// The screen's state: the list with its cursor and scroll position, the picks
+// and the converted icons of the rows shown so far.
 struct ImportScreen {
   ImportLayout layout = LayoutImport();
   const std::vector<Application>& apps;
   std::vector<bool> picked;
-  int top = 0, cursor = 0;
+  ListCursor cursor;
+  ListBox list;
   std::map<std::string, std::optional<IconPixels>> icons;
 
-  explicit ImportScreen(const std::vector<Application>& list)
-      : apps(list), picked(list.size(), false) {}
-
-  int Count() const { return static_cast<int>(apps.size()); }
+  explicit ImportScreen(const std::vector<Application>& entries)
+      : apps(entries),
+        picked(entries.size(), false),
+        list(cursor, layout.list, ImportRowRect(0), RowHeight,
+             [this](const RectRecord& row, size_t index, int ink) { PaintRow(row, index, ink); }) {
+    cursor.scroll.rows = ImportRows;
+    cursor.rules.page = ImportRows;
+    cursor.rules.wheelRows = 1;
+    cursor.rules.wheelDragsSelection = true;
+    cursor.Reset(static_cast<int64_t>(apps.size()), 0);
+  }
 
   const std::optional<IconPixels>& Icon(const std::string& name) {
     auto found = icons.find(name);
@@ -188,16 +195,11 @@ struct ImportScreen {
     return found->second;
   }
 
-  void DrawRow(int row) {
-    const RectRecord rect = ImportRowRect(row);
-    const int index = top + row;
-    const bool current = index == cursor;
-    const int ink = DrawListRow(rect, current);
-    if (index >= Count()) return;
-    const Application& app = apps[static_cast<size_t>(index)];
+  void PaintRow(const RectRecord& rect, size_t index, int ink) {
+    const Application& app = apps[index];
     CheckBoxRecord box;
     SetRect(box, rect.x + 6, rect.y + 11, 14, 14);
-    box.checked = picked[static_cast<size_t>(index)] ? -1 : 0;
+    box.checked = picked[index];
     DrawCheckBox(box);
     if (const std::optional<IconPixels>& pixels = Icon(app.entry.icon)) {
       HiddenPointer hidden;
@@ -215,41 +217,11 @@ struct ImportScreen {
     DrawText(name, rect.x + NameX, rect.y + 12, ink, Font::Heading);
   }
 
-  void DrawRows() {
-    for (int row = 0; row < ImportRows; ++row) DrawRow(row);
-  }
-
-  void Draw() {
-    DrawWindow(layout.window);
-    DrawText("Pick the applications to add as links:", ListX, 72, ThemeColors.ClrWindowText,
-             Font::Normal);
-    DrawTextBox(layout.list, "", 0);
-    DrawButton(layout.scrollUp, 0);
-    DrawButton(layout.scrollDown, 0);
-    DrawButton(layout.add, 0);
-    DrawButton(layout.cancel, 0);
-    DrawRows();
-  }
-
-  // Moves the cursor to index (clamped) and scrolls so that it shows.
-  void MoveCursor(int index) {
-    cursor = std::clamp(index, 0, Count() - 1);
-    if (cursor < top) top = cursor;
-    if (cursor >= top + ImportRows) top = cursor - ImportRows + 1;
-    DrawRows();
-  }
-
-  void Scroll(int rows) {
-    const int newTop = std::clamp(top + rows, 0, std::max(0, Count() - ImportRows));
-    if (newTop == top) return;
-    top = newTop;
-    cursor = std::clamp(cursor, top, std::min(Count() - 1, top + ImportRows - 1));
-    DrawRows();
-  }
-
-  void Toggle(int index) {
+  // Picks or drops the cursor's application.
+  void Toggle() {
+    const int64_t index = cursor.scroll.selected;
     picked[static_cast<size_t>(index)] = !picked[static_cast<size_t>(index)];
-    DrawRow(index - top);
+    list.DrawRow(static_cast<int>(index - cursor.scroll.top));
   }
 
   std::vector<Application> Chosen() const {
@@ -257,12 +229,14 @@ struct ImportScreen {
     for (size_t i = 0; i < apps.size(); ++i) {
       if (picked[i]) chosen.push_back(apps[i]);
     }
-    if (chosen.empty()) chosen.push_back(apps[static_cast<size_t>(cursor)]);
+    if (chosen.empty()) chosen.push_back(apps[static_cast<size_t>(cursor.scroll.selected)]);
     return chosen;
   }
 };
 
-const std::string RowKey = "#row";
+// Add links (Enter), Cancel (Escape), the arrow buttons (a page up or down),
+// the list (a click picks or drops a row).
+enum class ImportAction { Add, Cancel, PageUp, PageDown, List };
 
 }  // namespace
 
@@ -270,42 +244,35 @@ std::vector<Application> PickApplications(const std::vector<Application>& apps) 
   if (apps.empty()) return {};
   SaveScreen("APPS");
   ImportScreen screen(apps);
-  screen.Draw();
-  std::vector<RectRecord> rows;
-  for (int row = 0; row < ImportRows; ++row) rows.push_back(ImportRowRect(row));
-  std::vector<Control> controls = {OnButton(screen.layout.add, Keys::Enter),
-                                   OnButton(screen.layout.cancel, Keys::Escape),
-                                   OnButton(screen.layout.scrollUp, Keys::PageUp),
-                                   OnButton(screen.layout.scrollDown, Keys::PageDown)};
-  for (int row = 0; row < ImportRows; ++row) {
-    controls.push_back(OnArea(rows[static_cast<size_t>(row)], RowKey + std::to_string(row)));
-  }
-  const std::vector<Application> chosen =
-      RunModal(controls, [&](const std::string& key) -> std::optional<std::vector<Application>> {
-        if (key == Keys::Enter || key == "a") return screen.Chosen();
-        if (key == Keys::Escape || key == "c") return std::vector<Application>();
-        if (key == Keys::Up) {
-          screen.MoveCursor(screen.cursor - 1);
-        } else if (key == Keys::Down) {
-          screen.MoveCursor(screen.cursor + 1);
-        } else if (key == Keys::PageUp) {
-          screen.MoveCursor(screen.cursor - ImportRows);
-        } else if (key == Keys::PageDown) {
-          screen.MoveCursor(screen.cursor + ImportRows);
-        } else if (key == Keys::Home) {
-          screen.MoveCursor(0);
-        } else if (key == Keys::End) {
-          screen.MoveCursor(screen.Count() - 1);
-        } else if (key == Keys::Space) {
-          screen.Toggle(screen.cursor);
-        } else if (key.rfind(RowKey, 0) == 0) {
-          const int index = screen.top + std::stoi(key.substr(RowKey.size()));
-          if (index < screen.Count()) {
-            screen.MoveCursor(index);
-            screen.Toggle(index);
-          }
-        } else if (key.empty()) {
-          if (const int steps = MouseWheel(); steps != 0) screen.Scroll(-steps);
+  ImportLayout& l = screen.layout;
+  ControlList<ImportAction> controls = {ButtonControl(l.add, ImportAction::Add).Default(),
+                                        ButtonControl(l.cancel, ImportAction::Cancel).Cancel(),
+                                        ButtonControl(l.scrollUp, ImportAction::PageUp),
+                                        ButtonControl(l.scrollDown, ImportAction::PageDown),
+                                        ListBoxControl(screen.list, ImportAction::List)};
+  DrawWindow(l.window);
+  DrawText("Pick the applications to add as links:", ListX, 72, ThemeColors.ClrWindowText,
+           Font::Normal);
+  controls.Draw();
+  using Choice = std::vector<Application>;
+  Choice chosen =
+      RunModal(controls, [&](const ModalEvent<ImportAction>& event) -> std::optional<Choice> {
+        if (event.key == Keys::Space) screen.Toggle();
+        if (!event.action) return std::nullopt;
+        switch (*event.action) {
+          case ImportAction::Add:
+            return screen.Chosen();
+          case ImportAction::Cancel:
+            return Choice();
+          case ImportAction::PageUp:
+          case ImportAction::PageDown:
+            screen.cursor.Key(*event.action == ImportAction::PageUp ? Keys::PageUp : Keys::PageDown,
+                              TimeOfDay());
+            screen.list.Refresh();
+            break;
+          case ImportAction::List:
+            if (event.trigger == Trigger::RowClicked) screen.Toggle();
+            break;
         }
         return std::nullopt;
       });
@@ -313,14 +280,11 @@ std::vector<Application> PickApplications(const std::vector<Application>& apps) 
   return chosen;
 }
 
-void AddApplicationLinks(size_t index, const std::vector<Application>& apps) {
-  for (size_t i = 0; i < apps.size(); ++i) {
-    if (i > 0) {
-      if (LinkTableFull()) break;
-      LinkTable.push_back(LinkRecord{});
-    }
-    LinkRecord& link = i == 0 ? LinkTable[index] : LinkTable.back();
-    const Application& app = apps[i];
+size_t AddApplicationLinks(LinkPage& page, size_t index, const std::vector<Application>& apps) {
+  std::vector<ImportedLink> links;
+  for (const Application& app : apps) {
+    ImportedLink& imported = links.emplace_back();
+    LinkRecord& link = imported.link;
     SetField(link.Description, LinkCaption(ShellText(app.entry.name)));
     SetField(link.Program, ShellText(app.id));
     SetField(link.Path, "");
@@ -328,18 +292,16 @@ void AddApplicationLinks(size_t index, const std::vector<Application>& apps) {
     const std::string image = StoreApplicationIcon(app.entry.icon);
     SetField(link.Image, image.empty() ? "PROGRAM" : image);
     link.PauseAfter = 0;
-    // The record itself stands aside while its place is found.
-    const LinkRecord saved = link;
-    SetField(link.Description, "");
-    const std::optional<LinkPlace> place = FreeLinkPlace(LinkTable);
-    link = saved;
-    link.X = static_cast<int16_t>(place.value_or(NewLinkPlace).x);
-    link.Y = static_cast<int16_t>(place.value_or(NewLinkPlace).y);
+    imported.category = MainCategoryGroup(app.entry.categories);
   }
-  SaveLinks();
+  // The record being added stands aside: the imported links take its place.
+  page.links.erase(page.links.begin() + static_cast<std::ptrdiff_t>(index));
+  const size_t unplaced = PlaceImportedLinks(PageIdOf(page), page.links, links);
+  page.Save();
+  return unplaced;
 }
 
-bool ImportApplications(size_t index) {
+bool ImportApplications(LinkPage& page, size_t index) {
   std::vector<Application> apps = InstalledApplications();
   // A link's program field holds 50 characters of the shell's code page: an
   // id that is longer or not plain ASCII cannot be named there.
@@ -356,6 +318,11 @@ bool ImportApplications(size_t index) {
   }
   const std::vector<Application> chosen = PickApplications(apps);
   if (chosen.empty()) return false;
-  AddApplicationLinks(index, chosen);
+  if (const size_t unplaced = AddApplicationLinks(page, index, chosen); unplaced > 0) {
+    MessageBox(Heading,
+               std::to_string(unplaced) + (unplaced == 1 ? " application" : " applications") +
+                   " found no free place and\rwere not added.",
+               MessageKind::Information);
+  }
   return true;
 }

@@ -5,7 +5,8 @@
 // be), whose program is its desktop-file id (started as the desktop starts it,
 // see OuterLoop.h) and whose icon is the application's icon from the icon
 // theme, converted to the shell's 32x32 16 colours and stored in DATA\IMAGES.
-// The links go to the free places of the link area, never onto another link.
+// The links go to the free places of the link area, never onto another link,
+// and those that do not fit into groups (ImportRoom.h).
 //
 // Keys: Up and Down move the cursor, Page Up/Down, Home and End jump, Space
 // picks or drops the cursor's application (a click on a row does both), the
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "Applications.h"
+#include "LinkPage.h"
 #include "Widgets.h"
 
 // The rows the list shows at once.
@@ -61,12 +63,12 @@ std::string StoreApplicationIcon(const std::string& iconName);
 // cancelled).
 std::vector<Application> PickApplications(const std::vector<Application>& apps);
 
-// Makes links of apps: the first fills record index of the link table (the
-// record being added), the others are appended after the table's last record;
-// each on the next free place. Saves the links.
-void AddApplicationLinks(size_t index, const std::vector<Application>& apps);
+// Makes links of apps on page in place of link index (the record being
+// added), placed as ImportRoom.h tells, and saves the page: how many found no
+// room and were not added.
+size_t AddApplicationLinks(LinkPage& page, size_t index, const std::vector<Application>& apps);
 
-// The whole import from the link editor's record index: the screen on the
-// installed applications (or a message when there are none), then the links.
-// True when links were added.
-bool ImportApplications(size_t index);
+// The whole import from the link editor's link index of page: the screen on
+// the installed applications (or a message when there are none), then the
+// links. True when links were added.
+bool ImportApplications(LinkPage& page, size_t index);

@@ -10,24 +10,36 @@
 
 namespace {
 
+// The configuration: once one of its pages changed how the page of links
+// looks, every later close of it repaints the page, until the shell starts
+// again.
+bool RunConfiguration(const AccessoryRun& run) {
+  const bool changed = ConfigurationHub();
+  if (!run.backdrop) return changed;
+  bool& marked = run.backdrop->LookChanged();
+  marked = marked || changed;
+  return marked;
+}
+
 constexpr AccessoryEntry Table[] = {
     {"TICTAC", "Tic-tac-toe",
-     [](const std::string&) {
+     [](const AccessoryRun&) {
        RunTicTacToe();
        return false;
      }},
-    {"CONFIG", "Configuration", [](const std::string&) { return ConfigurationHub(); }},
+    {"CONFIG", "Configuration", RunConfiguration},
     {TextViewerId, "Text viewer",
-     [](const std::string& document) {
-       RunTextViewer(document);
+     [](const AccessoryRun& run) {
+       RunTextViewer(run.document);
        return false;
      }},
     {"CALC", "Calculator",
-     [](const std::string&) {
+     [](const AccessoryRun&) {
        RunCalculator();
        return false;
      }},
-    {"FILES", "File browser", [](const std::string&) { return RunFileBrowser(); }},
+    {FileBrowserId, "File browser",
+     [](const AccessoryRun& run) { return RunFileBrowser(run.backdrop, run.document); }},
 };
 
 }  // namespace

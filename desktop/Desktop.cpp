@@ -1,4 +1,4 @@
-// The desktop: the links on the desktop colour under a menu bar of four
+// The desktop: a page of links on the desktop colour under a menu bar of four
 // buttons, and the loop that turns clicks and keys into commands.
 //
 // Settings are read at the moment they are needed, never kept, so a change
@@ -6,7 +6,10 @@
 // without waiting; the backend hands the processor back while nothing happens.
 #include "Desktop.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,17 +17,22 @@
 #include "DesktopRules.h"
 #include "Devices.h"
 #include "Dialogs.h"
-#include "Dos.h"
+#include "DosPrograms.h"
 #include "DroppedLink.h"
 #include "FileLink.h"
+#include "GroupPage.h"
+#include "Groups.h"
+#include "IconDrag.h"
 #include "Images.h"
 #include "Input.h"
-#include "Launch.h"
 #include "LinkEditor.h"
 #include "LinkFields.h"
 #include "LinkMenu.h"
-#include "Links.h"
+#include "LinkPage.h"
+#include "LinkStart.h"
 #include "Modal.h"
+#include "OwnedFiles.h"
+#include "Screen.h"
 #include "Screens.h"
 #include "Settings.h"
 #include "SettingsTable.h"
@@ -35,24 +43,17 @@
 
 namespace {
 
+// The way an arrow key points; nothing for another key.
+std::optional<ArrowWay> ArrowWayOf(const std::string& key) {
+  if (key == Keys::Up) return ArrowWay::Up;
+  if (key == Keys::Down) return ArrowWay::Down;
+  if (key == Keys::Left) return ArrowWay::Left;
+  if (key == Keys::Right) return ArrowWay::Right;
+  return std::nullopt;
+}
+
 bool Animated() {
   return SettingOn(Setting::Animations);
-}
-
-template <size_t N>
-bool AllZero(const char (&field)[N]) {
-  for (char c : field) {
-    if (c != '\0') return false;
-  }
-  return true;
-}
-
-ImageRecord IconOf(const LinkRecord& link) {
-  ImageRecord icon;
-  icon.x = link.X;
-  icon.y = link.Y;
-  icon.name = FixedText<8>(std::string(link.Image, sizeof link.Image));
-  return icon;
 }
 
 // The selection frame: a raised button face around the icon, the icon on it.
@@ -64,7 +65,7 @@ void DrawSelectionFrame(ImageRecord& icon) {
   frame.width = 38;
   frame.height = 38;
   frame.caption.Set("");
-  DrawButton(frame, 0);
+  DrawButton(frame);
   DrawImage(icon);
   MouseShow();
 }
@@ -76,67 +77,77 @@ void EraseSelectionFrame(ImageRecord& icon) {
   MouseShow();
 }
 
-ButtonRecord MenuButton(int x, const char* caption, int hotKey) {
+ButtonRecord MenuButton(int x, const char* caption) {
   ButtonRecord button;
-  SetButton(button, x, 2, 92, 22, caption, hotKey);
+  SetButton(button, x, 2, 92, 22, caption);
   return button;
 }
 
-// The menu bar's buttons with the key each stands for, in polling order.
+// What a bar button does.
+enum class BarCommand { AddLink, Execute, About, Exit, Back };
+
+// A bar button and its command.
 struct MenuCommand {
   ButtonRecord button;
-  const char* key;
+  BarCommand command;
 };
-std::array<MenuCommand, 4> MenuCommands() {
+
+// The bar along the top of a page: its buttons in polling order, and for a
+// group page the group's name in a title strip.
+struct PageBar {
+  std::vector<MenuCommand> commands;
+  std::string title;
+  RectRecord titleStrip{};
+  bool Group() const { return !title.empty(); }
+};
+
+PageBar DesktopBar() {
   const MenuBarLayout bar = LayoutMenuBar();
-  return {{{bar.addLink, "l"}, {bar.execute, "x"}, {bar.about, "a"}, {bar.exit, "e"}}};
+  return {{{bar.addLink, BarCommand::AddLink},
+           {bar.execute, BarCommand::Execute},
+           {bar.about, BarCommand::About},
+           {bar.exit, BarCommand::Exit}},
+          "",
+          {}};
+}
+
+PageBar GroupBar(const std::string& name) {
+  const GroupBarLayout bar = LayoutGroupBar();
+  return {{{bar.addLink, BarCommand::AddLink},
+           {bar.execute, BarCommand::Execute},
+           {bar.about, BarCommand::About},
+           {bar.back, BarCommand::Back}},
+          name,
+          bar.title};
+}
+
+// The group's name in a sunken strip of the title bar's colours.
+void DrawTitleStrip(const RectRecord& strip, const std::string& name) {
+  const int x = strip.x, y = strip.y, x2 = strip.x + strip.width, y2 = strip.y + strip.height;
+  MouseHide();
+  DrawBox(x, y, x2, y2, ThemeColors.Clr3DShadow);
+  FillBox(x + 1, y + 1, x2 - 1, y2 - 1, ThemeColors.ClrTitlebar);
+  DrawLine(x, y2 + 1, x2, y2 + 1, FixedColors::EdgeLight);
+  DrawLine(x2 + 1, y, x2 + 1, y2, FixedColors::EdgeLight);
+  MouseShow();
+  const int width = TextWidth(name, Font::Heading);
+  DrawText(name, x + (strip.width - width) / 2, y + 5, ThemeColors.ClrTitlebarText, Font::Heading);
 }
 
 }  // namespace
 
 MenuBarLayout LayoutMenuBar() {
-  return {MenuButton(3, "Add link", 5), MenuButton(102, "Execute", 2),
-          MenuButton(446, "About...", 1), MenuButton(545, "Exit", 1)};
+  return {MenuButton(3, "Add &link"), MenuButton(102, "E&xecute"), MenuButton(446, "&About..."),
+          MenuButton(545, "&Exit")};
 }
 
-void StartLink(const LinkRecord& link) {
-  std::string program = FieldText(link.Program);
-  std::string parameters = FieldText(link.Parameters);
-  std::string path = FieldText(link.Path);
-  int16_t pause = link.PauseAfter;
-  SaveScreen("DESKTOP");
-  LaunchProgram(program, parameters, path, pause);
-}
-
-void RepaintDesktop(int top) {
-  MouseHide();
-  FillBox(0, top, ScreenWidth - 1, ScreenHeight - 1, ThemeColors.ClrDesktop);
-  DrawLinks();
-  MouseShow();
-}
-
-void DrawLinks() {
-  const LinkRecord& first = LinkTable.front();
-  if (FieldText(first.Image).empty() || AllZero(first.Description)) return;
-  // Read once for the whole desktop rather than per link.
-  IconBatch icons;
-  SettingsBatch settings;
-  const bool descriptions = SettingOn(Setting::ShowLinkDescriptions);
-  const bool targets = SettingOn(Setting::ShowLinkTargetFiles);
-  for (const LinkRecord& link : LinkTable) {
-    ImageRecord icon = IconOf(link);
-    DrawImage(icon);
-    if (!descriptions) continue;
-    const std::string caption = FieldText(link.Description);
-    if (targets) {
-      DrawText(caption, link.X + 38, link.Y + 4, ThemeColors.ClrDesktopText, Font::Heading);
-      const std::string target = IsBuiltIn(link) ? "Built-in" : ToLower(FieldText(link.Program));
-      DrawText(target, link.X + 38, link.Y + 18, ThemeColors.ClrDesktopText, Font::Normal);
-    } else {
-      const int x = CentredCaptionX(link.X, TextWidth(caption, Font::Normal));
-      DrawText(caption, x, link.Y + 38, ThemeColors.ClrDesktopText, Font::Normal);
-    }
-  }
+GroupBarLayout LayoutGroupBar() {
+  const MenuBarLayout desktop = LayoutMenuBar();
+  GroupBarLayout bar{
+      desktop.addLink, desktop.execute, desktop.about, MenuButton(desktop.exit.x, "&Back"), {}};
+  const int left = desktop.execute.x + desktop.execute.width + 3;
+  SetRect(bar.title, left, 2, desktop.about.x - 3 - left - 1, 22);
+  return bar;
 }
 
 namespace {
@@ -160,7 +171,10 @@ void SlideMenuBar(int first, int last, int step, Frame frame) {
 
 }  // namespace
 
-void ShowMenuBar() {
+namespace {
+
+// Slides the bar in and draws its buttons (and title strip).
+void ShowBar(const PageBar& bar) {
   MouseHide();
   if (Animated()) {
     SlideMenuBar(0, 26, 2, [](int y) {
@@ -172,7 +186,14 @@ void ShowMenuBar() {
     DrawBarEdge(27);
   }
   MouseShow();
-  for (MenuCommand& command : MenuCommands()) DrawButton(command.button, 0);
+  for (MenuCommand command : bar.commands) DrawButton(command.button);
+  if (bar.Group()) DrawTitleStrip(bar.titleStrip, bar.title);
+}
+
+}  // namespace
+
+void ShowMenuBar() {
+  ShowBar(DesktopBar());
 }
 
 void HideMenuBar() {
@@ -193,78 +214,185 @@ void HideMenuBar() {
 
 namespace {
 
-// The desktop while it runs: the menu bar's controls and the link selected
-// with Tab (-1 none), and what each kind of input does.
-struct DesktopRun {
-  std::array<MenuCommand, 4> menu = MenuCommands();
-  std::vector<Control> menuControls;
-  int selected = -1;
-  ImageRecord selectedIcon;
+void RunGroupPage(const std::string& id, const std::string& name);
 
-  // Draws the desktop with its links and the menu bar, and waits for the
-  // buttons to be up.
+// A page of links while it runs: the page, its bar's controls, and what each
+// kind of input does. The desktop runs for ever; a group page until the user
+// goes back.
+struct PageRun {
+  LinkPage& page;
+  PageBar bar;
+  // False for a group whose file cannot be read or whose id names no folder:
+  // nothing is added to it, so that nothing is written over what could not
+  // be read, or anywhere else.
+  bool writable = true;
+  ControlList<BarCommand> menuControls;
+  bool back = false;
+
+  // Draws the page with its links and the bar, and waits for the buttons to
+  // be up.
   void Open() {
-    for (MenuCommand& command : menu) {
-      menuControls.push_back(OnButton(command.button, command.key));
+    // Escape leaves the page as its last button does; a group page's
+    // Backspace too.
+    for (MenuCommand& command : bar.commands) {
+      Control<BarCommand> control = ButtonControl(command.button, command.command);
+      if (command.command == BarCommand::Exit || command.command == BarCommand::Back) {
+        control.Cancel();
+      }
+      if (command.command == BarCommand::Back) control.Key(Keys::Backspace);
+      menuControls.Add(control);
     }
-    MouseHide();
-    FillBox(0, 2, ScreenWidth - 1, ScreenHeight - 1, ThemeColors.ClrDesktop);
-    LoadLinks();
-    DrawLinks();
-    MouseShow();
-    ShowMenuBar();
+    page.Repaint(2);
+    ShowBar(bar);
     MouseShow();
     WaitNoButton();
     DiscardKeys();
   }
 
   void ClearSelection() {
-    if (selected != -1) EraseSelectionFrame(selectedIcon);
-    selected = -1;
+    if (page.selected != -1) EraseSelectionFrame(page.selectedIcon);
+    page.selected = -1;
   }
 
-  // Opens the "Add desktop link" editor on a new link; the desktop is
-  // reloaded when it was added and restored when not.
+  // Reads the page's links again (a command or a group page may have changed
+  // its file) and draws them.
+  void Reload(int top) {
+    page.selected = -1;
+    if (bar.Group()) {
+      page.links = writable ? ReadPage(PageIdOf(page)).links : std::vector<LinkRecord>(1);
+    } else {
+      page.Load();
+    }
+    page.Repaint(top);
+  }
+
+  // Opens the "Add desktop link" editor on a new link; the page is reloaded
+  // when it was added and restored when not.
   void AddLink(const LinkRecord& added) {
-    if (LinkTableFull()) {
+    if (!writable) {
+      HideMenuBar();
+      ShowGroupTrouble(bar.title, PageState::Unreadable);
+      ShowBar(bar);
+      return;
+    }
+    if (page.Full()) {
       MessageBox("The desktop is full",
                  "The desktop holds 32,767 links, the most\rit can hold. Remove a link "
                  "before\radding another.",
                  MessageKind::Information);
       return;
     }
-    LinkTable.push_back(added);
+    page.links.push_back(added);
     HideMenuBar();
     SaveScreen("DESKTOP");
-    if (EditLink(LinkTable.size() - 1, -1)) {
-      selected = -1;
-      LoadLinks();
-      RepaintDesktop(29);
+    if (EditLink(page, page.links.size() - 1, LinkEditorMode::Add)) {
+      Reload(29);
     } else {
-      LinkTable.pop_back();
+      page.links.pop_back();
       RestoreScreen("DESKTOP");
     }
-    ShowMenuBar();
+    ShowBar(bar);
   }
 
-  // A press below the top 33 rows, tested against the icons: a link's menu or
-  // the link started. False when no link was hit.
-  bool PressOnLink() {
-    if (MouseY() <= 32 || MouseButtons() == 0) return false;
-    const int buttons = MouseButtons();
-    const int mx = MouseX();
-    const int my = MouseY();
-    const int hit = HitLink(LinkTable, mx, my);
-    if (hit < 0) return false;
-    HideMenuBar();
-    if (buttons == -2 || SettingOn(Setting::LinkMenuOnLeftClick)) {
-      ClearSelection();
-      LinkMenu(static_cast<size_t>(hit), static_cast<int16_t>(mx), static_cast<int16_t>(my));
+  // Opens group link index and, when the user comes back, shows the page
+  // again as its file now holds it (a link may have moved to or from it).
+  void OpenGroup(size_t index) {
+    const LinkRecord link = page.links[index];
+    RunGroupPage(GroupIdOf(link), FieldText(link.Description));
+    Reload(2);
+  }
+
+  // A group link opens its page; any other link starts.
+  void Start(size_t index) {
+    if (IsGroup(page.links[index])) {
+      OpenGroup(index);
     } else {
-      StartLink(LinkTable[static_cast<size_t>(hit)]);
+      StartLink(page, page.links[index]);
     }
-    ShowMenuBar();
+  }
+
+  // A press below the top 33 rows, tested against the icons (with today's
+  // habits also the captions): a link's menu or the link started, or with
+  // today's habits a left press that moves on drags the link. False when no
+  // link was hit.
+  bool PressOnLink() {
+    const MouseState mouse = ReadMouse();
+    if (mouse.y <= 32 || !mouse.AnyButton()) return false;
+    const int mx = mouse.x, my = mouse.y;
+    const bool habits = SettingOn(Setting::TodaysHabits);
+    const int hit = habits ? page.HitWithCaptions(mx, my) : HitLink(page.links, mx, my);
+    if (hit < 0) return false;
+    if (habits && !(mouse.right && !mouse.left) && DraggedFrom(static_cast<size_t>(hit), mx, my)) {
+      return true;
+    }
+    HideMenuBar();
+    if ((mouse.right && !mouse.left) || SettingOn(Setting::LinkMenuOnLeftClick)) {
+      ClearSelection();
+      if (LinkMenu(page, static_cast<size_t>(hit), static_cast<int16_t>(mx),
+                   static_cast<int16_t>(my)) == LinkMenuOutcome::OpenGroup) {
+        OpenGroup(static_cast<size_t>(hit));
+      }
+    } else {
+      Start(static_cast<size_t>(hit));
+    }
+    ShowBar(bar);
     return true;
+  }
+
+  // Follows a left press on link index at (mx, my) until it is released:
+  // moved more than a few pixels, it drags the link; else it was a click.
+  // True when it dragged.
+  bool DraggedFrom(size_t index, int mx, int my) {
+    for (;;) {
+      const MouseState now = ReadMouse();
+      if (!now.left) return false;
+      if (IsDrag(now.x - mx, now.y - my)) {
+        DragLink(index, mx, my);
+        return true;
+      }
+    }
+  }
+
+  // Carries link index with the pointer, grabbed at (mx, my), until the
+  // button is released, and puts it there (kept on the screen and below the
+  // menu bar) and saves the page as Move does; Escape leaves it where it was.
+  void DragLink(size_t index, int mx, int my) {
+    ClearSelection();
+    HideMenuBar();
+    LinkRecord& link = page.links[index];
+    const int ox = mx - link.X, oy = my - link.Y;
+    IconDrag drag(link.X, link.Y);
+    bool cancelled = false;
+    for (;;) {
+      const MouseState now = ReadMouse();
+      const LinkPlace place = DroppedPlace(now.x, now.y, ox, oy);
+      if (place.x != drag.X() || place.y != drag.Y()) drag.MoveTo(place.x, place.y);
+      if (!now.left) break;
+      if (LowerKey(PollKey()) == Keys::Escape) {
+        cancelled = true;
+        WaitNoButton();
+        break;
+      }
+      WaitRetrace();
+    }
+    if (!cancelled && (drag.X() != link.X || drag.Y() != link.Y)) {
+      link.X = static_cast<int16_t>(drag.X());
+      link.Y = static_cast<int16_t>(drag.Y());
+      page.Save();
+    }
+    page.Repaint(2);
+    ShowBar(bar);
+  }
+
+  // An arrow key with today's habits: the frame moves to the nearest link that
+  // way.
+  void MoveSelection(ArrowWay way) {
+    const int target = ArrowTarget(page.links, page.selected, way);
+    if (target < 0 || target == page.selected) return;
+    if (page.selected > -1) EraseSelectionFrame(page.selectedIcon);
+    page.selected = target;
+    page.selectedIcon = IconOf(page.links[static_cast<size_t>(target)]);
+    DrawSelectionFrame(page.selectedIcon);
   }
 
   // A file dropped on the window becomes a link where it fell, if the user
@@ -272,14 +400,10 @@ struct DesktopRun {
   bool TakeDrop() {
     DroppedFile drop;
     if (!PopDrop(drop)) return false;
-    std::string error;
-    if (const std::optional<LinkRecord> link = DroppedLink(drop.path, drop.x, drop.y, error)) {
-      AddLink(*link);
-    } else {
-      HideMenuBar();
-      ShowUnlinkableFile(error);
-      ShowMenuBar();
-    }
+    HideMenuBar();
+    const std::optional<FileLinkFields> fields = LinkFieldsOffering(drop.path);
+    ShowBar(bar);
+    if (fields) AddLink(LinkForFields(*fields, drop.path, drop.x, drop.y));
     return true;
   }
 
@@ -292,73 +416,141 @@ struct DesktopRun {
     SetField(added.Parameters, "");
     SetField(added.Image, "PROGRAM");
     added.PauseAfter = 0;
-    added.X = 25;
-    added.Y = 53;
+    added.X = NewLinkPlace.x;
+    added.Y = NewLinkPlace.y;
     AddLink(added);
   }
 
   // Tab or Shift+Tab: the frame moves to the next or previous link.
   void StepSelectionFrame(bool backwards) {
-    if (selected > -1) EraseSelectionFrame(selectedIcon);
-    selected = StepSelection(selected, static_cast<int>(LinkTable.size()), backwards);
-    const LinkRecord& link = LinkTable[static_cast<size_t>(selected)];
-    if (AllZero(link.Image)) {
-      selected = -1;
+    if (page.selected > -1) EraseSelectionFrame(page.selectedIcon);
+    page.selected = StepSelection(page.selected, static_cast<int>(page.links.size()), backwards);
+    const LinkRecord& link = page.links[static_cast<size_t>(page.selected)];
+    if (std::all_of(std::begin(link.Image), std::end(link.Image), [](char c) { return c == 0; })) {
+      page.selected = -1;
     } else {
-      selectedIcon = IconOf(link);
-      DrawSelectionFrame(selectedIcon);
+      page.selectedIcon = IconOf(link);
+      DrawSelectionFrame(page.selectedIcon);
     }
   }
 
   // Enter opens the selected link's menu at its icon; Space only drops the
   // selection.
   void ChooseSelected(bool openMenu) {
-    EraseSelectionFrame(selectedIcon);
-    if (openMenu && static_cast<size_t>(selected) < LinkTable.size()) {
-      const LinkRecord& link = LinkTable[static_cast<size_t>(selected)];
+    EraseSelectionFrame(page.selectedIcon);
+    const size_t index = static_cast<size_t>(page.selected);
+    page.selected = -1;
+    if (openMenu && index < page.links.size()) {
+      const LinkRecord& link = page.links[index];
       HideMenuBar();
-      LinkMenu(static_cast<size_t>(selected), static_cast<int16_t>(link.X + 15),
-               static_cast<int16_t>(link.Y + 15));
-      ShowMenuBar();
+      if (LinkMenu(page, index, static_cast<int16_t>(link.X + 15),
+                   static_cast<int16_t>(link.Y + 15)) == LinkMenuOutcome::OpenGroup) {
+        OpenGroup(index);
+      }
+      ShowBar(bar);
     }
-    selected = -1;
   }
 
-  // What a key (or a menu button's key) does.
+  // What a bar button (or its key) does.
+  void Do(BarCommand command) {
+    switch (command) {
+      case BarCommand::AddLink:
+        AddDefaultLink();
+        break;
+      case BarCommand::Execute:
+        HideMenuBar();
+        RunCommand();
+        ShowBar(bar);
+        break;
+      case BarCommand::About:
+        HideMenuBar();
+        SaveScreen("DESKTOP");
+        ShowAbout();
+        RestoreScreen("DESKTOP");
+        ShowBar(bar);
+        break;
+      case BarCommand::Back:
+        back = true;
+        break;
+      case BarCommand::Exit:
+        HideMenuBar();
+        AskExit();
+        ShowBar(bar);
+        break;
+    }
+  }
+
+  // What a key no bar button took does.
   void Act(const std::string& key) {
-    if (key == "l") {
-      AddDefaultLink();
-    } else if (key == "x") {
-      HideMenuBar();
-      RunCommand();
-      ShowMenuBar();
-    } else if (key == "a") {
-      HideMenuBar();
-      SaveScreen("DESKTOP");
-      ShowAbout();
-      RestoreScreen("DESKTOP");
-      ShowMenuBar();
-    } else if (key == "e" || key == Keys::Escape) {
-      HideMenuBar();
-      AskExit();
-      ShowMenuBar();
-    } else if (key == Keys::Tab || key == Keys::ShiftTab) {
+    if (key == Keys::Tab || key == Keys::ShiftTab) {
       StepSelectionFrame(key == Keys::ShiftTab);
-    } else if ((key == Keys::Enter || key == Keys::Space) && selected > -1) {
+    } else if (const std::optional<ArrowWay> way = ArrowWayOf(key);
+               way && SettingOn(Setting::TodaysHabits)) {
+      MoveSelection(*way);
+    } else if ((key == Keys::Enter || key == Keys::Space) && page.selected > -1) {
       ChooseSelected(key == Keys::Enter);
+    }
+  }
+
+  // Polls until the user goes back.
+  void Run() {
+    while (!back) {
+      // A file of the shell's that could not be read is said over the page.
+      ShowFileNotices();
+      const ModalPass pass = PollControlSet(menuControls);
+      if (PressOnLink()) continue;
+      if (pass.control) {
+        Do(menuControls.ActionAt(*pass.control));
+      } else if (!pass.key.empty()) {
+        Act(pass.key);
+      } else {
+        TakeDrop();
+      }
     }
   }
 };
 
+// Runs the page of group id named name until the user goes back.
+void RunGroupPage(const std::string& id, const std::string& name) {
+  const bool valid = ValidGroupId(id);
+  LinkPage group(valid ? PageLinkFile(id) : std::string());
+  Page read;
+  if (valid) {
+    read = ReadPage(id);
+    // What a killed write left beside the group's file.
+    if (read.state == PageState::Read) RemoveStaleTemporaries(GroupFolder(id));
+  } else {
+    read.state = PageState::Missing;
+  }
+  group.links = read.links;
+  PageRun run{group, GroupBar(name)};
+  run.writable = valid && read.state != PageState::Unreadable;
+  run.Open();
+  if (read.state != PageState::Read) {
+    HideMenuBar();
+    // What the shell says of any file it cannot read comes first.
+    ShowFileNotices();
+    ShowGroupTrouble(name, read.state);
+    ShowBar(run.bar);
+  }
+  run.Run();
+  HideMenuBar();
+}
+
 }  // namespace
 
 void RunDesktop() {
-  DesktopRun run;
+  LinkPage desktop;
+  desktop.Load();
+  PageRun run{desktop, DesktopBar()};
   run.Open();
-  for (;;) {
-    const std::string key = PollControls(run.menuControls);
-    if (run.PressOnLink()) continue;
-    if (key.empty() && run.TakeDrop()) continue;
-    if (!key.empty()) run.Act(key);
+  // What the outer loop found of the last DOS program's settings.
+  ShowDosReport();
+  // An accessory that started a program comes back where it was left.
+  if (const std::optional<std::string> resumed = TakeResumedAccessory()) {
+    SaveScreen("DESKTOP");
+    PageBackdrop backdrop(desktop);
+    RunAccessory(*resumed, "", &backdrop);
   }
+  for (;;) run.Run();
 }

@@ -1,7 +1,6 @@
 // The desktop screen and its main loop.
 #pragma once
 
-#include "Links.h"
 #include "Widgets.h"
 
 // The menu bar's buttons, left to right.
@@ -9,16 +8,20 @@ struct MenuBarLayout {
   ButtonRecord addLink, execute, about, exit;
 };
 MenuBarLayout LayoutMenuBar();
+// A group page's bar: the desktop's "Add link", "Execute" and "About...",
+// "Back" where the desktop has "Exit", and between them a title strip with
+// the group's name.
+struct GroupBarLayout {
+  ButtonRecord addLink, execute, about, back;
+  RectRecord title;
+};
+GroupBarLayout LayoutGroupBar();
 
-// Draws the desktop and polls mouse and keyboard for ever.
+// Draws the desktop, the page of the links of DATA\CONFIG\DESKLINK.DAT, and
+// polls mouse and keyboard for ever. A group link opens the group's page,
+// which works as the desktop does on the group's links under the group's bar;
+// "Back", Backspace and Escape go back to the page it was opened from.
 [[noreturn]] void RunDesktop();
-// Draws every link's icon and caption over whatever is on the screen.
-void DrawLinks();
-// Fills the desktop from row top down with its colour and draws the links.
-void RepaintDesktop(int top);
-// Starts a link: saves the screen as "DESKTOP" and launches the link's
-// program with its parameters, path and pause flag (trailing blanks removed).
-void StartLink(const LinkRecord& link);
 // Slides the menu bar in (rows 0-28) or away (rows 0-2), animated when the
 // Animations setting is on.
 void ShowMenuBar();

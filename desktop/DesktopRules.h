@@ -20,6 +20,23 @@ int HitLink(const std::vector<LinkRecord>& links, int mx, int my);
 // 0 wraps to the last index.
 int StepSelection(int selected, int count, bool backwards);
 
+// The four ways an arrow key moves the selection.
+enum class ArrowWay { Up, Down, Left, Right };
+// The link an arrow key selects from selected (-1 for none), with today's
+// habits: of the live links whose icon centre lies that way from the selected
+// one's, the nearest, counting a step across the way twice as far as one
+// along it (on a tie, the one less aside); those within 45 degrees of the way
+// come first. Without a selection, the live link nearest the screen's
+// top-left corner. selected when no link lies that way; -1 when there are no
+// live links.
+int ArrowTarget(const std::vector<LinkRecord>& links, int selected, ArrowWay way);
+
+// A press that moves the pointer more than this many pixels across or down
+// before its release drags the link under it (today's habits); less is a
+// click.
+inline constexpr int DragThreshold = 3;
+bool IsDrag(int dx, int dy);
+
 // The left edge of a caption width pixels wide centred under the 32-pixel icon
 // at x: x + 16 - width / 2, to the nearest integer with halves to even.
 int CentredCaptionX(int x, int width);
@@ -34,12 +51,23 @@ struct LinkPlace {
 // pixels apart from x = 20, each with the places y = 104, 168, ... 424 (64
 // apart, room for a caption under or beside each icon); the last column's
 // icon ends within the screen. The place where "Add link" puts a new link
-// (25, 53) is above it, so a new link never lands on a placed one.
+// (NewLinkPlace) is above it, so a new link never lands on a placed one.
 inline constexpr int LinkColumnStep = 128;
+inline constexpr LinkPlace NewLinkPlace{25, 53};
 inline constexpr LinkPlace FirstLinkPlace{20, 104};
 inline constexpr LinkPlace LastLinkPlace{532, 424};
 inline constexpr int LinkRowStep = 64;
+// Whether a 32x32 icon at place overlaps no live link's icon.
+bool PlaceIsFree(const std::vector<LinkRecord>& links, LinkPlace place);
+// Where a link dragged with the pointer lands: its icon's corner grabbed at
+// offset (ox, oy) from it and released with the pointer at (mx, my), kept on
+// the screen and below the menu bar as Move keeps it (0 <= X <= 608,
+// 30 <= Y <= 448).
+LinkPlace DroppedPlace(int mx, int my, int ox, int oy);
+
 // The first place of the link area, column by column and top down in each,
 // where a 32x32 icon overlaps no live link's icon; none when every place is
 // taken.
 std::optional<LinkPlace> FreeLinkPlace(const std::vector<LinkRecord>& links);
+// Every such free place, in that order.
+std::vector<LinkPlace> FreeLinkPlaces(const std::vector<LinkRecord>& links);

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "Canvas.h"
+#include "FileIcon.h"
 #include "FileLink.h"
 #include "LinkFields.h"
+#include "MimeTypes.h"
 
 static_assert(sizeof(LinkRecord::Program) == LinkTextChars &&
                   sizeof(LinkRecord::Path) == LinkTextChars &&
@@ -15,26 +17,15 @@ std::optional<LinkRecord> DroppedLink(const std::string& hostPath, int x, int y,
                                       std::string& error) {
   const std::optional<FileLinkFields> fields = LinkFieldsForFile(hostPath, error);
   if (!fields) return std::nullopt;
+  return LinkForFields(*fields, hostPath, x, y);
+}
 
-  const char* image = "DOCUMENT";
-  switch (fields->kind) {
-    case FileKind::DosProgram:
-      image = "35disk";
-      break;
-    case FileKind::HostProgram:
-      image = "PROGRAM";
-      break;
-    case FileKind::Directory:
-      image = "FOLDER";
-      break;
-    default:
-      break;
-  }
-
+LinkRecord LinkForFields(const FileLinkFields& fields, const std::string& hostPath, int x, int y) {
+  const std::string image = IconForType(fields.kind, MimeTypeOf(hostPath));
   LinkRecord link{};
-  SetField(link.Description, fields->caption);
-  SetField(link.Program, fields->program);
-  SetField(link.Path, fields->path);
+  SetField(link.Description, fields.caption);
+  SetField(link.Program, fields.program);
+  SetField(link.Path, fields.path);
   SetField(link.Parameters, "");
   SetField(link.Image, image);
   link.PauseAfter = 0;

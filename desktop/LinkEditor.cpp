@@ -1,9 +1,6 @@
 // The link editor: one record of the link table in a dialog, with the icon
-// chosen by stepping through the images of DATA\IMAGES.
-//
-// The dialog works on copies of the record's fields and writes them back only
-// when the user confirms; the image is written only when it was stepped, so a
-// record naming an icon that is not (or no longer) there keeps its name.
+// chosen by stepping through the images of DATA\IMAGES; its model
+// (LinkEditorModel.h) holds the edit until it is confirmed.
 #include "LinkEditor.h"
 
 #include <filesystem>
@@ -15,82 +12,85 @@
 #include "Dos.h"
 #include "FileLink.h"
 #include "FileWindow.h"
+#include "GroupPage.h"
 #include "HostCommands.h"
 #include "HostDirectory.h"
 #include "ImageList.h"
 #include "Images.h"
 #include "Input.h"
+#include "LinkDosSettings.h"
 #include "LinkFields.h"
-#include "Links.h"
+#include "LinkPage.h"
 #include "Modal.h"
 #include "Paths.h"
+#include "Settings.h"
+#include "SettingsTable.h"
 #include "Text.h"
 #include "Theme.h"
 #include "Widgets.h"
+#include "WindowMarks.h"
 
 namespace {
 
-// A label and the line under its hot-key letter.
-struct Label {
-  const char* text;
-  int16_t x, y;
-  Font font;
-  int16_t lineX1, lineX2, lineY;
-};
-
-constexpr Label Labels[] = {{"Description (caption):", 222, 97, Font::Heading, 221, 228, 108},
-                            {"Program or DOS command:", 222, 213, Font::Heading, 221, 228, 224},
-                            {"Parameters:", 222, 262, Font::Heading, 236, 243, 273},
-                            {"Path (including drive):", 222, 311, Font::Heading, 237, 244, 322},
-                            {"Pause after execution", 242, 360, Font::Normal, 321, 327, 371}};
-
 // The icon well and the icon inside it.
-constexpr int16_t WellX1 = 298, WellY1 = 152, WellX2 = 342, WellY2 = 196;
-constexpr int16_t IconX = 304, IconY = 158;
+constexpr int WellX1 = 298, WellY1 = 152, WellX2 = 342, WellY2 = 196;
+constexpr int IconX = 304, IconY = 158;
 
-void MakeTextBox(TextBoxRecord& box, int16_t y, int16_t maxLength, int16_t width = 196) {
+void MakeTextBox(TextBoxRecord& box, int y, int maxLength, int width = 196) {
   SetRect(box, 222, y, width, 19);
   box.maxLength = maxLength;
 }
 
-// The program and path boxes leave room for a "Browse" button at their right.
-constexpr int16_t BrowsedBoxWidth = 140;
-constexpr int16_t BrowseX = 366, BrowseWidth = 52;
-
-// The host path the editor's texts name (the program in the path, else the
-// path), for the picker to start at; "" when they name nothing there.
-std::string PickerStart(const std::string& program, const std::string& path) {
-  std::string rest;
-  const std::string name = CommandProgram(program, rest);
-  for (const std::string& dos : {path + name, path}) {
-    if (dos.empty()) continue;
-    const std::optional<std::string> host = HostPath(dos);
-    std::error_code error;
-    if (host && std::filesystem::exists(*host, error)) return *host;
-  }
-  return "";
+// A label whose hot-key line the dialog's look places at columns x1..x2 of
+// its row 11.
+void MarkAt(LabelRecord& label, int x1, int x2) {
+  label.mark = LabelRecord::MarkLine{x1, x2, 11};
 }
+
+// The program and path boxes leave room for a "Browse" button at their right.
+constexpr int BrowsedBoxWidth = 140;
+constexpr int BrowseX = 366, BrowseWidth = 52;
+// The height of the row that "Runs in its own window" adds.
+constexpr int OwnWindowRow = 22;
 
 }  // namespace
 
-LinkEditorLayout LayoutLinkEditor(int16_t mode) {
+LinkEditorLayout LayoutLinkEditor(LinkEditorMode mode) {
+  const bool adding = mode == LinkEditorMode::Add;
   LinkEditorLayout d;
   SetRect(d.window, 210, 65, 220, 350);
-  d.window.caption.Set(mode == -1 ? "Add desktop link" : "Customize desktop link");
+  d.window.caption.Set(adding ? "Add desktop link" : "Customize desktop link");
+  SetLabel(d.captionLabel, 222, 97, "&Description (caption):");
   MakeTextBox(d.captionBox, 111, 25);
-  SetButton(d.previous, 262, 163, 22, 22, "<", 0);
+  SetButton(d.previous, 262, 163, 22, 22, "<");
   SetRect(d.well, 296, 150, 48, 48);
-  SetButton(d.next, 356, 163, 22, 22, ">", 0);
+  SetButton(d.next, 356, 163, 22, 22, ">");
+  SetLabel(d.programLabel, 222, 213, "&Program or DOS command:");
   MakeTextBox(d.programBox, 230, 50, BrowsedBoxWidth);
-  SetButton(d.browseProgram, BrowseX, 229, BrowseWidth, 21, "Browse", 1);
+  SetButton(d.browseProgram, BrowseX, 229, BrowseWidth, 21, "&Browse");
+  SetLabel(d.parametersLabel, 222, 262, "Pa&rameters:");
+  MarkAt(d.parametersLabel, 14, 21);
   MakeTextBox(d.parametersBox, 276, 50);
+  SetLabel(d.pathLabel, 222, 311, "Pa&th (including drive):");
+  MarkAt(d.pathLabel, 15, 22);
   MakeTextBox(d.pathBox, 325, 50, BrowsedBoxWidth);
-  SetButton(d.browsePath, BrowseX, 324, BrowseWidth, 21, "Browse", 4);
+  SetButton(d.browsePath, BrowseX, 324, BrowseWidth, 21, "Bro&wse");
   SetRect(d.pause, 222, 357, 14, 14);
-  SetButton(d.ok, 229, 384, 84, 22, mode == -1 ? "Add link" : "Save", 1);
-  SetButton(d.cancel, 326, 384, 84, 22, "Cancel", 1);
+  SetLabel(d.pauseLabel, 242, 360, "Pause after e&xecution", Font::Normal);
+  MarkAt(d.pauseLabel, 79, 85);
+  d.hasOwnWindow = SettingOn(Setting::TodaysHabits);
+  const int extra = d.hasOwnWindow ? OwnWindowRow : 0;
+  if (d.hasOwnWindow) {
+    d.window.height += extra;
+    SetRect(d.ownWindow, 222, 357 + extra, 14, 14);
+    SetLabel(d.ownWindowLabel, 242, 360 + extra, "Runs &in its own window", Font::Normal);
+  }
+  SetButton(d.ok, 229, 384 + extra, 84, 22, adding ? "&Add link" : "&Save");
+  SetButton(d.cancel, 326, 384 + extra, 84, 22, "&Cancel");
   SetRect(d.icon, IconX, IconY, -1, -1);
-  if (mode == -1) SetButton(d.menu, 382, 163, 36, 22, "Menu", 1);
+  if (adding) SetButton(d.menu, 382, 163, 36, 22, "&Menu");
+  if (adding) SetButton(d.group, 222, 163, 36, 22, "&Group");
+  LayoutDosButton(d.dos);
   return d;
 }
 
@@ -105,121 +105,141 @@ void ShowImage(LinkEditorLayout& d, const std::string& name) {
   DrawImage(d.icon);
 }
 
+TextBoxRecord& BoxOf(LinkEditorLayout& d, LinkField field) {
+  switch (field) {
+    case LinkField::Program:
+      return d.programBox;
+    case LinkField::Parameters:
+      return d.parametersBox;
+    case LinkField::Path:
+      return d.pathBox;
+    default:
+      return d.captionBox;
+  }
+}
+
+ControlList<LinkAction> EditorControls(LinkEditorLayout& d, const LinkEditorModel& model) {
+  auto box = [&](LinkField field, LinkAction action, LabelRecord& label) {
+    return TextBoxControl(BoxOf(d, field), model.Text(field), action).Labelled(label);
+  };
+  ControlList<LinkAction> controls = {
+      ButtonControl(d.ok, LinkAction::Confirm).Default(),
+      ButtonControl(d.cancel, LinkAction::Cancel).Cancel(),
+      ButtonControl(d.previous, LinkAction::PreviousImage).Key(Keys::Left),
+      ButtonControl(d.next, LinkAction::NextImage).Key(Keys::Right),
+      box(LinkField::Caption, LinkAction::EditCaption, d.captionLabel),
+      box(LinkField::Program, LinkAction::EditProgram, d.programLabel),
+      box(LinkField::Parameters, LinkAction::EditParameters, d.parametersLabel),
+      box(LinkField::Path, LinkAction::EditPath, d.pathLabel),
+      CheckBoxControl(d.pause, LinkAction::Pause).Labelled(d.pauseLabel),
+      ButtonControl(d.browseProgram, LinkAction::BrowseProgram),
+      ButtonControl(d.browsePath, LinkAction::BrowsePath)};
+  if (d.hasOwnWindow) {
+    controls.Add(CheckBoxControl(d.ownWindow, LinkAction::OwnWindow).Labelled(d.ownWindowLabel));
+  }
+  if (model.Mode() == LinkEditorMode::Add) controls.Add(ButtonControl(d.menu, LinkAction::Menu));
+  if (model.Mode() == LinkEditorMode::Add && SettingOn(Setting::TodaysHabits)) {
+    controls.Add(ButtonControl(d.group, LinkAction::Group));
+  }
+  // Last, as LinkDosSettings shows and hides it.
+  controls.Add(ButtonControl(d.dos, LinkAction::DosSettings));
+  return controls;
+}
+
 }  // namespace
 
-bool EditLink(size_t index, int16_t mode) {
-  const std::vector<std::string> images = ImageNames();
-  LinkRecord& link = LinkTable[index];
-  int current = ImageIndex(images, FieldText(link.Image));
-  bool imageChanged = false;
-
+bool EditLink(LinkPage& page, size_t index, LinkEditorMode mode) {
+  LinkRecord& link = page.links[index];
+  LinkEditorModel model(mode, link, ImageNames());
   LinkEditorLayout d = LayoutLinkEditor(mode);
-  std::string caption = FieldText(link.Description);
-  std::string program = FieldText(link.Program);
-  std::string parameters = FieldText(link.Parameters);
-  std::string path = FieldText(link.Path);
-  d.pause.checked = link.PauseAfter;
+  d.pause.checked = model.Pause();
+  model.SetOwnWindow(RunsInOwnWindow(link));
+  d.ownWindow.checked = model.OwnWindow();
+  ControlList<LinkAction> controls = EditorControls(d, model);
+  LinkDosSettings dos(d.dos, controls.Items().back(), mode == LinkEditorMode::Add);
 
   DrawWindow(d.window);
-  DrawTextBox(d.captionBox, caption, 0);
-  DrawButton(d.previous, 0);
   DrawFrame(d.well, FixedColors::EdgeLight, ThemeColors.Clr3DShadow);
-  DrawButton(d.next, 0);
-  DrawTextBox(d.programBox, program, 0);
-  DrawTextBox(d.parametersBox, parameters, 0);
-  DrawTextBox(d.pathBox, path, 0);
-  DrawButton(d.browseProgram, 0);
-  DrawButton(d.browsePath, 0);
-  DrawCheckBox(d.pause);
-  DrawButton(d.ok, 0);
-  DrawButton(d.cancel, 0);
-  if (mode == -1) DrawButton(d.menu, 0);
-  for (const Label& label : Labels) {
-    DrawText(label.text, label.x, label.y, ThemeColors.ClrWindowText, label.font);
-  }
+  controls.Draw();
   MouseHide();
-  for (const Label& label : Labels) {
-    DrawLine(label.lineX1, label.lineY, label.lineX2, label.lineY, ThemeColors.ClrWindowText);
-  }
   FillBox(WellX1, WellY1, WellX2, WellY2, ThemeColors.ClrDesktop);
   MouseShow();
-  d.icon.name.Set(FieldText(link.Image));
+  d.icon.name.Set(model.Image());
   DrawImage(d.icon);
+  const auto showDos = [&] {
+    dos.Update(model.Text(LinkField::Program), model.Text(LinkField::Path));
+  };
+  showDos();
 
-  const std::string confirmKey = mode == -1 ? "a" : "s";
-  std::vector<Control> controls = {OnButton(d.ok, Keys::Enter),
-                                   OnButton(d.cancel, Keys::Escape),
-                                   OnButton(d.previous, Keys::Left),
-                                   OnButton(d.next, Keys::Right),
-                                   OnArea(d.captionBox, "d"),
-                                   OnArea(d.programBox, "p"),
-                                   OnArea(d.parametersBox, "r"),
-                                   OnArea(d.pathBox, "t"),
-                                   OnArea(d.pause, "x"),
-                                   OnButton(d.browseProgram, "b"),
-                                   OnButton(d.browsePath, "w")};
-  if (mode == -1) controls.push_back(OnButton(d.menu, "m"));
-  return RunModal(controls, [&](const std::string& key) -> std::optional<bool> {
-    if (key == Keys::Enter || key == confirmKey) {
-      caption = TrimRight(caption);
-      if (caption.empty()) caption = "Unnamed link";
-      SetField(link.Description, caption);
-      SetField(link.Program, TrimRight(program));
-      SetField(link.Path, TrimRight(path));
-      SetField(link.Parameters, TrimRight(parameters));
-      link.PauseAfter = d.pause.checked;
-      if (imageChanged) SetField(link.Image, images[current]);
-      SaveLinks();
-      return true;
-    }
-    if (key == Keys::Escape || key == "c") return false;
-    if (key == "m" && mode == -1 && ImportApplications(index)) return true;
-    if (key == Keys::Left || key == Keys::Right) {
-      imageChanged = true;
-      current = StepImage(current, key == Keys::Left ? -1 : 1, static_cast<int>(images.size()));
-      ShowImage(d, images[current]);
-    } else if (key == "d") {
-      EditTextBox(d.captionBox, caption);
-    } else if (key == "p") {
-      EditTextBox(d.programBox, program);
-    } else if (key == "r") {
-      EditTextBox(d.parametersBox, parameters);
-    } else if (key == "t") {
-      EditTextBox(d.pathBox, path);
-      if (!path.empty() && path.back() != '\\') {
-        path += '\\';
-        DrawTextBox(d.pathBox, path, 0);
-      }
-    } else if (key == "b") {
-      // A chosen file gives both the program and the path, as a dropped one.
-      if (const std::optional<std::string> chosen =
-              PickPath(FileWindowMode::PickFile, PickerStart(program, path))) {
-        std::string error;
-        if (const std::optional<FileLinkFields> fields = LinkFieldsForFile(*chosen, error)) {
-          program = fields->program;
-          path = fields->path;
-          DrawTextBox(d.programBox, program, 0);
-          DrawTextBox(d.pathBox, path, 0);
-        } else {
-          ShowUnlinkableFile(error);
+  return RunModal(controls, [&](const ModalEvent<LinkAction>& event) -> std::optional<bool> {
+    if (!event.action) return std::nullopt;
+    const LinkField field = LinkEditorModel::FieldOf(*event.action);
+    switch (model.Act(*event.action)) {
+      case LinkStep::Confirm:
+        if (d.hasOwnWindow) MarkOwnWindow(link, false);
+        model.Store(link);
+        if (d.hasOwnWindow) MarkOwnWindow(link, model.OwnWindow());
+        page.Save();
+        dos.Save(model.Text(LinkField::Program), model.Text(LinkField::Path));
+        return true;
+      case LinkStep::Cancel:
+        return false;
+      case LinkStep::Import:
+        if (ImportApplications(page, index)) return true;
+        break;
+      case LinkStep::MakeGroup:
+        if (MakeGroupOf(page, index, model.Text(LinkField::Caption),
+                        model.ImageStepped() ? model.Image() : std::string())) {
+          return true;
         }
+        break;
+      case LinkStep::Image:
+        ShowImage(d, model.Image());
+        break;
+      case LinkStep::PauseBox:
+        d.pause.checked = model.Pause();
+        DrawCheckBox(d.pause);
+        break;
+      case LinkStep::OwnWindowBox:
+        d.ownWindow.checked = model.OwnWindow();
+        DrawCheckBox(d.ownWindow);
+        break;
+      case LinkStep::Edit: {
+        EditTextBox(BoxOf(d, field), model.TextToEdit(field));
+        const std::string edited = model.Text(field);
+        model.Edited(field);
+        if (model.Text(field) != edited) DrawTextBox(BoxOf(d, field), model.Text(field));
+        showDos();
+        break;
       }
-    } else if (key == "w") {
-      if (const std::optional<std::string> chosen =
-              PickPath(FileWindowMode::PickFolder, PickerStart("", path))) {
-        // The folder as the path of a file in it.
-        std::string error;
-        if (const std::optional<FileLinkFields> fields =
-                LinkFieldsForFile(JoinHostPath(*chosen, "x"), error)) {
-          path = fields->path;
-          DrawTextBox(d.pathBox, path, 0);
-        } else {
-          ShowUnlinkableFile(error);
+      case LinkStep::PickFile:
+        if (const std::optional<std::string> chosen =
+                PickPath(FileWindowMode::PickFile, model.PickerStart(false))) {
+          if (const std::optional<FileLinkFields> fields = LinkFieldsOffering(*chosen)) {
+            model.TakeFile(*fields);
+            DrawTextBox(d.programBox, model.Text(LinkField::Program));
+            DrawTextBox(d.pathBox, model.Text(LinkField::Path));
+            showDos();
+          }
         }
-      }
-    } else if (key == "x") {
-      d.pause.checked = static_cast<int16_t>(~d.pause.checked);
-      DrawCheckBox(d.pause);
+        break;
+      case LinkStep::PickFolder:
+        if (const std::optional<std::string> chosen =
+                PickPath(FileWindowMode::PickFolder, model.PickerStart(true))) {
+          // The folder as the path of a file in it.
+          if (const std::optional<FileLinkFields> fields =
+                  LinkFieldsOffering(JoinHostPath(*chosen, "x"))) {
+            model.TakeFolder(*fields);
+            DrawTextBox(d.pathBox, model.Text(LinkField::Path));
+            showDos();
+          }
+        }
+        break;
+      case LinkStep::DosPage:
+        dos.Open();
+        break;
+      case LinkStep::None:
+        break;
     }
     return std::nullopt;
   });

@@ -15,13 +15,17 @@
 #include <string>
 
 #include "Canvas.h"
-#include "Desktop.h"
 #include "Dialogs.h"
+#include "GroupPage.h"
+#include "GroupPicker.h"
+#include "Groups.h"
+#include "IconDrag.h"
 #include "Input.h"
 #include "Launch.h"
 #include "LinkEditor.h"
 #include "LinkFields.h"
-#include "Links.h"
+#include "LinkPage.h"
+#include "LinkStart.h"
 #include "MenuLayout.h"
 #include "Screen.h"
 #include "Screens.h"
@@ -39,7 +43,8 @@ constexpr int StepsPerPause = 25;
 
 void DrawItem(const MenuPlace& place, const MenuItem& item, int colour) {
   DrawText(item.text, place.left + 6, place.top + item.textY, colour, Font::Heading);
-  DrawLine(place.left + 5, place.top + item.lineY, place.left + 12, place.top + item.lineY, colour);
+  DrawLine(place.left + item.lineX1, place.top + item.lineY, place.left + item.lineX2,
+           place.top + item.lineY, colour);
 }
 
 void PasteHidden(const MenuPlace& place, const ImageBuffer& image) {
@@ -58,11 +63,14 @@ void DrawOpening(const MenuPlace& place) {
 
 void DrawPanel(const MenuPlace& place) {
   ButtonRecord panel;
-  SetRect(panel, place.left, place.top, MenuWidth, MenuHeight);
-  DrawButton(panel, 0);
+  SetRect(panel, place.left, place.top, place.shape.width, place.shape.height);
+  DrawButton(panel);
   MouseHide();
-  FillBox(place.left + 2, place.top + 2, place.left + 92, place.top + 67, ThemeColors.ClrWindow);
-  for (const MenuItem& item : MenuItems) DrawItem(place, item, ThemeColors.ClrWindowText);
+  FillBox(place.left + 2, place.top + 2, place.left + place.shape.width - 2,
+          place.top + place.shape.height - 2, ThemeColors.ClrWindow);
+  for (int16_t k = 0; k < place.shape.items; ++k) {
+    DrawItem(place, MenuItems[k], ThemeColors.ClrWindowText);
+  }
   MouseShow();
 }
 
@@ -71,39 +79,39 @@ void DrawHighlight(const MenuPlace& place, const ImageBuffer& menu, int16_t high
   if (highlight == 0) return;
   const MenuItem& item = MenuItems[highlight - 1];
   MouseHide();
-  FillBox(place.left + BandLeft, place.top + item.bandTop, place.left + BandRight,
+  FillBox(place.left + BandLeft, place.top + item.bandTop, place.left + BandRightOf(place.shape),
           place.top + item.bandBottom, ThemeColors.ClrSelect);
   DrawItem(place, item, ThemeColors.ClrSelectText);
   MouseShow();
 }
 
-void CustomizeLink(size_t index) {
+void CustomizeLink(LinkPage& page, size_t index) {
   WaitNoButton();
-  if (IsBuiltIn(LinkTable[index])) {
+  if (IsBuiltIn(page.links[index])) {
     MessageBox("This link cannot be customized",
                "This link points to a built-in program and\rcannot be customized.",
                MessageKind::Information);
     return;
   }
   SaveScreen("DESKTOP");
-  if (EditLink(index, 0)) {
-    RepaintDesktop(29);
+  if (EditLink(page, index, LinkEditorMode::Customize)) {
+    page.Repaint(29);
   } else {
     RestoreScreen("DESKTOP");
   }
 }
 
-void StartMove(size_t index) {
+void StartMove(LinkPage& page, size_t index) {
   // The pointer starts on the icon's centre.
-  const LinkRecord& link = LinkTable[index];
+  const LinkRecord& link = page.links[index];
   MovePointer(link.X + 16, link.Y + 16);
   MouseShow();
-  MoveLink(index);
-  RepaintDesktop(2);
+  MoveLink(page, index);
+  page.Repaint(2);
 }
 
-void RemoveLink(size_t index, const MenuPlace& place, const ImageBuffer& under) {
-  if (IsBuiltIn(LinkTable[index])) {
+void RemoveLink(LinkPage& page, size_t index, const MenuPlace& place, const ImageBuffer& under) {
+  if (IsBuiltIn(page.links[index])) {
     PasteHidden(place, under);
     MessageBox("This link cannot be removed",
                "This link points to a built-in program and\rcannot be removed.",
@@ -118,29 +126,31 @@ void RemoveLink(size_t index, const MenuPlace& place, const ImageBuffer& under) 
                         MessageKind::Question);
   }
   if (!answer) return;
-  SetField(LinkTable[index].Description, "");
-  SaveLinks();
-  LoadLinks();
-  RepaintDesktop(2);
+  SetField(page.links[index].Description, "");
+  page.Save();
+  page.Load();
+  page.Repaint(2);
   WaitNoButton();
 }
 
 }  // namespace
 
-void LinkMenu(size_t index, int16_t x, int16_t y) {
-  const MenuPlace place = PlaceMenu(x, y);
-  const RectRecord area{place.left, place.top, MenuWidth, MenuHeight};
+LinkMenuOutcome LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y) {
+  const bool groups = SettingOn(Setting::TodaysHabits);
+  const MenuPlace place = PlaceMenu(x, y, groups ? GroupsMenu : ClassicMenu);
+  const int16_t width = place.shape.width, height = place.shape.height;
+  const RectRecord area{place.left, place.top, width, height};
 
   MouseHide();
   const ImageBuffer under =
-      CaptureRect(place.left, place.top, place.left + MenuWidth, place.top + MenuHeight);
+      CaptureRect(place.left, place.top, place.left + width, place.top + height);
   if (SettingOn(Setting::Animations)) DrawOpening(place);
   MouseShow();
   DrawPanel(place);
 
   MouseHide();
   const ImageBuffer menu =
-      CaptureRect(place.left, place.top, place.left + MenuWidth, place.top + MenuHeight);
+      CaptureRect(place.left, place.top, place.left + width, place.top + height);
   MouseShow();
   int16_t highlight = 0;
 
@@ -157,49 +167,65 @@ void LinkMenu(size_t index, int16_t x, int16_t y) {
     std::string key = LowerKey(PollKey());
     if (key == Keys::Escape) {
       PasteHidden(place, under);
-      return;
+      return LinkMenuOutcome::Done;
     }
-    const int16_t mx = MouseX();
-    const int16_t my = MouseY();
-    const int16_t hovered = MenuItemAt(place, mx, my);
+    const MouseState mouse = ReadMouse();
+    const int16_t hovered =
+        MenuItemAt(place, static_cast<int16_t>(mouse.x), static_cast<int16_t>(mouse.y));
     if (hovered != 0 && hovered != highlight) {
       highlight = hovered;
       redraw = true;
       continue;
     }
-    if (!MouseInRect(area) && highlight != 0) {
+    if (!mouse.Inside(area) && highlight != 0) {
       highlight = 0;
       redraw = true;
       continue;
     }
-    if (MouseButtons() != -1 && key.empty()) continue;
+    if (!mouse.LeftAlone() && key.empty()) continue;
 
-    if (MouseInRect(area) || !key.empty()) {
-      if (MouseButtons() != 0 && highlight != 0) key = std::string(1, MenuItems[highlight - 1].key);
+    if (mouse.Inside(area) || !key.empty()) {
+      if (mouse.AnyButton() && highlight != 0) key = std::string(1, MenuItems[highlight - 1].key);
+      const bool group = IsGroup(page.links[index]);
       if (key == "o") {
         PasteHidden(place, under);
-        StartLink(LinkTable[index]);
-        return;
+        if (group) return LinkMenuOutcome::OpenGroup;
+        StartLink(page, page.links[index]);
+        return LinkMenuOutcome::Done;
       }
       if (key == "c") {
         PasteHidden(place, under);
-        CustomizeLink(index);
-        return;
+        if (group) {
+          CustomizeGroup(page, index);
+        } else {
+          CustomizeLink(page, index);
+        }
+        return LinkMenuOutcome::Done;
       }
       if (key == "m") {
         MouseHide();
         PasteRect(place.left, place.top, under);
-        StartMove(index);
-        return;
+        StartMove(page, index);
+        return LinkMenuOutcome::Done;
+      }
+      if (key == "g" && groups) {
+        PasteHidden(place, under);
+        MoveToGroup(page, index);
+        return LinkMenuOutcome::Done;
       }
       if (key == "r") {
-        RemoveLink(index, place, under);
-        return;
+        if (group) {
+          PasteHidden(place, under);
+          RemoveGroup(page, index);
+        } else {
+          RemoveLink(page, index, place, under);
+        }
+        return LinkMenuOutcome::Done;
       }
-    } else if (MouseButtons() != 0) {
+    } else if (mouse.AnyButton()) {
       PasteHidden(place, under);
       WaitNoButton();
-      return;
+      return LinkMenuOutcome::Done;
     } else if (highlight != 0) {
       highlight = 0;
       redraw = true;
@@ -207,14 +233,10 @@ void LinkMenu(size_t index, int16_t x, int16_t y) {
   }
 }
 
-void MoveLink(size_t index) {
+void MoveLink(LinkPage& page, size_t index) {
   WaitNoButton();
-  LinkRecord& link = LinkTable[index];
-  int16_t cx = link.X + 16, cy = link.Y + 16;
-  MouseHide();
-  const ImageBuffer icon = CaptureRect(cx - 16, cy - 16, cx + 15, cy + 15);
-  ImageBuffer background = icon;
-  MouseShow();
+  LinkRecord& link = page.links[index];
+  IconDrag drag(link.X, link.Y);
   int16_t lastX = 0, lastY = 0;
 
   for (;;) {
@@ -222,34 +244,31 @@ void MoveLink(size_t index) {
     if (key == Keys::Escape) return;
     if (key == Keys::Enter) break;
     if (key == Keys::Left || key == Keys::Right) {
-      const int16_t nx = key == Keys::Left ? std::max<int16_t>(MouseX() - ArrowStep, DragMinX)
-                                           : std::min<int16_t>(MouseX() + ArrowStep, DragMaxX);
-      MovePointer(nx, MouseY());
+      const MouseState at = ReadMouse();
+      const int nx = key == Keys::Left ? std::max<int>(at.x - ArrowStep, DragMinX)
+                                       : std::min<int>(at.x + ArrowStep, DragMaxX);
+      MovePointer(nx, at.y);
     } else if (key == Keys::Up || key == Keys::Down) {
-      const int16_t ny = key == Keys::Up ? std::max<int16_t>(MouseY() - ArrowStep, DragMinY)
-                                         : std::min<int16_t>(MouseY() + ArrowStep, DragMaxY);
-      MovePointer(MouseX(), ny);
+      const MouseState at = ReadMouse();
+      const int ny = key == Keys::Up ? std::max<int>(at.y - ArrowStep, DragMinY)
+                                     : std::min<int>(at.y + ArrowStep, DragMaxY);
+      MovePointer(at.x, ny);
     }
     Pause(0.01f);
     WaitRetrace();
 
-    const int16_t mx = MouseX(), my = MouseY();
+    const MouseState mouse = ReadMouse();
+    const int16_t mx = static_cast<int16_t>(mouse.x), my = static_cast<int16_t>(mouse.y);
     if (mx != lastX || my != lastY) {
-      MouseHide();
-      PasteRect(cx - 16, cy - 16, background);
       lastX = mx;
       lastY = my;
-      cx = ClampDragX(mx);
-      cy = ClampDragY(my);
-      background = CaptureRect(cx - 16, cy - 16, cx + 15, cy + 15);
-      PasteRect(cx - 16, cy - 16, icon);
-      MouseShow();
+      drag.MoveTo(ClampDragX(mx) - 16, ClampDragY(my) - 16);
     }
-    if (MouseButtons() != 0) break;
+    if (mouse.AnyButton()) break;
   }
 
-  link.X = cx - 16;
-  link.Y = cy - 16;
-  SaveLinks();
+  link.X = static_cast<int16_t>(drag.X());
+  link.Y = static_cast<int16_t>(drag.Y());
+  page.Save();
   WaitNoButton();
 }

@@ -5,17 +5,10 @@
 #include "DroppedLink.h"
 #include "FileLink.h"
 #include "LinkEditor.h"
-#include "Links.h"
+#include "LinkPage.h"
 
-namespace {
-
-// Where "Add link" puts a new link: the icon's top-left corner.
-constexpr int NewLinkX = 25, NewLinkY = 53;
-
-}  // namespace
-
-bool AddLinkOfFile(const std::string& hostPath) {
-  if (LinkTableFull()) {
+bool AddLinkOfFile(LinkPage& page, const std::string& hostPath) {
+  if (page.Full()) {
     MessageBox("The desktop is full",
                "The desktop holds 32,767 links, the most\rit can hold. Remove a link "
                "before\radding another.",
@@ -24,18 +17,14 @@ bool AddLinkOfFile(const std::string& hostPath) {
   }
   // The first free place of the link area, else where "Add link" puts one;
   // DroppedLink takes the point the icon is centred on.
-  const LinkPlace place = FreeLinkPlace(LinkTable).value_or(LinkPlace{NewLinkX, NewLinkY});
-  std::string error;
-  const std::optional<LinkRecord> link = DroppedLink(hostPath, place.x + 16, place.y + 16, error);
-  if (!link) {
-    ShowUnlinkableFile(error);
+  const LinkPlace place = FreeLinkPlace(page.links).value_or(NewLinkPlace);
+  const std::optional<FileLinkFields> fields = LinkFieldsOffering(hostPath);
+  if (!fields) return false;
+  page.links.push_back(LinkForFields(*fields, hostPath, place.x + 16, place.y + 16));
+  if (!EditLink(page, page.links.size() - 1, LinkEditorMode::Add)) {
+    page.links.pop_back();
     return false;
   }
-  LinkTable.push_back(*link);
-  if (!EditLink(LinkTable.size() - 1, -1)) {
-    LinkTable.pop_back();
-    return false;
-  }
-  LoadLinks();
+  page.Load();
   return true;
 }

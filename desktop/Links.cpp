@@ -1,5 +1,6 @@
-// The link store: DATA\CONFIG\DESKLINK.DAT holds a signed 16-bit count and
-// that many 189-byte records, sorted by position.
+// The link store: a link file (the desktop's is DATA\CONFIG\DESKLINK.DAT)
+// holds a signed 16-bit count and that many 189-byte records, sorted by
+// position.
 //
 // A damaged file never stops the desktop: a count that is negative or larger
 // than the records present loads the whole records that are there (up to
@@ -13,20 +14,8 @@
 #include <string>
 
 #include "Dos.h"
+#include "OwnedFiles.h"
 #include "Paths.h"
-#include "ProcessState.h"
-
-std::vector<LinkRecord> LinkTable(1);
-
-namespace {
-
-const StateReset linkTableReset([] { LinkTable.assign(1, LinkRecord{}); });
-
-std::string LinkPath() {
-  return InstallPath() + Paths::LinkFile;
-}
-
-}  // namespace
 
 bool IsLive(const LinkRecord& record) {
   // Looked at in place: saving a large table asks this of every record.
@@ -37,25 +26,64 @@ bool IsLive(const LinkRecord& record) {
   return !blank && !zero;
 }
 
-void LoadLinks() {
-  const std::string path = LinkPath();
-  std::optional<std::string> bytes = ReadFile(path);
-  if (!bytes) {
-    // A missing file means no links; it is created empty, as opening it did.
-    if (FileLength(path) < 0) WriteFile(path, "");
-    bytes = std::string();
-  }
+namespace {
+
+// How many records a link file of length bytes is read as when its count
+// field holds count: the whole records there are, no more than the count
+// unless it is negative, and at most MaxLinks.
+size_t RecordsToRead(int16_t count, int64_t length) {
+  const size_t present = length >= 2 ? static_cast<size_t>(length - 2) / sizeof(LinkRecord) : 0;
+  const size_t n = count < 0 ? present : std::min<size_t>(static_cast<size_t>(count), present);
+  return std::min(n, MaxLinks);
+}
+
+}  // namespace
+
+std::vector<LinkRecord> LinksOfFile(const std::string& bytes) {
   int16_t count = 0;
-  if (bytes->size() >= 2) std::memcpy(&count, bytes->data(), 2);
-  const size_t present = bytes->size() >= 2 ? (bytes->size() - 2) / sizeof(LinkRecord) : 0;
-  size_t n = count < 0 ? present : std::min<size_t>(static_cast<size_t>(count), present);
-  n = std::min(n, MaxLinks);
-  if (n == 0) {
-    LinkTable.assign(1, LinkRecord{});
-    return;
+  if (bytes.size() >= 2) std::memcpy(&count, bytes.data(), 2);
+  const size_t n = RecordsToRead(count, static_cast<int64_t>(bytes.size()));
+  if (n == 0) return std::vector<LinkRecord>(1);
+  std::vector<LinkRecord> links(n);
+  std::memcpy(links.data(), bytes.data() + 2, n * sizeof(LinkRecord));
+  return links;
+}
+
+std::vector<LinkRecord> LoadLinks(const std::string& linkFile) {
+  const std::string path = InstallPath() + linkFile;
+  std::vector<LinkRecord> links(1);
+  bool unreadable = false;
+  // The records are read straight into the table, not through a copy of the
+  // file: a large file costs its pages once.
+  const bool read = ReadOwnedFileWith(
+      path,
+      [&links](const InputFile& file) {
+        int16_t count = 0;
+        const int64_t head = file.ReadAt(0, reinterpret_cast<char*>(&count), 2);
+        if (head < 0) return false;
+        const size_t n = RecordsToRead(head == 2 ? count : 0, file.Length());
+        if (n == 0) return true;
+        links.resize(n);
+        const int64_t got = file.ReadAt(2, reinterpret_cast<char*>(links.data()),
+                                        static_cast<int64_t>(n * sizeof(LinkRecord)));
+        if (got < 0) return false;
+        // A file cut short meanwhile keeps its whole records.
+        const size_t whole = static_cast<size_t>(got) / sizeof(LinkRecord);
+        if (whole == 0) {
+          links.assign(1, LinkRecord{});
+        } else {
+          links.resize(whole);
+        }
+        return true;
+      },
+      &unreadable);
+  if (!read) {
+    // A missing file means no links; it is created empty, as opening it did.
+    // One that cannot be read is left as it is (see OwnedFiles.h).
+    if (!unreadable && FileLength(path) < 0) WriteFile(path, "");
+    return std::vector<LinkRecord>(1);
   }
-  LinkTable.resize(n);
-  std::memcpy(LinkTable.data(), bytes->data() + 2, n * sizeof(LinkRecord));
+  return links;
 }
 
 void SortLinks(std::vector<LinkRecord>& links) {
@@ -68,12 +96,12 @@ void SortLinks(std::vector<LinkRecord>& links) {
   std::stable_sort(links.begin(), links.end(), before);
 }
 
-void SaveLinks() {
-  if (LinkTable.size() > 1) SortLinks(LinkTable);
+std::string LinkFileBytes(std::vector<LinkRecord>& links) {
+  if (links.size() > 1) SortLinks(links);
   std::string bytes(2, '\0');
-  bytes.reserve(2 + std::min(LinkTable.size(), MaxLinks) * sizeof(LinkRecord));
+  bytes.reserve(2 + std::min(links.size(), MaxLinks) * sizeof(LinkRecord));
   size_t live = 0;
-  for (const LinkRecord& record : LinkTable) {
+  for (const LinkRecord& record : links) {
     if (!IsLive(record) || live == MaxLinks) continue;
     bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
     ++live;
@@ -82,11 +110,15 @@ void SaveLinks() {
   // never exceeds MaxLinks, so it fits.
   const int16_t count = static_cast<int16_t>(live);
   std::memcpy(bytes.data(), &count, 2);
-  // Written beside the old file and renamed over it, so that the links survive
-  // a failure half-way, and flushed, so that they survive a power loss.
-  ReplaceFile(LinkPath(), bytes, Flush::ToDisk);
+  return bytes;
 }
 
-bool LinkTableFull() {
-  return static_cast<size_t>(std::count_if(LinkTable.begin(), LinkTable.end(), IsLive)) >= MaxLinks;
+bool SaveLinks(const std::string& linkFile, std::vector<LinkRecord>& links) {
+  // Written beside the old file and renamed over it, so that the links survive
+  // a failure half-way, and flushed, so that they survive a power loss.
+  return SaveOwnedFile(InstallPath() + linkFile, LinkFileBytes(links));
+}
+
+bool LinksFull(const std::vector<LinkRecord>& links) {
+  return static_cast<size_t>(std::count_if(links.begin(), links.end(), IsLive)) >= MaxLinks;
 }

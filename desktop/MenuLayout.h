@@ -9,14 +9,26 @@
 constexpr int16_t MenuWidth = 94;
 constexpr int16_t MenuHeight = 69;
 
+// The menu's size and how many of the items it has: the four of the classic
+// menu, or with today's habits a fifth, "Move to group...", in a menu wide
+// enough for it.
+struct MenuShape {
+  int16_t width = MenuWidth;
+  int16_t height = MenuHeight;
+  int16_t items = 4;
+};
+inline constexpr MenuShape ClassicMenu{};
+inline constexpr MenuShape GroupsMenu{108, 85, 5};
+
 struct MenuPlace {
   int16_t left = 0;
   int16_t top = 0;
   bool opensLeft = false;  // the point is the menu's right edge
   bool opensUp = false;    // the point is the menu's bottom edge
+  MenuShape shape;
 };
 
-// The four items, top to bottom, with their hot keys and rows.
+// The items, top to bottom, with their hot keys and rows.
 struct MenuItem {
   const char* text;
   char key;
@@ -24,26 +36,32 @@ struct MenuItem {
   int16_t lineY;    // row of the hot-key line
   int16_t bandTop;  // highlight band and hover rows
   int16_t bandBottom;
+  int16_t lineX1 = 5, lineX2 = 12;  // columns of the hot-key line, from the menu's left
 };
 
-inline constexpr MenuItem MenuItems[4] = {{"Open/run", 'o', 6, 17, 3, 18},
+inline constexpr MenuItem MenuItems[5] = {{"Open/run", 'o', 6, 17, 3, 18},
                                           {"Customize..", 'c', 22, 33, 19, 34},
                                           {"Move", 'm', 38, 49, 35, 51},
-                                          {"Remove", 'r', 54, 65, 52, 66}};
+                                          {"Remove", 'r', 54, 65, 52, 66},
+                                          {"Move to group...", 'g', 70, 81, 67, 82, 57, 64}};
 
-// Columns of every item's band and hover area, from the menu's left.
+// Columns of every item's band and hover area, from the menu's left: from
+// BandLeft to the menu's width less BandLeft (92 in the classic menu).
 inline constexpr int16_t BandLeft = 2;
-inline constexpr int16_t BandRight = 92;
+inline int16_t BandRightOf(const MenuShape& shape) {
+  return static_cast<int16_t>(shape.width - BandLeft);
+}
 
-// Where the menu opened at (x, y) lies: to the right of and below the point
-// while it fits on the 640x480 screen, else to the left of it or above it.
-MenuPlace PlaceMenu(int16_t x, int16_t y);
+// Where the menu of shape opened at (x, y) lies: to the right of and below
+// the point while it fits on the 640x480 screen, else to the left of it or
+// above it.
+MenuPlace PlaceMenu(int16_t x, int16_t y, const MenuShape& shape = ClassicMenu);
 
-// The item (1 "Open/run" to 4 "Remove") whose highlight band holds the point,
-// or 0 for none.
+// The item (1 "Open/run" to the menu's last) whose highlight band holds the
+// point, or 0 for none.
 int16_t MenuItemAt(const MenuPlace& place, int16_t mx, int16_t my);
 
-// The middle of item's (1..4) highlight band, where a click chooses it.
+// The middle of item's (1..) highlight band, where a click chooses it.
 struct MenuPoint {
   int16_t x, y;
 };

@@ -15,21 +15,11 @@
 // "X:" makes that drive current (through the TARVO_DRIVE_<L> map); "CD\" and
 // "CD " followed by a path change the directory, names matched without regard
 // to case; "PAUSE" prints "Press any key to continue . . ." and reads one key
-// (no wait without a terminal). Every other line is a command run through
-// /bin/sh -c in the current directory with the terminal attached, unless its
-// program (the first word, or a quoted name) is an existing file or folder
-// that the host shell cannot start: a DOS program runs in the DOS emulator and
-// a document or folder opens with the desktop's opener (see HostCommands.h).
-// A program ending in ".desktop" (a desktop-file id or such a file's path) is
-// started as the Linux desktop starts it (see Applications.h): a graphical one
-// on its own, so that the shell comes back at once, a terminal one here and
-// waited for.
-// A bare name (no extension, no directory) of a program on PATH always goes
-// to the host shell. A line of plain and single-quoted words whose program is
-// named by a path (a link made from a file) starts without a shell. A DOS
-// program followed by "PAUSE" gets the pause inside the emulator when there
-// is a display, so that its last screen stays in view until a key is pressed;
-// that "PAUSE" line is then not run again.
+// (no wait without a terminal). Every other line is a command, started as
+// StartProgram.h says, in the current directory with the terminal attached. A
+// DOS program followed by "PAUSE" gets the pause inside the emulator when
+// there is a display, so that its last screen stays in view until a key is
+// pressed; that "PAUSE" line is then not run again.
 // When that cannot happen (no emulator, no opener) the reason is reported and
 // a pause follows, so that it can be read. A failing drive or directory change
 // is reported and ignored, as DOS did, and the command still runs.
@@ -42,8 +32,17 @@
 // exit status (0 for the other lines). mustPause, when given, tells whether a
 // report wants a pause after it.
 int RunBatchLine(const std::string& line, std::ostream& report, bool* mustPause = nullptr);
+// Makes the user's home folder the current directory of drive C:, the
+// current drive, as every hand-off's batch file starts: a command without a
+// directory of its own (a link without a path, a command typed in Execute,
+// the shipped Command prompt) runs in the home folder, where a person
+// expects it; one with a path changes to that path first. The install
+// directory stays the shell's own.
+void StartBatchInHome();
 // Runs the lines of a batch file's text in order.
-void RunBatchText(const std::string& text, std::ostream& report);
+// With ownWindow (the link handed over says its program runs in a window of
+// its own) the command starts beside the desktop, as a graphical one does.
+void RunBatchText(const std::string& text, std::ostream& report, bool ownWindow = false);
 
 // The per-user tree: $XDG_DATA_HOME/tarvo when that is an absolute path, else
 // $HOME/.local/share/tarvo; "" when neither is known.

@@ -6,17 +6,15 @@
 #include "Desktop.h"
 #include "Dos.h"
 #include "Exit.h"
+#include "GroupMove.h"
 #include "Input.h"
-#include "Links.h"
 #include "Paths.h"
 #include "Screen.h"
+#include "Shutdown.h"
 #include "Startup.h"
 #include "TreeLock.h"
 
 namespace {
-
-// The scratch files in the temporary folder.
-const char* const ScratchPatterns[] = {"*.DAT", "*.TMP", "*.INT", "*.BLU", "*.RED", "*.GRN"};
 
 // One shell per data tree: a start on a tree that another shell holds says so
 // and ends, having changed nothing.
@@ -52,7 +50,7 @@ void FirstStart() {
     for (const char* dir : {"TEMP", "CONFIG", "FONTS", "IMAGES", "THEMES"}) MakeDir(dir);
     ChangeDir("..");
   }
-  for (const char* pattern : ScratchPatterns) DeleteFiles(ip + Paths::TempDir + pattern);
+  DeleteScratchFiles(false);
 
   const std::string marker = ip + Paths::RunMarker;
   if (!WriteFile(marker, "1\r\n")) {
@@ -73,7 +71,6 @@ void FirstStart() {
 }  // namespace
 
 void ProgramEntry() {
-  LinkTable.assign(1, LinkRecord{});
   const std::string& line = CommandLine();
   if (line == "/BOOT") {
     FirstStart();
@@ -84,18 +81,12 @@ void ProgramEntry() {
   // they were to replace are whole.
   const std::string ip = InstallPath();
   if (!ip.empty()) {
-    for (const char* dir : {Paths::ConfigDir, Paths::ThemesDir}) RemoveStaleTemporaries(ip + dir);
+    for (const char* dir : {Paths::ConfigDir, Paths::ThemesDir, Paths::GroupsDir}) {
+      RemoveStaleTemporaries(ip + dir);
+    }
+    // A link that a kill caught between two groups is on one of them only.
+    MendInterruptedMove();
   }
   InitShell();
   RunDesktop();
-}
-
-void ExitShell() {
-  const std::string ip = InstallPath();
-  const std::string temp = ip + Paths::TempDir;
-  if (CommandLine() != "/DEV") DeleteFiles(temp + ScratchPatterns[0]);
-  for (size_t i = 1; i < std::size(ScratchPatterns); ++i) DeleteFiles(temp + ScratchPatterns[i]);
-  SetTextMode();
-  // Leaving the shell is a success, as a Linux command reports it.
-  ExitProcess(0);
 }

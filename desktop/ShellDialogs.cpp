@@ -15,7 +15,8 @@
 #include "Screens.h"
 #include "Settings.h"
 #include "SettingsTable.h"
-#include "Shell.h"
+#include "ShellVersion.h"
+#include "Shutdown.h"
 #include "Text.h"
 #include "Theme.h"
 #include "Widgets.h"
@@ -48,7 +49,7 @@ constexpr NoticeLine Notice[] = {
 AboutLayout LayoutAbout() {
   AboutLayout l;
   SetRect(l.window, 156, 100, 328, 278);
-  SetButton(l.close, 274, 348, 92, 22, "Close", 1);
+  SetButton(l.close, 274, 348, 92, 22, "&Close");
   SetRect(l.panel, 160, 104, 321, 236);
   SetRect(l.logo, 168, 111, -1, -1);
   l.logo.name.Set("LOGO");
@@ -58,26 +59,29 @@ AboutLayout LayoutAbout() {
 void ShowAbout() {
   AboutLayout l = LayoutAbout();
   DrawWindow(l.window);
-  DrawButton(l.close, 0);
+  DrawButton(l.close);
   DrawFrame(l.panel, FixedColors::EdgeLight, FixedColors::PanelFrame);
   MouseHide();
   FillBox(162, 106, 479, 338, FixedColors::Panel);
   MouseShow();
   DrawImage(l.logo);
   DrawText("The Tarvo Graphical Shell", 210, 117, FixedColors::PanelText, Font::Heading);
-  DrawText("Version 1.0.0", 210, 131, FixedColors::PanelText, Font::Normal);
+  DrawText(std::string("Version ") + ShellVersion, 210, 131, FixedColors::PanelText, Font::Normal);
   for (const NoticeLine& line : Notice)
     DrawText(line.text, 168, line.y, FixedColors::PanelText, Font::Normal);
 
   WaitNoButton();
-  RunModal({OnButton(l.close, "c")}, [](const std::string& key) -> std::optional<bool> {
-    if (key == Keys::Enter || key == Keys::Escape || key == "c") return true;
+  enum class AboutAction { Close };
+  ControlList<AboutAction> controls = {
+      ButtonControl(l.close, AboutAction::Close).Default().Cancel()};
+  RunModal(controls, [](const ModalEvent<AboutAction>& event) -> std::optional<bool> {
+    if (event.action) return true;
     return std::nullopt;
   });
 }
 
 void RunCommand() {
-  std::string answer = InputBox(
+  const std::optional<std::string> answer = InputBox(
       "Execute program or command",
       "You can also use this dialog to open any file\rassociated with a program (like README.TXT).",
       "RUNPROG", "C:\\", [](const std::string& text) {
@@ -92,11 +96,12 @@ void RunCommand() {
             },
             256);
       });
-  if (answer == "C:\\" || answer.empty()) return;
+  if (!answer || answer->empty() || *answer == "C:\\") return;
   SaveScreen("DESKTOP");
-  std::string parameters, path;
-  int16_t pause = -1;
-  LaunchProgram(answer, parameters, path, pause);
+  LaunchRequest request;
+  request.program = *answer;
+  request.pause = true;
+  LaunchProgram(request);
 }
 
 void AskExit() {

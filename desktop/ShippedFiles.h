@@ -10,15 +10,22 @@
 //   the template's, when that differs;
 // - anything else (a file the user changed or made) is never written or
 //   removed.
+// A settings file reaches a tree keeping what the tree's settings meant
+// (KeepingMeaning): a setting the tree's copy did not name is left out when
+// the template gives it other than its default, and the list records the file
+// in the form the tree got it.
 // A tree without the list (made before there was one) is handled the same way
 // with nothing recorded: missing shipped files are added, differing ones kept.
 // Files are replaced by renaming a complete copy over them, and the list is
 // written last, the same way, so that an interrupted update is redone.
+// Nothing is written through a link in the tree, to a file or a folder: a
+// shipped file at or below one is left alone.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 // Where the list lies in a tree.
 extern const char* const ShippedListPath;
@@ -39,6 +46,9 @@ struct TreeUpdate {
   int added = 0;
   int replaced = 0;
   int keptAsTheUsers = 0;
+  // The links of the tree (paths with /) that a shipped file or folder lies
+  // at or beyond: nothing is written through them; each is named once.
+  std::vector<std::string> linksLeft;
 };
 
 // Brings tree up to date with templateDir as described above and records the

@@ -8,14 +8,11 @@
 #include "Accessories.h"
 #include "Backend.h"
 #include "BuiltInAccessories.h"
-#include "Desktop.h"
 #include "Dos.h"
 #include "Exit.h"
 #include "Headless.h"
 #include "Input.h"
 #include "Launch.h"
-#include "LinkMaker.h"
-#include "LinkOfFile.h"
 #include "Shell.h"
 #include "ShellDialogs.h"
 #include "Startup.h"
@@ -40,8 +37,7 @@ int main(int argc, char** argv) {
       InstallBackend(std::move(window));
     }
     SetWindowCloseAction(AskExitOnClose);
-    InstallAccessories(BuiltInAccessories(), DrawLinks);
-    InstallLinkMaker(AddLinkOfFile);
+    InstallAccessories(BuiltInAccessories());
     ProgramEntry();
   } catch (const ProcessExit& exit) {
     InstallBackend(nullptr);

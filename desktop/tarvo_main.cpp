@@ -13,12 +13,10 @@
 
 #include "Dos.h"
 #include "OuterLoop.h"
+#include "ShellVersion.h"
 
 #ifndef TARVO_TEMPLATE_RELATIVE
 #define TARVO_TEMPLATE_RELATIVE "../share/tarvo/template"
-#endif
-#ifndef TARVO_VERSION
-#define TARVO_VERSION "1.0.0"
 #endif
 #ifndef TARVO_LIBEXEC_RELATIVE
 #define TARVO_LIBEXEC_RELATIVE "../libexec/tarvo"
@@ -42,7 +40,9 @@ void PrintUsage(std::ostream& out) {
          "                   or a DOS path on a mapped drive). When it is not set,\n"
          "                   tarvo uses $XDG_DATA_HOME/tarvo (~/.local/share/tarvo),\n"
          "                   made from the shipped template on first use.\n"
-         "  TARVO_DRIVE_<L>  the host directory that drive L: stands for (C: is /).\n"
+         "  TARVO_DRIVE_<L>  the host directory that drive L: stands for in this run,\n"
+         "                   over the drive table DATA\\CONFIG\\DRIVES.CFG (C: is / unless\n"
+         "                   one of them names it).\n"
          "  TARVO_SCALE      a whole-number window scale.\n"
          "  TARVO_VIDEO      \"headless\" runs without a window (with TARVO_SCRIPT).\n"
          "\n"
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg == "--version" || arg == "-V") {
-      std::cout << "tarvo (The Tarvo Graphical Shell) " << TARVO_VERSION << '\n';
+      std::cout << "tarvo (The Tarvo Graphical Shell) " << ShellVersion << '\n';
       return 0;
     }
     std::cerr << "tarvo: unknown argument " << arg << "\n\n";

@@ -12,6 +12,7 @@ file(COPY ${themes} DESTINATION ${OUT}/themes)
 file(COPY ${fonts} DESTINATION ${OUT}/fonts)
 file(COPY ${icons} DESTINATION ${OUT}/icons)
 file(COPY ${TEMPLATE}/DATA/CONFIG/DESKLINK.DAT DESTINATION ${OUT}/links)
+file(COPY ${TEMPLATE}/DATA/CONFIG/DESKLINK.DAT DESTINATION ${OUT}/groups)
 
 # A settings seed: a key line and a value line before the file's text.
 foreach(f IN LISTS settings)

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string drive = LinkDrive(path);
   DropFinalBackslash(path);
   path = ExpandInstallToken(path, install);
-  const int16_t pause = !parts[2].empty() && parts[2][0] == '1' ? -1 : 0;
+  const bool pause = !parts[2].empty() && parts[2][0] == '1';
   const std::vector<std::string> lines = RunBatchLines(drive, path, parts[1], pause, install);
   Require(!lines.empty() && lines[0] == "@ECHO OFF", "the batch starts with @ECHO OFF");
   Require(lines.size() <= 8, "at most eight lines");

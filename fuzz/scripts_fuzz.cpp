@@ -30,9 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     for (int i = 0; i < 300; ++i) {
       PollKey();
-      MouseButtons();
-      MouseX();
-      MouseY();
+      ReadMouse();
     }
   } catch (const ProcessExit& exit) {
     Require(exit.code == 3, "a script ends with exit code 3");

@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char* buffer = pieces.Reserve(text.size());
   for (size_t at = 0; at < text.size(); at += piece) {
     const size_t n = std::min(piece, text.size() - at);
-    std::memcpy(buffer + at, text.data() + at, n);
+    std::copy_n(text.data() + at, n, buffer + at);
     pieces.Arrived(at + n);
   }
   pieces.Finish(text.size());

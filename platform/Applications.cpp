@@ -6,7 +6,9 @@
 
 #include "Dos.h"
 #include "HostCommands.h"
+#include "HostFile.h"
 #include "Strings.h"
+#include "TreeWalk.h"
 #include "XdgDirs.h"
 
 namespace fs = std::filesystem;
@@ -15,7 +17,7 @@ namespace {
 
 std::optional<Application> LoadApplication(const std::string& id, const std::string& file,
                                            std::string& error) {
-  const std::optional<std::string> text = ReadHostText(file);
+  const std::optional<std::string> text = ReadHostBytes(file, ReadCap::DesktopEntry);
   if (!text) {
     error = "cannot read " + file;
     return std::nullopt;
@@ -33,16 +35,12 @@ std::optional<Application> LoadApplication(const std::string& id, const std::str
 std::map<std::string, std::string> EntryFiles() {
   std::map<std::string, std::string> files;
   for (const std::string& dir : ApplicationDirs()) {
-    std::error_code error;
-    fs::recursive_directory_iterator it(dir, fs::directory_options::follow_directory_symlink,
-                                        error);
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-      const fs::path& path = it->path();
-      if (path.extension() != ".desktop" || !it->is_regular_file(error)) continue;
-      std::string id = fs::relative(path, dir, error).generic_string();
+    WalkFiles(dir, [&](const std::string& host, const std::string& relative) {
+      if (fs::path(relative).extension() != ".desktop") return;
+      std::string id = relative;
       std::replace(id.begin(), id.end(), '/', '-');
-      files.emplace(id, path.string());
-    }
+      files.emplace(id, host);
+    });
   }
   return files;
 }
@@ -65,7 +63,7 @@ std::vector<std::string> ApplicationDirs() {
 
 std::string MessageLocale() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const std::string value = GetEnv(name);
+    std::string value = GetEnv(name);
     if (!value.empty()) return value;
   }
   return "";
@@ -83,6 +81,19 @@ bool IsDesktopEntryName(const std::string& program) {
   static const std::string suffix = ".desktop";
   return program.size() > suffix.size() &&
          ToLower(program.substr(program.size() - suffix.size())) == suffix;
+}
+
+bool InApplicationFolder(const std::string& hostFile) {
+  std::error_code error;
+  const fs::path file = fs::weakly_canonical(hostFile, error);
+  if (error) return false;
+  for (const std::string& dir : ApplicationDirs()) {
+    const fs::path folder = fs::weakly_canonical(dir, error);
+    if (error) continue;
+    const fs::path inside = file.lexically_relative(folder);
+    if (!inside.empty() && *inside.begin() != "..") return true;
+  }
+  return false;
 }
 
 std::optional<Application> FindApplication(const std::string& program, std::string& error) {
@@ -124,4 +135,35 @@ std::vector<Application> InstalledApplications() {
     return ToLower(a.entry.name) < ToLower(b.entry.name);
   });
   return apps;
+}
+
+namespace {
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether two programs are the same: the same file where both are found, else
+// the same name.
+bool SameProgram(const std::string& a, const std::string& b) {
+  if (BaseName(a) != BaseName(b)) return false;
+  const std::optional<std::string> foundA = FindProgram(a), foundB = FindProgram(b);
+  if (!foundA || !foundB) return true;
+  std::error_code error;
+  return fs::equivalent(*foundA, *foundB, error) && !error;
+}
+
+}  // namespace
+
+bool IsGraphicalProgram(const std::string& program) {
+  if (program.empty() || IsDesktopEntryName(program)) return false;
+  for (const auto& [id, file] : EntryFiles()) {
+    std::string error;
+    const std::optional<Application> app = LoadApplication(id, file, error);
+    if (!app || app->entry.terminal || app->entry.hidden || app->entry.exec.empty()) continue;
+    const std::vector<std::string> words = CommandWords(app->entry.exec);
+    if (!words.empty() && SameProgram(words[0], program)) return true;
+  }
+  return false;
 }

@@ -37,6 +37,10 @@ bool TryExecFound(const std::string& tryExec);
 // A program name that means a desktop entry: it ends in ".desktop" (any case).
 bool IsDesktopEntryName(const std::string& program);
 
+// Whether the host file lies in one of the application folders (or a folder
+// below one), links resolved.
+bool InApplicationFolder(const std::string& hostFile);
+
 // The desktop entry a program names: a desktop-file id, looked up in the
 // application folders, or the host path of a .desktop file (a name with "/"
 // in it). Nothing, with a reason in error, when there is none or it is broken
@@ -47,3 +51,9 @@ std::optional<Application> FindApplication(const std::string& program, std::stri
 // ShownIn the current desktops and whose TryExec is found, sorted by name
 // (letter case ignored), each id once.
 std::vector<Application> InstalledApplications();
+
+// Whether program (a bare name or a path, as a command's first word) is the
+// program of the Exec line of an installed desktop entry that does not run in
+// a terminal (Terminal=false), so that it opens a window of its own: the same
+// file, or the same name when one side is a bare name.
+bool IsGraphicalProgram(const std::string& program);

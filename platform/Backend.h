@@ -6,6 +6,8 @@
 // into the current backend.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -50,6 +52,10 @@ class Backend {
   // (a terminal beside a window), so that text need not be given time to be
   // read before the graphics screen covers it.
   virtual bool TextStaysVisible() { return false; }
+  // The window's icon for the window system (docks and task bars): a 32x32
+  // icon of colour numbers, -1 transparent; kept for a window that opens
+  // later.
+  virtual void SetWindowIcon(const std::array<int16_t, 1024>&) {}
   // The host clipboard's text ("" when it holds none), and replacing it.
   virtual std::string ClipboardText() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;

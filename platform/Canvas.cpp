@@ -150,6 +150,12 @@ void DrawLine(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
                     });
 }
 
+void ForEachLinePixel(int x1, int y1, int x2, int y2, const std::function<void(int, int)>& plot) {
+  const int64_t a = std::abs(int64_t{x2} - x1), b = std::abs(int64_t{y2} - y1);
+  StepLine<int64_t>(x1, y1, a - b, a, b, x1 < x2 ? 1 : -1, y1 < y2 ? 1 : -1, std::max(a, b),
+                    [&](int64_t x, int64_t y) { plot(static_cast<int>(x), static_cast<int>(y)); });
+}
+
 void FillBox(int x1, int y1, int x2, int y2, int colour) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
@@ -161,11 +167,11 @@ void FillBox(int x1, int y1, int x2, int y2, int colour) {
   const uint8_t c = Colour(colour);
   if (x1 == 0 && x2 == ScreenWidth - 1) {
     // Whole rows lie end to end: one block.
-    std::memset(&canvas.pixels[y1 * ScreenWidth], c,
+    std::memset(&canvas.pixels[static_cast<size_t>(y1) * ScreenWidth], c,
                 static_cast<size_t>(y2 - y1 + 1) * ScreenWidth);
   } else {
     for (int y = y1; y <= y2; ++y) {
-      std::memset(&canvas.pixels[y * ScreenWidth + x1], c, static_cast<size_t>(x2 - x1 + 1));
+      std::memset(&canvas.pixels[y * ScreenWidth + x1], c, static_cast<size_t>(x2 - x1) + 1);
     }
   }
   ++canvas.generation;
@@ -228,7 +234,7 @@ void FloodFill(int x, int y, int colour, int border) {
   if (px[y * ScreenWidth + x] == stop) return;
   // Scan-line fill over pixels not of the border colour; a visited map keeps it
   // finite when the fill colour differs from the border colour.
-  std::vector<uint8_t> seen(ScreenWidth * ScreenHeight, 0);
+  std::vector<uint8_t> seen(ScreenPixels, 0);
   std::vector<std::pair<int, int>> todo;
   todo.emplace_back(x, y);
   auto open = [&](int cx, int cy) {
@@ -299,7 +305,7 @@ ImageBuffer CaptureRect(int x1, int y1, int x2, int y2) {
   if (cx1 > cx2) return buffer;
   for (int y = std::max(y1, 0); y <= std::min(y2, ScreenHeight - 1); ++y) {
     std::memcpy(&buffer.pixels[static_cast<size_t>(y - y1) * buffer.width + (cx1 - x1)],
-                &canvas.pixels[y * ScreenWidth + cx1], static_cast<size_t>(cx2 - cx1 + 1));
+                &canvas.pixels[y * ScreenWidth + cx1], static_cast<size_t>(cx2 - cx1) + 1);
   }
   return buffer;
 }
@@ -312,7 +318,7 @@ void PasteRect(int x, int y, const ImageBuffer& buffer) {
     if (sy < 0 || sy >= ScreenHeight) continue;
     std::memcpy(&canvas.pixels[sy * ScreenWidth + cx1],
                 &buffer.pixels[static_cast<size_t>(row) * buffer.width + (cx1 - x)],
-                static_cast<size_t>(cx2 - cx1 + 1));
+                static_cast<size_t>(cx2 - cx1) + 1);
   }
   ++canvas.generation;
 }

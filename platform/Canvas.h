@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 480;
 constexpr int PlaneBytes = ScreenWidth / 8 * ScreenHeight;  // 38400
+constexpr size_t ScreenPixels = size_t{ScreenWidth} * ScreenHeight;
 
 // One palette entry in 6-bit levels (0..63).
 struct DacColor {
@@ -32,7 +34,7 @@ inline constexpr DacColor StandardPalette[16] = {
 // that every change of pixels or palette increments (the backends present a new
 // picture only when it moved).
 struct Canvas {
-  std::array<uint8_t, ScreenWidth * ScreenHeight> pixels{};
+  std::array<uint8_t, ScreenPixels> pixels{};
   std::array<DacColor, 16> palette{};
   uint64_t generation = 0;
 };
@@ -56,11 +58,20 @@ void ResetCanvas();
 // reduced to 0..63.
 void SetDacColor(int index, int red, int green, int blue);
 
+// A box of pixels, corners included; empty when x1 > x2 or y1 > y2.
+struct PixelBox {
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+  bool Empty() const { return x1 > x2 || y1 > y2; }
+};
+
 // Straight line including both end points. style is a 16-bit mask tested from
 // its most significant bit at (x1, y1), rotating left after every pixel; only
 // pixels under 1 bits are set. Only the part on the screen is stepped, so the
 // cost follows what is visible, however far off screen the ends lie.
 void DrawLine(int x1, int y1, int x2, int y2, int colour, uint16_t style = 0xFFFF);
+// The pixels of the solid line DrawLine draws between the two points, in the
+// order it steps them, wherever they lie (DrawLine sets those on the screen).
+void ForEachLinePixel(int x1, int y1, int x2, int y2, const std::function<void(int, int)>& plot);
 // Outline of the rectangle with these corners (any order), 1 pixel wide.
 void DrawBox(int x1, int y1, int x2, int y2, int colour);
 // The rectangle with these corners filled, edges included.

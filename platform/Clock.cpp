@@ -10,7 +10,7 @@ double TickTimeOfDay(int64_t millisecondsSinceMidnight) {
   int64_t ms = millisecondsSinceMidnight % Day;
   if (ms < 0) ms += Day;
   const int64_t ticks = ms * 65536 / 3600000;
-  return static_cast<double>(static_cast<float>(ticks * SecondsPerTick));
+  return static_cast<double>(static_cast<float>(static_cast<double>(ticks) * SecondsPerTick));
 }
 
 int64_t MillisecondsToNextTick(int64_t millisecondsSinceMidnight) {
@@ -28,4 +28,9 @@ int64_t LocalMillisecondsSinceMidnight() {
   localtime_r(&t, &local);
   const int64_t ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
   return (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * int64_t{1000} + ms;
+}
+
+int64_t WholeMilliseconds(double milliseconds) {
+  // The default floating-point environment rounds to the nearest, ties to even.
+  return static_cast<int64_t>(std::nearbyint(milliseconds));
 }

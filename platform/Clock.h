@@ -13,3 +13,7 @@ double TickTimeOfDay(int64_t millisecondsSinceMidnight);
 int64_t MillisecondsToNextTick(int64_t millisecondsSinceMidnight);
 // Milliseconds since local midnight now.
 int64_t LocalMillisecondsSinceMidnight();
+// A length in milliseconds (finite, at least 0) as a whole number of them:
+// the nearest, halves to the even neighbour (2.5 gives 2, 3.5 gives 4), as
+// the shell rounds everywhere.
+int64_t WholeMilliseconds(double milliseconds);

@@ -150,6 +150,7 @@ std::optional<DesktopEntry> ParseDesktopEntry(const std::string& text, const std
   entry.noDisplay = IsTrue(get("NoDisplay"));
   entry.hidden = IsTrue(get("Hidden"));
   entry.onlyShowIn = SplitValueList(get("OnlyShowIn"));
+  entry.categories = SplitValueList(get("Categories"));
   entry.notShowIn = SplitValueList(get("NotShowIn"));
   if (!sawGroup) {
     error = "no [Desktop Entry] group";

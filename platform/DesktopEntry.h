@@ -29,6 +29,7 @@ struct DesktopEntry {
   bool noDisplay = false;
   bool hidden = false;
   std::vector<std::string> onlyShowIn, notShowIn;
+  std::vector<std::string> categories;  // Categories, in the order given
 };
 
 // Parses the text of a .desktop file. locale is a POSIX locale name such as

@@ -14,6 +14,7 @@
 
 #include "DosHost.h"
 #include "DosPaths.h"
+#include "HostFile.h"
 
 namespace {
 
@@ -92,39 +93,13 @@ bool RenameFile(const std::string& dosPath, const std::string& newName) {
   return to && std::rename(from->c_str(), to->c_str()) == 0;
 }
 
-std::optional<std::string> ReadFile(const std::string& dosPath) {
-  auto host = HostPath(dosPath);
-  if (!host) return std::nullopt;
-  // Not blocking, so that a FIFO or a device is refused by the check below
-  // rather than waited on; the check is on what was opened.
-  const int fd = open(host->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
+std::optional<std::string> ReadFile(const std::string& dosPath, int* error) {
+  const std::optional<std::string> host = HostPath(dosPath);
+  if (!host) {
+    if (error) *error = ENOENT;
     return std::nullopt;
   }
-  // Sized for the whole file plus one byte, so that the read which finds the
-  // end is the second one; a file that grows meanwhile is read to its end.
-  std::string bytes(static_cast<size_t>(std::max<off_t>(st.st_size, 0)) + 1, '\0');
-  size_t filled = 0;
-  bool failed = false;
-  for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t n = read(fd, bytes.data() + filled, bytes.size() - filled);
-    if (n > 0) {
-      filled += static_cast<size_t>(n);
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      failed = true;
-      break;
-    }
-  }
-  close(fd);
-  if (failed) return std::nullopt;
-  bytes.resize(filled);
-  return bytes;
+  return ReadHostBytes(*host, ReadCap::ShellFile, error);
 }
 
 int64_t FreeMemory() {
@@ -141,14 +116,14 @@ int64_t FreeMemory() {
 
 InputFile::InputFile(const std::string& dosPath) {
   auto host = HostPath(dosPath);
-  if (!host) return;
-  fd_ = open(host->c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st;
-  if (fd_ >= 0 && (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
-    close(fd_);
-    fd_ = -1;
+  if (!host) {
+    error_ = ENOENT;
+    return;
   }
-  if (fd_ >= 0) length_ = st.st_size;
+  HostFile file(*host, HostFileKind::Regular);
+  error_ = file.Error();
+  length_ = file.Status().st_size;
+  fd_ = file.Release();
 }
 
 InputFile::~InputFile() {

@@ -44,8 +44,10 @@ bool DeleteFile(const std::string& dosPath);
 // An existing file of the new name is replaced.
 bool RenameFile(const std::string& dosPath, const std::string& newName);
 
-// The whole content of a file; nothing when it cannot be read.
-std::optional<std::string> ReadFile(const std::string& dosPath);
+// The whole content of a regular file (see HostFile.h; at most
+// ReadCap::ShellFile bytes); nothing when it cannot be read, with the errno
+// in error when that is given (ENOENT for a path that names no file).
+std::optional<std::string> ReadFile(const std::string& dosPath, int* error = nullptr);
 // An estimate of the memory the shell could still take, in bytes: what the
 // system reports as available, else the physical memory.
 int64_t FreeMemory();
@@ -59,6 +61,9 @@ class InputFile {
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
   bool IsOpen() const { return fd_ >= 0; }
+  // Why it did not open: the errno, as HostFile gives it (ENOENT for a path
+  // that names nothing).
+  int Error() const { return error_; }
   // The file's length when it was opened.
   int64_t Length() const { return length_; }
   // Reads up to length bytes from offset on into buffer: how many were read
@@ -78,6 +83,7 @@ class InputFile {
 
  private:
   int fd_ = -1;
+  int error_ = 0;
   int64_t length_ = 0;
 };
 // Creates or overwrites a file with these bytes.

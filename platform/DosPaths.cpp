@@ -29,15 +29,29 @@ DosState& State() {
 }
 const StateReset dosReset(ResetDosState);
 
+// The drive table in force; a fresh process has none.
+std::map<char, std::string>& Table() {
+  static std::map<char, std::string> table;
+  return table;
+}
+const StateReset tableReset([] { Table().clear(); });
+
 std::string HostCwd() {
   char buffer[4096];
   if (getcwd(buffer, sizeof buffer)) return buffer;
   return "/";
 }
 
+std::string DriveVariable(char letter) {
+  return std::string("TARVO_DRIVE_") + letter;
+}
+
+// The variable of a letter wins over the table for the run it is set in.
 std::optional<std::string> DriveRoot(char letter) {
-  std::string value = GetEnv(std::string("TARVO_DRIVE_") + letter);
+  std::string value = GetEnv(DriveVariable(letter));
   if (!value.empty()) return value;
+  const auto& table = Table();
+  if (auto it = table.find(letter); it != table.end()) return it->second;
   if (letter == 'C') return std::string("/");
   return std::nullopt;
 }
@@ -148,6 +162,25 @@ void ResetDosState() {
   State() = DosState{};
 }
 
+void SetDriveTable(const std::vector<DriveMapping>& table) {
+  std::map<char, std::string>& drives = Table();
+  drives.clear();
+  for (const DriveMapping& drive : table) {
+    const char letter = UpperChar(drive.letter);
+    if (letter >= 'A' && letter <= 'Z' && !drive.root.empty()) drives.emplace(letter, drive.root);
+  }
+}
+
+std::vector<DriveMapping> DriveTableInForce() {
+  std::vector<DriveMapping> table;
+  for (const auto& [letter, root] : Table()) table.push_back({letter, root});
+  return table;
+}
+
+bool DriveFromEnvironment(char letter) {
+  return !GetEnv(DriveVariable(UpperChar(letter))).empty();
+}
+
 char CurrentDrive() {
   return State().drive;
 }
@@ -156,7 +189,7 @@ std::string CurrentHostDir() {
   DosState& s = State();
   auto it = s.dirs.find(s.drive);
   if (it != s.dirs.end()) return it->second;
-  if (s.drive == 'C' && GetEnv("TARVO_DRIVE_C").empty()) return HostCwd();
+  if (s.drive == 'C' && !DriveFromEnvironment('C') && !Table().count('C')) return HostCwd();
   return DriveRoot(s.drive).value_or("/");
 }
 

@@ -3,8 +3,10 @@
 //
 // Inside the shell every path is a DOS path: "\" or "/" separate components,
 // empty components collapse, an optional drive "X:" comes first. A drive letter
-// maps to the directory named by TARVO_DRIVE_<LETTER>; C: defaults to "/"; an
-// unmapped drive does not exist. A path without a drive that starts with "/" is
+// maps to the directory named by TARVO_DRIVE_<LETTER> when that is set, else to
+// the one the drive table in force gives it (SetDriveTable); C: defaults to
+// "/"; an unmapped drive does not exist. A letter stands for one directory; a
+// directory may have several letters. A path without a drive that starts with "/" is
 // a host path (so TARVO100=/home/me/tarvo works whatever C: maps to); one that
 // starts with "\" starts at the root of the current drive; any other path is
 // relative to the current directory of its drive. As in DOS, ".." at the root
@@ -52,6 +54,7 @@ bool ChangeDir(const std::string& dosPath);
 // The host directory that relative paths of the current drive start from.
 std::string CurrentHostDir();
 // Forgets drive and directory changes: drive C, the host working directory.
+// The drive table stays in force.
 void ResetDosState();
 
 // A drive letter and the host directory it stands for.
@@ -59,8 +62,19 @@ struct DriveMapping {
   char letter;
   std::string root;
 };
-// Every drive that exists, A to Z: each TARVO_DRIVE_<L> that is set, and C:.
+// Every drive that exists, A to Z: each TARVO_DRIVE_<L> that is set, each
+// letter of the drive table, and C:.
 std::vector<DriveMapping> MappedDrives();
+// Makes table the drive table in force (the letters' host directories, read
+// from the data tree by the layer above); an entry whose letter is not A to Z
+// or whose directory is empty is left out, and the first entry of a letter
+// wins. A fresh process has an empty table.
+void SetDriveTable(const std::vector<DriveMapping>& table);
+// The drive table in force, in letter order.
+std::vector<DriveMapping> DriveTableInForce();
+// Whether TARVO_DRIVE_<letter> is set, so that it, not the table, gives the
+// letter's directory in this run.
+bool DriveFromEnvironment(char letter);
 // The DOS path ("D:\GAMES\KEEN") that names an existing host path through the
 // drive whose directory holds it most closely; the drive preferred wins when it
 // holds it at all. Its names are in code page 437; a drive below which a name

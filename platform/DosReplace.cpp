@@ -59,28 +59,39 @@ std::string TemporaryPath(const std::string& dosPath) {
   return dosPath + "." + std::to_string(getpid()) + TemporarySuffix;
 }
 
-bool ReplaceFile(const std::string& dosPath, const std::string& bytes, Flush flush) {
+bool ReplaceFile(const std::string& dosPath, const std::string& bytes, Flush flush, int* error) {
+  auto failed = [&](int number) {
+    if (error) *error = number;
+    return false;
+  };
   auto host = HostPath(dosPath);
   auto tempHost = HostPath(TemporaryPath(dosPath));
-  if (!host || !tempHost) return false;
+  if (!host || !tempHost) return failed(ENOENT);
   const std::string& temp = *tempHost;
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) return false;
+  // Never through a link left at the temporary name.
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return failed(errno);
   size_t done = 0;
+  int problem = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) {
+      problem = n < 0 ? errno : ENOSPC;
+      break;
+    }
     done += static_cast<size_t>(n);
   }
-  bool written = done == bytes.size();
-  if (written && flush == Flush::ToDisk) written = fsync(fd) == 0;
-  if (close(fd) != 0 || !written || std::rename(temp.c_str(), host->c_str()) != 0) {
+  if (problem == 0 && flush == Flush::ToDisk && fsync(fd) != 0) problem = errno;
+  if (close(fd) != 0 && problem == 0) problem = errno;
+  if (problem == 0 && std::rename(temp.c_str(), host->c_str()) != 0) problem = errno;
+  if (problem != 0) {
     unlink(temp.c_str());
-    return false;
+    return failed(problem);
   }
   // The rename is durable once the directory that holds both names is synced.
   if (flush == Flush::ToDisk) SyncDirectory(ParentDir(*host));
+  if (error) *error = 0;
   return true;
 }
 

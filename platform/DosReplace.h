@@ -15,9 +15,11 @@ enum class Flush {
 // (TemporaryPath) and renames it over the file, so that a crash never leaves
 // neither the old nor the new content. With Flush::ToDisk the new file is
 // synced before the rename and its directory after it, so that a power loss
-// too keeps the old or the new content. False when it could not be done; the
-// old file is then unchanged and no temporary file is left.
-bool ReplaceFile(const std::string& dosPath, const std::string& bytes, Flush flush = Flush::No);
+// too keeps the old or the new content. False when it could not be done, with
+// the errno in error when that is given (ENOSPC for a disk that took only
+// part); the old file is then unchanged and no temporary file is left.
+bool ReplaceFile(const std::string& dosPath, const std::string& bytes, Flush flush = Flush::No,
+                 int* error = nullptr);
 // The temporary file that a replacement of dosPath by this process writes: the
 // same path with "." + process id + ".tmp" appended, so that two shells on one
 // tree never write each other's temporary file.

@@ -174,7 +174,7 @@ std::string ParseWaitLine(const ScriptLine& line, ScriptSink& sink) {
     const double seconds = std::stod(line.rest, &used);
     // At most about thirty years, so that the simulated clock stays exact.
     if (used != line.rest.size() || !(seconds >= 0 && seconds <= 1e9)) return "expected seconds";
-    sink.extra += static_cast<int64_t>(seconds * 1000.0 + 0.5);
+    sink.extra += WholeMilliseconds(seconds * 1000.0);
   } catch (...) {
     return "expected seconds";
   }
@@ -235,7 +235,10 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
       }
     }
     if (!wrong.empty()) {
-      error = "line " + std::to_string(lineNumber) + ": " + wrong + ": " + raw;
+      error = "line " + std::to_string(lineNumber) + ": ";
+      error += wrong;
+      error += ": ";
+      error += raw;
       return false;
     }
   }
@@ -246,7 +249,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
   return true;
 }
 
-HeadlessBackend::HeadlessBackend() : now_(12 * 3600 * 1000), lastApplied_(now_) {}
+HeadlessBackend::HeadlessBackend() : now_(int64_t{12} * 3600 * 1000), lastApplied_(now_) {}
 
 void HeadlessBackend::SetEvents(std::vector<ScriptEvent> events, size_t start) {
   events_ = std::move(events);

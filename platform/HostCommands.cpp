@@ -1,10 +1,16 @@
 #include "HostCommands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string_view>
+
+#include "HostFile.h"
 
 namespace fs = std::filesystem;
 
@@ -74,6 +80,16 @@ bool ReadLiteralWord(const std::string& line, size_t& at, std::string& word) {
   return true;
 }
 
+// The first character that keeps a host directory from being named, in
+// double quotes, on the emulator's command line: blanks can be, the other
+// signs of DosSyntaxCharacter cannot.
+std::optional<char> UnmountableCharacter(const std::string& hostDir) {
+  for (const char c : hostDir) {
+    if (c != ' ' && DosSyntaxCharacter(std::string(1, c))) return c;
+  }
+  return std::nullopt;
+}
+
 // Text for a command of the emulator's start-up, which it reads as a batch
 // file does: "%%" stands for one "%", so that a name holding "%" is taken as
 // it is and not as a variable or a batch parameter.
@@ -89,8 +105,11 @@ std::string DosLiteral(const std::string& text) {
 }  // namespace
 
 std::string ShellWord(const std::string& text) {
+  // "%" means nothing to the host shell, but a name holding it is quoted all
+  // the same: a DOS command line takes the quoted words of a line for names,
+  // whose "%" it must not read as a variable's (see DosArgument).
   bool plain = !text.empty();
-  for (char c : text) plain = plain && IsPlainShellCharacter(c);
+  for (char c : text) plain = plain && c != '%' && IsPlainShellCharacter(c);
   if (plain) return text;
   std::string quoted = "'";
   for (char c : text) {
@@ -101,6 +120,13 @@ std::string ShellWord(const std::string& text) {
     }
   }
   return quoted + "'";
+}
+
+std::string PathWord(const std::string& path) {
+  const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
+    return c == '\\' || IsPlainShellCharacter(c);
+  });
+  return plain ? path : ShellWord(path);
 }
 
 std::optional<std::vector<std::string>> LiteralWords(const std::string& line) {
@@ -127,28 +153,36 @@ FileKind KindFromContent(const std::string& name, const std::string& head,
 }
 
 FileKind KindOfFile(const std::string& hostPath) {
-  std::error_code error;
-  const fs::file_status status = fs::status(hostPath, error);
-  if (fs::is_directory(status)) return FileKind::Directory;
-  if (!fs::is_regular_file(status)) return FileKind::Missing;
-  std::ifstream in(hostPath, std::ios::binary);
-  std::string head(64, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<size_t>(in.gcount()));
+  // What was opened is looked at, so that a file swapped for a FIFO or a
+  // device between two looks is never waited on.
+  HostFile file(hostPath, HostFileKind::Regular);
+  struct stat st = file.Status();
+  if (!file.IsOpen()) {
+    if (file.Error() == EISDIR) return FileKind::Directory;
+    // A file that cannot be read is known by its name and mode alone.
+    if (file.Error() == EINVAL || stat(hostPath.c_str(), &st) != 0) return FileKind::Missing;
+    if (S_ISDIR(st.st_mode)) return FileKind::Directory;
+    if (!S_ISREG(st.st_mode)) return FileKind::Missing;
+  }
+  auto readAt = [&](off_t offset, size_t count) {
+    std::string bytes(count, '\0');
+    const ssize_t n = file.IsOpen() ? pread(file.Descriptor(), bytes.data(), count, offset) : 0;
+    bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return bytes;
+  };
+  const std::string head = readAt(0, 64);
   std::string newHeader;
   // An MZ header whose relocation table starts at 40h or later names a newer
   // header (a Windows program's "PE") at the offset in its bytes 3Ch-3Fh.
   if (head.size() == 64 && (head.rfind("MZ", 0) == 0 || head.rfind("ZM", 0) == 0) &&
       ReadLittle(head, 0x18, 2) >= 0x40) {
-    in.clear();
-    in.seekg(ReadLittle(head, 0x3C, 4));
-    newHeader.assign(4, '\0');
-    in.read(newHeader.data(), 4);
-    newHeader.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    newHeader = readAt(static_cast<off_t>(ReadLittle(head, 0x3C, 4)), 4);
   }
+  std::error_code error;
   const fs::path path = fs::absolute(hostPath, error);
   const bool onDrive = DosPathOf(path.parent_path().string()).has_value();
-  return KindFromContent(path.filename().string(), head, newHeader, IsExecutable(path), onDrive);
+  const bool executable = (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+  return KindFromContent(path.filename().string(), head, newHeader, executable, onDrive);
 }
 
 std::string CommandProgram(const std::string& command, std::string& rest) {
@@ -178,6 +212,36 @@ std::string CommandProgram(const std::string& command, std::string& rest) {
   const size_t next = command.find_first_not_of(' ', end);
   rest = next == std::string::npos ? "" : command.substr(next);
   return program;
+}
+
+std::optional<char> DosSyntaxCharacter(const std::string& name) {
+  // The signs that change what the command does are named first.
+  for (const std::string_view signs : {"<>|\"", " \t"}) {
+    for (const char c : name) {
+      if (signs.find(c) != std::string_view::npos) return c;
+    }
+  }
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 32) return c;
+  }
+  return std::nullopt;
+}
+
+std::string DosCharacterText(char c) {
+  if (c == ' ') return "a blank";
+  if (c == '\t') return "a tab";
+  if (static_cast<unsigned char>(c) < 32) return "character " + std::to_string(static_cast<int>(c));
+  return std::string("\"") + c + "\"";
+}
+
+std::optional<std::string> DosArgument(const std::string& name, std::string& error) {
+  if (const std::optional<char> c = DosSyntaxCharacter(name)) {
+    error = name + " holds " + DosCharacterText(*c) +
+            ", which a DOS command line reads as part of the command: rename it to open it "
+            "with a DOS program";
+    return std::nullopt;
+  }
+  return DosLiteral(name.rfind("./", 0) == 0 ? ".\\" + name.substr(2) : name);
 }
 
 bool IsShortName(const std::string& name) {
@@ -216,63 +280,130 @@ std::optional<std::string> FindProgram(const std::string& name) {
   return std::nullopt;
 }
 
-std::vector<std::string> EmulatorArguments(const EmulatorRun& run, std::string& error) {
+namespace {
+
+// Where a run's drives and places are.
+struct MountPlan {
+  std::vector<std::pair<char, std::string>> drives;  // the shell's drives
+  std::vector<std::pair<char, std::string>> spares;  // places DOS cannot name otherwise
+  std::string current;                               // the DOS directory made current
+  std::string programDir;                            // the program's DOS directory
+};
+
+// The DOS place of hostDir inside folder, which is C:; C:\ when it is not
+// inside, nothing when a name on the way is not a DOS name.
+std::optional<std::string> PlaceInFolder(const std::string& hostDir, const std::string& folder) {
+  const fs::path relative =
+      fs::path(hostDir).lexically_normal().lexically_relative(fs::path(folder).lexically_normal());
+  if (relative.empty() || *relative.begin() == "..") return "C:\\";
+  std::string dos = "C:";
+  for (const fs::path& part : relative) {
+    if (part == ".") continue;
+    if (!IsShortName(part.string())) return std::nullopt;
+    dos += "\\" + part.string();
+  }
+  return dos.size() == 2 ? "C:\\" : dos;
+}
+
+std::optional<MountPlan> PlanMounts(const EmulatorRun& run, std::string& error) {
   const fs::path program(run.programHost);
-  const std::string name = program.filename().string();
+  const std::string folder = program.parent_path().string();
+  MountPlan plan;
+  std::set<char> used = {'Z'};
+  for (const EmulatorImage& image : run.images) {
+    if (!used.insert(image.letter).second || (run.ownFolder && image.letter == 'C')) {
+      error = std::string("the drive letter ") + image.letter + ": is taken twice";
+      return std::nullopt;
+    }
+  }
+  std::set<char> mapped;
+  if (run.ownFolder) {
+    used.insert('C');
+    mapped.insert('C');
+  } else {
+    for (const DriveMapping& drive : MappedDrives()) {
+      std::error_code missing;
+      if (used.count(drive.letter) || UnmountableCharacter(drive.root) ||
+          !fs::is_directory(drive.root, missing)) {
+        continue;
+      }
+      plan.drives.push_back({drive.letter, drive.root});
+      used.insert(drive.letter);
+      mapped.insert(drive.letter);
+    }
+  }
+  // A place DOS cannot name gets a drive of its own.
+  std::vector<std::pair<std::string, std::string>> spareRoots;  // host directory, DOS root
+  auto locate = [&](const std::string& hostDir) -> std::optional<std::string> {
+    std::optional<std::string> dos =
+        run.ownFolder ? PlaceInFolder(hostDir, folder) : ShortDosPath(hostDir, run.currentDrive);
+    if (dos && mapped.count((*dos)[0])) return dos;
+    for (const auto& [dir, root] : spareRoots) {
+      if (dir == hostDir) return root;
+    }
+    if (const std::optional<char> c = UnmountableCharacter(hostDir)) {
+      error = hostDir + " holds " + DosCharacterText(*c) +
+              ", which the DOS emulator's command line cannot hold: rename it to start a DOS "
+              "program there";
+      return std::nullopt;
+    }
+    char letter = 'D';
+    while (letter < 'Z' && used.count(letter)) ++letter;
+    if (letter == 'Z') {
+      error = "no drive letter is left for DOSBox to reach " + run.programHost;
+      return std::nullopt;
+    }
+    used.insert(letter);
+    plan.spares.push_back({letter, hostDir});
+    spareRoots.push_back({hostDir, std::string(1, letter) + ":\\"});
+    return spareRoots.back().second;
+  };
+  const std::optional<std::string> current = locate(run.currentHostDir);
+  const std::optional<std::string> programDir = locate(folder);
+  if (!current || !programDir) return std::nullopt;
+  plan.current = *current;
+  plan.programDir = *programDir;
+  return plan;
+}
+
+std::string MountCommand(char letter, const std::string& root) {
+  return std::string("@MOUNT ") + letter + " " + EmulatorQuoted(root) + " > NUL";
+}
+
+}  // namespace
+
+std::string EmulatorQuoted(const std::string& name) {
+  return "\"" + DosLiteral(name) + "\"";
+}
+
+std::optional<char> UnquotableCharacter(const std::string& name) {
+  return UnmountableCharacter(name);
+}
+
+std::vector<std::string> EmulatorArguments(const EmulatorRun& run, std::string& error) {
+  const std::string name = fs::path(run.programHost).filename().string();
   if (!IsShortName(name)) {
     error = name +
             " has no DOS name (at most 8 characters, a dot and 3 more): rename it to start it in "
             "the DOS emulator";
     return {};
   }
-  std::vector<std::pair<char, std::string>> mounts;
-  std::set<char> used = {'Z'};
-  std::set<char> mapped;
-  for (const DriveMapping& drive : MappedDrives()) {
-    std::error_code missing;
-    if (drive.letter == 'Z' || drive.root.find('"') != std::string::npos ||
-        !fs::is_directory(drive.root, missing)) {
-      continue;
-    }
-    mounts.push_back({drive.letter, drive.root});
-    used.insert(drive.letter);
-    mapped.insert(drive.letter);
-  }
-  // A place DOS cannot name gets a drive of its own.
-  std::vector<std::pair<std::string, std::string>> spares;  // host directory, DOS root
-  auto locate = [&](const std::string& hostDir) -> std::optional<std::string> {
-    const std::optional<std::string> dos = ShortDosPath(hostDir, run.currentDrive);
-    if (dos && mapped.count((*dos)[0])) return dos;
-    for (const auto& [dir, dos] : spares) {
-      if (dir == hostDir) return dos;
-    }
-    char letter = 'D';
-    while (letter < 'Z' && used.count(letter)) ++letter;
-    if (letter == 'Z' || hostDir.find('"') != std::string::npos) return std::nullopt;
-    used.insert(letter);
-    mounts.push_back({letter, hostDir});
-    spares.push_back({hostDir, std::string(1, letter) + ":\\"});
-    return spares.back().second;
-  };
-  const std::optional<std::string> current = locate(run.currentHostDir);
-  const std::optional<std::string> programDir = locate(program.parent_path().string());
-  if (!current || !programDir) {
-    error = "no drive letter is left for DOSBox to reach " + run.programHost;
-    return {};
-  }
+  const std::optional<MountPlan> plan = PlanMounts(run, error);
+  if (!plan) return {};
 
   std::vector<std::string> args = run.emulator;
-  args.push_back("-noautoexec");
-  auto command = [&](const std::string& text) {
-    args.push_back("-c");
-    args.push_back(text);
-  };
-  for (const auto& [letter, root] : mounts) {
-    command(std::string("@MOUNT ") + letter + " \"" + DosLiteral(root) + "\" > NUL");
+  if (!run.drivesConf.empty()) args.insert(args.end(), {"-conf", run.drivesConf});
+  for (const std::string& conf : run.confFiles) args.insert(args.end(), {"-conf", conf});
+  if (run.drivesConf.empty() && run.confFiles.empty()) args.push_back("-noautoexec");
+  auto command = [&](const std::string& text) { args.insert(args.end(), {"-c", text}); };
+  if (run.drivesConf.empty()) {
+    for (const auto& [letter, root] : plan->drives) command(MountCommand(letter, root));
   }
-  command("@" + current->substr(0, 2));
-  command("@CD " + DosLiteral(current->substr(2)));
-  std::string start = *programDir;
+  for (const auto& [letter, root] : plan->spares) command(MountCommand(letter, root));
+  if (run.ownFolder) command("@Z:\\CONFIG.COM -securemode > NUL");
+  command("@" + plan->current.substr(0, 2));
+  command("@CD " + DosLiteral(plan->current.substr(2)));
+  std::string start = plan->programDir;
   if (start.back() != '\\') start += '\\';
   start = DosLiteral(start + name);
   if (Extension(name) == "BAT") start = "CALL " + start;
@@ -281,6 +412,43 @@ std::vector<std::string> EmulatorArguments(const EmulatorRun& run, std::string& 
   if (run.pause) command("@PAUSE");
   command("@EXIT");
   return args;
+}
+
+std::string EmulatorDrivesConf(const EmulatorRun& run) {
+  std::string error;
+  const std::optional<MountPlan> plan = PlanMounts(run, error);
+  if (!plan || plan->drives.empty()) return "";
+  std::string text = "[autoexec]\r\n";
+  for (const auto& [letter, root] : plan->drives) text += MountCommand(letter, root) + "\r\n";
+  return text;
+}
+
+std::vector<EmulatorComplaint> EmulatorComplaints(const std::string& output) {
+  constexpr std::string_view loading[] = {"CONFIG:Loading primary settings from config file ",
+                                          "CONFIG:Loading additional settings from config file "};
+  constexpr std::string_view refused = " is not a valid value for variable: ";
+  constexpr std::string_view stopped = "Exit to error: ";
+  std::vector<EmulatorComplaint> complaints;
+  std::string file;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (std::string_view start : loading) {
+      if (line.rfind(start, 0) == 0) file = line.substr(start.size());
+    }
+    if (line.find(refused) != std::string::npos) {
+      std::string next;
+      // DOSBox names the default it took instead on the next line.
+      if (std::getline(lines, next)) {
+        if (!next.empty() && next.back() == '\r') next.pop_back();
+        line += "\r" + next;
+      }
+      complaints.push_back({file, line});
+    } else if (line.rfind(stopped, 0) == 0) {
+      complaints.push_back({file, line.substr(stopped.size())});
+    }
+  }
+  return complaints;
 }
 
 std::vector<std::string> CommandWords(const std::string& text) {

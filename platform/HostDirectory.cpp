@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "Dos.h"
+#include "HostFile.h"
 
 namespace {
 
@@ -39,11 +40,12 @@ bool IsFolderAt(int dirFd, const char* name) {
 std::optional<std::vector<HostEntry>> ReadHostDirectory(const std::string& dir,
                                                         DirectoryFailure& failure) {
   failure = DirectoryFailure::None;
-  const int fd = open(dir.empty() ? "/" : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    failure = FailureOf(errno);
+  HostFile opened(dir.empty() ? "/" : dir, HostFileKind::Directory);
+  if (!opened.IsOpen()) {
+    failure = FailureOf(opened.Error() == EINVAL ? ENOTDIR : opened.Error());
     return std::nullopt;
   }
+  const int fd = opened.Release();
   DIR* d = fdopendir(fd);
   if (!d) {
     failure = FailureOf(errno);
@@ -92,7 +94,7 @@ std::string LocalDateTime(int64_t seconds) {
 }
 
 std::string HomeFolder() {
-  const std::string home = GetEnv("HOME");
+  std::string home = GetEnv("HOME");
   if (!home.empty() && home[0] == '/') return home;
   if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && user->pw_dir[0] == '/') {
     return user->pw_dir;

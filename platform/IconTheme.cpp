@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Dos.h"
+#include "HostFile.h"
 #include "Strings.h"
 #include "XdgDirs.h"
 
@@ -49,6 +50,39 @@ bool IsFile(const fs::path& path) {
   return fs::is_regular_file(path, error);
 }
 
+// Whether a name is one component of a path: not empty, not "." or "..", no
+// "/".
+bool IsComponent(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// Whether a path is relative and made of components only, so that it stays
+// below the folder it is taken from.
+bool IsInnerPath(const std::string& path) {
+  if (path.empty() || path[0] == '/') return false;
+  std::istringstream parts(path);
+  for (std::string part; std::getline(parts, part, '/');) {
+    if (!IsComponent(part)) return false;
+  }
+  return path.back() != '/';
+}
+
+// An icon file found below one of the folders: a regular file that, its links
+// resolved, still lies in one of them.
+bool IsIconFileIn(const fs::path& file, const std::vector<std::string>& folders) {
+  if (!IsFile(file)) return false;
+  std::error_code error;
+  const fs::path real = fs::canonical(file, error);
+  if (error) return false;
+  for (const std::string& folder : folders) {
+    const fs::path base = fs::canonical(folder, error);
+    if (error) continue;
+    const fs::path inside = real.lexically_relative(base);
+    if (!inside.empty() && *inside.begin() != "..") return true;
+  }
+  return false;
+}
+
 constexpr const char* Extensions[] = {".png", ".svg"};
 
 // The index of a theme from the first icons folder that has one.
@@ -56,7 +90,7 @@ std::optional<IconThemeIndex> ThemeIndex(const std::string& theme,
                                          const std::vector<std::string>& bases) {
   for (const std::string& base : bases) {
     if (std::optional<std::string> text =
-            ReadHostText((fs::path(base) / theme / "index.theme").string())) {
+            ReadHostBytes((fs::path(base) / theme / "index.theme").string(), ReadCap::IconTheme)) {
       return ParseIconThemeIndex(*text);
     }
   }
@@ -71,7 +105,7 @@ std::optional<std::string> LookupInTheme(const std::string& icon, int size,
     for (const std::string& base : bases) {
       for (const char* extension : Extensions) {
         const fs::path file = fs::path(base) / theme / dir.name / (icon + extension);
-        if (IsFile(file)) return file.string();
+        if (IsIconFileIn(file, bases)) return file.string();
       }
     }
   }
@@ -83,7 +117,7 @@ std::optional<std::string> LookupInTheme(const std::string& icon, int size,
     for (const std::string& base : bases) {
       for (const char* extension : Extensions) {
         const fs::path file = fs::path(base) / theme / dir.name / (icon + extension);
-        if (distance < best && IsFile(file)) {
+        if (distance < best && IsIconFileIn(file, bases)) {
           closest = file.string();
           best = distance;
         }
@@ -97,7 +131,7 @@ std::optional<std::string> LookupWithParents(const std::string& icon, int size,
                                              const std::string& theme,
                                              const std::vector<std::string>& bases,
                                              std::set<std::string>& seen) {
-  if (!seen.insert(theme).second) return std::nullopt;
+  if (!IsComponent(theme) || !seen.insert(theme).second) return std::nullopt;
   const std::optional<IconThemeIndex> index = ThemeIndex(theme, bases);
   if (!index) return std::nullopt;
   if (auto file = LookupInTheme(icon, size, theme, *index, bases)) return file;
@@ -119,10 +153,15 @@ IconThemeIndex ParseIconThemeIndex(const std::string& text) {
     const auto found = head->second.find(key);
     return found == head->second.end() ? std::string() : found->second;
   };
-  index.inherits = SplitList(get("Inherits"), ',');
+  // Themes are folders beside this one and directories folders below it:
+  // names that would lead elsewhere are left out.
+  for (const std::string& parent : SplitList(get("Inherits"), ',')) {
+    if (IsComponent(parent)) index.inherits.push_back(parent);
+  }
   std::vector<std::string> names = SplitList(get("Directories"), ',');
   for (const std::string& name : SplitList(get("ScaledDirectories"), ',')) names.push_back(name);
   for (const std::string& name : names) {
+    if (!IsInnerPath(name)) continue;
     const auto group = groups.find(name);
     if (group == groups.end()) continue;
     const auto& keys = group->second;
@@ -185,12 +224,12 @@ std::string UserIconTheme() {
   for (const std::string& file : {config.empty() ? std::string() : config + "/gtk-3.0/settings.ini",
                                   std::string("/etc/gtk-3.0/settings.ini")}) {
     if (file.empty()) continue;
-    if (std::optional<std::string> text = ReadHostText(file)) {
+    if (std::optional<std::string> text = ReadHostBytes(file, ReadCap::IconTheme)) {
       const auto groups = Groups(*text);
       const auto settings = groups.find("Settings");
       if (settings == groups.end()) continue;
       const auto name = settings->second.find("gtk-icon-theme-name");
-      if (name != settings->second.end() && !name->second.empty()) return name->second;
+      if (name != settings->second.end() && IsComponent(name->second)) return name->second;
     }
   }
   return "Adwaita";
@@ -202,7 +241,7 @@ std::optional<std::string> FindIconFile(const std::string& iconName, int size) {
     if (IsFile(iconName)) return iconName;
     return std::nullopt;
   }
-  if (iconName.find('/') != std::string::npos) return std::nullopt;
+  if (!IsComponent(iconName)) return std::nullopt;
   const std::vector<std::string> bases = IconBaseDirs();
   std::set<std::string> seen;
   if (auto file = LookupWithParents(iconName, size, UserIconTheme(), bases, seen)) return file;
@@ -212,11 +251,13 @@ std::optional<std::string> FindIconFile(const std::string& iconName, int size) {
     const std::string dir = data + "/pixmaps";
     for (const char* extension : Extensions) {
       const fs::path file = fs::path(dir) / (iconName + extension);
-      if (IsFile(file)) return file.string();
+      if (IsIconFileIn(file, {dir})) return file.string();
     }
     const fs::path named = fs::path(dir) / iconName;
     const std::string extension = named.extension().string();
-    if ((extension == ".png" || extension == ".svg") && IsFile(named)) return named.string();
+    if ((extension == ".png" || extension == ".svg") && IsIconFileIn(named, {dir})) {
+      return named.string();
+    }
   }
   return std::nullopt;
 }

@@ -31,7 +31,9 @@ struct IconThemeIndex {
 // Reads the text of an index.theme: Inherits and the folders of Directories
 // (and ScaledDirectories) with their Type, Size, MinSize, MaxSize, Threshold
 // and Scale (the defaults: Threshold, the Size, the Size, 2, 1). A folder
-// without a Size is left out.
+// without a Size is left out, and so are names that would lead out of the
+// icons folders: a theme that is not one path component (empty, ".", ".."
+// or holding "/") and a folder that is absolute or has such a component.
 IconThemeIndex ParseIconThemeIndex(const std::string& text);
 
 // Whether a folder is made for icons of size at scale.
@@ -45,6 +47,9 @@ std::vector<std::string> IconBaseDirs();
 std::string UserIconTheme();
 
 // The host file of an icon: iconName may be an absolute file name, which is
-// taken when it exists; otherwise the theme search above for size (at scale
-// 1). Nothing when no theme holds it.
+// taken when it exists; otherwise it is one path component, looked for by the
+// theme search above for size (at scale 1), and the file found must lie in
+// the icons folders (or the pixmaps folder it was found in) with its links
+// resolved. Nothing when no theme holds it. The user's theme, too, is one
+// path component, else "Adwaita".
 std::optional<std::string> FindIconFile(const std::string& iconName, int size);

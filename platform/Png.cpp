@@ -29,7 +29,7 @@ bool WriteCanvasPng(const std::string& hostPath) {
   png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
   for (int y = 0; y < ScreenHeight; ++y) {
-    png_write_row(png, const_cast<png_bytep>(&canvas.pixels[y * ScreenWidth]));
+    png_write_row(png, const_cast<png_bytep>(&canvas.pixels[static_cast<size_t>(y) * ScreenWidth]));
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);

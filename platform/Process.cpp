@@ -1,15 +1,18 @@
 #include "Process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 
 namespace {
@@ -45,6 +48,7 @@ bool Redirect(const std::string& file, int flags, int target) {
     }
   }
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   if (options.searchPath) {
@@ -165,6 +169,7 @@ bool StartDetached(const std::vector<std::string>& argv, const std::string& dir,
     if (report[1] > 3) close_range(3, static_cast<unsigned>(report[1]) - 1, 0);
     close_range(static_cast<unsigned>(report[1]) + 1, ~0U, 0);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     execvp(args[0], args.data());
@@ -192,4 +197,133 @@ bool StartDetached(const std::vector<std::string>& argv, const std::string& dir,
     return false;
   }
   return true;
+}
+
+namespace {
+
+// The address space this process holds now, in bytes.
+int64_t AddressSpace() {
+  std::ifstream statm("/proc/self/statm");
+  int64_t pages = 0;
+  statm >> pages;
+  return pages * sysconf(_SC_PAGESIZE);
+}
+
+// In the child: the limits, the work, its outcome on fd ("1" and the bytes,
+// or "0" and the reason), and the end.
+[[noreturn]] void RunLimitedChild(
+    const std::function<std::optional<std::string>(std::string& error)>& work,
+    const ChildLimits& limits, int fd) {
+  // Nothing of the work's reaches this process's terminal or files.
+  const int null = open("/dev/null", O_RDWR);
+  if (null >= 0) {
+    dup2(null, 1);
+    dup2(null, 2);
+    close(null);
+  }
+  // SIGXCPU at the limit, SIGKILL a second later; and no core file.
+  const rlimit cpu{static_cast<rlim_t>(limits.cpuSeconds),
+                   static_cast<rlim_t>(limits.cpuSeconds) + 1};
+  setrlimit(RLIMIT_CPU, &cpu);
+  const rlimit core{0, 0};
+  setrlimit(RLIMIT_CORE, &core);
+  const auto memory = static_cast<rlim_t>(AddressSpace() + limits.memoryBytes);
+  const rlimit space{memory, memory};
+  setrlimit(RLIMIT_AS, &space);
+  std::string outcome;
+  try {
+    std::string reason;
+    const std::optional<std::string> bytes = work(reason);
+    outcome = bytes ? "1" + *bytes : "0" + reason;
+  } catch (const std::bad_alloc&) {
+    outcome = "0it needs more memory than it may take";
+  } catch (const std::exception& failure) {
+    outcome = std::string("0") + failure.what();
+  } catch (...) {
+    // Whatever the work's libraries throw, the child ends here.
+    _exit(1);
+  }
+  for (size_t done = 0; done < outcome.size();) {
+    const ssize_t n = write(fd, outcome.data() + done, outcome.size() - done);
+    if (n <= 0 && errno != EINTR) break;
+    if (n > 0) done += static_cast<size_t>(n);
+  }
+  _exit(0);
+}
+
+}  // namespace
+
+std::optional<std::string> RunLimited(
+    const std::function<std::optional<std::string>(std::string& error)>& work,
+    const ChildLimits& limits, std::string& error) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) {
+    error = std::strerror(errno);
+    close(fds[0]);
+    close(fds[1]);
+    return std::nullopt;
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    RunLimitedChild(work, limits, fds[1]);
+  }
+  close(fds[1]);
+  constexpr size_t MaxOutcome = (64 << 10) + 1;
+  std::string outcome;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.wallMilliseconds);
+  bool ended = false, late = false;
+  while (!ended && !late) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd ready{fds[0], POLLIN, 0};
+    const int n = left.count() > 0 ? poll(&ready, 1, static_cast<int>(left.count())) : 0;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      late = n == 0;
+      ended = n < 0;
+      break;
+    }
+    char buffer[4096];
+    const ssize_t got = read(fds[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ended = true;
+    } else if (outcome.size() < MaxOutcome) {
+      outcome.append(buffer, static_cast<size_t>(got));
+    }
+  }
+  close(fds[0]);
+  if (late) kill(pid, SIGKILL);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (late) {
+    error = "it took longer than " + std::to_string(limits.wallMilliseconds) + " ms";
+    return std::nullopt;
+  }
+  if (WIFSIGNALED(status)) {
+    const int stop = WTERMSIG(status);
+    error = stop == SIGXCPU || stop == SIGKILL
+                ? "it took more processor time than it may"
+                : std::string("it ended with signal ") + strsignal(stop);
+    return std::nullopt;
+  }
+  if (outcome.size() > MaxOutcome) {
+    error = "its answer was too long";
+    return std::nullopt;
+  }
+  if (outcome.empty() || outcome[0] != '1') {
+    error = outcome.size() > 1 ? outcome.substr(1) : "it ended without an answer";
+    return std::nullopt;
+  }
+  return outcome.substr(1);
 }

@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -52,3 +54,20 @@ int RunProcess(const std::vector<std::string>& argv, const ProcessOptions& optio
 // with the reason in error, when it could not be.
 bool StartDetached(const std::vector<std::string>& argv, const std::string& dir,
                    std::string& error);
+
+// What a limited child may take: processor time, memory beyond what this
+// process holds when it starts, and time on the clock.
+struct ChildLimits {
+  int cpuSeconds = 2;
+  int64_t memoryBytes = 256ll << 20;
+  int wallMilliseconds = 5000;
+};
+// Runs work in a child process of its own within limits (see ChildLimits), so
+// that work on untrusted data can neither hang nor exhaust this process: the
+// child is ended when its time on the clock is up. The bytes work returns (at
+// most 64 KiB); nothing, with the reason in error, when work failed (with
+// its own reason), exceeded a limit or ended otherwise. Work must not write to
+// this process's files.
+std::optional<std::string> RunLimited(
+    const std::function<std::optional<std::string>(std::string& error)>& work,
+    const ChildLimits& limits, std::string& error);

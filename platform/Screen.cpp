@@ -31,7 +31,6 @@ void SetTextMode() {
     graphicsOpen = false;
     if (HasBackend()) CurrentBackend().GraphicsClosed();
   }
-  ClearTextScreen();
 }
 
 bool GraphicsOpen() {

@@ -6,9 +6,10 @@
 
 // Opens the graphics screen: the standard palette, every pixel colour 0.
 void SetGraphicsMode();
-// Leaves the graphics screen for the text screen, which it clears. When the
-// graphics screen was open and TARVO_SHOT names a file, the canvas is written
-// there first.
+// Leaves the graphics screen for the text screen. The text screen is a
+// terminal the user reads on, so what it shows is kept (it is not cleared as
+// a change of video mode cleared the PC's). When the graphics screen was open
+// and TARVO_SHOT names a file, the canvas is written there first.
 void SetTextMode();
 bool GraphicsOpen();
 // Writes one line to the text screen (standard output).

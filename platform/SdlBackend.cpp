@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 #include "Canvas.h"
@@ -23,6 +26,9 @@
 
 namespace {
 
+// The window's class, instance and application id.
+constexpr const char* WindowClass = "tarvo";
+
 class SdlBackend : public Backend {
  public:
   bool Start(std::string& error) {
@@ -35,6 +41,11 @@ class SdlBackend : public Backend {
     // no GL stack is loaded.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     GuardXErrors();
+    // The window's class and instance (X11) and application id (Wayland) are
+    // "tarvo", the name of the desktop entry, so that docks and task bars
+    // group the window under it; a value the user set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", WindowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", WindowClass, 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       error = SDL_GetError();
       return false;
@@ -160,11 +171,11 @@ class SdlBackend : public Backend {
 
   void WaitRetrace() override {
     const double now = SDL_GetTicks();
-    const double next = (static_cast<int64_t>(now / refreshMs_) + 1) * refreshMs_;
+    const double next = (std::floor(now / refreshMs_) + 1) * refreshMs_;
     Pump();
     Present(true);
     const double left = next - SDL_GetTicks();
-    if (left > 0) SDL_Delay(static_cast<Uint32>(left + 0.5));
+    if (left > 0) SDL_Delay(static_cast<Uint32>(WholeMilliseconds(left)));
   }
 
   void PointerWarped(int x, int y) override {
@@ -183,6 +194,11 @@ class SdlBackend : public Backend {
   }
 
   void Ending(int) override { Present(true); }
+
+  void SetWindowIcon(const std::array<int16_t, 1024>& pixels) override {
+    icon_ = pixels;
+    ShowIcon();
+  }
 
   bool FullScreen() override { return fullScreen_; }
   void SetFullScreen(bool on) override {
@@ -217,6 +233,7 @@ class SdlBackend : public Backend {
       std::cerr << "TARVO100.EXE: cannot open the window: " << SDL_GetError() << '\n';
       ExitProcess(1);
     }
+    ShowIcon();
     areaWidth_ = areaHeight_ = INT_MAX;
     hostWindow_ = 0;
 #ifdef SDL_VIDEO_DRIVER_X11
@@ -230,6 +247,33 @@ class SdlBackend : public Backend {
 #endif
   }
 
+  // Gives the window the icon, each of its pixels IconScale times as large
+  // in both directions, so that a dock shows it sharp.
+  void ShowIcon() {
+    if (!window_ || !icon_) return;
+    constexpr int IconScale = 4, Side = 32 * IconScale;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, Side, Side, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    for (int y = 0; y < Side; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                            static_cast<ptrdiff_t>(y) * surface->pitch);
+      for (int x = 0; x < Side; ++x) {
+        const int colour = (*icon_)[(y / IconScale) * 32 + x / IconScale];
+        if (colour < 0 || colour > 15) {
+          row[x] = SDL_MapRGBA(surface->format, 0, 0, 0, 0);
+          continue;
+        }
+        const DacColor& c = StandardPalette[colour];
+        row[x] = SDL_MapRGBA(surface->format, static_cast<Uint8>(c.red * 255 / 63),
+                             static_cast<Uint8>(c.green * 255 / 63),
+                             static_cast<Uint8>(c.blue * 255 / 63), 255);
+      }
+    }
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+  }
+
   // The fallback: a renderer scales the picture (whole numbers only) from a
   // streaming texture.
   void OpenRenderer() {
@@ -239,7 +283,7 @@ class SdlBackend : public Backend {
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  ScreenWidth, ScreenHeight);
-    frame_.assign(ScreenWidth * ScreenHeight, 0);
+    frame_.assign(ScreenPixels, 0);
   }
 
   // The size the window really has, as the window system reports it. Without
@@ -297,7 +341,7 @@ class SdlBackend : public Backend {
     Present(true);
     SDL_Event event;
     const int got = sleep == IdleSleep::UntilRefresh
-                        ? SDL_WaitEventTimeout(&event, static_cast<int>(refreshMs_ + 0.5))
+                        ? SDL_WaitEventTimeout(&event, static_cast<int>(WholeMilliseconds(refreshMs_)))
                         : SDL_WaitEvent(&event);
     if (!got) return false;
     Take(event);
@@ -496,6 +540,7 @@ class SdlBackend : public Backend {
   bool closeRequested_ = false;
   SdlKeyboard keyboard_;
   SDL_Window* window_ = nullptr;
+  std::optional<std::array<int16_t, 1024>> icon_;  // the window's icon, once given
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::vector<uint32_t> frame_;  // the renderer's texture pixels

@@ -1,13 +1,5 @@
 #include "Strings.h"
 
-char UpperChar(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-char LowerChar(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string ToUpper(std::string text) {
   for (char& c : text) c = UpperChar(c);
   return text;

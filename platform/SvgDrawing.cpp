@@ -4,9 +4,16 @@
 
 #include <algorithm>
 
-std::optional<RgbaPicture> DrawSvgDirectly(const std::string& path, int size, std::string& error) {
+std::optional<RgbaPicture> DrawSvgDirectly(const std::string& text, const std::string& baseFile,
+                                           int size, std::string& error) {
   GError* failure = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &failure);
+  GInputStream* stream =
+      g_memory_input_stream_new_from_data(text.data(), static_cast<gssize>(text.size()), nullptr);
+  GFile* base = baseFile.empty() ? nullptr : g_file_new_for_path(baseFile.c_str());
+  RsvgHandle* handle =
+      rsvg_handle_new_from_stream_sync(stream, base, RSVG_HANDLE_FLAGS_NONE, nullptr, &failure);
+  if (base) g_object_unref(base);
+  g_object_unref(stream);
   if (!handle) {
     error = failure ? failure->message : "cannot read the drawing";
     if (failure) g_error_free(failure);

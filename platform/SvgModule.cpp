@@ -4,10 +4,11 @@
 
 #include "SvgDrawing.h"
 
-extern "C" __attribute__((visibility("default"))) bool TarvoDrawSvg(const std::string* path,
+extern "C" __attribute__((visibility("default"))) bool TarvoDrawSvg(const std::string* text,
+                                                                    const std::string* baseFile,
                                                                     int size, RgbaPicture* picture,
                                                                     std::string* error) {
-  std::optional<RgbaPicture> drawn = DrawSvgDirectly(*path, size, *error);
+  std::optional<RgbaPicture> drawn = DrawSvgDirectly(*text, *baseFile, size, *error);
   if (!drawn) return false;
   *picture = std::move(*drawn);
   return true;

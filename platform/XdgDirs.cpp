@@ -1,6 +1,5 @@
 #include "XdgDirs.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "Dos.h"
@@ -10,7 +9,7 @@ namespace {
 
 // The directory a variable names when it is absolute, else HOME's fallback.
 std::string UserDir(const char* variable, const char* underHome) {
-  const std::string value = GetEnv(variable);
+  std::string value = GetEnv(variable);
   if (!value.empty() && value[0] == '/') return value;
   const std::string home = GetEnv("HOME");
   return home.empty() ? "" : home + underHome;
@@ -43,12 +42,4 @@ std::vector<std::string> SplitList(const std::string& text, char separator) {
     if (!part.empty()) parts.push_back(part);
   }
   return parts;
-}
-
-std::optional<std::string> ReadHostText(const std::string& hostPath) {
-  std::ifstream in(hostPath, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }

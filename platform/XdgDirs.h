@@ -19,6 +19,3 @@ std::string XdgConfigHome();
 // The parts of text between separators, blanks around them removed, empty
 // ones left out.
 std::vector<std::string> SplitList(const std::string& text, char separator);
-
-// The whole content of a host file; nothing when it cannot be read.
-std::optional<std::string> ReadHostText(const std::string& hostPath);

@@ -3,11 +3,11 @@
 // own (the widget gallery does).
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Control.h"
 #include "Dialogs.h"
 #include "Images.h"
 #include "Widgets.h"
@@ -18,8 +18,8 @@ std::vector<std::string> SplitMessageLines(const std::string& message);
 
 // Where a line of text is drawn: its top-left corner.
 struct TextPlace {
-  int16_t x = 0;
-  int16_t y = 0;
+  int x = 0;
+  int y = 0;
 };
 
 struct MessageBoxLayout {
@@ -39,10 +39,6 @@ struct MessageBoxLayout {
 MessageBoxLayout LayoutMessageBox(const std::string& message, MessageKind kind);
 // Draws the window, the icon, the button(s) raised, the heading and the lines.
 void DrawMessageBoxFace(MessageBoxLayout& layout, const std::string& heading);
-// The answer a lower-cased key gives: a question takes "y" and Enter (true),
-// "n" and Escape (false); the other kinds take Enter, Escape, Space and "o"
-// (true). Nothing for every other key.
-std::optional<bool> MessageBoxAnswer(MessageKind kind, const std::string& key);
 
 struct InputBoxLayout {
   std::vector<std::string> lines;
@@ -56,7 +52,7 @@ struct InputBoxLayout {
   ButtonRecord browse;  // "Browse" at the left of the buttons' row, when hasBrowse
   TextPlace heading;
   std::vector<TextPlace> linePlaces;
-  TextPlace label;  // "Input:"
+  LabelRecord label;  // "Input:", naming the text box
 };
 // The centred box for message and icon ("" for none; at most 8 characters
 // used). Width: the widest font-2 line + 76, at least 194 (284 with a
@@ -68,7 +64,8 @@ InputBoxLayout LayoutInputBox(const std::string& message, const std::string& ico
 // the icon, the heading, the lines, and the label with its hot-key mark.
 void DrawInputBoxFace(InputBoxLayout& layout, const std::string& heading, const std::string& text);
 
-// What a lower-cased key does in the input box while choosing.
-enum class InputBoxStep { None, Confirm, Cancel, Edit };
-// "o" and Enter confirm, "c" and Escape cancel, "n" starts editing.
-InputBoxStep InputBoxKeyStep(const std::string& key);
+// What the input box's controls do: OK (and Enter) confirms, Cancel (and
+// Escape) cancels, a click in the text box or the label's "n" edits it, and
+// Browse runs the screen's browser.
+enum class InputBoxAction { Confirm, Cancel, Edit, Browse };
+ControlList<InputBoxAction> InputBoxControls(InputBoxLayout& layout, const std::string& text);

@@ -37,8 +37,8 @@ int WidestLine(const std::vector<std::string>& lines) {
 }
 
 // Rounds (screenSize - size) / 2 half to even: the start that centres size.
-int16_t CentreOnScreen(int screenSize, int size) {
-  return static_cast<int16_t>(RoundHalfEven((screenSize - size) / 2.0));
+int CentreOnScreen(int screenSize, int size) {
+  return static_cast<int>(RoundHalfEven((screenSize - size) / 2.0));
 }
 
 // Greys out everything behind a box when GreyOutOnMsgBox reads as the number 1.
@@ -86,15 +86,14 @@ MessageBoxLayout LayoutMessageBox(const std::string& message, MessageKind kind) 
   layout.icon.name.Set(named.icon);
   const int buttonY = y + 60 + 15 * n;
   if (question) {
-    SetButton(layout.first, 234, buttonY, 80, 22, "Yes", 1);
+    SetButton(layout.first, 234, buttonY, 80, 22, "&Yes");
   } else {
-    SetButton(layout.first, 280, buttonY, 80, 22, "OK", 1);
+    SetButton(layout.first, 280, buttonY, 80, 22, "&OK");
   }
-  SetButton(layout.second, 326, buttonY, 80, 22, "No", 1);
-  layout.heading = {static_cast<int16_t>(x + 56), static_cast<int16_t>(y + 33)};
+  SetButton(layout.second, 326, buttonY, 80, 22, "&No");
+  layout.heading = {x + 56, y + 33};
   for (int k = 1; k <= n; ++k) {
-    layout.linePlaces.push_back(
-        {static_cast<int16_t>(x + 56), static_cast<int16_t>(y + 35 + 15 * k)});
+    layout.linePlaces.push_back({x + 56, y + 35 + 15 * k});
   }
   return layout;
 }
@@ -102,23 +101,20 @@ MessageBoxLayout LayoutMessageBox(const std::string& message, MessageKind kind) 
 void DrawMessageBoxFace(MessageBoxLayout& layout, const std::string& heading) {
   DrawWindow(layout.window);
   DrawImage(layout.icon);
-  DrawButton(layout.first, 0);
-  if (layout.kind == MessageKind::Question) DrawButton(layout.second, 0);
+  DrawButton(layout.first);
+  if (layout.kind == MessageKind::Question) DrawButton(layout.second);
   DrawWindowText(heading, layout.heading, Font::Heading);
   for (size_t k = 0; k < layout.lines.size(); ++k) {
     DrawWindowText(layout.lines[k], layout.linePlaces[k], Font::Normal);
   }
 }
 
-std::optional<bool> MessageBoxAnswer(MessageKind kind, const std::string& key) {
-  if (kind == MessageKind::Question) {
-    if (key == "y" || key == Keys::Enter) return true;
-    if (key == "n" || key == Keys::Escape) return false;
-    return std::nullopt;
-  }
-  if (key == Keys::Enter || key == Keys::Escape || key == Keys::Space || key == "o") return true;
-  return std::nullopt;
-}
+namespace {
+
+// The two buttons of a message box: "OK" or "Yes", and "No".
+enum class MessageAction { First, Second };
+
+}  // namespace
 
 bool MessageBox(const std::string& heading, const std::string& message, MessageKind kind) {
   MessageBoxLayout layout = LayoutMessageBox(message, kind);
@@ -126,12 +122,21 @@ bool MessageBox(const std::string& heading, const std::string& message, MessageK
   GreyOutWhenAsked();
   DrawMessageBoxFace(layout, heading);
 
-  std::vector<Control> controls = {OnButton(layout.first, Keys::Enter)};
+  // A question answers Yes to Enter and No to Escape; the other kinds have
+  // their one button, which Enter, Escape and Space all press.
+  ControlList<MessageAction> controls;
   if (layout.kind == MessageKind::Question) {
-    controls.push_back(OnButton(layout.second, Keys::Escape));
+    controls.Add(ButtonControl(layout.first, MessageAction::First).Default());
+    controls.Add(ButtonControl(layout.second, MessageAction::Second).Cancel());
+  } else {
+    controls.Add(
+        ButtonControl(layout.first, MessageAction::First).Default().Cancel().Key(Keys::Space));
   }
-  const bool answer = RunModal(
-      controls, [&layout](const std::string& key) { return MessageBoxAnswer(layout.kind, key); });
+  const bool answer =
+      RunModal(controls, [](const ModalEvent<MessageAction>& event) -> std::optional<bool> {
+        if (!event.action) return std::nullopt;
+        return *event.action == MessageAction::First;
+      });
   RestoreScreen("MSGBOX");
   return answer;
 }
@@ -154,75 +159,66 @@ InputBoxLayout LayoutInputBox(const std::string& message, const std::string& ico
   const int textX = wx + 12, textY = wy + 74 + 15 * n;
   SetRect(layout.textBox, textX, textY, w - 24, 0);
   layout.textBox.maxLength = 0;
-  SetButton(layout.ok, wx + w - 182, textY + 30, 80, 22, "OK", 1);
-  SetButton(layout.cancel, wx + w - 92, textY + 30, 80, 22, "Cancel", 1);
-  SetButton(layout.browse, wx + 12, textY + 30, 80, 22, "Browse", 1);
+  SetButton(layout.ok, wx + w - 182, textY + 30, 80, 22, "&OK");
+  SetButton(layout.cancel, wx + w - 92, textY + 30, 80, 22, "&Cancel");
+  SetButton(layout.browse, wx + 12, textY + 30, 80, 22, "&Browse");
+  SetLabel(layout.label, textX, textY - 16, "I&nput:");
+  layout.label.mark = LabelRecord::MarkLine{5, 12, 10};
   const int indented = wx + 53, plain = wx + 12;
-  layout.heading = {static_cast<int16_t>(layout.hasIcon ? indented : plain),
-                    static_cast<int16_t>(wy + 33)};
+  layout.heading = {layout.hasIcon ? indented : plain, wy + 33};
   for (int i = 1; i <= n; ++i) {
     const int x = layout.hasIcon && i <= 2 ? indented : plain;
-    layout.linePlaces.push_back({static_cast<int16_t>(x), static_cast<int16_t>(wy + 35 + 15 * i)});
+    layout.linePlaces.push_back({x, wy + 35 + 15 * i});
   }
-  layout.label = {static_cast<int16_t>(textX), static_cast<int16_t>(textY - 16)};
   return layout;
 }
 
 void DrawInputBoxFace(InputBoxLayout& layout, const std::string& heading, const std::string& text) {
   DrawWindow(layout.window);
-  DrawButton(layout.ok, 0);
-  DrawButton(layout.cancel, 0);
-  if (layout.hasBrowse) DrawButton(layout.browse, 0);
-  DrawTextBox(layout.textBox, text, 0);
+  InputBoxControls(layout, text).Draw();
   if (layout.hasIcon) DrawImage(layout.icon);
   DrawWindowText(heading, layout.heading, Font::Heading);
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     DrawWindowText(layout.lines[i], layout.linePlaces[i], Font::Normal);
   }
-  // "Input:" with its hot key "n" marked
-  DrawWindowText("Input:", layout.label, Font::Heading);
-  const int tx = layout.textBox.x, ty = layout.textBox.y;
-  HiddenPointer hidden;
-  DrawLine(tx + 5, ty - 6, tx + 12, ty - 6, ThemeColors.ClrWindowText);
 }
 
-InputBoxStep InputBoxKeyStep(const std::string& key) {
-  if (key == "o" || key == Keys::Enter) return InputBoxStep::Confirm;
-  if (key == "c" || key == Keys::Escape) return InputBoxStep::Cancel;
-  if (key == "n") return InputBoxStep::Edit;
-  return InputBoxStep::None;
+ControlList<InputBoxAction> InputBoxControls(InputBoxLayout& layout, const std::string& text) {
+  ControlList<InputBoxAction> controls = {
+      ButtonControl(layout.ok, InputBoxAction::Confirm).Default(),
+      ButtonControl(layout.cancel, InputBoxAction::Cancel).Cancel(),
+      TextBoxControl(layout.textBox, text, InputBoxAction::Edit).Labelled(layout.label)};
+  if (layout.hasBrowse) controls.Add(ButtonControl(layout.browse, InputBoxAction::Browse));
+  return controls;
 }
 
-std::string InputBox(const std::string& heading, const std::string& message,
-                     const std::string& icon, const std::string& defaultText,
-                     const BrowseForText& browse) {
+std::optional<std::string> InputBox(const std::string& heading, const std::string& message,
+                                    const std::string& icon, const std::string& defaultText,
+                                    const BrowseForText& browse) {
   InputBoxLayout layout = LayoutInputBox(message, icon, static_cast<bool>(browse));
   SaveScreen("INPUTBOX");
   GreyOutWhenAsked();
   DrawInputBoxFace(layout, heading, defaultText);
 
   std::string text = defaultText;
-  std::vector<Control> controls = {OnButton(layout.ok, "o"), OnButton(layout.cancel, "c"),
-                                   OnArea(layout.textBox, "n")};
-  if (browse) controls.push_back(OnButton(layout.browse, "b"));
-  const std::string result =
-      RunModal(controls, [&](const std::string& key) -> std::optional<std::string> {
-        if (browse && key == "b") {
-          if (const std::optional<std::string> chosen = browse(text)) {
-            text = *chosen;
-            DrawTextBox(layout.textBox, text, 0);
-          }
-          return std::nullopt;
-        }
-        switch (InputBoxKeyStep(key)) {
-          case InputBoxStep::Confirm:
-            return text;
-          case InputBoxStep::Cancel:
-            return std::string();
-          case InputBoxStep::Edit:
+  ControlList<InputBoxAction> controls = InputBoxControls(layout, text);
+  using Answer = std::optional<std::string>;
+  Answer result =
+      RunModal(controls, [&](const ModalEvent<InputBoxAction>& event) -> std::optional<Answer> {
+        if (!event.action) return std::nullopt;
+        switch (*event.action) {
+          case InputBoxAction::Confirm:
+            return Answer(text);
+          case InputBoxAction::Cancel:
+            return Answer();
+          case InputBoxAction::Edit:
             EditTextBox(layout.textBox, text);
             break;
-          case InputBoxStep::None:
+          case InputBoxAction::Browse:
+            if (const std::optional<std::string> chosen = browse(text)) {
+              text = *chosen;
+              DrawTextBox(layout.textBox, text);
+            }
             break;
         }
         return std::nullopt;

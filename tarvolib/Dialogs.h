@@ -13,10 +13,10 @@ enum class MessageKind : int16_t { Information = 1, Warning, Question, Error };
 // other kinds), false for No.
 bool MessageBox(const std::string& heading, const std::string& message, MessageKind kind);
 // Asks for one line of text pre-filled with defaultText; returns the confirmed
-// text, or "" when cancelled. icon "" shows none.
+// text (which may be empty), or nothing when cancelled. icon "" shows none.
 // With browse, a "Browse" button (hot key "b") left of OK runs it on the text
 // shown; the text it gives replaces the text, nothing leaves it.
 using BrowseForText = std::function<std::optional<std::string>(const std::string& text)>;
-std::string InputBox(const std::string& heading, const std::string& message,
-                     const std::string& icon, const std::string& defaultText,
-                     const BrowseForText& browse = nullptr);
+std::optional<std::string> InputBox(const std::string& heading, const std::string& message,
+                                    const std::string& icon, const std::string& defaultText,
+                                    const BrowseForText& browse = nullptr);

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 
+#include "Applications.h"
 #include "CodePage.h"
 #include "Dialogs.h"
 #include "Dos.h"
+#include "DriveOffer.h"
 #include "Strings.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +28,9 @@ bool LeadsTo(const std::string& dos, const fs::path& dir) {
 
 }  // namespace
 
-std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std::string& error) {
+std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std::string& error,
+                                                bool* folderOnly) {
+  if (folderOnly) *folderOnly = false;
   std::error_code ignored;
   fs::path file = fs::absolute(hostPath, ignored).lexically_normal();
   if (!file.has_filename()) file = file.parent_path();
@@ -49,11 +53,16 @@ std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std
     return std::nullopt;
   }
 
+  if (name.find('\\') != std::string::npos) {
+    error = BackslashNameText();
+    return std::nullopt;
+  }
+
   FileLinkFields fields;
   fields.kind = KindOfFile(file.string());
   const bool bareName = name.find('.') == std::string::npos;
-  const bool viaPath =
-      fields.kind == FileKind::HostProgram || (bareName && fields.kind != FileKind::DosProgram);
+  const bool viaPath = fields.kind == FileKind::HostProgram || IsDesktopEntryName(name) ||
+                       (bareName && fields.kind != FileKind::DosProgram);
   fields.program = ShellWord(viaPath ? "./" + *shellName : *shellName);
   if (fields.program.size() > LinkTextChars) {
     error = "The name of this file is too long for a\rlink, which holds " +
@@ -78,20 +87,50 @@ std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std
   if (fields.path.empty()) {
     error = named ? "The folder of this file is too long for\ra link, which holds " +
                         std::to_string(LinkTextChars) +
-                        " characters for\rit. Map a folder on its way as a drive\r(set "
-                        "TARVO_DRIVE_D to it) and try\ragain."
+                        " characters for\rit. Map a folder on its way as a drive\rand try again."
             : !hostForm
                 ? "The name of this file's folder holds a\rcharacter that the shell's character "
-                  "set\r(code page 437) lacks. Map the folder\ras a drive (set TARVO_DRIVE_D to "
-                  "it)\rand try again."
+                  "set\r(code page 437) lacks. Map the folder\ras a drive and try again."
                 : "The folder of this file cannot be written\ras a path of the shell. Map it "
-                  "as a\rdrive (set TARVO_DRIVE_D to it) and\rtry again.";
+                  "as a\rdrive and try again.";
+    if (folderOnly) *folderOnly = true;
     return std::nullopt;
   }
 
   const std::string stem = Cp437FromUtf8(file.stem().string()).value_or("");
   fields.caption = stem.empty() ? *shellName : stem;
   return fields;
+}
+
+std::optional<FileLinkFields> LinkFieldsOffering(const std::string& hostPath) {
+  std::string error;
+  bool folderOnly = false;
+  if (std::optional<FileLinkFields> fields = LinkFieldsForFile(hostPath, error, &folderOnly)) {
+    return fields;
+  }
+  if (!folderOnly) {
+    ShowUnlinkableFile(error);
+    return std::nullopt;
+  }
+  const auto linkable = [&] {
+    std::string ignored;
+    return LinkFieldsForFile(hostPath, ignored).has_value();
+  };
+  switch (OfferDriveFor(hostPath, linkable, error)) {
+    case DriveOffer::Mapped:
+      return LinkFieldsForFile(hostPath, error);
+    case DriveOffer::Declined:
+      return std::nullopt;
+    case DriveOffer::Impossible:
+      break;
+  }
+  ShowUnlinkableFile(error);
+  return std::nullopt;
+}
+
+std::string BackslashNameText() {
+  return "The name of this file holds a \"\\\", which\rthe shell reads as a folder "
+         "separator,\rso that it would name another file.\rRename it and try again.";
 }
 
 void ShowUnlinkableFile(const std::string& error) {

@@ -16,7 +16,11 @@
 // is ever cut: a name or directory that does not fit its field is refused.
 //
 // The fields are code page 437 text: a name or directory with a character
-// that the code page lacks is refused, never stored altered.
+// that the code page lacks is refused, never stored altered; so is a name
+// holding "\", which the shell would read as a folder separator.
+//
+// A .desktop file is named by its path, never by its bare name, which would
+// be taken for the id of an installed application.
 #pragma once
 
 #include <cstddef>
@@ -39,8 +43,23 @@ struct FileLinkFields {
 // the folder itself). Nothing, with a message for a message box in error
 // (lines separated by carriage returns), when the name or the directory does
 // not fit its field, holds a line break or a character that code page 437
-// lacks, or cannot be written as a DOS path that leads back to it.
-std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std::string& error);
+// lacks, or cannot be written as a DOS path that leads back to it. When given,
+// folderOnly tells whether it was the directory alone that kept the file from
+// a link, which a drive mapped to a folder on its way can mend.
+std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std::string& error,
+                                                bool* folderOnly = nullptr);
+
+// The fields of a link to the file at hostPath as LinkFieldsForFile gives
+// them. When only the file's folder keeps it from a link, the user is first
+// offered a drive for a folder on its way (OfferDriveFor in DriveOffer.h):
+// Yes maps it and gives the fields through the new drive, No gives nothing.
+// Nothing also when no link can hold the file, which is said in a message box.
+std::optional<FileLinkFields> LinkFieldsOffering(const std::string& hostPath);
+
+// Why a host name holding "\" is refused: the shell reads it as a folder
+// separator, so the name would lead to another file. Lines separated by
+// carriage returns.
+std::string BackslashNameText();
 
 // Tells the user in an error message box why a file cannot be linked (the
 // error of LinkFieldsForFile).

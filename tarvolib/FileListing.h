@@ -2,8 +2,8 @@
 // and then its files, each group by name without regard to letter case (ties
 // by the bytes, so that the order is the same every time), hidden entries
 // (a leading dot) left out unless asked for; a ".." row first below the top
-// of the file system; the scroll position and selection of a list of rows;
-// the jump to a name by its first letters; the texts a row shows.
+// of the file system; the jump to a name by its first letters; the texts a
+// row shows.
 //
 // Sizes and dates are asked of the file system only for the rows drawn, and
 // a read puts only the first rows in order (the smallest few, found in one
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "HostDirectory.h"
+#include "ListScroll.h"
 
 class DirectoryListing {
  public:
@@ -64,26 +65,6 @@ class DirectoryListing {
 // The order of the list: folders before files, then names without regard to
 // ASCII letter case, then by their bytes. True when a comes before b.
 bool ListedBefore(const std::string& a, bool aFolder, const std::string& b, bool bFolder);
-
-// The scroll position and the selection of a list of count rows of which
-// `rows` show at once.
-struct ListScroll {
-  int64_t count = 0;
-  int rows = 1;
-  int64_t top = 0;       // the first row shown
-  int64_t selected = 0;  // -1 when the list is empty
-  // Selects row index (clamped to the list) and scrolls as little as makes it
-  // shown.
-  void Select(int64_t index);
-  // Moves the selection by delta rows.
-  void Move(int64_t delta) { Select(selected + delta); }
-  // Scrolls by delta rows without moving the selection, within the list.
-  void Scroll(int64_t delta);
-  // Starts over for a list of count rows with row index selected.
-  void Reset(int64_t newCount, int64_t index);
-  // The last valid top.
-  int64_t MaxTop() const { return count > rows ? count - rows : 0; }
-};
 
 // The row to jump to for the typed prefix: the first row at or after from
 // (wrapping round) whose name starts with prefix without regard to ASCII

@@ -19,16 +19,11 @@
 #include <optional>
 #include <string>
 
+#include "Control.h"
+#include "DriveChooser.h"
+#include "FileWindowModel.h"
+#include "ListBox.h"
 #include "Widgets.h"
-
-enum class FileWindowMode {
-  Browse,      // the browser: Open, Up, Drive..., Make link, Close
-  PickFile,    // the picker for a file: OK, Up, Drive..., Cancel
-  PickFolder,  // the picker for a folder: OK takes the folder shown
-};
-
-// The rows the list shows at once.
-constexpr int FileRows = 26;
 
 struct FileWindowLayout {
   WindowRecord window;
@@ -38,7 +33,8 @@ struct FileWindowLayout {
   ButtonRecord makeLink;  // "Make link" (browser only)
   ButtonRecord close;     // "Close" (browser) or "Cancel" (picker)
   CheckBoxRecord hidden;  // "Show hidden"
-  TextBoxRecord list;     // the sunken area of the rows
+  LabelRecord hiddenLabel;
+  TextBoxRecord list;  // the sunken area of the rows
   ButtonRecord scrollUp, scrollDown;
   RectRecord track;  // the scroll bar between its arrows
 };
@@ -53,12 +49,36 @@ struct FileWindowActions {
   std::function<void(const std::string& hostPath)> makeLink;
 };
 
+// The window on a model: its controls, in the focus order, and its drawing.
+class FileWindow {
+ public:
+  FileWindow(FileWindowModel& model, const FileWindowActions& actions);
+  // Draws the window and runs it until it closes: nothing in the browser, the
+  // chosen host path (or nothing when cancelled) in a picker.
+  std::optional<std::string> Run();
+
+ private:
+  void DrawAll();
+  void PaintRow(const RectRecord& row, size_t index, int ink);
+  // Does what a step of the model asks; the window's result once it is done.
+  std::optional<std::optional<std::string>> Show(const FileStep& step);
+
+  FileWindowModel& model_;
+  const FileWindowActions& actions_;
+  FileWindowLayout l_;
+  ListBox list_;
+  ControlList<FileAction> controls_;
+};
+
 // Runs the window on the host directory startDir (the last one shown, else
 // the home folder, when it is "" or cannot be read). In the browser the result
 // is always nothing; a picker gives the chosen host path, or nothing when
 // cancelled. Draws over the screen and leaves it drawn over: the caller saves
 // and restores it.
 std::optional<std::string> RunFileWindow(FileWindowMode mode, const std::string& startDir,
+                                         const FileWindowActions& actions = {});
+// The same on a model the caller has started (and may look at afterwards).
+std::optional<std::string> RunFileWindow(FileWindowModel& model,
                                          const FileWindowActions& actions = {});
 
 // The picker: the file window over a saved screen, restored when it closes.
@@ -77,23 +97,10 @@ std::optional<std::string> PickForBox(FileWindowMode mode, const std::string& cu
                                       size_t maxChars);
 // The text a box of a program takes for a chosen file: its DOS path on the
 // drive that maps it most closely, but a host program's host path (which tarvo
-// starts without a shell, as a DOS path could not be); in code page 437, ""
-// when the code page cannot hold it.
+// starts without a shell, as a DOS path could not be), each as one word of a
+// command line (see ShellWord and PathWord), so that it is always read as
+// that path; in code page 437, "" when the code page cannot hold it.
 std::string ProgramTextOf(const std::string& hostPath);
 // The text a box of a file to read takes: its DOS path, else its host path;
 // in code page 437, "" when the code page cannot hold it.
 std::string FileTextOf(const std::string& hostPath);
-
-// The drive chooser: the home folder and every mapped drive in a small list
-// over a saved screen (restored when it closes); the host directory chosen, or
-// nothing. Arrows, Home, End, Enter or "o" (or a second click on a row) to
-// choose, Escape or "c" to cancel.
-std::optional<std::string> ChooseDrive();
-struct DriveChooserLayout {
-  WindowRecord window;  // "Choose a drive"
-  TextBoxRecord list;
-  ButtonRecord ok, cancel;
-};
-DriveChooserLayout LayoutDriveChooser();
-// Row 0..13 of the drive chooser's list.
-RectRecord DriveRowRect(int row);

@@ -30,7 +30,8 @@ namespace {
 
 constexpr size_t HeaderBytes = 9;
 constexpr int IconSize = 32;
-constexpr size_t IconFileBytes = HeaderBytes + IconSize * IconSize * 2;
+constexpr size_t IconPixelCount = size_t{IconSize} * IconSize;
+constexpr size_t IconFileBytes = HeaderBytes + IconPixelCount * 2;
 
 // The red box with "IMG" / "ERR" that stands in for an icon that cannot be read.
 void DrawPlaceholder(int x, int y) {
@@ -43,8 +44,7 @@ void DrawPlaceholder(int x, int y) {
   DrawText("ERR", x + 6, y + 19, FixedColors::MissingText, Font::Normal);
 }
 
-// Pixels row by row, as in the file.
-using IconPixels = std::array<int16_t, IconSize * IconSize>;
+static_assert(std::tuple_size_v<IconPixels> == IconPixelCount, "pixels row by row, as in the file");
 
 // The pixel of column i and row j: a little-endian 16-bit signed integer.
 int16_t IconPixel(const std::string& bytes, int i, int j) {
@@ -99,12 +99,49 @@ std::shared_ptr<const IconPixels> LoadIcon(const std::string& path) {
 
 }  // namespace
 
+std::shared_ptr<const IconPixels> IconOfName(const std::string& name) {
+  return LoadIcon(InstallPath() + Paths::ImagesDir + name + ".BIF");
+}
+
+PaintableIcon PaintableIconOf(const ImageRecord& image) {
+  PaintableIcon icon;
+  const std::shared_ptr<const IconPixels> pixels = IconOfName(image.name.Trimmed());
+  if (!pixels) return icon;
+  icon.placeholder = false;
+  for (int j = 0; j < IconSize; ++j) {
+    for (int i = 0; i < IconSize; ++i) {
+      const int16_t colour = (*pixels)[IconSize * j + i];
+      if (colour < 0) continue;
+      icon.opaque[j] |= uint32_t{1} << i;
+      icon.colours[j][i] = static_cast<uint8_t>(colour & 15);
+    }
+  }
+  return icon;
+}
+
+void PaintIcon(FrontToBack& painter, int x, int y, const PaintableIcon& icon) {
+  if (!icon.placeholder) {
+    painter.Paint(x, y, icon.opaque, IconSize, icon.colours);
+    return;
+  }
+  // The placeholder's parts from the front: its texts, its outline, its face.
+  PaintText(painter, "ERR", x + 6, y + 19, FixedColors::MissingText, Font::Normal);
+  PaintText(painter, "IMG", x + 6, y + 4, FixedColors::MissingText, Font::Normal);
+  ShapeRows outline{}, face{};
+  for (int j = 0; j < IconSize; ++j) {
+    const bool edge = j == 0 || j == IconSize - 1;
+    outline[j] = edge ? ~uint32_t{0} : (uint32_t{1} | uint32_t{1} << 31);
+    face[j] = edge ? 0 : ~outline[j];
+  }
+  painter.Paint(x, y, outline, IconSize, static_cast<uint8_t>(FixedColors::EdgeDark));
+  painter.Paint(x, y, face, IconSize, static_cast<uint8_t>(FixedColors::Missing));
+}
+
 void DrawImage(ImageRecord& image) {
   image.width = 31;
   image.height = 31;
   const int x = image.x, y = image.y;
-  const std::shared_ptr<const IconPixels> pixels =
-      LoadIcon(InstallPath() + Paths::ImagesDir + image.name.Trimmed() + ".BIF");
+  const std::shared_ptr<const IconPixels> pixels = IconOfName(image.name.Trimmed());
   if (!pixels) {
     DrawPlaceholder(x, y);
     return;

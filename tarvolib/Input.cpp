@@ -25,65 +25,50 @@ bool DriverPresent() {
 
 }  // namespace
 
-void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
+namespace {
+
+// Calls mouse driver function ax with bx, cx and dx, which come back as the
+// driver left them. Does nothing without a pointing device.
+void MouseCall(int& ax, int& bx, int& cx, int& dx) {
   if (!DriverPresent()) return;
   if (ax == 3) CurrentBackend().Query(QueryKind::Mouse);
-  int a = ax, b = bx, c = cx, d = dx;
-  DriverCall(a, b, c, d);
-  ax = static_cast<int16_t>(a);
-  bx = static_cast<int16_t>(b);
-  cx = static_cast<int16_t>(c);
-  dx = static_cast<int16_t>(d);
+  DriverCall(ax, bx, cx, dx);
+}
+
+void MouseCall(int function, int cx = 0, int dx = 0) {
+  int bx = 0;
+  MouseCall(function, bx, cx, dx);
+}
+
+}  // namespace
+
+MouseState ReadMouse() {
+  int ax = 3, bx = 0, cx = 0, dx = 0;
+  MouseCall(ax, bx, cx, dx);
+  return MouseState{cx, dx, (bx & 1) != 0, (bx & 2) != 0};
 }
 
 void MouseShow() {
-  int16_t ax = 1, bx = 0, cx = 0, dx = 0;
-  MouseCall(ax, bx, cx, dx);
+  MouseCall(1);
 }
 
 void MouseHide() {
-  int16_t ax = 2, bx = 0, cx = 0, dx = 0;
-  MouseCall(ax, bx, cx, dx);
+  MouseCall(2);
 }
 
-int16_t MouseButtons() {
-  int16_t ax = 3, bx = 0, cx = 0, dx = 0;
-  MouseCall(ax, bx, cx, dx);
-  const bool left = bx & 1, right = bx & 2;
-  if (left && right) return -3;
-  if (left) return -1;
-  if (right) return -2;
-  return 0;
-}
-
-int16_t MouseX() {
-  int16_t ax = 3, bx = 0, cx = 0, dx = 0;
-  MouseCall(ax, bx, cx, dx);
-  return cx;
-}
-
-int16_t MouseY() {
-  int16_t ax = 3, bx = 0, cx = 0, dx = 0;
-  MouseCall(ax, bx, cx, dx);
-  return dx;
-}
-
-int16_t MouseWheel() {
+int MouseWheel() {
   if (!DriverPresent()) return 0;
   CurrentBackend().Query(QueryKind::Mouse);
-  return static_cast<int16_t>(TakeWheelSteps());
+  return TakeWheelSteps();
 }
 
-void MovePointer(int16_t x, int16_t y) {
-  int16_t ax = 4, bx = 0, cx = x, dx = y;
-  MouseCall(ax, bx, cx, dx);
+void MovePointer(int x, int y) {
+  MouseCall(4, x, y);
 }
 
-bool MouseInRect(const RectRecord& rect) {
-  if (!(rect.x < MouseX())) return false;
-  if (!(MouseX() < rect.x + rect.width)) return false;
-  if (!(rect.y < MouseY())) return false;
-  return MouseY() < rect.y + rect.height;
+void SetPointerLimits(int minX, int maxX, int minY, int maxY) {
+  MouseCall(7, minX, maxX);
+  MouseCall(8, minY, maxY);
 }
 
 void Pause(float seconds) {
@@ -111,8 +96,10 @@ void DiscardKeys() {
   }
 }
 
-void WaitNoButton() {
-  while (MouseButtons() != 0) {
+MouseState WaitNoButton() {
+  for (;;) {
+    const MouseState mouse = ReadMouse();
+    if (!mouse.AnyButton()) return mouse;
   }
 }
 

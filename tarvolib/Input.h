@@ -1,8 +1,10 @@
 // Mouse and keyboard as the shell's loops use them.
 //
-// The mouse goes through MouseCall, the gateway to the mouse driver, which
-// tests once whether a pointing device is there; without one every call does
-// nothing and the shell works from the keyboard alone.
+// The mouse is read as a snapshot: one driver reading gives the pointer's
+// place and both buttons, so that a loop pass decides on one consistent
+// picture of the mouse. The driver is tested once for a pointing device;
+// without one every reading is all zero, the other calls do nothing and the
+// shell works from the keyboard alone.
 #pragma once
 
 #include <cstdint>
@@ -11,26 +13,38 @@
 #include "Rect.h"
 #include "ScanCodes.h"
 
-// Calls mouse driver function ax with bx, cx, dx; the registers come back as
-// the driver left them. Does nothing without a pointing device.
-void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx);
-// Function 1 and 2: the driver's visibility counter goes up (never above 0) or
-// down; the pointer shows at 0.
+// The pointer and its buttons at one moment.
+struct MouseState {
+  int x = 0;
+  int y = 0;
+  bool left = false;
+  bool right = false;
+
+  // Only the left button is down: the press that may start a click.
+  bool LeftAlone() const { return left && !right; }
+  bool AnyButton() const { return left || right; }
+  // Whether the pointer lies strictly inside rect (its outline is outside).
+  bool Inside(const RectRecord& rect) const {
+    return rect.x < x && x < rect.x + rect.width && rect.y < y && y < rect.y + rect.height;
+  }
+};
+
+// One reading of the pointer and the buttons; all zero without a pointing
+// device.
+MouseState ReadMouse();
+// The driver's visibility counter goes up (never above 0) or down; the
+// pointer shows at 0.
 void MouseShow();
 void MouseHide();
-// 0 none, -1 left, -2 right, -3 both.
-int16_t MouseButtons();
-int16_t MouseX();
-int16_t MouseY();
 // The wheel steps turned since the last call, positive away from the user
 // (scroll up); 0 without a pointing device. Loops that do not scroll never call
 // it, so whoever starts scrolling takes the steps that piled up first.
-int16_t MouseWheel();
-// Function 4: puts the pointer at (x, y), kept within the pointer limits.
-void MovePointer(int16_t x, int16_t y);
-// Whether the pointer lies strictly inside rect. Reads the position afresh for
-// each comparison: x twice, then y twice (skipped when x failed).
-bool MouseInRect(const RectRecord& rect);
+int MouseWheel();
+// Puts the pointer at (x, y), kept within the pointer limits.
+void MovePointer(int x, int y);
+// Keeps the pointer within minX..maxX and minY..maxY; equal limits hold it at
+// that place.
+void SetPointerLimits(int minX, int maxX, int minY, int maxY);
 // Waits: loops while the time of day is at most start + seconds and not below
 // start (the second test ends the wait at midnight).
 void Pause(float seconds);
@@ -41,8 +55,8 @@ double TimeOfDay();
 std::string PollKey();
 // PollKey until it returns "".
 void DiscardKeys();
-// Waits until no mouse button is down.
-void WaitNoButton();
+// Waits until no mouse button is down; the reading that found none.
+MouseState WaitNoButton();
 // A key text with the letters A-Z lower-cased (ToLower).
 std::string LowerKey(const std::string& key);
 

@@ -1,10 +1,14 @@
 // Launching: the built-in accessories run inside the shell; everything else is
-// handed to the outer loop as DATA\TEMP\RUN.BAT with exit code 2.
+// handed to the outer loop as DATA\TEMP\RUN.BAT with exit code 2, but for a
+// DOS program that cannot start.
 #include "Launch.h"
 
 #include "Backend.h"
 #include "Dos.h"
+#include "DosPrograms.h"
 #include "Exit.h"
+#include "HostCommands.h"
+#include "HostDirectory.h"
 #include "Input.h"
 #include "LaunchSteps.h"
 #include "Paths.h"
@@ -12,15 +16,49 @@
 #include "SettingsTable.h"
 #include "Strings.h"
 
-void LaunchProgram(std::string& program, std::string& parameters, std::string& path,
-                   int16_t& pause) {
-  if (const AccessoryEntry* accessory = NamedAccessory(path)) {
+namespace {
+
+// The host folder a program names as a link or Execute gives it (one word,
+// from the path, or from the home folder where a command without one runs),
+// when it is one.
+std::optional<std::string> FolderNamed(const std::string& program,
+                                       const std::vector<std::string>& arguments,
+                                       const std::string& path) {
+  if (!arguments.empty()) return std::nullopt;
+  // A word of the host shell (a link made from a folder), or a DOS path as
+  // typed or browsed.
+  const std::optional<std::vector<std::string>> words = LiteralWords(program);
+  if (words && words->size() != 1) return std::nullopt;
+  if (!words && program.find(' ') != std::string::npos) return std::nullopt;
+  std::string name = words ? (*words)[0] : program;
+  if (name.rfind("./", 0) == 0) name = name.substr(2);
+  std::optional<std::string> host;
+  if (name.empty()) return std::nullopt;
+  if (name[0] == '/') {
+    host = name;
+  } else if (name[0] == '\\' || name.find(':') != std::string::npos) {
+    host = HostPath(name);
+  } else if (!path.empty()) {
+    host = HostPath(path + "\\" + name);
+  } else if (const std::string home = HomeFolder(); !home.empty()) {
+    host = JoinHostPath(home, name);
+  }
+  if (!host || !IsHostDirectory(*host)) return std::nullopt;
+  return host;
+}
+
+}  // namespace
+
+void LaunchProgram(const LaunchRequest& request) {
+  if (const AccessoryEntry* accessory = NamedAccessory(request.path)) {
     RunAccessory(accessory->id);
     return;
   }
 
-  program = Trim(program);
-  parameters = Trim(parameters);
+  std::string program = Trim(request.program);
+  std::vector<std::string> arguments = request.arguments;
+  const std::string parameters = Trim(request.parameters);
+  std::string path = request.path;
   const std::string drive = LinkDrive(path);
   const std::string installPath = InstallPath();
   DropFinalBackslash(path);
@@ -29,7 +67,7 @@ void LaunchProgram(std::string& program, std::string& parameters, std::string& p
   // A document opens with the program its extension is associated with, the
   // document one argument of it; a command with its own arguments is taken as
   // it is.
-  const std::string document = DocumentName(program);
+  const std::string document = arguments.empty() ? DocumentName(program) : "";
   const std::string extension = DocumentExtension(document);
   if (!extension.empty() && SettingOn(Setting::AssignFileTypes)) {
     const std::string opener = ReadSetting(Paths::FileTypeCfg, extension, "");
@@ -45,16 +83,40 @@ void LaunchProgram(std::string& program, std::string& parameters, std::string& p
         RunAccessory(TextViewerId, path + document);
         return;
       }
-      program = OpenerCommand(opener, document);
+      program = opener;
+      arguments = {DocumentArgument(document)};
     }
   }
 
-  const std::string command = parameters.empty() ? program : program + " " + parameters;
+  // A folder opens in the shell's own file browser, unless the desktop's
+  // file manager is chosen and there is one to open it with.
+  if (const std::optional<std::string> folder = FolderNamed(program, arguments, path)) {
+    if (!SettingOn(Setting::DesktopFileManager) || !FindProgram(DesktopOpener)) {
+      RunAccessory(FileBrowserId, *folder, request.backdrop);
+      return;
+    }
+  }
+
+  // A DOS program whose settings cannot be read, or name a disk image that
+  // is not there, is not started: a message box has said why.
+  if (const std::optional<std::string> dos = DosProgramOf(program, path);
+      dos && !DosProgramReady(*dos)) {
+    return;
+  }
+
+  const std::string command = CommandLine(program, arguments, parameters);
   const std::string batch = installPath + Paths::RunBatch;
   // A batch file that could not be written must not leave an older one behind
   // for the outer loop to run again.
-  if (!WriteFile(batch, JoinTextLines(RunBatchLines(drive, path, command, pause, installPath)))) {
+  if (!WriteFile(batch,
+                 JoinTextLines(RunBatchLines(drive, path, command, request.pause, installPath)))) {
     DeleteFile(batch);
+  }
+  const std::string ownWindow = installPath + Paths::OwnWindowMarker;
+  if (request.ownWindow) {
+    WriteFile(ownWindow, "1\r\n");
+  } else {
+    DeleteFile(ownWindow);
   }
   // The restarted shell's window fills the screen as this one did.
   const std::string fullScreen = installPath + Paths::FullScreenMarker;

@@ -40,12 +40,21 @@ std::string DocumentExtension(const std::string& document) {
   return dot == std::string::npos ? "" : document.substr(dot + 1);
 }
 
-std::string OpenerCommand(const std::string& opener, const std::string& document) {
-  return opener + " " + ShellWord(document.rfind('-', 0) == 0 ? "./" + document : document);
+std::string DocumentArgument(const std::string& document) {
+  const bool optionLike = !document.empty() && (document[0] == '-' || document[0] == '+');
+  return optionLike ? "./" + document : document;
+}
+
+std::string CommandLine(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& parameters) {
+  std::string line = program;
+  for (const std::string& argument : arguments) line += " " + ShellWord(argument);
+  if (!parameters.empty()) line += " " + parameters;
+  return line;
 }
 
 std::vector<std::string> RunBatchLines(const std::string& linkDrive, const std::string& path,
-                                       const std::string& command, int16_t pause,
+                                       const std::string& command, bool pause,
                                        const std::string& installPath) {
   std::vector<std::string> lines = {"@ECHO OFF"};
   if (!linkDrive.empty()) lines.push_back(linkDrive);
@@ -54,7 +63,7 @@ std::vector<std::string> RunBatchLines(const std::string& linkDrive, const std::
     lines.push_back("CD " + path);
   }
   lines.push_back(command);
-  if (pause == -1) lines.push_back("PAUSE");
+  if (pause) lines.push_back("PAUSE");
   if (HasDriveAndRoot(installPath)) lines.push_back(installPath.substr(0, 2));
   lines.push_back("CD " + installPath.substr(0, installPath.empty() ? 0 : installPath.size() - 1));
   for (std::string& line : lines) {

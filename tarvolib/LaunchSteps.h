@@ -2,7 +2,6 @@
 // drive, the install-path token and the lines of the hand-off batch file.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,18 +24,21 @@ std::string DocumentName(const std::string& program);
 // The extension a document is associated by: everything after the first "."
 // of its last component ("2024.TXT" for "REPORT.2024.TXT"); "" when none.
 std::string DocumentExtension(const std::string& document);
-// The command that opens document with opener: the opener as typed (a
-// command line of words, "less -R"), one blank and the document as one word
-// of the host shell, with "./" before a name that starts with "-" so that it
-// is not taken for an option.
-std::string OpenerCommand(const std::string& opener, const std::string& document);
+// A document's name as an argument no program reads as an option: with "./"
+// before a name that starts with "-" or "+", else as it is.
+std::string DocumentArgument(const std::string& document);
+// The command line of RUN.BAT: the program as it is (typed, or one word of the
+// host shell already), each argument as one word of the host shell (see
+// ShellWord), then the parameters as typed, separated by one blank.
+std::string CommandLine(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& parameters);
 
 // The lines of DATA\TEMP\RUN.BAT, without line ends: "@ECHO OFF", the link
 // drive (when not empty), "CD\" and "CD path" (when path is not empty), the
-// command, "PAUSE" (when pause is -1), the install drive (when the install
+// command, "PAUSE" (when pause is set), the install drive (when the install
 // path has ":\" as its 2nd and 3rd characters) and "CD" with the install path
 // without its last character. A carriage return or line feed inside any of
 // them becomes a blank, so that no field can add a line of its own.
 std::vector<std::string> RunBatchLines(const std::string& linkDrive, const std::string& path,
-                                       const std::string& command, int16_t pause,
+                                       const std::string& command, bool pause,
                                        const std::string& installPath);

@@ -2,49 +2,132 @@
 
 #include <utility>
 
-std::string HotKeyOf(const ButtonRecord& button) {
-  const std::string caption = button.caption.Trimmed();
-  const int k = button.hotKey;
-  if (k <= 0 || static_cast<size_t>(k) > caption.size()) return "";
-  return std::string(1, LowerChar(caption[static_cast<size_t>(k) - 1]));
-}
+#include "ListBox.h"
 
-Control OnButton(ButtonRecord& button, std::string key) {
-  if (key.empty()) key = HotKeyOf(button);
-  return Control{Control::Kind::Button, &button, std::move(key)};
-}
+namespace {
 
-Control OnCheckBox(CheckBoxRecord& box, std::string key) {
-  return Control{Control::Kind::CheckBox, &box, std::move(key)};
-}
-
-Control OnArea(RectRecord& rect, std::string key) {
-  return Control{Control::Kind::Area, &rect, std::move(key)};
-}
-
-std::string ClickedControl(const std::vector<Control>& controls) {
-  std::string key;
-  for (const Control& control : controls) {
-    const bool clicked = control.kind == Control::Kind::Button
-                             ? ButtonClicked(*static_cast<ButtonRecord*>(control.rect))
-                             : RectClicked(*control.rect);
-    if (clicked) key = control.key;
+// Whether the left-button press of mouse clicks control: a button is tracked
+// with its pressed look, a check box, a text box or an area until the
+// release; a list box applies the press to its rows or its scroll bar.
+std::optional<Trigger> ClickOn(const ControlBase& control, const MouseState& mouse) {
+  if (!control.enabled) return std::nullopt;
+  switch (control.kind) {
+    case ControlKind::Label:
+      return std::nullopt;
+    case ControlKind::ListBox: {
+      if (!control.list->Hit(mouse)) return std::nullopt;
+      switch (control.list->Click(mouse)) {
+        case ListMove::Clicked:
+          return Trigger::RowClicked;
+        case ListMove::Opened:
+          return Trigger::RowOpened;
+        case ListMove::Moved:
+          return Trigger::RowMoved;
+        case ListMove::None:
+          return std::nullopt;
+      }
+      return std::nullopt;
+    }
+    case ControlKind::Button:
+      if (!mouse.Inside(*control.record)) return std::nullopt;
+      if (!ButtonClicked(*static_cast<ButtonRecord*>(control.record))) return std::nullopt;
+      return Trigger::Pressed;
+    default:
+      if (!mouse.Inside(*control.record) || !RectClicked(*control.record)) return std::nullopt;
+      return Trigger::Pressed;
   }
-  return key;
 }
 
-void DrawControls(const std::vector<Control>& controls) {
-  for (const Control& control : controls) {
-    if (control.kind == Control::Kind::Button) {
-      DrawButton(*static_cast<ButtonRecord*>(control.rect), 0);
-    } else if (control.kind == Control::Kind::CheckBox) {
-      DrawCheckBox(*static_cast<CheckBoxRecord*>(control.rect));
+// The control that key uses, and how.
+std::optional<std::pair<size_t, Trigger>> ControlOfKey(ControlSet& set, const std::string& key) {
+  const std::vector<ControlBase>& items = set.Items();
+  if (const char letter = HotKeyLetterOf(key, set.Rule())) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (items[i].enabled && items[i].HotKey() == letter) {
+        if (ListBox* list = set.List()) list->Cursor().ForgetTyped();
+        return std::pair{i, Trigger::Pressed};
+      }
     }
   }
+  if (const std::optional<size_t> focus = set.Focus()) {
+    const ControlBase& focused = items[*focus];
+    const bool pressable =
+        focused.kind == ControlKind::Button || focused.kind == ControlKind::CheckBox;
+    if (pressable && (key == Keys::Enter || key == Keys::Space)) {
+      return std::pair{*focus, Trigger::Pressed};
+    }
+    if (focused.list && key == Keys::Enter) {
+      focused.list->Cursor().ForgetTyped();
+      return std::pair{*focus, Trigger::RowOpened};
+    }
+  }
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!items[i].enabled) continue;
+    if ((key == Keys::Enter && items[i].IsDefault()) ||
+        (key == Keys::Escape && items[i].IsCancel()) ||
+        (!items[i].key.empty() && key == items[i].key)) {
+      return std::pair{i, Trigger::Pressed};
+    }
+  }
+  for (size_t i = 0; i < items.size(); ++i) {
+    ListBox* list = items[i].list;
+    if (!list || !items[i].enabled || !list->Cursor().TakesKey(key)) continue;
+    // Letters type ahead only while the rule leaves them to the list.
+    if (key.size() == 1 && set.Rule().plain) return std::nullopt;
+    list->Cursor().Key(key, TimeOfDay());
+    list->Refresh();
+    return std::pair{i, Trigger::RowMoved};
+  }
+  return std::nullopt;
 }
 
-std::string PollControls(const std::vector<Control>& controls) {
-  std::string key = LowerKey(PollKey());
-  std::string clicked = ClickedControl(controls);
-  return clicked.empty() ? key : clicked;
+}  // namespace
+
+void StartControlSet(const ControlSet& set) {
+  if (const ListBox* list = set.List(); list && list->Cursor().rules.wheelRows > 0) MouseWheel();
+}
+
+ModalPass PollControlSet(ControlSet& set) {
+  ModalPass pass;
+  pass.key = LowerKey(PollKey());
+  const MouseState mouse = ReadMouse();
+  if (mouse.LeftAlone()) {
+    const std::vector<ControlBase>& items = set.Items();
+    for (size_t i = 0; i < items.size(); ++i) {
+      const std::optional<Trigger> trigger = ClickOn(items[i], mouse);
+      if (!trigger) continue;
+      // A row picked with the mouse takes the focus to its list.
+      if (*trigger == Trigger::RowClicked || *trigger == Trigger::RowOpened) set.SetFocus(i);
+      pass.control = i;
+      pass.trigger = *trigger;
+      pass.key.clear();
+      return pass;
+    }
+  }
+  if (pass.key.empty()) {
+    ListBox* list = set.List();
+    if (list && list->Cursor().rules.wheelRows > 0) {
+      if (const int steps = MouseWheel()) {
+        list->Cursor().Wheel(steps);
+        list->Refresh();
+      }
+    }
+    return pass;
+  }
+  if ((pass.key == Keys::Tab || pass.key == Keys::ShiftTab) && set.Focus()) {
+    set.StepFocus(pass.key == Keys::ShiftTab);
+    pass.consumed = true;
+    return pass;
+  }
+  if (const auto used = ControlOfKey(set, pass.key)) {
+    pass.control = used->first;
+    pass.trigger = used->second;
+  }
+  return pass;
+}
+
+void RestoreFocusMark(const ControlSet& set) {
+  if (const std::optional<size_t> focus = set.Focus(); focus && !set.Items()[*focus].list) {
+    set.DrawFocusMark(true);
+  }
 }

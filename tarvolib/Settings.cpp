@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "Dos.h"
+#include "OwnedFiles.h"
 #include "Paths.h"
 #include "ProcessState.h"
 #include "ScopedCache.h"
@@ -156,7 +157,7 @@ const StateReset settingsReset([] { batchTexts.Reset(); });
 
 const std::optional<std::string>& SettingsText(const std::string& path,
                                                std::optional<std::string>& unkept) {
-  return batchTexts.Get(path, unkept, [](const std::string& p) { return ReadFile(p); });
+  return batchTexts.Get(path, unkept, [](const std::string& p) { return ReadOwnedFile(p); });
 }
 
 }  // namespace
@@ -171,41 +172,46 @@ CacheBatch<SettingsCacheKind>::~CacheBatch() {
   batchTexts.Close();
 }
 
+namespace {
+
+// The value of the first entry of key in a settings text; none when absent.
+std::optional<std::string> ValueIn(const std::string& text, const std::string& key) {
+  size_t pos = 0;
+  std::string field, value;
+  while (ReadField(text, pos, field)) {
+    if (!IsKeyField(field)) continue;
+    if (!ReadField(text, pos, value)) break;
+    if (SameKey(field, key)) return value;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::string ReadSetting(const std::string& file, const std::string& key,
                         const std::string& fallback) {
   // A missing file, and an empty one, give no entries.
   std::optional<std::string> unkept;
   const std::optional<std::string>& text = SettingsText(FullPath(file), unkept);
   if (!text) return fallback;
-  size_t pos = 0;
-  std::string field, value;
-  while (ReadField(*text, pos, field)) {
-    if (!IsKeyField(field)) continue;
-    if (!ReadField(*text, pos, value)) break;
-    if (SameKey(field, key)) return value;
-  }
-  return fallback;
+  return ValueIn(*text, key).value_or(fallback);
 }
 
 std::string StoredSettingValue(const std::string& value) {
   return StoredText(value);
 }
 
-void WriteSetting(const std::string& file, const std::string& key, const std::string& value) {
+bool WriteSetting(const std::string& file, const std::string& key, const std::string& value) {
   const std::string path = FullPath(file);
   // Another name may reach the same file: everything kept is read again.
   batchTexts.Forget();
-  std::string content;
-  if (FileExists(path)) {
-    const std::optional<std::string> text = ReadFile(path);
-    if (!text) return;
-    content = RewriteSettings(*text, key, value);
-  } else {
-    content = EntryLine("$" + key, value);
-  }
+  // A file that cannot be read is not written over (SaveOwnedFile says so).
+  const std::optional<std::string> text = ReadOwnedFile(path);
+  const std::string content =
+      text && !text->empty() ? RewriteSettings(*text, key, value) : EntryLine("$" + key, value);
   // Even a new file is written beside its place and renamed there, so that a
   // reader never sees it half-written.
-  ReplaceFile(path, content, Flush::ToDisk);
+  return SaveOwnedFile(path, content);
 }
 
 double NumericValue(const std::string& text) {
@@ -261,6 +267,23 @@ bool SettingOn(const SettingKey& setting) {
   return TextOn(ReadSetting(setting), setting.rule);
 }
 
-void WriteSetting(const SettingKey& setting, const std::string& value) {
-  WriteSetting(setting.file, setting.key, value);
+bool WriteSetting(const SettingKey& setting, const std::string& value) {
+  return WriteSetting(setting.file, setting.key, value);
+}
+
+std::string KeepingMeaning(const std::string& file, const std::string& shipped,
+                           const std::string& before) {
+  // Both spellings of a path below the install directory name the same file.
+  auto sameFile = [](std::string a, std::string b) {
+    std::replace(a.begin(), a.end(), '/', '\\');
+    std::replace(b.begin(), b.end(), '/', '\\');
+    return ToLower(a) == ToLower(b);
+  };
+  std::string text = shipped;
+  for (const SettingKey* setting : AllSettings) {
+    if (!sameFile(setting->file, file) || ValueIn(before, setting->key)) continue;
+    const std::optional<std::string> value = ValueIn(text, setting->key);
+    if (value && *value != setting->fallback) text = RewriteSettings(text, setting->key, "");
+  }
+  return text;
 }

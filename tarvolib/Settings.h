@@ -37,8 +37,9 @@ SettingsBatch::~CacheBatch();
 // otherwise read back differently. The new content is written to a temporary
 // file, flushed to the disk and renamed over the file, so that a crash or a
 // power loss keeps the old or the new file. The current directory is not
-// changed.
-void WriteSetting(const std::string& file, const std::string& key, const std::string& value);
+// changed. A file that exists but cannot be read is not written over, and a
+// write that fails is said (see OwnedFiles.h); false then.
+bool WriteSetting(const std::string& file, const std::string& key, const std::string& value);
 // A value as WriteSetting stores it and ReadSetting returns it afterwards: the
 // format has no escape, so each double quote becomes a single quote.
 std::string StoredSettingValue(const std::string& value);

@@ -2,11 +2,14 @@
 
 #include "Backend.h"
 #include "Dos.h"
+#include "Drives.h"
 #include "Exit.h"
+#include "Images.h"
 #include "Paths.h"
 #include "ProcessState.h"
 #include "Screen.h"
 #include "Screens.h"
+#include "ShellVersion.h"
 #include "Text.h"
 #include "Theme.h"
 
@@ -39,7 +42,7 @@ void InitShell() {
     PrintLine("The Tarvo Graphical Shell");
     PrintLine(NoticeLine);
     PrintLine("");
-    PrintLine("Version 1.0.0");
+    PrintLine(std::string("Version ") + ShellVersion);
     PrintLine("");
     ExitProcess(0);
   }
@@ -53,10 +56,17 @@ void InitShell() {
     PrintLine("");
     ExitProcess(0);
   }
+  LoadDriveTable();
   LoadFonts();
   LoadTheme();
   if (HasBackend() && FileExists(InstallPath() + Paths::FullScreenMarker)) {
     CurrentBackend().SetFullScreen(true);
+  }
+  // The logo is the window's icon in docks and task bars.
+  if (HasBackend()) {
+    if (const std::shared_ptr<const IconPixels> logo = IconOfName("LOGO")) {
+      CurrentBackend().SetWindowIcon(*logo);
+    }
   }
   OpenCanvas();
 }

@@ -15,9 +15,9 @@ void SetCommandLine(const std::vector<std::string>& arguments);
 // The command line as set above.
 const std::string& CommandLine();
 
-// The version switches, the run-marker test, LoadFonts, LoadTheme and
-// OpenCanvas. Returns only when the shell may run; otherwise ends the process
-// (exit code 0 for the version text and the refusal, 1 for missing fonts).
+// The version switches, the run-marker test, the drive table (LoadDriveTable),
+// LoadFonts, LoadTheme and OpenCanvas. Returns only when the shell may run; otherwise ends the
+// process (exit code 0 for the version text and the refusal, 1 for missing fonts).
 void InitShell();
 
 // The text of the version query, as printed by InitShell.

@@ -3,7 +3,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "Canvas.h"
+#include "FrontToBack.h"
 
 // The three fonts. The values are the fonts' numbers, which index the glyph
 // tables below: Heading (HEADING.FNT) for titles, captions, labels and text
@@ -32,9 +37,34 @@ extern std::array<std::array<int16_t, 256>, 3> GlyphWidths;
 void LoadFonts();
 // The width in pixels: 0 for an empty text or the System font; else
 // the sum of the glyph widths of the codes that have glyphs, minus 2.
-int16_t TextWidth(const std::string& text, Font font);
+int16_t TextWidth(std::string_view text, Font font);
+// The text as it fits maxWidth pixels in font: whole when it fits, else "..."
+// followed by as much of its end as fits with it (so that the name at the end
+// of a path shows), "..." alone when nothing more fits.
+std::string CutFromLeft(const std::string& text, int maxWidth, Font font);
 // Draws text with its top-left at (x, y), baseline y + 11, in colour and font.
-// A code without a glyph draws as the blank.
+// A code without a glyph draws as the blank. A glyph that only moves and draws
+// by whole pixels and would set no pixel on the screen is stepped over rather
+// than drawn (the pen moves on as drawing it would move it).
 void DrawText(const std::string& text, int x, int y, int colour, Font font);
+
+// The box of the pixels DrawText(text, x, y, colour, font) sets, found
+// without drawing (empty when it sets none). Nothing when that cannot be told
+// beforehand: a glyph of the text does more than move and draw by whole
+// pixels, or the pen is turned, scaled or holds a prefix.
+std::optional<PixelBox> TextPixels(std::string_view text, int x, int y, Font font);
+// A box that holds the pixels of every text of length characters (its last
+// not a blank) that DrawText draws at (x, y) in font; nothing when no such
+// box can be told (as for TextPixels, or a glyph that moves the pen off its
+// row).
+std::optional<PixelBox> TextBound(size_t length, int x, int y, Font font);
+// Whether every text of the Heading and Normal fonts can be painted from the
+// front: each of their glyphs only moves and draws by whole pixels within a
+// box of 32x32, and the pen is neither turned nor scaled nor holds a prefix.
+bool TextPaintable();
+// Paints text from the front (FrontToBack.h) as DrawText(text, x, y, colour,
+// font) draws it, in Heading or Normal; only while TextPaintable(). The pen
+// stays where it is.
+void PaintText(FrontToBack& painter, std::string_view text, int x, int y, int colour, Font font);
 // Whether font has a glyph for code.
 bool HasGlyph(Font font, unsigned char code);

@@ -26,7 +26,7 @@ void DrawCursor(const TextBoxRecord& box, int textWidth, int colour) {
 
 }  // namespace
 
-void DrawTextBox(TextBoxRecord& box, std::string text, int16_t showCursor, const ThemeColorSet& c) {
+void DrawTextBox(TextBoxRecord& box, const std::string& text, bool cursor, const ThemeColorSet& c) {
   if (box.height == 0) box.height = 19;
   const int x = box.x, y = box.y;
   const int x2 = x + box.width, y2 = y + box.height;
@@ -41,7 +41,7 @@ void DrawTextBox(TextBoxRecord& box, std::string text, int16_t showCursor, const
     HiddenPointer hidden;
     DrawText(shown, x + 5, y + 5, c.ClrTextboxText, Font::Heading);
   }
-  if (showCursor == -1) DrawCursor(box, TextWidth(shown, Font::Heading), c.ClrTextboxText);
+  if (cursor) DrawCursor(box, TextWidth(shown, Font::Heading), c.ClrTextboxText);
 }
 
 void EditTextBox(TextBoxRecord& box, std::string& text) {
@@ -56,14 +56,15 @@ void EditTextBox(TextBoxRecord& box, std::string& text) {
   if (TextFits(edit, box.width)) {
     DrawCursor(box, TextWidth(edit, Font::Heading), c.ClrTextboxText);
   } else {
-    DrawTextBox(box, edit, -1);
+    DrawTextBox(box, edit, true);
   }
 
   for (;;) {
     std::string key = PollKey();
-    const int16_t buttons = MouseButtons();
     // A press elsewhere ends editing as Enter; the press is left for the caller.
-    if (buttons != 0 && !MouseInRect(box)) key = Keys::Enter;
+    if (const MouseState mouse = ReadMouse(); mouse.AnyButton() && !mouse.Inside(box)) {
+      key = Keys::Enter;
+    }
     if (key.size() != 1) continue;
     const unsigned char code = static_cast<unsigned char>(key[0]);
 
@@ -80,7 +81,7 @@ void EditTextBox(TextBoxRecord& box, std::string& text) {
         DrawCursor(box, TextWidth(edit, Font::Heading), c.ClrTextboxText);
       } else {
         edit.pop_back();
-        DrawTextBox(box, edit, -1);
+        DrawTextBox(box, edit, true);
       }
     } else if (code == 13) {
       text = edit;
@@ -88,7 +89,7 @@ void EditTextBox(TextBoxRecord& box, std::string& text) {
       return;
     } else if (code == 27) {
       text = entryText;
-      DrawTextBox(box, entryText, 0);
+      DrawTextBox(box, entryText);
       return;
     } else if ((code >= 32 && code <= 126) || code >= 128) {
       // A text that already holds maxLength characters (or more, when it was
@@ -104,7 +105,7 @@ void EditTextBox(TextBoxRecord& box, std::string& text) {
         DrawCursor(box, TextWidth(edit, Font::Heading), c.ClrTextboxText);
       } else {
         edit += key;
-        DrawTextBox(box, edit, -1);
+        DrawTextBox(box, edit, true);
       }
     }
   }

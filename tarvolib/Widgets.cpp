@@ -16,26 +16,53 @@ int Centred(int low, int high, int size) {
   return static_cast<int>(RoundHalfEven((high - low - size) / 2.0 + low));
 }
 
-// Waits until no mouse button is held; then whether the pointer is inside rect.
-bool ReleasedInside(const RectRecord& rect) {
-  WaitNoButton();
-  return MouseInRect(rect);
+// Whether the left button alone went down inside rect and, once no button is
+// held, the pointer is still inside.
+bool ClickedInside(const RectRecord& rect) {
+  if (const MouseState mouse = ReadMouse(); !mouse.LeftAlone() || !mouse.Inside(rect)) {
+    return false;
+  }
+  return WaitNoButton().Inside(rect);
 }
 
 }  // namespace
 
 void SetRect(RectRecord& rect, int x, int y, int width, int height) {
-  if (x != -1) rect.x = static_cast<int16_t>(x);
-  if (y != -1) rect.y = static_cast<int16_t>(y);
-  if (width != -1) rect.width = static_cast<int16_t>(width);
-  if (height != -1) rect.height = static_cast<int16_t>(height);
+  if (x != -1) rect.x = x;
+  if (y != -1) rect.y = y;
+  if (width != -1) rect.width = width;
+  if (height != -1) rect.height = height;
+}
+
+MarkedText ParseMarked(const std::string& marked) {
+  MarkedText parsed;
+  for (size_t i = 0; i < marked.size(); ++i) {
+    if (marked[i] == '&' && i + 1 < marked.size()) {
+      ++i;
+      if (marked[i] != '&' && parsed.hotKey == 0) {
+        parsed.hotKey = static_cast<int>(parsed.text.size()) + 1;
+      }
+    }
+    parsed.text += marked[i];
+  }
+  return parsed;
+}
+
+char HotKeyLetter(const std::string& text, int hotKey) {
+  if (hotKey <= 0 || static_cast<size_t>(hotKey) > text.size()) return 0;
+  return LowerChar(text[static_cast<size_t>(hotKey) - 1]);
 }
 
 void SetButton(ButtonRecord& button, int x, int y, int width, int height,
-               const std::string& caption, int hotKey) {
+               const std::string& markedCaption) {
   SetRect(button, x, y, width, height);
-  button.caption.Set(caption);
-  button.hotKey = static_cast<int16_t>(hotKey);
+  SetCaption(button, markedCaption);
+}
+
+void SetCaption(ButtonRecord& button, const std::string& markedCaption) {
+  const MarkedText caption = ParseMarked(markedCaption);
+  button.caption.Set(caption.text);
+  button.hotKey = caption.hotKey;
 }
 
 void DrawWindow(WindowRecord& window, const ThemeColorSet& c) {
@@ -93,20 +120,20 @@ void DrawFrame(const RectRecord& rect, int colour1, int colour2) {
   DrawBox(rect.x, rect.y, rect.x + rect.width - 1, rect.y + rect.height - 1, colour2);
 }
 
-void DrawButton(ButtonRecord& button, int16_t down, const ThemeColorSet& c) {
+void DrawButton(ButtonRecord& button, bool pressed, const ThemeColorSet& c) {
   if (button.width == 0) button.width = 92;
   if (button.height == 0) button.height = 22;
   const int x = button.x, y = button.y;
   const int x2 = x + button.width, y2 = y + button.height;
   HiddenPointer hidden;
-  if (button.noFace == 0) FillBox(x + 2, y + 2, x2 - 2, y2 - 2, c.ClrButton);
-  DrawBevel(x, y, x2, y2, down != 0 ? Bevel::Sunken : Bevel::Raised, c);
+  if (!button.noFace) FillBox(x + 2, y + 2, x2 - 2, y2 - 2, c.ClrButton);
+  DrawBevel(x, y, x2, y2, pressed ? Bevel::Sunken : Bevel::Raised, c);
   // Caption, one pixel down and right while held down
   const std::string caption = button.caption.Trimmed();
   if (caption.empty()) return;
   int tx = Centred(x, x2, TextWidth(caption, Font::Heading));
   int ty = Centred(y, y2, 9);
-  if (down == -1) {
+  if (pressed) {
     ++tx;
     ++ty;
   }
@@ -121,21 +148,19 @@ void DrawButton(ButtonRecord& button, int16_t down, const ThemeColorSet& c) {
 }
 
 bool ButtonClicked(ButtonRecord& button) {
-  if (MouseButtons() != -1 || !MouseInRect(button)) return false;
-  DrawButton(button, -1);
+  MouseState mouse = ReadMouse();
+  if (!mouse.LeftAlone() || !mouse.Inside(button)) return false;
+  DrawButton(button, true);
   bool drawnPressed = true;
-  while (MouseButtons() != 0) {
-    const bool inside = MouseInRect(button);
-    if (inside && !drawnPressed) {
-      DrawButton(button, -1);
-      drawnPressed = true;
-    } else if (!inside && drawnPressed) {
-      DrawButton(button, 0);
-      drawnPressed = false;
+  for (mouse = ReadMouse(); mouse.AnyButton(); mouse = ReadMouse()) {
+    const bool inside = mouse.Inside(button);
+    if (inside != drawnPressed) {
+      DrawButton(button, inside);
+      drawnPressed = inside;
     }
   }
-  if (drawnPressed) DrawButton(button, 0);
-  return MouseInRect(button);
+  if (drawnPressed) DrawButton(button);
+  return ReadMouse().Inside(button);
 }
 
 int DrawListRow(const RectRecord& row, bool selected, const ThemeColorSet& c) {
@@ -154,7 +179,7 @@ void DrawCheckBox(CheckBoxRecord& box, const ThemeColorSet& c) {
   FillBox(x + 2, y + 2, x + 13, y + 13, c.ClrTextbox);
   DrawBevel(x, y, x + 15, y + 15, Bevel::Sunken, c);
   // Check mark: a short stroke down to the right, a longer one up to the right
-  if (box.checked == -1) {
+  if (box.checked) {
     for (int i = 0; i < 3; ++i) {
       DrawLine(x + 4 + i, y + 7 + i, x + 4 + i, y + 9 + i, c.ClrTextboxText);
     }
@@ -164,14 +189,61 @@ void DrawCheckBox(CheckBoxRecord& box, const ThemeColorSet& c) {
   }
 }
 
-void CheckBoxClicked(CheckBoxRecord& box) {
-  if (MouseButtons() != -1 || !MouseInRect(box)) return;
-  if (!ReleasedInside(box)) return;
-  box.checked = static_cast<int16_t>(~box.checked);
+bool CheckBoxClicked(CheckBoxRecord& box) {
+  if (!ClickedInside(box)) return false;
+  box.checked = !box.checked;
   DrawCheckBox(box);
+  return true;
 }
 
 bool RectClicked(const RectRecord& rect) {
-  if (MouseButtons() != -1 || !MouseInRect(rect)) return false;
-  return ReleasedInside(rect);
+  return ClickedInside(rect);
+}
+
+void SetLabel(LabelRecord& label, int x, int y, const std::string& markedCaption, Font font) {
+  const MarkedText caption = ParseMarked(markedCaption);
+  label.text = caption.text;
+  label.hotKey = caption.hotKey;
+  label.font = font;
+  label.mark.reset();
+  SetRect(label, x, y, TextWidth(label.text, font), 12);
+}
+
+std::optional<LabelRecord::MarkLine> LabelMark(const LabelRecord& label) {
+  if (label.mark) return label.mark;
+  const int k = label.hotKey;
+  if (k <= 0 || static_cast<size_t>(k) > label.text.size()) return std::nullopt;
+  const std::string letter = label.text.substr(static_cast<size_t>(k) - 1, 1);
+  const int start = TextWidth(label.text.substr(0, static_cast<size_t>(k)), label.font) -
+                    TextWidth(letter, label.font);
+  return LabelRecord::MarkLine{start - 1, start + TextWidth(letter, label.font), 11};
+}
+
+void DrawLabelText(const LabelRecord& label, int colour) {
+  DrawText(label.text, label.x, label.y, colour, label.font);
+}
+
+void DrawLabelMark(const LabelRecord& label, int colour) {
+  const std::optional<LabelRecord::MarkLine> mark = LabelMark(label);
+  if (!mark) return;
+  HiddenPointer hidden;
+  const int y = label.y + mark->dy;
+  DrawLine(label.x + mark->x1, y, label.x + mark->x2, y, colour);
+}
+
+void DrawLabel(const LabelRecord& label, const ThemeColorSet& c) {
+  DrawLabelText(label, c.ClrWindowText);
+  DrawLabelMark(label, c.ClrWindowText);
+}
+
+void DrawDottedBox(int x1, int y1, int x2, int y2, int colour) {
+  HiddenPointer hidden;
+  for (int x = x1; x <= x2; x += 2) {
+    SetPixel(x, y1, colour);
+    SetPixel(x, y2, colour);
+  }
+  for (int y = y1; y <= y2; y += 2) {
+    SetPixel(x1, y, colour);
+    SetPixel(x2, y, colour);
+  }
 }

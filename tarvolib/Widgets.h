@@ -4,11 +4,12 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "Rect.h"
 #include "Strings.h"
+#include "Text.h"
 #include "Theme.h"
 
 // A fixed text field of N characters, blank-padded on the right.
@@ -49,45 +50,93 @@ enum class Bevel { Raised, Sunken };
 void DrawBevel(int x1, int y1, int x2, int y2, Bevel style,
                const ThemeColorSet& theme = ThemeColors);
 
+// A caption as the source writes it, with "&" before its hot-key letter
+// ("&Open", "Make &link"; "&&" is an "&" of the text), parted into the text
+// shown and the 1-based position of the letter under which the mark is drawn
+// (0 for none).
+struct MarkedText {
+  std::string text;
+  int hotKey = 0;
+};
+MarkedText ParseMarked(const std::string& marked);
+// The lower-case letter at the hot-key position of text; 0 when there is none.
+char HotKeyLetter(const std::string& text, int hotKey);
+
 struct ButtonRecord : RectRecord {
   FixedText<25> caption;
-  int16_t hotKey = 0;  // 1-based position of the underlined character; 0 none
-  int16_t noFace = 0;  // non-zero: the face is left as it is
+  int hotKey = 0;       // 1-based position of the underlined character; 0 none
+  bool noFace = false;  // the face is left as it is (an image is drawn into it)
 };
-// Fills the head of a button record (as SetRect does), its caption and its hot
-// key.
+// Fills the head of a button record (as SetRect does) and its caption, whose
+// "&" marks the hot-key letter.
 void SetButton(ButtonRecord& button, int x, int y, int width, int height,
-               const std::string& caption, int hotKey = 0);
-// Draws the button raised (down = 0) or pressed; a width or height of 0 becomes
-// 92 or 22 in the record.
-void DrawButton(ButtonRecord& button, int16_t down, const ThemeColorSet& theme = ThemeColors);
+               const std::string& markedCaption);
+// Sets the caption alone, "&" marking the hot-key letter.
+void SetCaption(ButtonRecord& button, const std::string& markedCaption);
+// Draws the button raised or pressed (its caption one pixel down and right); a
+// width or height of 0 becomes 92 or 22 in the record.
+void DrawButton(ButtonRecord& button, bool pressed = false,
+                const ThemeColorSet& theme = ThemeColors);
 // Whether the left button was pressed over the button and released over it;
 // tracks the press, drawing the button pressed while the pointer is over it.
 bool ButtonClicked(ButtonRecord& button);
 
 struct CheckBoxRecord : RectRecord {
-  int16_t checked = 0;  // -1 checked
+  bool checked = false;
 };
-// Draws the 16x16 box and, when checked is exactly -1, the mark; a width or
-// height of 0 becomes 14 in the record.
+// Draws the 16x16 box and, when checked, the mark; a width or height of 0
+// becomes 14 in the record.
 void DrawCheckBox(CheckBoxRecord& box, const ThemeColorSet& theme = ThemeColors);
-// On a click inside the box, inverts checked bitwise and redraws it.
-void CheckBoxClicked(CheckBoxRecord& box);
+// On a click inside the box, turns checked over and redraws the box; whether
+// it was clicked.
+bool CheckBoxClicked(CheckBoxRecord& box);
 // Whether the rectangle was clicked (pressed and released inside); draws
 // nothing.
 bool RectClicked(const RectRecord& rect);
+
+// A line of text in a window with its hot-key letter marked: the text of a
+// check box, or the name of the text box below it. x and y are the text's top
+// left; width and height are set to the area of the text (the place of its
+// focus mark).
+struct LabelRecord : RectRecord {
+  std::string text;
+  int hotKey = 0;
+  Font font = Font::Heading;
+  // Where the mark runs, from the text's top left: columns x1..x2 of row dy.
+  struct MarkLine {
+    int x1 = 0, x2 = 0, dy = 11;
+  };
+  // Measured from the glyphs unless the look fixes the line elsewhere.
+  std::optional<MarkLine> mark;
+};
+// Fills a label from a caption whose "&" marks its hot-key letter.
+void SetLabel(LabelRecord& label, int x, int y, const std::string& markedCaption,
+              Font font = Font::Heading);
+// The line under the hot-key letter: the label's own, else from one pixel left
+// of the letter to its right edge on row 11; nothing without a hot key.
+std::optional<LabelRecord::MarkLine> LabelMark(const LabelRecord& label);
+// Draws the text in colour.
+void DrawLabelText(const LabelRecord& label, int colour);
+// Draws the hot-key line in colour, with the pointer hidden.
+void DrawLabelMark(const LabelRecord& label, int colour);
+// Both, in the window's text colour.
+void DrawLabel(const LabelRecord& label, const ThemeColorSet& theme = ThemeColors);
 
 // Paints one row of a list box: the selection colour under the selected row,
 // the text box's face under the others. Returns the colour of the row's text.
 int DrawListRow(const RectRecord& row, bool selected, const ThemeColorSet& theme = ThemeColors);
 
 struct TextBoxRecord : RectRecord {
-  int16_t maxLength = 0;  // 0 means 256
+  int maxLength = 0;  // 0 means 256
 };
-// Paints the box and the rightmost part of text that fits; showCursor -1 draws
-// the cursor after it. A height of 0 becomes 19 in the record.
-void DrawTextBox(TextBoxRecord& box, std::string text, int16_t showCursor,
+// Paints the box and the rightmost part of text that fits, with the cursor
+// after it when asked. A height of 0 becomes 19 in the record.
+void DrawTextBox(TextBoxRecord& box, const std::string& text, bool cursor = false,
                  const ThemeColorSet& theme = ThemeColors);
 // Modal editing at the end of text: Enter (or a press outside the box) keeps
 // the edit, Escape restores the text of entry.
 void EditTextBox(TextBoxRecord& box, std::string& text);
+
+// The dotted outline a control in focus wears, every second pixel of the
+// rectangle's edges from its corner.
+void DrawDottedBox(int x1, int y1, int x2, int y2, int colour);

@@ -57,7 +57,7 @@ struct RgbShot {
     std::vector<uint8_t> out;
     if (a.x2 >= width || a.y2 >= height) return out;
     for (int y = a.y1; y <= a.y2; ++y) {
-      const size_t row = static_cast<size_t>(y) * width;
+      const ptrdiff_t row = static_cast<ptrdiff_t>(y) * width;
       out.insert(out.end(), rgb.begin() + (row + a.x1) * 3, rgb.begin() + (row + a.x2 + 1) * 3);
     }
     return out;
@@ -96,7 +96,7 @@ inline RgbShot ShotOf(const std::vector<uint8_t>& pixels) {
 // The display showing text.
 inline std::vector<uint8_t> DisplayShowing(const std::string& text) {
   CalcLayout l = LayoutCalculator();
-  DrawTextBox(l.display, text, 0);
+  DrawTextBox(l.display, text);
   return CanvasRgb(DisplayArea);
 }
 
@@ -130,8 +130,8 @@ inline std::string BoardIn(const RgbShot& shot) {
       TextBoxRecord cell = LayoutTicTacToe().cells[row - 1][column - 1];
       const std::vector<uint8_t> shown = shot.At(a);
       char mark = '?';
-      for (int16_t player : {0, 1, 2}) {
-        DrawTextBox(cell, "", 0);
+      for (const int16_t player : {int16_t{0}, int16_t{1}, int16_t{2}}) {
+        DrawTextBox(cell, "");
         if (player != 0) DrawMark(cell.x, cell.y, player);
         if (CanvasRgb(a) == shown) mark = ".XO"[player];
       }

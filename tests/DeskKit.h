@@ -24,6 +24,8 @@
 #include "Fixture.h"
 #include "Headless.h"
 #include "Input.h"
+#include "LinkPage.h"
+#include "LinkStart.h"
 #include "Links.h"
 #include "Settings.h"
 #include "Theme.h"
@@ -57,7 +59,7 @@ inline LinkRecord MakeLink(const std::string& description, int16_t x, int16_t y,
   LinkRecord link;
   std::memset(&link, ' ', sizeof link);
   auto put = [](char* field, size_t size, const std::string& text) {
-    std::memcpy(field, text.data(), std::min(size, text.size()));
+    std::copy_n(text.data(), std::min(size, text.size()), field);
   };
   put(link.Description, sizeof link.Description, description);
   put(link.Program, sizeof link.Program, program);
@@ -153,13 +155,15 @@ class DeskTest : public ShellTest {
   // bar, as the desktop's screen is when it opens the link menu.
   void ShowDesktop(const std::vector<LinkRecord>& links) {
     WriteLinkFile(links);
-    LoadLinks();
-    MouseHide();
-    FillBox(0, 0, 639, 479, ThemeColors.ClrDesktop);
-    DrawLinks();
-    MouseShow();
+    desk.Load();
+    desk.Repaint(0);
     HideMenuBar();
   }
+
+  // The desktop's page of links, as the screens under test are given it, and
+  // the same page as the accessories run over it.
+  LinkPage desk;
+  PageBackdrop backdrop{desk};
 
   static int Pixel(const std::vector<uint8_t>& pixels, int x, int y) {
     return pixels.at(static_cast<size_t>(y) * ScreenWidth + x);

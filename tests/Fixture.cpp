@@ -1,5 +1,6 @@
 #include "Fixture.h"
 
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "ProcessState.h"
 #include "Screen.h"
 #include "Screens.h"
+#include "SettingsTable.h"
 #include "Text.h"
 #include "Theme.h"
 
@@ -55,11 +57,22 @@ void ShellTest::SetUp() {
   }
   SetEnv("TARVO_DRIVE_C", tempRoot + "/C");
   SetEnv("TARVO100", "C:\\TARVO");
+  // A home folder of the test's own: commands run there, and nothing reaches
+  // the user's.
+  savedHome = GetEnv("HOME");
+  home = tempRoot + "/home";
+  fs::create_directories(home);
+  SetEnv("HOME", home);
   SetEnv("TARVO_SHOT", "");
   SetEnv("TARVO_SCRIPT", "");
   SetEnv("TARVO_VIDEO", "");
   InstallBackend(std::make_unique<HeadlessBackend>());
   ResetProcessState();
+  // The tree keeps the classic habits, as a tree from before the habits
+  // setting does, unless a test turns them on.
+  if (WithTemplate()) {
+    WriteText(Paths::TarvoCfg, KeepingMeaning(Paths::TarvoCfg, ReadText(Paths::TarvoCfg), ""));
+  }
 }
 
 void ShellTest::TearDown() {
@@ -67,6 +80,7 @@ void ShellTest::TearDown() {
   InstallBackend(nullptr);
   SetEnv("TARVO_DRIVE_C", "");
   SetEnv("TARVO100", "");
+  SetEnv("HOME", savedHome);
   std::error_code ignored;
   fs::remove_all(tempRoot, ignored);
 }
@@ -146,4 +160,72 @@ ChildResult RunChild(const std::vector<std::string>& argv,
   unlink(outName);
   unlink(errName);
   return result;
+}
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+void HandOver(const std::string& dir, uid_t user) {
+  std::error_code ignored;
+  lchown(dir.c_str(), user, user);
+  for (const auto& entry : fs::recursive_directory_iterator(dir, ignored)) {
+    lchown(entry.path().c_str(), user, user);
+  }
+}
+
+}  // namespace
+
+AsUnprivileged::AsUnprivileged(const std::string& dir) : dir_(dir) {
+  if (geteuid() != 0) return;
+  HandOver(dir_, Nobody);
+  chmod(dir_.c_str(), 0755);
+  switched_ = setegid(Nobody) == 0 && seteuid(Nobody) == 0;
+}
+
+AsUnprivileged::~AsUnprivileged() {
+  if (!switched_) return;
+  (void)!seteuid(0);
+  (void)!setegid(0);
+  HandOver(dir_, 0);
+}
+
+FullDisk::FullDisk(const std::string& dir) : dir_(dir) {
+  std::error_code error;
+  const std::string kept = dir + ".kept";
+  fs::rename(dir, kept, error);
+  if (error) return;
+  fs::create_directory(dir, error);
+  mounted_ = !error && mount("tarvo-full", dir.c_str(), "tmpfs", 0, "size=256k") == 0;
+  if (!mounted_) {
+    fs::remove(dir, error);
+    fs::rename(kept, dir, error);
+    return;
+  }
+  fs::copy(kept, dir, fs::copy_options::recursive, error);
+  fs::remove_all(kept, error);
+  // Filled to the last byte.
+  std::ofstream filler(dir + "/FILLER", std::ios::binary);
+  const std::string block(4096, 'x');
+  while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
+}
+
+void FullDisk::Free() {
+  std::error_code ignored;
+  fs::remove(dir_ + "/FILLER", ignored);
+}
+
+FullDisk::~FullDisk() {
+  if (!mounted_) return;
+  std::error_code error;
+  const std::string kept = dir_ + ".kept";
+  fs::create_directory(kept, error);
+  for (const auto& entry : fs::directory_iterator(dir_, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "FILLER") continue;
+    fs::copy(entry.path(), fs::path(kept) / name, fs::copy_options::recursive, error);
+  }
+  umount2(dir_.c_str(), MNT_DETACH);
+  fs::remove(dir_, error);
+  fs::rename(kept, dir_, error);
 }

@@ -3,8 +3,9 @@
 // process-wide value of the shell reset (ResetProcessState).
 //
 // The tree lives at <tmp>/C/TARVO, drive C: maps to <tmp>/C and TARVO100 is
-// "C:\TARVO", so paths read as they would on the PC. With the template it holds
-// the built fonts, icons, themes and configuration files.
+// "C:\TARVO", so paths read as they would on the PC. HOME is <tmp>/home. With the template it holds
+// the built fonts, icons, themes and configuration files, with the classic
+// habits (no TodaysHabits entry) unless a test writes the setting.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -47,6 +48,12 @@ class ShellTest : public ::testing::Test {
 
   std::string tempRoot;  // <tmp>
   std::string root;      // <tmp>/C/TARVO
+  std::string home;      // <tmp>/home, the HOME of the test
+
+ private:
+  std::string savedHome;
+
+ protected:
 };
 
 // Result of running a built program.
@@ -67,3 +74,37 @@ std::string ReadHostFile(const std::string& path);
 std::string BinDir();
 // The built install-tree template.
 std::string TemplateDir();
+
+// While it lives, this process acts as an unprivileged user when it runs as
+// root (the tree below dir handed to that user), so that a file without read
+// permission cannot be read, as for any user. Nothing changes for a user.
+class AsUnprivileged {
+ public:
+  explicit AsUnprivileged(const std::string& dir);
+  ~AsUnprivileged();
+  AsUnprivileged(const AsUnprivileged&) = delete;
+  AsUnprivileged& operator=(const AsUnprivileged&) = delete;
+
+ private:
+  std::string dir_;
+  bool switched_ = false;
+};
+
+// A small file system (tmpfs) mounted on the host folder dir, holding what
+// dir held, and then filled up: a write of more than a few bytes fails for
+// want of space. Mounted() is false when this process may not mount (then
+// dir is left as it was); the destructor frees it and puts dir back.
+class FullDisk {
+ public:
+  explicit FullDisk(const std::string& dir);
+  ~FullDisk();
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+  bool Mounted() const { return mounted_; }
+  // Gives the space back, as a user deleting a large file would.
+  void Free();
+
+ private:
+  std::string dir_;
+  bool mounted_ = false;
+};

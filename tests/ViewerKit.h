@@ -54,7 +54,7 @@ class ViewerTest : public DeskTest {
   std::vector<uint8_t> PageOf(const std::string& path, int64_t top) {
     EXPECT_TRUE(LoadTextFile(path));
     TextViewLayout layout = LayoutTextViewer();
-    DrawTextBox(layout.textArea, "", 0);
+    DrawTextBox(layout.textArea, "");
     DrawTextPage(top);
     return TextArea(Pixels());
   }

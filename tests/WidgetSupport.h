@@ -50,7 +50,7 @@ class WidgetTest : public ShellTest {
   // Lets scripted events arrive (mouse queries) until the first count of them
   // have been applied.
   void ApplyEvents(size_t count) {
-    while (Headless().NextEvent() < count) MouseButtons();
+    while (Headless().NextEvent() < count) ReadMouse();
   }
 
   // How many pixels of the rectangle (corners included) have this colour.

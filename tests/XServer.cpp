@@ -161,7 +161,7 @@ std::string XServerTest::FindWindow() {
   const ChildResult found = X({"timeout", "20", "xdotool", "search", "--sync", "--onlyvisible",
                                "--name", "The Tarvo Graphical Shell"});
   if (found.code != 0) return "";
-  const std::string window = found.out.substr(0, found.out.find('\n'));
+  std::string window = found.out.substr(0, found.out.find('\n'));
   X({"xdotool", "windowfocus", "--sync", window});
   return window;
 }
@@ -184,7 +184,7 @@ void XServerTest::Keys(const std::vector<std::string>& keys) {
 }
 
 std::string XServerTest::Screenshot(const std::string& window, const std::string& name) {
-  const std::string shot = tempRoot + "/" + name + ".png";
+  std::string shot = tempRoot + "/" + name + ".png";
   X({"import", "-window", window, shot});
   const fs::path shots = fs::path(BinDir()).parent_path() / "shots";
   fs::create_directories(shots);

@@ -16,6 +16,8 @@
 #include "DeskKit.h"
 #include "DesktopRules.h"
 #include "Dos.h"
+#include "GroupKit.h"
+#include "Groups.h"
 #include "IconPng.h"
 #include "LinkEditor.h"
 #include "MenuLayout.h"
@@ -120,7 +122,8 @@ class ImportTest : public DeskTest {
     // Links on the first two places of the link area, and the record the
     // desktop appends for "Add link".
     ShowDesktop({MakeLink("First", 20, 104), MakeLink("Second", 20, 168)});
-    LinkTable.push_back(MakeLink("Unnamed link", 25, 53));
+    desk.links.push_back(MakeLink("Unnamed link", static_cast<int16_t>(NewLinkPlace.x),
+                                  static_cast<int16_t>(NewLinkPlace.y)));
   }
   void TearDown() override {
     for (const auto& [name, value] : saved) SetEnv(name, value);
@@ -130,7 +133,8 @@ class ImportTest : public DeskTest {
   // nothing when the run ended otherwise.
   std::optional<bool> Add() {
     bool saved = false;
-    const int code = Run([&] { saved = EditLink(LinkTable.size() - 1, -1); });
+    const int code =
+        Run([&] { saved = EditLink(desk, desk.links.size() - 1, LinkEditorMode::Add); });
     if (code != -1) return std::nullopt;
     return saved;
   }
@@ -199,8 +203,9 @@ TEST_F(ImportTest, PickedApplicationsBecomeLinksOnFreePlacesWithTheirIcons) {
   EXPECT_EQ(pixel(2, 2), -1);
 
   // Imported again: the same icon file is used, none is added.
-  LoadLinks();
-  LinkTable.push_back(MakeLink("Unnamed link", 25, 53));
+  desk.Load();
+  desk.links.push_back(MakeLink("Unnamed link", static_cast<int16_t>(NewLinkPlace.x),
+                                static_cast<int16_t>(NewLinkPlace.y)));
   Script("key m\nkey Enter");
   ASSERT_EQ(Add(), true);
   EXPECT_EQ(ImageFiles(), imagesBefore + 2);
@@ -230,7 +235,7 @@ TEST_F(ImportTest, CancellingTheListGoesBackToTheEditor) {
   EXPECT_EQ(Add(), false);
   EXPECT_EQ(LinkFileBytes(), before);
   // The editor is shown again as it was.
-  const LinkEditorLayout editor = LayoutLinkEditor(-1);
+  const LinkEditorLayout editor = LayoutLinkEditor(LinkEditorMode::Add);
   EXPECT_EQ(Pixel(Snapped(back), editor.captionBox.x + 2, editor.captionBox.y + 2),
             ThemeColors.ClrTextbox);
 }
@@ -259,7 +264,7 @@ TEST_F(ImportTest, WithoutApplicationsAMessageSaysSo) {
   EXPECT_EQ(Add(), false);
   EXPECT_FALSE(Snapped(message).empty());
   // The customize mode has no such button.
-  EXPECT_EQ(LayoutLinkEditor(0).menu.width, 0);
+  EXPECT_EQ(LayoutLinkEditor(LinkEditorMode::Customize).menu.width, 0);
 }
 
 // ---- In a real window -------------------------------------------------------
@@ -315,7 +320,7 @@ TEST_F(ImportWindowTest, AnImportedApplicationStartsAndTheDesktopComesBackAtOnce
 
   // "Add link", "Menu", the first application, "Add links".
   Click(Middle(LayoutMenuBar().addLink));
-  Click(Middle(LayoutLinkEditor(-1).menu));
+  Click(Middle(LayoutLinkEditor(LinkEditorMode::Add).menu));
   Click(Middle(ImportRowRect(0)));
   Screenshot(window, "import_window_list");
   Click(Middle(LayoutImport().add));
@@ -354,7 +359,7 @@ TEST_F(ImportWindowTest, AnImportedApplicationStartsAndTheDesktopComesBackAtOnce
   close(fd);
 }
 
-TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoWhereAddLinkPutsOne) {
+TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoIntoAGroupWhereAddLinkPutsOne) {
   std::vector<LinkRecord> full;
   for (int x = FirstLinkPlace.x; x <= LastLinkPlace.x; x += LinkColumnStep) {
     for (int y = FirstLinkPlace.y; y <= LastLinkPlace.y; y += LinkRowStep) {
@@ -362,13 +367,67 @@ TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoWhereAddLinkPutsOne) {
     }
   }
   ShowDesktop(full);
-  ASSERT_FALSE(FreeLinkPlace(LinkTable));
-  LinkTable.push_back(MakeLink("Unnamed link", 25, 53));
+  ASSERT_FALSE(FreeLinkPlace(desk.links));
+  desk.links.push_back(MakeLink("Unnamed link", static_cast<int16_t>(NewLinkPlace.x),
+                                static_cast<int16_t>(NewLinkPlace.y)));
   Script("key m\nkey Enter");
   ASSERT_EQ(Add(), true);
   const std::vector<LinkRecord> links = ReadLinkFile();
   ASSERT_EQ(links.size(), full.size() + 1);
-  const LinkRecord* blue = Named(links, "Blue Viewer");
+  const LinkRecord* group = Named(links, "Applications");
+  ASSERT_TRUE(group);
+  EXPECT_EQ((LinkPlace{group->X, group->Y}), NewLinkPlace);
+  const std::vector<LinkRecord> inside = ReadPage(GroupIdOf(*group)).links;
+  const LinkRecord* blue = Named(inside, "Blue Viewer");
   ASSERT_TRUE(blue);
-  EXPECT_EQ(std::make_pair(int{blue->X}, int{blue->Y}), std::make_pair(25, 53));
+  EXPECT_EQ((LinkPlace{blue->X, blue->Y}), FirstLinkPlace);
+}
+
+TEST_F(ImportTest, AHundredApplicationsOnAnAlmostFullDesktopAreEachFoundAndStartedByKeys) {
+  const char* const categories[] = {"Office;WordProcessor;", "Graphics;", "Game;", "Utility;",
+                                    "Network;WebBrowser;",   ""};
+  for (int i = 0; i < 100; ++i) {
+    const std::string n = std::to_string(1000 + i).substr(1);
+    std::string entry = "Name=App " + n;
+    entry += "\nExec=app" + n;
+    entry += "\nCategories=" + std::string(categories[i % 6]) + '\n';
+    WriteEntry(tempRoot, "app" + n + ".desktop", entry);
+  }
+  // 28 of the 30 places taken.
+  std::vector<LinkRecord> taken;
+  for (int x = FirstLinkPlace.x; x <= LastLinkPlace.x; x += LinkColumnStep) {
+    for (int y = FirstLinkPlace.y; y <= LastLinkPlace.y; y += LinkRowStep) {
+      if (taken.size() < 28) {
+        taken.push_back(MakeLink("Taken", static_cast<int16_t>(x), static_cast<int16_t>(y)));
+      }
+    }
+  }
+  ShowDesktop(taken);
+  desk.links.push_back(MakeLink("Unnamed link", static_cast<int16_t>(NewLinkPlace.x),
+                                static_cast<int16_t>(NewLinkPlace.y)));
+  // Every application of the list picked, one by one.
+  std::string pick = "key m\n";
+  for (int i = 0; i < 103; ++i) pick += "key Space\nkey Down\n";
+  Script(pick + "key Enter");
+  ASSERT_EQ(Add(), true);
+
+  const std::vector<LinkRecord> desktop = ReadLinkFile();
+  const LinksFound found = WalkFrom(desktop);
+  EXPECT_TRUE(found.overlaps.empty()) << found.overlaps.front();
+  for (int i = 0; i < 100; ++i) {
+    const std::string name = "App " + std::to_string(1000 + i).substr(1);
+    const auto it = found.where.find(name);
+    ASSERT_NE(it, found.where.end()) << name;
+    EXPECT_EQ(it->second.size(), 1u) << name;
+  }
+  EXPECT_EQ(found.where.at("App 000")[0], "");  // the free place left on the desktop
+  EXPECT_EQ(found.where.at("App 005")[0], "/Applications/Other");
+  EXPECT_EQ(found.where.at("App 099")[0], "/Applications/Accessories");
+
+  // Found and started with the keyboard alone: the group "Applications" is
+  // the last link (Shift+Tab), its first category group the first (Tab), and
+  // in it the first application.
+  Script("key ShiftTab\nkey Enter\nkey o\nkey Tab\nkey Enter\nkey o\nkey Tab\nkey Enter\nkey o");
+  EXPECT_EQ(Run([] { RunDesktop(); }), 2);
+  EXPECT_NE(ReadText("DATA\\TEMP\\RUN.BAT").find(".desktop"), std::string::npos);
 }

@@ -43,7 +43,7 @@ TEST_P(QuickClickTest, TwentyMoveAndClickActionsAllAct) {
 
   const MenuBarLayout bar = LayoutMenuBar();
   const AboutLayout about = LayoutAbout();
-  const LinkEditorLayout editor = LayoutLinkEditor(0);
+  const LinkEditorLayout editor = LayoutLinkEditor(LinkEditorMode::Customize);
   auto middle = [](const RectRecord& r) {
     return std::pair<int, int>{r.x + r.width / 2, r.y + r.height / 2};
   };

@@ -38,7 +38,7 @@ class ConfigTest : public DeskTest {
  protected:
   void SetUp() override {
     DeskTest::SetUp();
-    InstallAccessories(BuiltInAccessories(), DrawLinks);
+    InstallAccessories(BuiltInAccessories());
     ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "EDITOR"),
                  MakeLink("Games", 40, 140, "GAMES.BAT", "C:\\GAMES\\", "GAME")});
     SaveScreen("DESKTOP");
@@ -49,8 +49,8 @@ class ConfigTest : public DeskTest {
   std::vector<uint8_t> Repainted() {
     const std::vector<uint8_t> now = Pixels();
     FillBox(0, 0, 639, 479, ThemeColors.ClrDesktop);
-    DrawLinks();
-    const std::vector<uint8_t> painted = Pixels();
+    desk.Draw();
+    std::vector<uint8_t> painted = Pixels();
     PasteScreen(now);
     return painted;
   }
@@ -61,7 +61,7 @@ class ConfigTest : public DeskTest {
   static bool BoxShows(const std::vector<uint8_t>& picture, TextBoxRecord box,
                        const std::string& text) {
     const std::vector<uint8_t> now(TheCanvas().pixels.begin(), TheCanvas().pixels.end());
-    DrawTextBox(box, text, 0);
+    DrawTextBox(box, text);
     bool same = true;
     for (int y = box.y; y <= box.y + box.height; ++y) {
       for (int x = box.x; x <= box.x + box.width; ++x) {
@@ -73,6 +73,9 @@ class ConfigTest : public DeskTest {
   }
 
   std::vector<uint8_t> before;
+  // What the last settings page run directly returned: whether it changed
+  // how the desktop looks.
+  bool pageChangedLook = false;
 };
 
 // ---- The hub ---------------------------------------------------------------
@@ -100,10 +103,10 @@ TEST_F(ConfigTest, EveryPageOpenedAndCancelledGivesTheDesktopBack) {
   const std::string settings = ReadText(Paths::TarvoCfg) + ReadText(Paths::DesktopCfg);
   for (const std::string& script : cases) {
     Script(script);
-    EXPECT_EQ(Run([] { RunAccessory("CONFIG"); }), -1) << script;
+    EXPECT_EQ(Run([this] { RunAccessory("CONFIG", "", &backdrop); }), -1) << script;
     EXPECT_EQ(Headless().NextEvent(), Headless().EventCount()) << script;
     EXPECT_EQ(ScreenDiff(Pixels(), before), "") << script;
-    EXPECT_EQ(DesktopDirty, 0) << script;
+    EXPECT_FALSE(desk.lookChanged) << script;
   }
   EXPECT_EQ(ReadText(Paths::TarvoCfg) + ReadText(Paths::DesktopCfg), settings);
 }
@@ -111,13 +114,14 @@ TEST_F(ConfigTest, EveryPageOpenedAndCancelledGivesTheDesktopBack) {
 TEST_F(ConfigTest, HubScreen) {
   const size_t shown = Snap("config-hub");
   Script("key c");
-  ASSERT_EQ(Run([] { RunAccessory("CONFIG"); }), -1);
+  ASSERT_EQ(Run([this] { RunAccessory("CONFIG", "", &backdrop); }), -1);
   const std::vector<uint8_t> s = Snapped(shown);
   ASSERT_FALSE(s.empty());
   const HubLayout l = LayoutHub();
   EXPECT_EQ(l.window.x, 115);
   EXPECT_EQ(l.window.y, 118);
-  for (const ButtonRecord& picture : l.pictures) {
+  for (int i = 0; i < l.pages; ++i) {
+    const ButtonRecord& picture = l.pictures[i];
     // Raised, its face left as the window's, with an icon inside.
     EXPECT_EQ(Pixel(s, picture.x, picture.y), 15);
     EXPECT_EQ(Pixel(s, picture.x + 46, picture.y + 46), 0);
@@ -131,9 +135,9 @@ TEST_F(ConfigTest, HubScreen) {
 
 TEST_F(ConfigTest, ASavedThemeRepaintsTheDesktopAtEveryLaterClose) {
   Script("key t\nkey Right\nkey s\nkey c");
-  ASSERT_EQ(Run([] { RunAccessory("CONFIG"); }), -1);
+  ASSERT_EQ(Run([this] { RunAccessory("CONFIG", "", &backdrop); }), -1);
   EXPECT_EQ(ReadSetting(Setting::ThemeFile), "Forest");
-  EXPECT_EQ(DesktopDirty, -1);
+  EXPECT_TRUE(desk.lookChanged);
   EXPECT_EQ(ThemeColors.ClrDesktop, 2);
   EXPECT_EQ(ScreenDiff(Pixels(), Repainted()), "");
   ReviewShot("config-forest-desktop");
@@ -142,7 +146,7 @@ TEST_F(ConfigTest, ASavedThemeRepaintsTheDesktopAtEveryLaterClose) {
   FillBox(300, 300, 400, 400, 12);
   SaveScreen("DESKTOP");
   Script("key o\nkey c\nkey c");
-  ASSERT_EQ(Run([] { RunAccessory("CONFIG"); }), -1);
+  ASSERT_EQ(Run([this] { RunAccessory("CONFIG", "", &backdrop); }), -1);
   EXPECT_EQ(ScreenDiff(Pixels(), Repainted()), "");
 }
 
@@ -155,7 +159,7 @@ class ThemeSelectorTest : public ConfigTest {
   std::string Select(const std::string& stored, const std::string& script) {
     SetSetting("TARVO.CFG", "ThemeFile", stored);
     Script(script);
-    EXPECT_EQ(Run(ThemeSelector), -1) << script;
+    EXPECT_EQ(Run([this] { pageChangedLook = ThemeSelector(); }), -1) << script;
     return ReadSetting(Setting::ThemeFile);
   }
 };
@@ -178,9 +182,9 @@ TEST_F(ThemeSelectorTest, StepsWrapAndSaveTheListedName) {
       {"Nowhere", "key s", "Contrast"},  // an unlisted name selects the first
   };
   for (const Case& c : cases) {
-    DesktopDirty = 0;
+    pageChangedLook = false;
     EXPECT_EQ(Select(c.stored, c.script), c.saved) << c.stored << ": " << c.script;
-    EXPECT_EQ(DesktopDirty, -1);
+    EXPECT_TRUE(pageChangedLook);
   }
 }
 
@@ -232,10 +236,10 @@ TEST_F(ThemeSelectorTest, CancelAfterBrowsingChangesNothing) {
   for (const std::string& script : {std::string("key Right\nkey Right\nkey c"),
                                     std::string("key Left\nkey Esc"), ClickLine(l.cancel)}) {
     Script(script);
-    ASSERT_EQ(Run(ThemeSelector), -1);
+    ASSERT_EQ(Run([this] { pageChangedLook = ThemeSelector(); }), -1);
     EXPECT_EQ(ReadText(Paths::TarvoCfg), settings);
     EXPECT_EQ(std::memcmp(&ThemeColors, &colours, sizeof colours), 0) << script;
-    EXPECT_EQ(DesktopDirty, 0);
+    EXPECT_FALSE(pageChangedLook);
   }
 }
 
@@ -263,7 +267,7 @@ TEST_F(ThemeSelectorTest, EachShippedThemePreviewsInItsOwnColours) {
     SetSetting("TARVO.CFG", "ThemeFile", t.name);
     const size_t shown = Snap(std::string("config-theme-") + t.name);
     Script("key Esc");
-    ASSERT_EQ(Run(ThemeSelector), -1);
+    ASSERT_EQ(Run([this] { pageChangedLook = ThemeSelector(); }), -1);
     const std::vector<uint8_t> s = Snapped(shown);
     ASSERT_FALSE(s.empty());
     const ThemeColorSet theme = ReadThemeFile(t.name).colours;
@@ -295,7 +299,7 @@ TEST_F(ThemeSelectorTest, NoThemeFilesShowsAnErrorAndCloses) {
   }
   Snap("config-no-themes");
   EXPECT_EQ(Select("Default", "key Enter"), "Default");
-  EXPECT_EQ(DesktopDirty, 0);
+  EXPECT_FALSE(pageChangedLook);
 }
 
 TEST_F(ThemeSelectorTest, LoadThemeFileTakesTheExtensionInAnyCase) {
@@ -467,36 +471,37 @@ TEST_F(AssociationTest, PageAndMessageScreens) {
 
 class OtherSettingsTest : public ConfigTest {
  protected:
-  // The seven stored values in table order.
+  // The page's settings in its table order.
+  static constexpr const SettingKey* PageSettings[OptionCount] = {
+      &Setting::ShowLinkDescriptions, &Setting::ShowLinkTargetFiles, &Setting::LinkMenuOnLeftClick,
+      &Setting::ConfirmLinkDelete,    &Setting::Animations,          &Setting::ConfirmExit,
+      &Setting::GreyOutOnMsgBox,      &Setting::TodaysHabits};
+  // The eight stored values in table order.
   std::vector<std::string> Stored() {
     std::vector<std::string> values;
-    for (const SettingKey* s :
-         {&Setting::ShowLinkDescriptions, &Setting::ShowLinkTargetFiles,
-          &Setting::LinkMenuOnLeftClick, &Setting::ConfirmLinkDelete, &Setting::Animations,
-          &Setting::ConfirmExit, &Setting::GreyOutOnMsgBox}) {
-      values.push_back(ReadSetting(*s));
-    }
+    for (const SettingKey* s : PageSettings) values.push_back(ReadSetting(*s));
     return values;
   }
   std::vector<std::string> Saved(const std::string& script) {
     Script(script);
-    EXPECT_EQ(Run(OtherSettings), -1) << script;
+    EXPECT_EQ(Run([this] { pageChangedLook = OtherSettings(); }), -1) << script;
     return Stored();
   }
   using Values = std::vector<std::string>;
 };
 
-TEST_F(OtherSettingsTest, WithoutFilesSixAreOnAndAllSevenAreWrittenInOrder) {
+TEST_F(OtherSettingsTest, WithoutFilesSixAreOnAndAllEightAreWrittenInOrder) {
   fs::remove(Host(Paths::TarvoCfg));
   fs::remove(Host(Paths::DesktopCfg));
   Snap("config-other-defaults");
-  EXPECT_EQ(Saved("key s"), (Values{"1", "1", "1", "1", "1", "1", "0"}));
+  EXPECT_EQ(Saved("key s"), (Values{"1", "1", "1", "1", "1", "1", "0", "0"}));
   EXPECT_EQ(ReadText(Paths::DesktopCfg),
             "$ShowLinkDescriptions,\"1\"\r\n$ShowLinkTargetFiles,\"1\"\r\n"
             "$LinkMenuOnLeftClick,\"1\"\r\n$ConfirmLinkDelete,\"1\"\r\n");
   EXPECT_EQ(ReadText(Paths::TarvoCfg),
-            "$Animations,\"1\"\r\n$ConfirmExit,\"1\"\r\n$GreyOutOnMsgbox,\"0\"\r\n");
-  EXPECT_EQ(DesktopDirty, 0);
+            "$Animations,\"1\"\r\n$ConfirmExit,\"1\"\r\n"
+            "$GreyOutOnMsgbox,\"0\"\r\n$TodaysHabits,\"0\"\r\n");
+  EXPECT_FALSE(pageChangedLook);
 }
 
 TEST_F(OtherSettingsTest, OnlyAValueOfOneIsChecked) {
@@ -507,34 +512,26 @@ TEST_F(OtherSettingsTest, OnlyAValueOfOneIsChecked) {
   const Case cases[] = {{"2", "0"},   {"yes", "0"}, {"1.0", "1"},
                         {"1.2", "1"}, {" 1", "1"},  {"0.5", "0"}};
   for (const Case& c : cases) {
-    for (const char* key : {"Animations", "ConfirmExit", "GreyOutOnMsgBox"}) {
+    for (const char* key : {"Animations", "ConfirmExit", "GreyOutOnMsgBox", "TodaysHabits"}) {
       SetSetting("TARVO.CFG", key, c.stored);
     }
     const Values saved = Saved("key s");
-    EXPECT_EQ(saved[4], c.saved) << c.stored;
-    EXPECT_EQ(saved[5], c.saved) << c.stored;
-    EXPECT_EQ(saved[6], c.saved) << c.stored;
+    for (size_t i = 4; i < saved.size(); ++i) EXPECT_EQ(saved[i], c.saved) << c.stored << i;
   }
 }
 
 TEST_F(OtherSettingsTest, EachHotKeyAndEachClickTogglesItsSetting) {
   const OtherSettingsLayout l = LayoutOtherSettings();
-  const char* const keys = "dtmraxg";
+  const char* const keys = "dtmraxgh";
   for (int i = 0; i < OptionCount; ++i) {
     for (const std::string& toggle : {std::string("key ") + keys[i], ClickLine(l.boxes[i])}) {
-      for (int k = 0; k < OptionCount; ++k) {
-        // The grey-out flag starts on, so that every flag goes from 1 to 0.
-        const SettingKey* s[] = {&Setting::ShowLinkDescriptions, &Setting::ShowLinkTargetFiles,
-                                 &Setting::LinkMenuOnLeftClick,  &Setting::ConfirmLinkDelete,
-                                 &Setting::Animations,           &Setting::ConfirmExit,
-                                 &Setting::GreyOutOnMsgBox};
-        WriteSetting(*s[k], "1");
-      }
-      DesktopDirty = 0;
+      // The grey-out and habits flags start on, so that every flag goes from 1 to 0.
+      for (const SettingKey* s : PageSettings) WriteSetting(*s, "1");
+      pageChangedLook = false;
       Values expected(OptionCount, "1");
       expected[i] = "0";
       EXPECT_EQ(Saved(toggle + "\nkey s"), expected) << toggle;
-      EXPECT_EQ(DesktopDirty, i <= 1 ? -1 : 0) << toggle;
+      EXPECT_EQ(pageChangedLook, i <= 1) << toggle;
     }
   }
 }
@@ -544,11 +541,11 @@ TEST_F(OtherSettingsTest, TargetsAreInertWhileDescriptionsAreOff) {
   SetSetting("DESKTOP.CFG", "ShowLinkDescriptions", "0");
   Snap("config-other-greyed");
   EXPECT_EQ(Saved("key t\n" + ClickLine(l.boxes[1]) + "key s")[1], "1");
-  EXPECT_EQ(DesktopDirty, 0);
+  EXPECT_FALSE(pageChangedLook);
   // Descriptions off and on again: targets kept, and live again.
   SetSetting("DESKTOP.CFG", "ShowLinkDescriptions", "1");
   EXPECT_EQ(Saved("key d\nkey t\nkey d\nkey t\nkey s"),
-            (Values{"1", "0", "1", "1", "0", "1", "0"}));
+            (Values{"1", "0", "1", "1", "0", "1", "0", "0"}));
 }
 
 TEST_F(OtherSettingsTest, TurningDescriptionsOffGreysTargetsAsTheyOpenGreyed) {
@@ -557,11 +554,11 @@ TEST_F(OtherSettingsTest, TurningDescriptionsOffGreysTargetsAsTheyOpenGreyed) {
   Script("key d");
   const size_t toggled = Mark();
   Script("key Esc");
-  ASSERT_EQ(Run(OtherSettings), -1);
+  ASSERT_EQ(Run([this] { pageChangedLook = OtherSettings(); }), -1);
   SetSetting("DESKTOP.CFG", "ShowLinkDescriptions", "0");
   const size_t opened = Mark();
   Script("key Esc");
-  ASSERT_EQ(Run(OtherSettings), -1);
+  ASSERT_EQ(Run([this] { pageChangedLook = OtherSettings(); }), -1);
   const std::vector<uint8_t> a = Snapped(toggled), b = Snapped(opened);
   ASSERT_FALSE(a.empty());
   // The face blanked in the window colour, the label grey, no mark.
@@ -578,12 +575,12 @@ TEST_F(OtherSettingsTest, CancelWritesNothingButDescriptionsStillMarkTheDesktop)
   Snap("config-other");
   EXPECT_EQ(Saved("key m\nkey x\nkey d\n" + ClickLine(l.cancel))[0], "1");
   EXPECT_EQ(ReadText(Paths::TarvoCfg) + ReadText(Paths::DesktopCfg), settings);
-  EXPECT_EQ(DesktopDirty, -1);
+  EXPECT_TRUE(pageChangedLook);
   // Through the hub the desktop is repainted.
   Script("key o\nkey d\nkey c\nkey c");
   FillBox(300, 300, 400, 400, 12);
   SaveScreen("DESKTOP");
-  ASSERT_EQ(Run([] { RunAccessory("CONFIG"); }), -1);
+  ASSERT_EQ(Run([this] { RunAccessory("CONFIG", "", &backdrop); }), -1);
   EXPECT_EQ(ScreenDiff(Pixels(), Repainted()), "");
 }
 
@@ -600,7 +597,7 @@ TEST_F(OtherSettingsTest, ASavedGreyOutGreysTheNextMessageBox) {
 
 TEST_F(OtherSettingsTest, SavedTargetsOffShowOnTheRepaintedDesktop) {
   Script("key o\nkey t\nkey s\nkey c");
-  ASSERT_EQ(Run([] { RunAccessory("CONFIG"); }), -1);
+  ASSERT_EQ(Run([this] { RunAccessory("CONFIG", "", &backdrop); }), -1);
   EXPECT_EQ(ReadSetting(Setting::ShowLinkTargetFiles), "0");
   // The "edit.exe" target line under the first caption is gone.
   EXPECT_EQ(CountColour(Pixels(), 78, 78, 140, 92, ThemeColors.ClrDesktopText), 0);

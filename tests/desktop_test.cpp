@@ -21,6 +21,7 @@
 #include "LinkMenu.h"
 #include "Links.h"
 #include "Settings.h"
+#include "SettingsTable.h"
 #include "Text.h"
 #include "Theme.h"
 
@@ -66,6 +67,8 @@ class DesktopTest : public ShellTest {
     return text.substr(start, text.find("\r\n", start) - start);
   }
   void RemoveBatch() { std::remove(Host(RunBatch).c_str()); }
+  // A page of links for the drawing tests.
+  LinkPage desk;
   // Pixels of the desktop in a rectangle that differ from the desktop colour.
   int NonDesktopPixels(int x1, int y1, int x2, int y2) const {
     int n = 0;
@@ -280,8 +283,6 @@ TEST_F(DesktopTest, AddLinkWithEitherLetterAndCancelLeavesEverythingAsItWas) {
     const std::vector<uint8_t> before = Pixels();
     Start({Link("A", 20, 40)});
     EXPECT_EQ(RunDesktopWith(std::string("key Tab\nkey ") + key + "\nkey Esc"), 3);
-    EXPECT_EQ(LinkTable.size(), 1u);
-    EXPECT_EQ(FieldText(LinkTable[0].Description), "A");
     EXPECT_EQ(ReadText(LinkFile), file);
     EXPECT_TRUE(Pixels() == before) << "the screen changed";
   }
@@ -292,17 +293,20 @@ TEST_F(DesktopTest, AddLinkConfirmedSavesTheDefaultLink) {
     SCOPED_TRACE(key);
     Start({});
     EXPECT_EQ(RunDesktopWith(std::string("key ") + key + "\nkey Enter"), 3);
-    ASSERT_EQ(LinkTable.size(), 1u);
-    const LinkRecord& link = LinkTable[0];
+    const std::vector<LinkRecord> saved = ParseLinks(ReadText(LinkFile));
+    ASSERT_EQ(saved.size(), 1u);
+    const LinkRecord& link = saved[0];
     EXPECT_EQ(FieldText(link.Description), "Unnamed link");
     EXPECT_EQ(FieldText(link.Image), "PROGRAM");
     EXPECT_EQ(FieldText(link.Program), "");
-    EXPECT_EQ(int{link.X}, 25);
-    EXPECT_EQ(int{link.Y}, 53);
+    EXPECT_EQ(int{link.X}, NewLinkPlace.x);
+    EXPECT_EQ(int{link.Y}, NewLinkPlace.y);
     EXPECT_EQ(int{link.PauseAfter}, 0);
     EXPECT_EQ(ReadText(LinkFile).size(), 2 + sizeof(LinkRecord));
     // The new link is drawn on the desktop.
-    EXPECT_GT(NonDesktopPixels(25, 53, 56, 84), 0);
+    EXPECT_GT(
+        NonDesktopPixels(NewLinkPlace.x, NewLinkPlace.y, NewLinkPlace.x + 31, NewLinkPlace.y + 31),
+        0);
   }
 }
 
@@ -337,9 +341,9 @@ class LinkDrawingTest : public DesktopTest {
  protected:
   // Draws a link alone on the desktop colour and returns the screen.
   std::vector<uint8_t> Drawn(const LinkRecord& link) {
-    LinkTable = {link};
+    desk.links = {link};
     FillBox(0, 0, 639, 479, ThemeColors.ClrDesktop);
-    DrawLinks();
+    desk.Draw();
     return Pixels();
   }
   // The expected picture: the icon, then texts (x, y, font) in the desktop
@@ -388,6 +392,12 @@ TEST_F(LinkDrawingTest, CaptionsBesideTheIconWithTheTargetBelow) {
   }
   Drawn(program);
   ReviewShot("desktop_caption_beside");
+  // With today's habits the target shows in the case it is stored in.
+  WriteSetting(Setting::TodaysHabits, "1");
+  SetField(program.Program, "Notes/Quarterly Report.TXT");
+  EXPECT_TRUE(Drawn(program) ==
+              Expected(program, {{FieldText(program.Description), 138, 204, Font::Heading},
+                                 {"Notes/Quarterly Report.TXT", 138, 218, Font::Normal}}));
 }
 
 TEST_F(LinkDrawingTest, CentredCaptionsRoundHalvesToEven) {
@@ -428,8 +438,8 @@ TEST_F(LinkDrawingTest, TheEmptyTableIsDrawnAsNothing) {
   FillBox(0, 0, 639, 479, ThemeColors.ClrDesktop);
   const std::vector<uint8_t> empty = Pixels();
   for (const LinkRecord& first : {LinkRecord{}, blankImage}) {
-    LinkTable = {first, Link("Second", 300, 300)};
-    DrawLinks();
+    desk.links = {first, Link("Second", 300, 300)};
+    desk.Draw();
     EXPECT_TRUE(Pixels() == empty);
   }
 }
@@ -511,7 +521,6 @@ TEST_F(FullDesktopTest, AddLinkOnAFullDesktopSaysSoAndAddsNothing) {
   Script("key Enter");
   const size_t after = Mark();
   ASSERT_EQ(Run([] { RunDesktop(); }), 3);
-  EXPECT_EQ(LinkTable.size(), MaxLinks);
   EXPECT_EQ(LinkFileBytes(), file);
   // A box stood in the middle of the screen and was gone after Enter.
   ASSERT_FALSE(Snapped(message).empty());
@@ -523,10 +532,10 @@ TEST_F(FullDesktopTest, AddLinkOnAFullDesktopSaysSoAndAddsNothing) {
 TEST_F(FullDesktopTest, TheLastOfMoreLinksThanTheCountCanHoldIsRemoved) {
   WriteManyLinks(MaxLinks + 2);
   SetSetting("DESKTOP.CFG", "ConfirmLinkDelete", "0");
-  LoadLinks();
-  ASSERT_EQ(LinkTable.size(), MaxLinks);
+  desk.Load();
+  ASSERT_EQ(desk.links.size(), MaxLinks);
   Script("key r");
-  ASSERT_EQ(Run([] { LinkMenu(LinkTable.size() - 1, 56, 76); }), -1);
+  ASSERT_EQ(Run([&] { LinkMenu(desk, desk.links.size() - 1, 56, 76); }), -1);
   EXPECT_EQ(ParseLinks(LinkFileBytes()).size(), MaxLinks - 1);
-  EXPECT_EQ(LinkTable.size(), MaxLinks - 1);
+  EXPECT_EQ(desk.links.size(), MaxLinks - 1);
 }

@@ -13,6 +13,7 @@
 
 #include "Applications.h"
 #include "Dos.h"
+#include "FileLink.h"
 #include "Fixture.h"
 #include "Launch.h"
 #include "OuterLoop.h"
@@ -93,6 +94,7 @@ TEST(DesktopEntryTest, KeysOfTheEntryGroupAreReadWithTheirEscapes) {
       "Terminal=true\r\n"
       "OnlyShowIn=GNOME;X\\;Y;\r\n"
       "NotShowIn=KDE\r\n"
+      "Categories=Utility;TextEditor;\r\n"
       "Name=Second\r\n"
       "\r\n"
       "[Desktop Action New]\r\n"
@@ -106,6 +108,7 @@ TEST(DesktopEntryTest, KeysOfTheEntryGroupAreReadWithTheirEscapes) {
   EXPECT_TRUE(entry.terminal);
   EXPECT_EQ(entry.onlyShowIn, std::vector<std::string>({"GNOME", "X;Y"}));
   EXPECT_EQ(entry.notShowIn, std::vector<std::string>({"KDE"}));
+  EXPECT_EQ(entry.categories, std::vector<std::string>({"Utility", "TextEditor"}));
   EXPECT_FALSE(entry.noDisplay);
   EXPECT_FALSE(Parse("[Desktop Entry]\nType=Application\nName=A\nExec=a\nTerminal=1\n").terminal);
 }
@@ -310,7 +313,9 @@ TEST_F(ApplicationsTest, AGraphicalProgramStartsOnItsOwnAndTheLoopGoesOnAtOnce) 
   std::string lock;
   std::getline(in, lock);
   EXPECT_EQ(lock, "closed");
-  EXPECT_EQ(args, "--name|Viewer|my picture;rm x.png|$HOME|");
+  // The file is named by its whole path: the program runs in the entry's
+  // Path, where the name alone would lead elsewhere.
+  EXPECT_EQ(args, "--name|Viewer|" + tempRoot + "/C/my picture;rm x.png|$HOME|");
   EXPECT_EQ(dir, tempRoot + "/work dir");
   EXPECT_EQ(output, "/dev/null");
   EXPECT_NE(std::stol(session), static_cast<long>(getsid(0)));
@@ -330,7 +335,7 @@ TEST_F(ApplicationsTest, ATerminalProgramRunsHereAndIsWaitedFor) {
   // Through the hand-off, with the pause the link asks for.
   std::string program = "tool.desktop", parameters, path = "C:\\TARVO\\DATA\\";
   int16_t pause = -1;
-  ASSERT_EQ(Run([&] { LaunchProgram(program, parameters, path, pause); }), 2);
+  ASSERT_EQ(Run([&] { LaunchProgram({program, {}, parameters, path, pause == -1}); }), 2);
   const std::string batch = ReadText("DATA\\TEMP\\RUN.BAT");
   EXPECT_NE(batch.find("tool.desktop\r\nPAUSE\r\n"), std::string::npos) << batch;
   RunBatchText(batch, report);
@@ -346,5 +351,51 @@ TEST_F(ApplicationsTest, AnEntryThatCannotStartIsReportedAndPauses) {
     EXPECT_EQ(RunBatchLine(line, report, &mustPause), 127) << line;
     EXPECT_TRUE(mustPause) << line;
     EXPECT_NE(report.str().find("Cannot start"), std::string::npos) << report.str();
+  }
+}
+
+// A .desktop file opened from the file browser starts as an application only
+// when it is one the desktop would start (executable, or in an application
+// folder); a plain document of that name opens as a document, never as the
+// installed entry that has its name for an id. An imported link's id still
+// starts its entry.
+TEST_F(ApplicationsTest, OnlyALinkMadeFromAnEntryStartsOne) {
+  const std::string record = tempRoot + "/record";
+  Program("installed", "echo installed \"$@\" >> " + record + "\n");
+  Program("own", "echo own >> " + record + "\n");
+  Program("xdg-open", "echo opened \"$@\" >> " + record + "\n");
+  const std::string entry = "Type=Application\nName=X\nTerminal=true\nExec=";
+  Entry("sys1", "notes.desktop", entry + "installed\n");
+  Entry("home", "mine.desktop", entry + "own\n");
+  const std::string docs = tempRoot + "/C/DOCS";
+  fs::create_directories(docs);
+  std::ofstream(docs + "/notes.desktop") << "[Desktop Entry]\n" << entry << "own\n";
+  std::ofstream(docs + "/tool.desktop") << "[Desktop Entry]\n" << entry << "own\n";
+  chmod((docs + "/tool.desktop").c_str(), 0755);
+  struct Case {
+    std::string file;  // a host file opened as the browser does, or an id
+    std::string ran;
+  } cases[] = {
+      {docs + "/notes.desktop", "opened " + docs + "/notes.desktop\n"},
+      {docs + "/tool.desktop", "own\n"},
+      {tempRoot + "/home/applications/mine.desktop", "own\n"},
+      {"notes.desktop", "installed\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::remove(record);
+    LaunchRequest request{c.file, {}, "", "", false};
+    if (c.file[0] == '/') {
+      std::string error;
+      const std::optional<FileLinkFields> fields = LinkFieldsForFile(c.file, error);
+      ASSERT_TRUE(fields) << error;
+      request.program = fields->program;
+      request.path = fields->path;
+    }
+    ASSERT_EQ(Run([&] { LaunchProgram(request); }), 2);
+    std::ostringstream report;
+    RunBatchText(ReadText("DATA\\TEMP\\RUN.BAT"), report);
+    EXPECT_EQ(report.str(), "");
+    EXPECT_EQ(ReadHostFile(record), c.ran);
   }
 }

@@ -61,7 +61,11 @@ class DialogTest : public WidgetTest {
     return answer;
   }
 
-  // Runs the input box; its result, or nothing when the script ran out.
+  // What RunInputBox gives for a cancelled box.
+  static inline const std::string Cancelled = "(cancelled)";
+
+  // Runs the input box; its text, Cancelled, or nothing when the script ran
+  // out.
   std::optional<std::string> RunInputBox(const std::string& script,
                                          const std::string& defaultText = "C:\\",
                                          const std::string& icon = "RUNPROG") {
@@ -69,8 +73,10 @@ class DialogTest : public WidgetTest {
     ResetMouseDriver();
     Script(script);
     std::string result = "unset";
-    const int code =
-        Run([&] { result = InputBox("Run a program", "Program to start:", icon, defaultText); });
+    const int code = Run([&] {
+      result =
+          InputBox("Run a program", "Program to start:", icon, defaultText).value_or(Cancelled);
+    });
     if (code == 3) return std::nullopt;
     EXPECT_EQ(code, -1);
     return result;
@@ -194,8 +200,8 @@ TEST_F(DialogTest, MessageBoxFaceOverTheScreen) {
   ImageRecord icon = layout.icon;
   DrawImage(icon);
   ButtonRecord yes = layout.first, no = layout.second;
-  DrawButton(yes, 0);
-  DrawButton(no, 0);
+  DrawButton(yes);
+  DrawButton(no);
   const int ink = ThemeColors.ClrWindowText;
   DrawText("Heading", x + 56, y + 33, ink, Font::Heading);
   DrawText("The link was saved.", x + 56, y + 50, ink, Font::Normal);
@@ -289,9 +295,10 @@ TEST_F(DialogTest, ScreenRestoredExactly) {
     EXPECT_EQ(ScreenDiff(Pixels(), before), "") << grey;
     EXPECT_EQ(RunInputBox("key n\ntype EDIT.EXE\nkey Enter\nkey o"), "C:\\EDIT.EXE");
     EXPECT_EQ(ScreenDiff(Pixels(), before), "") << grey;
-    EXPECT_EQ(RunInputBox("key n\ntype EDIT.EXE\nkey Esc\nkey Esc"), "");
+    EXPECT_EQ(RunInputBox("key n\ntype EDIT.EXE\nkey Esc\nkey Esc"), Cancelled);
     EXPECT_EQ(ScreenDiff(Pixels(), before), "") << grey;
-    EXPECT_EQ(RunInputBox("key n\ntype a long command line that scrolls\nkey Enter\nkey c"), "");
+    EXPECT_EQ(RunInputBox("key n\ntype a long command line that scrolls\nkey Enter\nkey c"),
+              Cancelled);
     EXPECT_EQ(ScreenDiff(Pixels(), before), "") << grey;
     EXPECT_TRUE(Exists("DATA\\TEMP\\INPUTBOX.RED"));
   }
@@ -376,9 +383,9 @@ TEST_F(DialogTest, InputBoxFaceOverTheScreen) {
     std::copy(before.begin(), before.end(), TheCanvas().pixels.begin());
     InputBoxLayout l = LayoutInputBox("Program to start:", icon);
     DrawWindow(l.window);
-    DrawButton(l.ok, 0);
-    DrawButton(l.cancel, 0);
-    DrawTextBox(l.textBox, "C:\\GAMES", 0);
+    DrawButton(l.ok);
+    DrawButton(l.cancel);
+    DrawTextBox(l.textBox, "C:\\GAMES");
     EXPECT_EQ(l.textBox.height, 19);
     if (!icon.empty()) DrawImage(l.icon);
     const int ink = ThemeColors.ClrWindowText;
@@ -409,24 +416,26 @@ TEST_F(DialogTest, InputBoxChoosingAndEditing) {
       {"o confirms", "key o", "C:\\"},
       {"O confirms", "key O", "C:\\"},
       {"Enter confirms", "key Enter", "C:\\"},
-      {"c cancels", "key c", ""},
-      {"Escape cancels", "key Esc", ""},
+      {"c cancels", "key c", Cancelled},
+      {"Escape cancels", "key Esc", Cancelled},
       {"other keys do nothing", "key x\nkey Space\nkey Down\nkey Tab", open},
       {"o and c are typed while editing", "key n\ntype oc\nkey Enter\nkey o", "C:\\oc"},
       {"N starts editing too", "key N\ntype x\nkey Enter\nkey Enter", "C:\\x"},
       {"Enter ends editing only", "key n\ntype x\nkey Enter", open},
       {"Escape restores the text", "key n\ntype xyz\nkey Esc\nkey o", "C:\\"},
-      {"Escape twice cancels", "key n\ntype xyz\nkey Esc\nkey Esc", ""},
+      {"Escape twice cancels", "key n\ntype xyz\nkey Esc\nkey Esc", Cancelled},
       {"edit again", "key n\ntype a\nkey Enter\nkey n\ntype b\nkey Enter\nkey o", "C:\\ab"},
       {"Backspace", "key n\nkey Backspace\nkey Backspace\nkey Backspace\ntype D:\nkey Enter\nkey o",
        "D:"},
       {"click OK", "click " + ok, "C:\\"},
-      {"click Cancel", "click " + cancel, ""},
+      {"click Cancel", "click " + cancel, Cancelled},
       {"click into the box", "click " + inBox + "\ntype z\nkey Enter\nkey o", "C:\\z"},
       {"click OK while editing", "key n\ntype ab\nclick " + ok, "C:\\ab"},
-      {"click Cancel while editing", "key n\ntype ab\nclick " + cancel, ""},
+      {"click Cancel while editing", "key n\ntype ab\nclick " + cancel, Cancelled},
       {"click outside while editing", "key n\ntype ab\nclick " + outside + "\nkey o", "C:\\ab"},
       {"right click on OK", "rclick " + ok, open},
+      {"an emptied text is confirmed, not cancelled",
+       "key n\nkey Backspace\nkey Backspace\nkey Backspace\nkey Enter\nkey o", ""},
   };
   for (const InputCase& e : cases) EXPECT_EQ(RunInputBox(e.script), e.result) << e.name;
 }
@@ -465,11 +474,11 @@ TEST_F(DialogTest, PointerVisibleAgainAfterEveryRoutine) {
   const Case cases[] = {
       {"window", "", 0, [&] { DrawWindow(window); }},
       {"frame", "", 0, [&] { DrawFrame(window, 15, 8); }},
-      {"button", "", 0, [&] { DrawButton(button, -1); }},
+      {"button", "", 0, [&] { DrawButton(button, true); }},
       {"button click", ClickLine(button), 2, [&] { ButtonClicked(button); }},
       {"check box", "", 0, [&] { DrawCheckBox(box); }},
       {"check box click", ClickLine(box), 2, [&] { CheckBoxClicked(box); }},
-      {"text box", "", 0, [&] { DrawTextBox(text, "a long text that scrolls", -1); }},
+      {"text box", "", 0, [&] { DrawTextBox(text, "a long text that scrolls", true); }},
       {"editing", "type de\nkey Backspace\ntype a long tail\nkey Enter", 0,
        [&] { EditTextBox(text, value); }},
       {"icon", "", 0, [&] { DrawImage(found); }},

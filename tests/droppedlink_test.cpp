@@ -9,6 +9,7 @@
 
 #include "DeskKit.h"
 #include "Desktop.h"
+#include "LinkEditor.h"
 #include "LinkFields.h"
 
 namespace {
@@ -107,10 +108,13 @@ TEST_F(DroppedLinkTest, CancellingTheEditorAddsNothing) {
   const size_t after = Mark();
   ASSERT_EQ(Run([] { RunDesktop(); }), 3);
   EXPECT_EQ(LinkFileBytes(), file);
-  EXPECT_EQ(LinkTable.size(), 1u);
+  EXPECT_EQ(desk.links.size(), 1u);
   ASSERT_FALSE(Snapped(editor).empty());
   ASSERT_FALSE(Snapped(after).empty());
-  EXPECT_NE(Snapped(editor), Snapped(after));
+  const RectRecord window = LayoutLinkEditor(LinkEditorMode::Add).window;
+  EXPECT_EQ(Pixel(Snapped(editor), window.x, window.y), ThemeColors.Clr3DLight)
+      << "the editor was open";
+  EXPECT_EQ(Pixel(Snapped(after), window.x, window.y), ThemeColors.ClrDesktop) << "and is gone";
   // The desktop is back as it was: no new icon where the file fell.
   EXPECT_EQ(CountColour(Snapped(after), 284, 234, 315, 265, ThemeColors.ClrDesktop), 32 * 32);
 }

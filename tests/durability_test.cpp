@@ -15,6 +15,7 @@
 #include "Dos.h"
 #include "Fixture.h"
 #include "Launch.h"
+#include "LinkPage.h"
 #include "Links.h"
 #include "Screens.h"
 #include "Settings.h"
@@ -65,12 +66,13 @@ class DurabilityTest : public ShellTest {
   std::string Temporary(const std::string& relative) const {
     return fs::weakly_canonical(HostPath(TemporaryPath(InstallPath() + relative)).value()).string();
   }
+  LinkPage desk;
 };
 
 TEST_F(DurabilityTest, LinksAndSettingsReachTheDiskScratchFilesDoNot) {
   OpenShell();
-  LinkTable = {MakeLink("A", 10, 40)};
-  EXPECT_EQ(Synced([] { SaveLinks(); }),
+  desk.links = {MakeLink("A", 10, 40)};
+  EXPECT_EQ(Synced([&] { desk.Save(); }),
             (std::vector<std::string>{Temporary("DATA\\CONFIG\\DESKLINK.DAT"),
                                       Canonical("DATA\\CONFIG")}));
   for (const char* file : {"DATA\\CONFIG\\TARVO.CFG", "DATA\\CONFIG\\NEW.CFG"}) {
@@ -82,7 +84,7 @@ TEST_F(DurabilityTest, LinksAndSettingsReachTheDiskScratchFilesDoNot) {
   EXPECT_EQ(Synced([] {
               std::string program = "EDIT.EXE", parameters, path = "C:\\";
               int16_t pause = 0;
-              LaunchProgram(program, parameters, path, pause);
+              LaunchProgram({program, {}, parameters, path, pause == -1});
             }),
             std::vector<std::string>{});
   EXPECT_TRUE(Exists("DATA\\TEMP\\RUN.BAT"));
@@ -107,8 +109,8 @@ TEST_F(DurabilityTest, AKilledSaveLeavesTheOldOrTheNewFileAndTheNextStartDropsIt
   const char* const themes[2] = {"One", "Two"};
   std::string linkBytes[2], settingsText[2];
   for (int i = 0; i < 2; ++i) {
-    LinkTable = tables[i];
-    SaveLinks();
+    desk.links = tables[i];
+    desk.Save();
     WriteSetting(settings, "ThemeFile", themes[i]);
     linkBytes[i] = ReadText(linkFile);
     settingsText[i] = ReadText(settings);
@@ -125,8 +127,8 @@ TEST_F(DurabilityTest, AKilledSaveLeavesTheOldOrTheNewFileAndTheNextStartDropsIt
       // first round is done.
       close(ready[0]);
       for (unsigned round = 0;; ++round) {
-        LinkTable = tables[round % 2];
-        SaveLinks();
+        desk.links = tables[round % 2];
+        desk.Save();
         WriteSetting(settings, "ThemeFile", themes[round % 2]);
         if (round == 0 && write(ready[1], "r", 1) != 1) _exit(1);
       }
@@ -155,10 +157,10 @@ TEST_F(DurabilityTest, AKilledSaveLeavesTheOldOrTheNewFileAndTheNextStartDropsIt
     WriteText(std::string(linkFile) + "." + std::to_string(child) + ".tmp", "half");
     EXPECT_EQ(Run([] { ProgramEntry(); }), 3);
     EXPECT_EQ(Temporaries(Host("DATA\\CONFIG")), std::vector<std::string>{});
-    LoadLinks();
-    const bool loadedTheFile =
-        std::memcmp(LinkTable.data(), links.data() + 2, LinkTable.size() * sizeof(LinkRecord)) == 0;
-    EXPECT_TRUE(loadedTheFile && LinkTable.size() == ParseLinks(links).size());
+    desk.Load();
+    const bool loadedTheFile = std::memcmp(desk.links.data(), links.data() + 2,
+                                           desk.links.size() * sizeof(LinkRecord)) == 0;
+    EXPECT_TRUE(loadedTheFile && desk.links.size() == ParseLinks(links).size());
   }
 }
 

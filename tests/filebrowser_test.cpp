@@ -25,8 +25,8 @@
 #include "DroppedLink.h"
 #include "FileListing.h"
 #include "FileWindow.h"
+#include "Launch.h"
 #include "LinkFields.h"
-#include "LinkMaker.h"
 #include "LinkOfFile.h"
 #include "OuterLoop.h"
 #include "Paths.h"
@@ -260,8 +260,7 @@ class FileBrowserTest : public HomeTreeTest {
     Touch(homeDir + "/music/song.ogg", "la");
     Touch(homeDir + "/tool.sh", "#!/bin/sh\necho hi\n");
     fs::permissions(homeDir + "/tool.sh", fs::perms::owner_all);
-    InstallAccessories(BuiltInAccessories(), DrawLinks);
-    InstallLinkMaker(AddLinkOfFile);
+    InstallAccessories(BuiltInAccessories());
     WriteText("DATA\\CONFIG\\FILETYPE.CFG", "$TXT,\"TARVO100\"\r\n");
     SetSetting("TARVO.CFG", "AssignFileTypes", "1");
     ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "PROGRAM")});
@@ -269,11 +268,25 @@ class FileBrowserTest : public HomeTreeTest {
   }
   // Runs the browser; -1 when it returned, else the exit code.
   int Browse() {
-    return Run([] { RunAccessory("FILES"); });
+    return Run([this] { RunAccessory("FILES", "", &backdrop); });
   }
   std::vector<std::string> RunBatch() const {
     return SplitTextLines(ReadText("DATA\\TEMP\\RUN.BAT"));
   }
+  // Runs the window on a model of the test's, started in the home folder;
+  // -1 when it returned, else the exit code.
+  int BrowseOn(FileWindowModel& model) {
+    EXPECT_TRUE(model.Start(homeDir));
+    return Run([&] { RunFileWindow(model); });
+  }
+  // Notes where model is when the script reaches this point: the folder below
+  // the home folder and the selected name ("/work:notes.txt").
+  void Note(const FileWindowModel& model) {
+    AtThisPoint([this, &model] {
+      notes.push_back(model.Folder().substr(homeDir.size()) + ":" + model.SelectedName());
+    });
+  }
+  std::vector<std::string> notes;
   const FileWindowLayout layout = LayoutFileWindow(FileWindowMode::Browse);
 };
 
@@ -308,7 +321,12 @@ TEST_F(FileBrowserTest, ScreenInBothThemes) {
                           ThemeColors.ClrTextboxText),
               20)
         << "the row's texts";
-    EXPECT_NE(Snapped(focused), s) << "the focus moved to the buttons";
+    // Two Tabs: from the list past "Open" to "Up", which wears the dotted mark.
+    const RectRecord& up = layout.up;
+    EXPECT_EQ(Pixel(Snapped(focused), up.x + 4, up.y + 4), ThemeColors.ClrWindowText);
+    EXPECT_EQ(Pixel(s, up.x + 4, up.y + 4), ThemeColors.ClrButton);
+    EXPECT_EQ(Pixel(Snapped(focused), music.x + 1, music.y + 1), ThemeColors.ClrTextbox)
+        << "the list's selection out of focus is outlined";
     EXPECT_EQ(TheCanvas().pixels[100 * ScreenWidth + 300],
               static_cast<uint8_t>(ThemeColors.ClrDesktop))
         << "the desktop is back";
@@ -321,14 +339,13 @@ TEST_F(FileBrowserTest, OpensADocumentWithItsAssociationInTheViewer) {
   Script("type rea\n");
   const size_t viewer = Mark();
   Script("key Enter\n");
-  const size_t inViewer = Mark();
+  std::string shown;
+  AtThisPoint([&] { shown = TextLine(1); });
   Script("key Esc\n");
   const size_t back = Mark();
   Script("key Esc\n");
   ASSERT_EQ(Browse(), -1);
-  const std::vector<uint8_t> v = Snapped(inViewer);
-  ASSERT_FALSE(v.empty());
-  EXPECT_NE(v, Snapped(viewer));
+  EXPECT_EQ(shown, "Hello from the browser") << "the viewer had the file";
   EXPECT_EQ(Snapped(back), Snapped(viewer)) << "the browser is drawn again as it was";
   EXPECT_EQ(TextLine(1), "") << "the viewer gave its store back";
 }
@@ -359,7 +376,7 @@ TEST_F(FileBrowserTest, OpensOtherFilesThroughTheHandOff) {
     std::string recorded;  // the start of what it was given
   };
   const Case cases[] = {{RowPicture, "picture.png", "xdg-open", homeDir + "/picture.png"},
-                        {RowGame, "Game.com", "fakedos", "-noautoexec"},
+                        {RowGame, "Game.com", "fakedos", "-c C:\\HOME\\Game.com"},
                         {RowTool, "./tool.sh", "tool", "ran"},
                         {RowTool + 1, "datviewer zeta.dat", "datviewer", "zeta.dat"}};
   for (const Case& c : cases) {
@@ -382,35 +399,48 @@ TEST_F(FileBrowserTest, OpensOtherFilesThroughTheHandOff) {
 TEST_F(FileBrowserTest, FoldersOpenAndBackspaceGoesUp) {
   // Into "work", then back: "work" is selected again; with the mouse: a double
   // click on "music", then the Up button.
-  const size_t inWork = Mark();
+  FileWindowModel model(FileWindowMode::Browse);
   Script("key Down\nkey Enter\n");
-  const size_t workShown = Mark();
+  Note(model);
   Script("key Backspace\n");
   const size_t upAgain = Mark();
+  Note(model);
   Script(ClickLine(FileRowRect(RowMusic)) + ClickLine(FileRowRect(RowMusic)));
-  const size_t inMusic = Mark();
+  Note(model);
   Script(ClickLine(layout.up));
   const size_t upByMouse = Mark();
+  Note(model);
   Script("key Esc");
-  ASSERT_EQ(Browse(), -1);
-  EXPECT_NE(Snapped(workShown), Snapped(inWork));
+  ASSERT_EQ(BrowseOn(model), -1);
+  EXPECT_EQ(notes,
+            (std::vector<std::string>{"/work:notes.txt", ":work", "/music:song.ogg", ":music"}));
   const RectRecord work = FileRowRect(RowWork);
   EXPECT_EQ(Pixel(Snapped(upAgain), work.x + 1, work.y + 1), ThemeColors.ClrSelect)
       << "the folder left is selected";
-  EXPECT_NE(Snapped(inMusic), Snapped(upAgain));
   const RectRecord music = FileRowRect(RowMusic);
   EXPECT_EQ(Pixel(Snapped(upByMouse), music.x + 1, music.y + 1), ThemeColors.ClrSelect);
 }
 
 TEST_F(FileBrowserTest, HiddenToggleByKeyAndByClick) {
+  FileWindowModel model(FileWindowMode::Browse);
+  std::vector<bool> shown;
+  const auto noteHidden = [&] {
+    AtThisPoint([&] { shown.push_back(model.Listing().Find(".hidden").has_value()); });
+  };
   const size_t plain = Mark();
+  noteHidden();
   Script("key Ctrl+S\n");
   const size_t withHidden = Mark();
+  noteHidden();
   Script(ClickLine(layout.hidden));
   const size_t again = Mark();
+  noteHidden();
   Script("key Esc");
-  ASSERT_EQ(Browse(), -1);
-  EXPECT_NE(Snapped(withHidden), Snapped(plain));
+  ASSERT_EQ(BrowseOn(model), -1);
+  EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
+  const RectRecord& box = layout.hidden;
+  EXPECT_EQ(Pixel(Snapped(withHidden), box.x + 4, box.y + 8), ThemeColors.ClrTextboxText)
+      << "the box checked";
   EXPECT_EQ(Snapped(again), Snapped(plain));
 }
 
@@ -421,14 +451,14 @@ TEST_F(FileBrowserTest, MakeLinkAddsTheLinkADropWouldAndCancelAddsNone) {
   const size_t editor = Snap("filebrowser-makelink");
   Script("key Esc\nkey Esc\n");
   ASSERT_EQ(Browse(), -1);
-  EXPECT_EQ(LinkTable.size(), 1u);
+  EXPECT_EQ(desk.links.size(), 1u);
   EXPECT_EQ(ReadLinkFile().size(), 1u);
   const std::vector<uint8_t> e = Snapped(editor);
   ASSERT_FALSE(e.empty());
   EXPECT_EQ(Pixel(e, 210, 65), ThemeColors.Clr3DLight) << "the link editor's window";
 
   // The mouse: select "readme.txt", click "Make link", confirm with Enter.
-  const LinkPlace place = FreeLinkPlace(LinkTable).value();
+  const LinkPlace place = FreeLinkPlace(desk.links).value();
   Script(ClickLine(FileRowRect(RowReadme)) + "wait 1\n" + ClickLine(layout.makeLink) +
          "key Enter\nkey Esc\n");
   ASSERT_EQ(Browse(), -1);
@@ -456,17 +486,21 @@ TEST_F(FileBrowserTest, UnreadableFolderSaysSoAndStays) {
   const bool root = geteuid() == 0;
   if (!root) fs::permissions(homeDir + "/locked", fs::perms::none);
   // .. locked music work ...: "locked" is row 1 and selected at the start.
+  FileWindowModel model(FileWindowMode::Browse);
   const size_t selected = Mark();
   if (root) AtThisPoint([&] { fs::remove_all(homeDir + "/locked"); });
   Script("key Enter\n");
   const size_t message = Snap("filebrowser-cannot-open");
   Script("key Enter\n");
   const size_t after = Mark();
+  Note(model);
   Script("key Esc");
-  ASSERT_EQ(Browse(), -1);
+  ASSERT_EQ(BrowseOn(model), -1);
   std::error_code ignored;
   fs::permissions(homeDir + "/locked", fs::perms::owner_all, ignored);
-  EXPECT_NE(Snapped(message), Snapped(selected));
+  if (!root) {
+    EXPECT_EQ(notes, std::vector<std::string>{":locked"}) << "still in the home folder";
+  }
   const std::vector<uint8_t> m = Snapped(message);
   const MessageBoxLayout box = LayoutMessageBox("x\rx", MessageKind::Error);
   EXPECT_EQ(Pixel(m, box.window.x, box.window.y), ThemeColors.Clr3DLight) << "a message box";
@@ -479,8 +513,11 @@ TEST_F(FileBrowserTest, AFolderReplacedWhileShownIsReadAgain) {
   // The browser shows "work"; the folder is replaced by another with other
   // names; Enter on a name that is gone says so and shows the new content.
   Touch(homeDir + "/work2/fresh.txt");
+  FileWindowModel model(FileWindowMode::Browse);
   Script("key Down\nkey Enter\n");
-  const size_t shown = Mark();
+  Mark();
+  Note(model);
+  Mark();
   AtThisPoint([&] {
     fs::remove_all(homeDir + "/work");
     fs::rename(homeDir + "/work2", homeDir + "/work");
@@ -489,10 +526,14 @@ TEST_F(FileBrowserTest, AFolderReplacedWhileShownIsReadAgain) {
   const size_t message = Mark();
   Script("key Enter\n");
   const size_t reread = Mark();
+  Note(model);
   Script("key Esc");
-  ASSERT_EQ(Browse(), -1);
-  EXPECT_NE(Snapped(message), Snapped(shown));
-  EXPECT_NE(Snapped(reread), Snapped(shown)) << "fresh.txt instead of notes.txt";
+  ASSERT_EQ(BrowseOn(model), -1);
+  EXPECT_EQ(notes, (std::vector<std::string>{"/work:notes.txt", "/work:fresh.txt"}))
+      << "fresh.txt instead of notes.txt";
+  const MessageBoxLayout box = LayoutMessageBox("x\rx", MessageKind::Error);
+  EXPECT_EQ(Pixel(Snapped(message), box.window.x, box.window.y), ThemeColors.Clr3DLight)
+      << "a message box said so";
   // The same screen as a browser that read the new folder from the start
   // (the browser starts in the folder it showed last).
   const size_t fresh = Mark();
@@ -506,10 +547,12 @@ TEST_F(FileBrowserTest, AFolderReplacedWhileShownIsReadAgain) {
 TEST_F(FileBrowserTest, TheMouseAloneScrollsAndPages) {
   for (int i = 0; i < 80; ++i) Touch(homeDir + "/many/f" + std::to_string(100 + i));
   // Into "many" by a double click on its row (.. many music work ...).
+  FileWindowModel model(FileWindowMode::Browse);
   Script(ClickLine(FileRowRect(1)) + ClickLine(FileRowRect(1)));
   const size_t top = Mark();
   Script("wheel -2\n");
-  const size_t wheeled = Mark();
+  std::vector<int64_t> tops;
+  AtThisPoint([&] { tops.push_back(model.Cursor().scroll.top); });
   Script("wheel 2\n");
   const size_t back = Mark();
   // A click below the thumb pages as Page Down does; the arrow steps as Down.
@@ -519,8 +562,8 @@ TEST_F(FileBrowserTest, TheMouseAloneScrollsAndPages) {
   Script(ClickLine(layout.scrollDown));
   const size_t stepped = Mark();
   Script(ClickLine(layout.close));
-  ASSERT_EQ(Browse(), -1);
-  EXPECT_NE(Snapped(wheeled), Snapped(top));
+  ASSERT_EQ(BrowseOn(model), -1);
+  EXPECT_EQ(tops, std::vector<int64_t>{6}) << "three rows a wheel step";
   EXPECT_EQ(Snapped(back), Snapped(top));
 
   // The same moves with the keys, from the same start: the browser opens in
@@ -533,6 +576,58 @@ TEST_F(FileBrowserTest, TheMouseAloneScrollsAndPages) {
   ASSERT_EQ(Browse(), -1);
   EXPECT_EQ(Snapped(paged), Snapped(pagedByKey));
   EXPECT_EQ(Snapped(stepped), Snapped(steppedByKey));
+}
+
+}  // namespace
+
+namespace {
+
+// A folder's link, a folder typed in Execute and one opened by a command open
+// the shell's own browser at that folder; the desktop's file manager only
+// when the setting chooses it and xdg-open is there to start it.
+TEST_F(FileBrowserTest, FoldersOpenInTheShellsOwnBrowser) {
+  const std::string bin = tempRoot + "/bin";
+  fs::create_directories(bin);
+  Touch(bin + "/xdg-open", "#!/bin/sh\necho \"$*\" > \"" + tempRoot + "/xdg-open.args\"\n");
+  fs::permissions(bin + "/xdg-open", fs::perms::owner_all);
+  const std::string savedPath = GetEnv("PATH");
+  const std::string withOpener = bin + ":" + savedPath;
+  struct Case {
+    const char* what;
+    std::string program, path;
+    const char* fileManager;  // the DesktopFileManager setting
+    bool opener;              // xdg-open on PATH
+    bool browser;             // the shell's browser opens (else the hand-off)
+  } cases[] = {
+      {"a folder link", "./work", "C:\\HOME\\", "0", true, true},
+      {"a folder typed in Execute", "C:\\HOME\\work", "", "0", true, true},
+      {"a folder as a host path", homeDir + "/work", "", "0", true, true},
+      {"the desktop's file manager chosen", "./work", "C:\\HOME\\", "1", true, false},
+      {"no xdg-open installed", "./work", "C:\\HOME\\", "1", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetSetting("TARVO.CFG", "DesktopFileManager", c.fileManager);
+    setenv("PATH", c.opener ? withOpener.c_str() : "/usr/bin/no-such-dir", 1);
+    fs::remove(Host("DATA/TEMP/RUN.BAT"));
+    fs::remove(Host("DATA/TEMP/BROWSER.TMP"));
+    LaunchRequest request;
+    request.program = c.program;
+    request.path = c.path;
+    request.backdrop = &backdrop;
+    Script("key Esc\n");
+    const int code = Run([&] { LaunchProgram(request); });
+    setenv("PATH", savedPath.c_str(), 1);
+    if (c.browser) {
+      EXPECT_EQ(code, -1);
+      EXPECT_FALSE(Exists("DATA\\TEMP\\RUN.BAT"));
+      EXPECT_EQ(SplitTextLines(ReadText("DATA\\TEMP\\BROWSER.TMP")).at(0), homeDir + "/work")
+          << "the browser was left in the folder";
+    } else {
+      EXPECT_EQ(code, 2);
+      EXPECT_NE(ReadText("DATA\\TEMP\\RUN.BAT").find("./work"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "DeskKit.h"
 #include "DialogLayout.h"
 #include "Dos.h"
+#include "DriveOffer.h"
+#include "Drives.h"
 #include "FileListing.h"
 #include "FileWindow.h"
 #include "HostCommands.h"
@@ -37,7 +39,7 @@ class PickerTest : public HomeTreeTest {
     Touch(homeDir + "/tool.sh", "#!/bin/sh\necho hi\n");
     fs::permissions(homeDir + "/tool.sh", fs::perms::owner_all);
     Touch(homeDir + "/work/notes.txt", "notes\r\n");
-    InstallAccessories(BuiltInAccessories(), DrawLinks);
+    InstallAccessories(BuiltInAccessories());
     SetSetting("TARVO.CFG", "AssignFileTypes", "1");
     ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "PROGRAM")});
     SaveScreen("DESKTOP");
@@ -53,7 +55,7 @@ class PickerTest : public HomeTreeTest {
     return dir;
   }
   const FileWindowLayout picker = LayoutFileWindow(FileWindowMode::PickFile);
-  const LinkEditorLayout editor = LayoutLinkEditor(0);
+  const LinkEditorLayout editor = LayoutLinkEditor(LinkEditorMode::Customize);
 };
 
 // The home folder lists: .. work picture.png readme.txt tool.sh
@@ -72,10 +74,10 @@ TEST_F(PickerTest, LinkEditorProgramBrowseFillsProgramAndPath) {
     Snap(std::string("linkeditor-browsed-") + theme);
     Script("key Enter\n");
     bool saved = false;
-    ASSERT_EQ(Run([&] { saved = EditLink(0, 0); }), -1);
+    ASSERT_EQ(Run([&] { saved = EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(Field(LinkTable[0].Program), "readme.txt");
-    EXPECT_EQ(Field(LinkTable[0].Path), "C:\\HOME\\");
+    EXPECT_EQ(Field(desk.links[0].Program), "readme.txt");
+    EXPECT_EQ(Field(desk.links[0].Path), "C:\\HOME\\");
   }
 }
 
@@ -83,15 +85,15 @@ TEST_F(PickerTest, LinkEditorPathBrowseByMouseAndCancel) {
   // A double click opens "work"; OK takes the folder shown.
   Script(ClickLine(editor.browsePath) + ClickLine(FileRowRect(RowWork)) +
          ClickLine(FileRowRect(RowWork)) + ClickLine(picker.open) + ClickLine(editor.ok));
-  ASSERT_EQ(Run([&] { EditLink(0, 0); }), -1);
-  EXPECT_EQ(Field(LinkTable[0].Path), "C:\\HOME\\work\\");
-  EXPECT_EQ(Field(LinkTable[0].Program), "EDIT.EXE") << "the program stays";
+  ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
+  EXPECT_EQ(Field(desk.links[0].Path), "C:\\HOME\\work\\");
+  EXPECT_EQ(Field(desk.links[0].Program), "EDIT.EXE") << "the program stays";
   // Cancel in the picker leaves the boxes as they were.
   ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "C:\\TARVO\\", "PROGRAM")});
   Script(ClickLine(editor.browseProgram) + ClickLine(picker.close) + "key Enter\n");
-  ASSERT_EQ(Run([&] { EditLink(0, 0); }), -1);
-  EXPECT_EQ(Field(LinkTable[0].Program), "EDIT.EXE");
-  EXPECT_EQ(Field(LinkTable[0].Path), "C:\\TARVO\\");
+  ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
+  EXPECT_EQ(Field(desk.links[0].Program), "EDIT.EXE");
+  EXPECT_EQ(Field(desk.links[0].Path), "C:\\TARVO\\");
 }
 
 TEST_F(PickerTest, LinkEditorRefusesAPathTooLongForItsBox) {
@@ -101,20 +103,23 @@ TEST_F(PickerTest, LinkEditorRefusesAPathTooLongForItsBox) {
   Script("key b\n");
   Script("type prog\nkey Enter\n");
   const size_t message = Snap("linkeditor-path-too-long");
-  Script("key Enter\nkey Enter\n");
-  ASSERT_EQ(Run([&] { EditLink(0, 0); }), -1);
-  EXPECT_EQ(Field(LinkTable[0].Program), "EDIT.EXE") << "nothing cut into the boxes";
-  EXPECT_EQ(Field(LinkTable[0].Path), "");
-  const MessageBoxLayout box = LayoutMessageBox("a\rb\rc\rd", MessageKind::Error);
+  // No to the offer of a drive: nothing changes.
+  Script("key n\nkey Enter\n");
+  ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
+  EXPECT_EQ(Field(desk.links[0].Program), "EDIT.EXE") << "nothing cut into the boxes";
+  EXPECT_EQ(Field(desk.links[0].Path), "");
+  EXPECT_TRUE(ReadDriveTable().empty());
+  const MessageBoxLayout box =
+      LayoutMessageBox(DriveOfferMessage('D', deep), MessageKind::Question);
   EXPECT_EQ(Pixel(Snapped(message), box.window.x + box.window.width + 1, 240), 0)
-      << "an error box is shown";
-  // A drive that maps a folder on the way makes it fit.
-  setenv("TARVO_DRIVE_D", (homeDir + "/" + std::string(40, 'd')).c_str(), 1);
-  Script("key b\ntype prog\nkey Enter\nkey Enter\n");
-  ASSERT_EQ(Run([&] { EditLink(0, 0); }), -1);
-  unsetenv("TARVO_DRIVE_D");
-  EXPECT_EQ(Field(LinkTable[0].Program), "prog.exe");
-  EXPECT_EQ(Field(LinkTable[0].Path).substr(0, 3), "D:\\");
+      << "the offer is shown";
+  // Yes maps the folder as D:, through which the path fits.
+  Script("key b\ntype prog\nkey Enter\nkey y\nkey Enter\n");
+  ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
+  EXPECT_EQ(Field(desk.links[0].Program), "prog.exe");
+  EXPECT_EQ(Field(desk.links[0].Path), "D:\\");
+  ASSERT_EQ(ReadDriveTable().size(), 1u);
+  EXPECT_EQ(ReadDriveTable()[0].root, deep);
 }
 
 TEST_F(PickerTest, RunDialogBrowseWritesTheCommand) {
@@ -163,7 +168,7 @@ TEST_F(PickerTest, ABoxOf256RefusesALongerPath) {
   setenv("HOME", deep.c_str(), 1);
   Script("key o\nkey b\ntype lo\nkey Enter\n");
   const size_t message = Snap("filepicker-too-long");
-  Script("key Enter\n");
+  Script("key n\n");
   const size_t after = Mark();
   Script("key o\n");
   bool opened = true;
@@ -171,7 +176,7 @@ TEST_F(PickerTest, ABoxOf256RefusesALongerPath) {
   Script("key c\n");
   ASSERT_EQ(Run([] { RunTextViewer(""); }), -1);
   ASSERT_FALSE(Snapped(message).empty());
-  EXPECT_NE(Snapped(message), Snapped(after)) << "a message box said why";
+  EXPECT_NE(Snapped(message), Snapped(after)) << "a drive was offered";
   EXPECT_FALSE(opened) << "the box stayed empty: OK opened nothing";
 }
 

@@ -34,7 +34,7 @@ std::string WrongPixels(const GalleryWidget& w) {
               {x + 3, y2 - 3, c.ClrWindow}};
       break;
     case GalleryWidget::Kind::Button: {
-      const bool raised = w.state == 0;
+      const bool raised = !w.on;
       want = {{x, y, raised ? FixedColors::EdgeLight : FixedColors::EdgeDark},
               {x + 1, y + 1, raised ? c.Clr3DLight : c.Clr3DShadow},
               {x2 - 1, y2 - 1, raised ? c.Clr3DShadow : c.Clr3DLight},
@@ -46,14 +46,14 @@ std::string WrongPixels(const GalleryWidget& w) {
       want = {{x, y, FixedColors::EdgeDark},
               {x + 15, y + 15, FixedColors::EdgeLight},
               {x + 3, y + 3, c.ClrTextbox},
-              {x + 4, y + 8, w.state == -1 ? c.ClrTextboxText : c.ClrTextbox}};
+              {x + 4, y + 8, w.on ? c.ClrTextboxText : c.ClrTextbox}};
       break;
     case GalleryWidget::Kind::TextBox: {
       const int cursorX = x + 7 + TextWidth(ShownText(w.text, w.rect.width), Font::Heading);
       want = {{x, y, FixedColors::EdgeDark},
               {x2, y2, FixedColors::EdgeLight},
               {x2 - 3, y + 3, c.ClrTextbox},
-              {cursorX, y + 4, w.state == -1 ? c.ClrTextboxText : c.ClrTextbox}};
+              {cursorX, y + 4, w.on ? c.ClrTextboxText : c.ClrTextbox}};
       break;
     }
     case GalleryWidget::Kind::Icon:
@@ -78,7 +78,7 @@ TEST_F(GalleryTest, EveryWidgetStandsWhereItIsNamedInItsState) {
     const char* screen;
     size_t windows, buttons, checkBoxes, textBoxes;
   };
-  for (const Expected& e : {Expected{"widgets", 4, 6, 4, 7}, Expected{"icons", 1, 0, 0, 0}}) {
+  for (const Expected& e : {Expected{"widgets", 4, 5, 3, 7}, Expected{"icons", 1, 0, 0, 0}}) {
     const std::vector<GalleryWidget> widgets = DrawGalleryScreen(e.screen);
     size_t counts[5] = {};
     for (const GalleryWidget& w : widgets) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "FileLink.h"
 #include "Fixture.h"
 #include "Launch.h"
 #include "OuterLoop.h"
@@ -35,7 +36,8 @@ TEST(HostCommandTest, TheFirstBytesAndTheNameTellTheKind) {
       {"the old signature", "GAME.EXE", "ZM" + std::string(62, '\0'), "", false, true,
        FileKind::DosProgram},
       {"under any name", "game", dosHeader, "", true, false, FileKind::DosProgram},
-      {"a DOS extender's LE", "DOOM.EXE", dosHeader, "LE\0\0", false, true, FileKind::DosProgram},
+      {"a DOS extender's LE", "DOOM.EXE", dosHeader, std::string("LE\0\0", 4), false, true,
+       FileKind::DosProgram},
       {"a Windows program", "SETUP.EXE", dosHeader, std::string("PE\0\0", 4), false, true,
        FileKind::HostProgram},
       {"a .COM file", "writer.com", "\xB4\x3C", "", false, true, FileKind::DosProgram},
@@ -243,7 +245,7 @@ TEST_F(OpenerTest, AnAssociationComesFirst) {
   WriteText("DATA\\CONFIG\\FILETYPE.CFG", "$TXT,\"myeditor\"\r\n");
   std::string program = "README.TXT", parameters, path = "C:\\TARVO\\WORK\\";
   int16_t pause = 0;
-  ASSERT_EQ(Run([&] { LaunchProgram(program, parameters, path, pause); }), 2);
+  ASSERT_EQ(Run([&] { LaunchProgram({program, {}, parameters, path, pause == -1}); }), 2);
   std::ostringstream report;
   RunBatchText(ReadText("DATA\\TEMP\\RUN.BAT"), report);
   EXPECT_EQ(Recorded("myeditor"), "README.TXT");
@@ -277,15 +279,27 @@ TEST_F(OpenerTest, TheEmulatorSettingNamesTheCommandAndAFailureIsReported) {
   EXPECT_FALSE(mustPause);
   EXPECT_EQ(report.str(), "");
   unsetenv("TARVO_VIDEO");
-  EXPECT_EQ(
-      Recorded("fakedos"),
-      "dummy dummy -fast -noautoexec -c @MOUNT C \"" + tempRoot +
-          "/C\" > NUL -c @C: -c @CD \\TARVO\\WORK -c C:\\TARVO\\WORK\\WRITER.COM A B -c @EXIT");
-  // An emulator that fails gets a report and a pause.
-  std::ofstream(bin + "/fakedos") << "#!/bin/sh\nexit 1\n";
+  // The drives are mounted by a configuration file of their own, so that any
+  // number of them fits in the commands DOSBox takes; the shell's own
+  // configuration follows.
+  EXPECT_EQ(Recorded("fakedos"),
+            "dummy dummy -fast -conf " + Host("DATA/TEMP/DOSDRIVE.CONF") + " -conf " +
+                Host("DATA/CONFIG/DOSBOX.CONF") +
+                " -c @C: -c @CD \\TARVO\\WORK -c C:\\TARVO\\WORK\\WRITER.COM A B -c "
+                "@EXIT");
+  EXPECT_EQ(ReadText("DATA/TEMP/DOSDRIVE.CONF"),
+            "[autoexec]\r\n@MOUNT C \"" + tempRoot + "/C\" > NUL\r\n");
+  // An emulator that fails gets a report and a pause; what it printed is in
+  // its log, which the report names, not on the terminal.
+  std::ofstream(bin + "/fakedos") << "#!/bin/sh\necho ALSA lib: no sound\necho bad option >&2\n"
+                                     "exit 1\n";
   EXPECT_EQ(RunBatchLine("WRITER.COM", report, &mustPause), 1);
   EXPECT_TRUE(mustPause);
   EXPECT_NE(report.str().find("ended with exit code 1"), std::string::npos) << report.str();
+  EXPECT_NE(report.str().find("Its output is in " + Host("DATA/TEMP/DOSBOX.LOG")),
+            std::string::npos)
+      << report.str();
+  EXPECT_EQ(ReadText("DATA\\TEMP\\DOSBOX.LOG"), "ALSA lib: no sound\nbad option\n");
 }
 
 // The emulator named by a relative path is found from tarvo's own directory
@@ -374,6 +388,58 @@ TEST_F(OpenerTest, AMissingEmulatorIsNamedWithWhatToInstall) {
   EXPECT_EQ(RunBatchLine("echo x > HOST.TXT", report, &mustPause), 0);
   EXPECT_FALSE(mustPause);
   EXPECT_TRUE(Exists("WORK/HOST.TXT"));
+}
+
+}  // namespace
+
+namespace {
+
+// A document's name reaches a DOS program's command line only when DOS reads
+// it back as that name: one holding a sign of DOS syntax is refused, named in
+// the report, and the emulator does not run; "%" is doubled, as always.
+TEST_F(OpenerTest, ANameWithDosSyntaxNeverReachesADosCommandLine) {
+  WriteText("WORK/WRITER.COM", "\xB4\x3C");
+  WriteText("WORK/victim.doc", "precious");
+  StandIn("fakedos");
+  WriteSetting(Setting::DosEmulator, "fakedos");
+  struct Case {
+    std::string document;
+    const char* refused;  // the character the report names, or null
+  } cases[] = {
+      {"a >victim.doc", "\">\""}, {"a<b.doc", "\"<\""},         {"a|b.doc", "\"|\""},
+      {"a\"b.doc", "\"\"\""},     {"two words.doc", "a blank"}, {"-x.doc", nullptr},
+      {"100%.doc", nullptr},
+  };
+  // The opener as typed, and as Browse stores a DOS program's path.
+  for (const std::string opener : {"WRITER.COM", "C:\\TARVO\\WORK\\WRITER.COM"}) {
+    WriteSetting("DATA\\CONFIG\\FILETYPE.CFG", "DOC", opener);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(opener + " " + c.document);
+      WriteText("WORK/" + c.document, "x");
+      std::string error;
+      const std::optional<FileLinkFields> fields =
+          LinkFieldsForFile(Host("WORK/" + c.document), error);
+      ASSERT_TRUE(fields) << error;
+      fs::remove(tempRoot + "/fakedos.args");
+      ASSERT_EQ(Run([&] { LaunchProgram({fields->program, {}, "", fields->path, false}); }), 2);
+      std::ostringstream report;
+      testing::internal::CaptureStdout();
+      RunBatchText(ReadText("DATA\\TEMP\\RUN.BAT"), report);
+      testing::internal::GetCapturedStdout();
+      EXPECT_EQ(ReadText("WORK/victim.doc"), "precious");
+      if (c.refused) {
+        EXPECT_NE(report.str().find(c.refused), std::string::npos) << report.str();
+        EXPECT_FALSE(fs::exists(tempRoot + "/fakedos.args"));
+      } else {
+        EXPECT_EQ(report.str(), "");
+        const std::string dosName = c.document[0] == '-' ? ".\\" + c.document : c.document;
+        std::string doubled;
+        for (char ch : dosName) doubled += ch == '%' ? "%%" : std::string(1, ch);
+        const std::string args = Recorded("fakedos");
+        EXPECT_NE(args.find("WRITER.COM " + doubled + " -c"), std::string::npos) << args;
+      }
+    }
+  }
 }
 
 }  // namespace

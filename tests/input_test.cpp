@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Clipboard.h"
+#include "Clock.h"
 #include "Devices.h"
 #include "Fixture.h"
 #include "Headless.h"
@@ -22,25 +23,30 @@ class InputTest : public ShellTest {
   bool WithTemplate() const override { return false; }
   // Polls until the script has been applied completely.
   void Drain() {
-    while (Headless().NextEvent() < Headless().EventCount()) MouseX();
+    while (Headless().NextEvent() < Headless().EventCount()) ReadMouse();
   }
 };
 
-TEST_F(InputTest, ButtonCodes) {
+TEST_F(InputTest, ButtonsAreReadTogether) {
   struct Step {
     const char* event;
-    int16_t code;
+    bool left, right, leftAlone;
   };
-  const Step steps[] = {{"down left", -1}, {"down right", -3}, {"up right", -1},
-                        {"up left", 0},    {"down right", -2}, {"up right", 0}};
+  const Step steps[] = {{"down left", true, false, true},   {"down right", true, true, false},
+                        {"up right", true, false, true},    {"up left", false, false, false},
+                        {"down right", false, true, false}, {"up right", false, false, false}};
   for (const Step& s : steps) {
     Script(s.event);
     Drain();
-    EXPECT_EQ(MouseButtons(), s.code) << s.event;
+    const MouseState mouse = ReadMouse();
+    EXPECT_EQ(mouse.left, s.left) << s.event;
+    EXPECT_EQ(mouse.right, s.right) << s.event;
+    EXPECT_EQ(mouse.LeftAlone(), s.leftAlone) << s.event;
+    EXPECT_EQ(mouse.AnyButton(), s.left || s.right) << s.event;
   }
 }
 
-TEST_F(InputTest, MouseInRectIsStrictOnEveryEdge) {
+TEST_F(InputTest, InsideIsStrictOnEveryEdge) {
   const RectRecord rect{100, 50, 20, 10};
   struct Case {
     int x, y;
@@ -51,7 +57,7 @@ TEST_F(InputTest, MouseInRectIsStrictOnEveryEdge) {
   for (const Case& c : cases) {
     Script("move " + std::to_string(c.x) + " " + std::to_string(c.y));
     Drain();
-    EXPECT_EQ(MouseInRect(rect), c.inside) << c.x << "," << c.y;
+    EXPECT_EQ(ReadMouse().Inside(rect), c.inside) << c.x << "," << c.y;
   }
 }
 
@@ -67,35 +73,31 @@ TEST_F(InputTest, VisibilityCounterStartsHiddenAndNeverRisesAboveZero) {
 }
 
 TEST_F(InputTest, NarrowLimitsPlaceThePointer) {
-  int16_t ax = 7, bx = 0, cx = 200, dx = 200;
-  MouseCall(ax, bx, cx, dx);
-  ax = 7, cx = 0, dx = 640;
-  MouseCall(ax, bx, cx, dx);
-  ax = 8, cx = 300, dx = 300;
-  MouseCall(ax, bx, cx, dx);
-  ax = 8, cx = 0, dx = 479;
-  MouseCall(ax, bx, cx, dx);
-  EXPECT_EQ(MouseX(), 200);
-  EXPECT_EQ(MouseY(), 300);
+  SetPointerLimits(200, 200, 300, 300);
+  SetPointerLimits(0, 640, 0, 479);
+  const MouseState placed = ReadMouse();
+  EXPECT_EQ(placed.x, 200);
+  EXPECT_EQ(placed.y, 300);
   Script("move 900 -5");
   Drain();
-  EXPECT_EQ(MouseX(), 639);
-  EXPECT_EQ(MouseY(), 0);
+  const MouseState moved = ReadMouse();
+  EXPECT_EQ(moved.x, 639);
+  EXPECT_EQ(moved.y, 0);
 }
 
 TEST_F(InputTest, MovePointerStaysWithinTheLimits) {
-  int16_t ax = 7, bx = 0, cx = 100, dx = 400;
-  MouseCall(ax, bx, cx, dx);
+  SetPointerLimits(100, 400, 0, 479);
   struct Case {
-    int16_t x, y;
-    int16_t wantX, wantY;
+    int x, y;
+    int wantX, wantY;
   };
   const Case cases[] = {
       {200, 300, 200, 300}, {50, 10, 100, 10}, {639, 479, 400, 479}, {-3, -3, 100, 0}};
   for (const Case& c : cases) {
     MovePointer(c.x, c.y);
-    EXPECT_EQ(MouseX(), c.wantX) << c.x << "," << c.y;
-    EXPECT_EQ(MouseY(), c.wantY) << c.x << "," << c.y;
+    const MouseState mouse = ReadMouse();
+    EXPECT_EQ(mouse.x, c.wantX) << c.x << "," << c.y;
+    EXPECT_EQ(mouse.y, c.wantY) << c.x << "," << c.y;
   }
 }
 
@@ -112,15 +114,16 @@ TEST_F(InputTest, MovesOffTheScreenStopAtItsEdges) {
   for (const Case& c : cases) {
     Script(c.event);
     Drain();
-    EXPECT_EQ(MouseX(), c.x) << c.event;
-    EXPECT_EQ(MouseY(), c.y) << c.event;
+    const MouseState mouse = ReadMouse();
+    EXPECT_EQ(mouse.x, c.x) << c.event;
+    EXPECT_EQ(mouse.y, c.y) << c.event;
   }
 }
 
 TEST_F(InputTest, WheelStepsAddUpUntilTaken) {
   struct Step {
     const char* events;
-    int16_t taken;
+    int taken;
   };
   const Step steps[] = {
       {"wheel 1", 1}, {"wheel -2", -2}, {"wheel 3\nwheel -1\nmove 10 10", 2}, {"move 20 20", 0}};
@@ -147,8 +150,8 @@ TEST_F(InputTest, DroppedFilesWaitInOrderWithThePointerWhereTheyFell) {
   Drain();
   // The pointer went where the file was let go; positions are clamped like
   // any other pointer move.
-  EXPECT_EQ(MouseX(), 639);
-  EXPECT_EQ(MouseY(), 0);
+  EXPECT_EQ(ReadMouse().x, 639);
+  EXPECT_EQ(ReadMouse().y, 0);
   DroppedFile drop;
   ASSERT_TRUE(PopDrop(drop));
   EXPECT_EQ(drop.path, "/home/me/My Games/GAME.EXE");
@@ -182,6 +185,28 @@ TEST(ScriptTest, WaitTakesOnlyARealNumberOfSeconds) {
                         {"wait nan", false}, {"wait inf", false}, {"wait 1e300", false},
                         {"wait 2x", false}};
   for (const Case& c : cases) EXPECT_EQ(Parses(c.line), c.valid) << c.line;
+}
+
+// Lengths of time round to the nearest millisecond, halves to the even one;
+// a length just under a half is not pushed over it by an added half.
+TEST(ScriptTest, WaitsRoundToTheNearestMillisecond) {
+  struct Case {
+    double ms;
+    int64_t whole;
+  };
+  const Case cases[] = {{0, 0},   {0.49999999999999994, 0}, {0.5, 0}, {1.5, 2}, {2.5, 2},
+                        {3.5, 4}, {1000.0 / 60, 17}};
+  for (const Case& c : cases) EXPECT_EQ(WholeMilliseconds(c.ms), c.whole) << c.ms;
+  auto keyDelay = [](const std::string& script) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    EXPECT_TRUE(ParseScript(script, events, error)) << error;
+    return events.empty() ? int64_t{-1} : events.back().delayMs;
+  };
+  const int64_t alone = keyDelay("key x");
+  EXPECT_EQ(keyDelay("wait 0.0025\nkey x") - alone, 2);
+  EXPECT_EQ(keyDelay("wait 0.0005\nkey x") - alone, 0);
+  EXPECT_EQ(keyDelay("wait 1.5\nkey x") - alone, 1500);
 }
 
 TEST_F(InputTest, ScriptKeyNamesGiveThePcKeyboardCodes) {
@@ -260,7 +285,7 @@ TEST_F(InputTest, TheHeadlessClipboardHoldsTheLastTextPutOnIt) {
 }
 
 TEST_F(InputTest, PauseZeroEndsOnTheNextTick) {
-  Headless().SetNow(1000 * 1000);
+  Headless().SetNow(int64_t{1000} * 1000);
   const double before = Headless().TimeOfDay();
   Pause(0);
   EXPECT_GT(Headless().TimeOfDay(), before);

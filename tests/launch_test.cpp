@@ -30,22 +30,22 @@ std::vector<std::string> calls;
 // Accessories that record their runs, with the shell's ids in its order.
 const AccessoryEntry Recorders[] = {
     {"TICTAC", "Tic-tac-toe",
-     [](const std::string&) {
+     [](const AccessoryRun&) {
        calls.push_back("tictac");
        return false;
      }},
     {"CONFIG", "Configuration",
-     [](const std::string&) {
+     [](const AccessoryRun&) {
        calls.push_back("config");
        return false;
      }},
     {TextViewerId, "Text viewer",
-     [](const std::string& file) {
-       calls.push_back("view " + file);
+     [](const AccessoryRun& run) {
+       calls.push_back("view " + run.document);
        return false;
      }},
     {"CALC", "Calculator",
-     [](const std::string&) {
+     [](const AccessoryRun&) {
        calls.push_back("calc");
        return false;
      }},
@@ -56,11 +56,11 @@ class LaunchTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     calls.clear();
-    InstallAccessories(Recorders, nullptr);
+    InstallAccessories(Recorders);
     WriteText(FileTypes, "$TXT,\"EDIT\"\r\n");
   }
   int Launch(std::string program, std::string parameters, std::string path, int16_t pause) {
-    return Run([&] { LaunchProgram(program, parameters, path, pause); });
+    return Run([&] { LaunchProgram({program, {}, parameters, path, pause == -1}); });
   }
 };
 
@@ -130,19 +130,6 @@ TEST_F(LaunchTest, AHostInstallPathHasNoDriveLine) {
   EXPECT_EQ(ReadText(RunBatch), "@ECHO OFF\r\nGAME.EXE\r\nCD " + root + "\r\n");
 }
 
-TEST_F(LaunchTest, TheCallersVariablesAreTrimmedAndRewritten) {
-  std::string program = "  EDIT  ", parameters = " A.TXT ", path = "%tarvo100%DOCS\\";
-  int16_t pause = 0;
-  EXPECT_EQ(Run([&] { LaunchProgram(program, parameters, path, pause); }), 2);
-  EXPECT_EQ(program, "EDIT");
-  EXPECT_EQ(parameters, "A.TXT");
-  EXPECT_EQ(path, "C:\\TARVO\\DOCS");
-
-  program = "README.TXT";
-  EXPECT_EQ(Run([&] { LaunchProgram(program, parameters, path, pause); }), 2);
-  EXPECT_EQ(program, "EDIT README.TXT");
-}
-
 TEST_F(LaunchTest, BuiltInIdsRunTheirAccessoryInOrder) {
   struct Case {
     const char* path;
@@ -206,7 +193,7 @@ TEST_F(LaunchTest, AViewerPathThatCannotBeReachedIsStillPassedOn) {
 
 TEST_F(LaunchTest, WithoutItsAccessoryABuiltInRestoresTheDesktop) {
   static const AccessoryEntry absent[] = {{"CALC", "Calculator", nullptr}};
-  InstallAccessories(absent, nullptr);
+  InstallAccessories(absent);
   OpenShell();
   FillBox(0, 0, 639, 479, 5);
   SaveScreen("DESKTOP");
@@ -281,7 +268,7 @@ TEST_F(FullScreenHandOffTest, TheRestartedShellFillsTheScreenAsTheOneBefore) {
     InstallBackend(std::move(backend));
     std::string program = "GAME.EXE", parameters, path = "C:\\GAMES";
     int16_t pause = 0;
-    EXPECT_EQ(Run([&] { LaunchProgram(program, parameters, path, pause); }), 2);
+    EXPECT_EQ(Run([&] { LaunchProgram({program, {}, parameters, path, pause == -1}); }), 2);
     EXPECT_EQ(Exists(marker), full);
 
     auto restarted = std::make_unique<FullScreenBackend>();

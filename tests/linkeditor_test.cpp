@@ -9,6 +9,7 @@
 
 #include "Controls.h"
 #include "DeskKit.h"
+#include "DesktopRules.h"
 #include "ImageList.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +35,50 @@ TEST(ImageListTest, IndexOfTheFirstExactNameElseZero) {
   EXPECT_EQ(ImageIndex(names, "beta"), 0) << "letter case counts";
   EXPECT_EQ(ImageIndex(names, "NOSUCH"), 0);
   EXPECT_EQ(ImageIndex(names, ""), 0);
+}
+
+// The model alone: what each action leaves for the dialog and what a
+// confirmed edit writes into the record.
+TEST(LinkEditorModelTest, ActionsAndTheRecordTheyWrite) {
+  LinkRecord link = MakeLink("  Editor  ", 40, 60, "EDIT.EXE", "C:\\DOS\\", "NOSUCH");
+  link.PauseAfter = 1;  // not -1: no pause
+  const LinkRecord before = link;
+  LinkEditorModel model(LinkEditorMode::Customize, link, {"ALPHA", "BETA"});
+  EXPECT_FALSE(model.Pause());
+  EXPECT_EQ(model.Image(), "NOSUCH") << "the record's image until it is stepped";
+  struct Case {
+    LinkAction action;
+    LinkStep step;
+  };
+  for (const Case& c :
+       {Case{LinkAction::Confirm, LinkStep::Confirm}, Case{LinkAction::Cancel, LinkStep::Cancel},
+        Case{LinkAction::EditPath, LinkStep::Edit},
+        Case{LinkAction::BrowseProgram, LinkStep::PickFile},
+        Case{LinkAction::BrowsePath, LinkStep::PickFolder},
+        Case{LinkAction::Menu, LinkStep::None}}) {
+    EXPECT_EQ(model.Act(c.action), c.step) << static_cast<int>(c.action);
+  }
+  EXPECT_EQ(LinkEditorModel(LinkEditorMode::Add, link, {}).Act(LinkAction::Menu), LinkStep::Import);
+  EXPECT_EQ(LinkEditorModel::FieldOf(LinkAction::EditParameters), LinkField::Parameters);
+  model.Store(link);
+  EXPECT_EQ(Field(link.Image), "NOSUCH") << "an image not stepped is kept";
+  EXPECT_EQ(Field(link.Description), "  Editor");
+  EXPECT_EQ(int{link.PauseAfter}, 0);
+
+  EXPECT_EQ(model.Act(LinkAction::PreviousImage), LinkStep::Image);
+  EXPECT_EQ(model.Image(), "BETA") << "from the first name, wrapping round";
+  EXPECT_EQ(model.Act(LinkAction::Pause), LinkStep::PauseBox);
+  model.TextToEdit(LinkField::Caption) = "   ";
+  model.TextToEdit(LinkField::Path) = "D:\\GAMES";
+  model.Edited(LinkField::Path);
+  model.TextToEdit(LinkField::Parameters) = "/Q  ";
+  model.Store(link);
+  EXPECT_EQ(Field(link.Description), "Unnamed link");
+  EXPECT_EQ(Field(link.Path), "D:\\GAMES\\");
+  EXPECT_EQ(Field(link.Parameters), "/Q");
+  EXPECT_EQ(Field(link.Image), "BETA");
+  EXPECT_EQ(int{link.PauseAfter}, -1);
+  EXPECT_EQ(int{link.X}, int{before.X}) << "the place is not the editor's";
 }
 
 // A tree whose images directory holds the files the test puts there.
@@ -64,7 +109,7 @@ TEST_F(ImageNamesTest, NoImagesGivesUnknown) {
 // three different shipped icons) and whose one link "Editor" shows BETA.
 class LinkEditorTest : public DeskTest {
  protected:
-  const LinkEditorLayout editor = LayoutLinkEditor(0);
+  const LinkEditorLayout editor = LayoutLinkEditor(LinkEditorMode::Customize);
   void SetUp() override {
     DeskTest::SetUp();
     const std::string images = Host("DATA\\IMAGES");
@@ -79,29 +124,33 @@ class LinkEditorTest : public DeskTest {
   }
   // Runs the editor on record 0: whether it saved, or nothing when the run
   // ended otherwise (out of input, an exit).
-  std::optional<bool> Edit(int16_t mode, int16_t index = 0) {
+  std::optional<bool> Edit(LinkEditorMode mode, int16_t index = 0) {
     bool saved = false;
-    const int code = Run([&] { saved = EditLink(index, mode); });
+    const int code = Run([&] { saved = EditLink(desk, index, mode); });
     if (code != -1) return std::nullopt;
     return saved;
   }
   void SetImage(const std::string& image) {
-    LinkTable[0] = MakeLink("Editor", 40, 60, "EDIT.EXE", "", image);
+    desk.links[0] = MakeLink("Editor", 40, 60, "EDIT.EXE", "", image);
   }
   // The add-mode start: the desktop appends the new-link defaults.
-  void AppendNewLink() { LinkTable.push_back(MakeLink("Unnamed link", 25, 53, "", "", "PROGRAM")); }
+  void AppendNewLink() {
+    desk.links.push_back(MakeLink("Unnamed link", static_cast<int16_t>(NewLinkPlace.x),
+                                  static_cast<int16_t>(NewLinkPlace.y), "", "", "PROGRAM"));
+  }
   std::string fileBefore;
 };
 
 TEST_F(LinkEditorTest, LayoutOfBothModes) {
-  for (int16_t mode : {int16_t{-1}, int16_t{0}}) {
+  for (LinkEditorMode mode : {LinkEditorMode::Add, LinkEditorMode::Customize}) {
     // Add mode edits the new record the desktop appended; customize mode an
     // existing link with the pause on.
-    if (mode == -1) AppendNewLink();
-    LinkTable[0].PauseAfter = -1;
-    const size_t shown = Snap(mode == -1 ? "linkeditor-add" : "linkeditor-customize");
+    if (mode == LinkEditorMode::Add) AppendNewLink();
+    desk.links[0].PauseAfter = -1;
+    const bool adding = mode == LinkEditorMode::Add;
+    const size_t shown = Snap(adding ? "linkeditor-add" : "linkeditor-customize");
     Script("key Esc");
-    ASSERT_EQ(Edit(mode, mode == -1 ? 1 : 0), false);
+    ASSERT_EQ(Edit(mode, adding ? 1 : 0), false);
     const std::vector<uint8_t> s = Snapped(shown);
     ASSERT_FALSE(s.empty());
     const ThemeColorSet& c = ThemeColors;
@@ -125,7 +174,7 @@ TEST_F(LinkEditorTest, LayoutOfBothModes) {
       EXPECT_EQ(CountColour(s, l.x1, l.y, l.x2, l.y, c.ClrWindowText), l.x2 - l.x1 + 1) << l.y;
     }
     // The mark of the pause box only when pause is -1.
-    EXPECT_EQ(Pixel(s, 226, 365) == c.ClrTextboxText, mode == 0);
+    EXPECT_EQ(Pixel(s, 226, 365) == c.ClrTextboxText, !adding);
   }
 }
 
@@ -136,8 +185,8 @@ TEST_F(LinkEditorTest, BlankCaptionBecomesUnnamedLink) {
     for (int i = 0; i < 6; ++i) Script("key Backspace");
     if (*typed) Script(std::string("type ") + typed);
     Script("key Enter\nkey Enter");
-    ASSERT_EQ(Edit(0), true);
-    EXPECT_EQ(Field(LinkTable[0].Description), "Unnamed link") << '"' << typed << '"';
+    ASSERT_EQ(Edit(LinkEditorMode::Customize), true);
+    EXPECT_EQ(Field(desk.links[0].Description), "Unnamed link") << '"' << typed << '"';
     ASSERT_EQ(ReadLinkFile().size(), 1u);
     EXPECT_EQ(Field(ReadLinkFile()[0].Description), "Unnamed link");
   }
@@ -149,12 +198,12 @@ TEST_F(LinkEditorTest, TypedLettersOfThePcCharacterSetAreSavedAsItsBytes) {
   Script("key d");
   for (int i = 0; i < 6; ++i) Script("key Backspace");
   Script("type K\xc3\xa4ytt\xc3\xb6ohje\nkey Enter\nkey Enter");
-  ASSERT_EQ(Edit(0), true);
-  EXPECT_EQ(Field(LinkTable[0].Description), "K\x84ytt\x94ohje");
+  ASSERT_EQ(Edit(LinkEditorMode::Customize), true);
+  EXPECT_EQ(Field(desk.links[0].Description), "K\x84ytt\x94ohje");
   ASSERT_EQ(ReadLinkFile().size(), 1u);
   EXPECT_EQ(Field(ReadLinkFile()[0].Description), "K\x84ytt\x94ohje");
-  LoadLinks();
-  EXPECT_EQ(Field(LinkTable[0].Description), "K\x84ytt\x94ohje");
+  desk.Load();
+  EXPECT_EQ(Field(desk.links[0].Description), "K\x84ytt\x94ohje");
 }
 
 TEST_F(LinkEditorTest, PathGetsItsBackslashWhenTheBoxIsLeft) {
@@ -174,8 +223,8 @@ TEST_F(LinkEditorTest, PathGetsItsBackslashWhenTheBoxIsLeft) {
     Script("key Enter");
     const size_t left = Mark();
     Script("key Enter");
-    ASSERT_EQ(Edit(0), true) << c.typed;
-    EXPECT_EQ(Field(LinkTable[0].Path), c.saved) << c.typed;
+    ASSERT_EQ(Edit(LinkEditorMode::Customize), true) << c.typed;
+    EXPECT_EQ(Field(desk.links[0].Path), c.saved) << c.typed;
     EXPECT_EQ(Field(ReadLinkFile()[0].Path), c.saved) << c.typed;
     // The box shows the "\" before the dialog is confirmed: it differs from a
     // box showing the typed text alone exactly when one was appended.
@@ -183,7 +232,7 @@ TEST_F(LinkEditorTest, PathGetsItsBackslashWhenTheBoxIsLeft) {
       ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "C:\\GAMES\\", "BETA")});
       const size_t plain = Mark();
       Script("key Esc");
-      ASSERT_EQ(Edit(0), false);
+      ASSERT_EQ(Edit(LinkEditorMode::Customize), false);
       EXPECT_EQ(Snapped(left), Snapped(plain));
     }
   }
@@ -209,8 +258,8 @@ TEST_F(LinkEditorTest, StepsThroughTheImagesWithWrapAround) {
   for (const Case& c : cases) {
     SetImage(c.start);
     Script(c.script + "\nkey Enter");
-    ASSERT_EQ(Edit(0), true) << c.start << ": " << c.script;
-    EXPECT_EQ(Field(LinkTable[0].Image), c.saved) << c.start << ": " << c.script;
+    ASSERT_EQ(Edit(LinkEditorMode::Customize), true) << c.start << ": " << c.script;
+    EXPECT_EQ(Field(desk.links[0].Image), c.saved) << c.start << ": " << c.script;
   }
 }
 
@@ -219,11 +268,11 @@ TEST_F(LinkEditorTest, TheWellShowsTheSteppedImage) {
   Script("key Right");
   const size_t stepped = Snap("linkeditor-stepped");
   Script("key Esc");
-  ASSERT_EQ(Edit(0), false);
+  ASSERT_EQ(Edit(LinkEditorMode::Customize), false);
   SetImage("BETA");
   const size_t direct = Mark();
   Script("key Esc");
-  ASSERT_EQ(Edit(0), false);
+  ASSERT_EQ(Edit(LinkEditorMode::Customize), false);
   const std::vector<uint8_t> a = Snapped(stepped), b = Snapped(direct);
   ASSERT_FALSE(a.empty());
   ASSERT_FALSE(b.empty());
@@ -235,66 +284,67 @@ TEST_F(LinkEditorTest, TheWellShowsTheSteppedImage) {
 TEST_F(LinkEditorTest, ImageIsWrittenOnlyWhenStepped) {
   // Cancelling after steps keeps the old image and the file as it was.
   SetImage("NOSUCH");
-  SaveLinks();
+  desk.Save();
   const std::string saved = LinkFileBytes();
   Script("key Right\nkey Right\nkey Esc");
-  ASSERT_EQ(Edit(0), false);
-  EXPECT_EQ(Field(LinkTable[0].Image), "NOSUCH");
+  ASSERT_EQ(Edit(LinkEditorMode::Customize), false);
+  EXPECT_EQ(Field(desk.links[0].Image), "NOSUCH");
   EXPECT_EQ(LinkFileBytes(), saved);
   // Confirming without a step keeps a name that is in no list.
   Script("key p\nkey Backspace\ntype T\nkey Enter\nkey Enter");
-  ASSERT_EQ(Edit(0), true);
-  EXPECT_EQ(Field(LinkTable[0].Image), "NOSUCH");
-  EXPECT_EQ(Field(LinkTable[0].Program), "EDIT.EXT");
+  ASSERT_EQ(Edit(LinkEditorMode::Customize), true);
+  EXPECT_EQ(Field(desk.links[0].Image), "NOSUCH");
+  EXPECT_EQ(Field(desk.links[0].Program), "EDIT.EXT");
 }
 
 TEST_F(LinkEditorTest, CancelWaysChangeNothing) {
   for (const std::string& way : {std::string("key Esc"), std::string("key c"), std::string("key C"),
                                  ClickLine(editor.cancel)}) {
     Script("key d\ntype zz\nkey Enter\nkey x\nkey Right\n" + way);
-    ASSERT_EQ(Edit(0), false) << way;
-    EXPECT_EQ(Field(LinkTable[0].Description), "Editor") << way;
-    EXPECT_EQ(Field(LinkTable[0].Image), "BETA") << way;
-    EXPECT_EQ(int{LinkTable[0].PauseAfter}, 0) << way;
+    ASSERT_EQ(Edit(LinkEditorMode::Customize), false) << way;
+    EXPECT_EQ(Field(desk.links[0].Description), "Editor") << way;
+    EXPECT_EQ(Field(desk.links[0].Image), "BETA") << way;
+    EXPECT_EQ(int{desk.links[0].PauseAfter}, 0) << way;
     EXPECT_EQ(LinkFileBytes(), fileBefore) << way;
   }
 }
 
 TEST_F(LinkEditorTest, ConfirmKeysDependOnTheMode) {
   struct Case {
-    int16_t mode;
+    LinkEditorMode mode;
     std::string script;
     bool saved;
   };
   const Case cases[] = {
-      {-1, "key s\nkey Esc", false},
-      {-1, "key a", true},
-      {-1, "key A", true},
-      {-1, "key c", false},
-      {-1, "key Enter", true},
-      {-1, ClickLine(LayoutLinkEditor(-1).ok), true},
-      {0, "key a\nkey Esc", false},
-      {0, "key s", true},
-      {0, "key S", true},
-      {0, "key c", false},
-      {0, "key Enter", true},
-      {0, ClickLine(LayoutLinkEditor(0).ok), true},
+      {LinkEditorMode::Add, "key s\nkey Esc", false},
+      {LinkEditorMode::Add, "key a", true},
+      {LinkEditorMode::Add, "key A", true},
+      {LinkEditorMode::Add, "key c", false},
+      {LinkEditorMode::Add, "key Enter", true},
+      {LinkEditorMode::Add, ClickLine(LayoutLinkEditor(LinkEditorMode::Add).ok), true},
+      {LinkEditorMode::Customize, "key a\nkey Esc", false},
+      {LinkEditorMode::Customize, "key s", true},
+      {LinkEditorMode::Customize, "key S", true},
+      {LinkEditorMode::Customize, "key c", false},
+      {LinkEditorMode::Customize, "key Enter", true},
+      {LinkEditorMode::Customize, ClickLine(LayoutLinkEditor(LinkEditorMode::Customize).ok), true},
   };
   for (const Case& c : cases) {
     ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "BETA")});
-    if (c.mode == -1) AppendNewLink();
-    const int16_t index = static_cast<int16_t>(LinkTable.size() - 1);
+    const bool adding = c.mode == LinkEditorMode::Add;
+    if (adding) AppendNewLink();
+    const int16_t index = static_cast<int16_t>(desk.links.size() - 1);
     bool saved = !c.saved;
     ASSERT_EQ(Run([&] {
                 Script(c.script);
-                saved = EditLink(index, c.mode);
+                saved = EditLink(desk, index, c.mode);
               }),
               -1)
         << c.script;
-    EXPECT_EQ(saved, c.saved) << c.mode << ": " << c.script;
+    EXPECT_EQ(saved, c.saved) << adding << ": " << c.script;
     EXPECT_EQ(Headless().NextEvent(), Headless().EventCount()) << c.script;
-    const size_t links = c.mode == -1 && c.saved ? 2 : 1;
-    EXPECT_EQ(ReadLinkFile().size(), links) << c.mode << ": " << c.script;
+    const size_t links = adding && c.saved ? 2 : 1;
+    EXPECT_EQ(ReadLinkFile().size(), links) << adding << ": " << c.script;
   }
 }
 
@@ -302,16 +352,15 @@ TEST_F(LinkEditorTest, AddModeSavesTheNewLinkWithItsDefaults) {
   AppendNewLink();
   bool saved = false;
   Script("key a");
-  ASSERT_EQ(Run([&] { saved = EditLink(1, -1); }), -1);
+  ASSERT_EQ(Run([&] { saved = EditLink(desk, 1, LinkEditorMode::Add); }), -1);
   ASSERT_TRUE(saved);
   const std::vector<LinkRecord> file = ReadLinkFile();
   ASSERT_EQ(file.size(), 2u);
-  // Sorted by position: (25, 53) comes before (40, 60).
+  // Sorted by position: the new-link place (25, 53) comes before (40, 60).
   EXPECT_EQ(Field(file[0].Description), "Unnamed link");
   EXPECT_EQ(Field(file[0].Image), "PROGRAM");
-  EXPECT_EQ(int{file[0].X}, 25);
-  EXPECT_EQ(int{file[0].Y}, 53);
-  EXPECT_EQ(Field(LinkTable[0].Description), "Unnamed link") << "the table is re-sorted";
+  EXPECT_EQ((LinkPlace{file[0].X, file[0].Y}), NewLinkPlace);
+  EXPECT_EQ(Field(desk.links[0].Description), "Unnamed link") << "the table is re-sorted";
 }
 
 TEST_F(LinkEditorTest, PauseBoxFollowsXAndClicks) {
@@ -325,10 +374,10 @@ TEST_F(LinkEditorTest, PauseBoxFollowsXAndClicks) {
       {-1, "key x", 0}, {0, ClickLine(editor.pause), -1}, {-1, ClickLine(editor.pause), 0},
       {0, "", 0}};
   for (const Case& c : cases) {
-    LinkTable[0].PauseAfter = c.start;
+    desk.links[0].PauseAfter = c.start;
     Script(c.script + "\nkey Enter");
-    ASSERT_EQ(Edit(0), true) << c.script;
-    EXPECT_EQ(int{LinkTable[0].PauseAfter}, c.saved) << c.start << ": " << c.script;
+    ASSERT_EQ(Edit(LinkEditorMode::Customize), true) << c.script;
+    EXPECT_EQ(int{desk.links[0].PauseAfter}, c.saved) << c.start << ": " << c.script;
   }
 }
 
@@ -355,8 +404,8 @@ TEST_F(LinkEditorTest, HotKeysAndClicksEditTheirFieldsUpToTheirLengths) {
   for (const Case& c : cases) {
     ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "BETA")});
     Script(c.open + "\ntype " + c.typed + "\nkey Enter\nkey Enter");
-    ASSERT_EQ(Edit(0), true) << c.open;
-    const LinkRecord& link = LinkTable[0];
+    ASSERT_EQ(Edit(LinkEditorMode::Customize), true) << c.open;
+    const LinkRecord& link = desk.links[0];
     EXPECT_EQ(Field(link.Description), c.description) << c.open;
     EXPECT_EQ(Field(link.Program), c.program) << c.open;
     EXPECT_EQ(Field(link.Parameters), c.parameters) << c.open;

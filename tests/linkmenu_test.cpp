@@ -63,7 +63,8 @@ TEST(MenuLayoutTest, ItemPointsLieOnTheirItems) {
 }
 
 TEST(MenuLayoutTest, OutlineGrowsFromTheCornerNearestThePoint) {
-  for (const auto& [x, y] : {std::pair{100, 100}, {600, 100}, {100, 450}, {600, 450}}) {
+  for (const auto& [x, y] :
+       {std::pair<int16_t, int16_t>{100, 100}, {600, 100}, {100, 450}, {600, 450}}) {
     const MenuPlace p = PlaceMenu(x, y);
     const std::vector<OutlineBox> boxes = GrowingOutline(p);
     ASSERT_EQ(boxes.size(), 94u) << x << "," << y;
@@ -120,16 +121,16 @@ class LinkMenuTest : public DeskTest {
     return out;
   }
   const LinkRecord& Named(const std::string& caption) {
-    for (const LinkRecord& link : LinkTable) {
+    for (const LinkRecord& link : desk.links) {
       if (Field(link.Description) == caption) return link;
     }
     ADD_FAILURE() << "no link " << caption;
-    return LinkTable[0];
+    return desk.links[0];
   }
   // The menu of "Editor" opened at (56, 76): the rectangle (56, 76)-(150, 145),
   // clear of the pointer's start at (320, 240).
   int OpenEditorMenu() {
-    return Run([] { LinkMenu(0, 56, 76); });
+    return Run([&] { LinkMenu(desk, 0, 56, 76); });
   }
   static constexpr int L = 56, T = 76;
   std::vector<uint8_t> before;
@@ -148,7 +149,7 @@ TEST_F(LinkMenuTest, OpensWhereTheRulesPutItAndVanishesOnEscape) {
   for (const Case& c : cases) {
     const size_t open = Snap("linkmenu-plain-" + std::to_string(c.x) + "-" + std::to_string(c.y));
     Script("key Esc");
-    ASSERT_EQ(Run([&] { LinkMenu(0, c.x, c.y); }), -1);
+    ASSERT_EQ(Run([&] { LinkMenu(desk, 0, c.x, c.y); }), -1);
     const std::vector<uint8_t> shown = Snapped(open);
     ASSERT_FALSE(shown.empty());
     // The raised panel: white outer top-left edge, black outer bottom-right.
@@ -170,7 +171,7 @@ TEST_F(LinkMenuTest, AnimationGrowsTheMenuBeforeItPolls) {
     const int64_t start = Headless().Now();
     const size_t open = Snap(animated ? "linkmenu-animated" : "linkmenu-unanimated");
     Script("key Esc");
-    ASSERT_EQ(Run([] { LinkMenu(0, 600, 450); }), -1);
+    ASSERT_EQ(Run([&] { LinkMenu(desk, 0, 600, 450); }), -1);
     menus[animated] = Snapped(open);
     waited[animated] = Snapper().firstKeyPoll - start;
     EXPECT_EQ(Pixels(), before);
@@ -254,9 +255,9 @@ TEST_F(LinkMenuTest, RemoveWithThePointerAnywhereAsksOnlyForExactlyOne) {
     Script("move 600 300\nkey r");
     const size_t question = c.asks ? Snap("linkmenu-remove-question") : Mark();
     Script("key y");
-    ASSERT_EQ(Run([] { LinkMenu(1, 56, 216); }), -1) << c.setting;
+    ASSERT_EQ(Run([&] { LinkMenu(desk, 1, 56, 216); }), -1) << c.setting;
     EXPECT_EQ(!Snapped(question).empty(), c.asks) << c.setting;
-    EXPECT_EQ(Captions(LinkTable), (std::vector<std::string>{"Editor", "Calculator"}));
+    EXPECT_EQ(Captions(desk.links), (std::vector<std::string>{"Editor", "Calculator"}));
     EXPECT_EQ(Captions(ReadLinkFile()), (std::vector<std::string>{"Editor", "Calculator"}));
     // The desktop was drawn again without the removed icon.
     EXPECT_EQ(CountColour(Pixels(), 40, 200, 71, 231, ThemeColors.ClrDesktop), 32 * 32);
@@ -267,9 +268,9 @@ TEST_F(LinkMenuTest, RemoveWithThePointerAnywhereAsksOnlyForExactlyOne) {
 TEST_F(LinkMenuTest, RemoveAnsweredNoChangesNothing) {
   for (const char* answer : {"n", "Esc"}) {
     Script(std::string("key r\nkey ") + answer);
-    ASSERT_EQ(Run([] { LinkMenu(1, 56, 216); }), -1);
+    ASSERT_EQ(Run([&] { LinkMenu(desk, 1, 56, 216); }), -1);
     EXPECT_EQ(LinkFileBytes(), fileBefore) << answer;
-    EXPECT_EQ(Captions(LinkTable), (std::vector<std::string>{"Editor", "Games", "Calculator"}));
+    EXPECT_EQ(Captions(desk.links), (std::vector<std::string>{"Editor", "Games", "Calculator"}));
     EXPECT_EQ(Pixels(), before) << answer;
   }
 }
@@ -291,7 +292,7 @@ TEST_F(LinkMenuTest, BuiltInLinksCannotBeCustomizedOrRemoved) {
     const size_t box =
         Snap(std::string("linkmenu-builtin-") + (*key == 'c' ? "customize" : "remove"));
     Script("key Enter");
-    ASSERT_EQ(Run([] { LinkMenu(2, 236, 66); }), -1) << key;
+    ASSERT_EQ(Run([&] { LinkMenu(desk, 2, 236, 66); }), -1) << key;
     ASSERT_FALSE(Snapped(box).empty()) << key;
     // An information box in the middle of the screen.
     EXPECT_NE(Pixel(Snapped(box), 320, 240), Pixel(before, 320, 240)) << key;
@@ -338,7 +339,7 @@ TEST_F(LinkMenuTest, CustomizeSavedRedrawsTheDesktop) {
 
 TEST_F(LinkMenuTest, MovePutsThePointerOnTheIconCentreAndFreesItAgain) {
   Script("key m\nkey Enter");
-  ASSERT_EQ(Run([] { LinkMenu(0, 300, 300); }), -1);
+  ASSERT_EQ(Run([&] { LinkMenu(desk, 0, 300, 300); }), -1);
   const MouseDriver& d = TheMouseDriver();
   EXPECT_EQ(d.x, 56);
   EXPECT_EQ(d.y, 76);
@@ -371,9 +372,9 @@ TEST_F(LinkMenuTest, ArrowKeysMoveFifteenPixelsWithinTheLimits) {
       at = end + 1;
     }
     Script("key Enter");
-    ASSERT_EQ(Run([&] { LinkMenu(0, c.x + 16, c.y + 16); }), -1) << c.keys;
-    EXPECT_EQ(int{LinkTable[0].X}, c.endX) << c.keys;
-    EXPECT_EQ(int{LinkTable[0].Y}, c.endY) << c.keys;
+    ASSERT_EQ(Run([&] { LinkMenu(desk, 0, c.x + 16, c.y + 16); }), -1) << c.keys;
+    EXPECT_EQ(int{desk.links[0].X}, c.endX) << c.keys;
+    EXPECT_EQ(int{desk.links[0].Y}, c.endY) << c.keys;
     ASSERT_EQ(ReadLinkFile().size(), 1u);
     EXPECT_EQ(int{ReadLinkFile()[0].X}, c.endX) << c.keys;
     EXPECT_EQ(int{ReadLinkFile()[0].Y}, c.endY) << c.keys;
@@ -424,16 +425,16 @@ TEST_F(LinkMenuTest, EscapeDuringAMoveLeavesTheLinkAndTheFile) {
 TEST_F(LinkMenuTest, AfterAMoveTableAndFileAreInPositionOrder) {
   // Calculator (220, 50) goes to the far left: first in the order.
   Script("key m\nwait 0.1\nclick 20 100");
-  ASSERT_EQ(Run([] { LinkMenu(2, 236, 66); }), -1);
+  ASSERT_EQ(Run([&] { LinkMenu(desk, 2, 236, 66); }), -1);
   const std::vector<std::string> order{"Calculator", "Editor", "Games"};
-  EXPECT_EQ(Captions(LinkTable), order);
+  EXPECT_EQ(Captions(desk.links), order);
   EXPECT_EQ(Captions(ReadLinkFile()), order);
-  EXPECT_EQ(int{LinkTable[0].X}, 4);
-  EXPECT_EQ(int{LinkTable[0].Y}, 84);
+  EXPECT_EQ(int{desk.links[0].X}, 4);
+  EXPECT_EQ(int{desk.links[0].Y}, 84);
 
   // Editor (40, 60) dropped on Games (40, 200) with a lower Y goes after it.
   Script("key m\nwait 0.1\nclick 56 217");
-  ASSERT_EQ(Run([] { LinkMenu(1, 56, 76); }), -1);
+  ASSERT_EQ(Run([&] { LinkMenu(desk, 1, 56, 76); }), -1);
   EXPECT_EQ(Captions(ReadLinkFile()), (std::vector<std::string>{"Calculator", "Games", "Editor"}));
 }
 

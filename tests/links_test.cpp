@@ -11,6 +11,7 @@
 #include "Dos.h"
 #include "Fixture.h"
 #include "LinkFields.h"
+#include "LinkPage.h"
 #include "Startup.h"
 
 namespace {
@@ -30,13 +31,14 @@ std::string FileBytes(int16_t count, const std::vector<LinkRecord>& records) {
 
 std::vector<std::string> Descriptions(const std::vector<LinkRecord>& links) {
   std::vector<std::string> out;
+  out.reserve(links.size());
   for (const LinkRecord& link : links) out.push_back(FieldText(link.Description));
   return out;
 }
 
-bool IsEmptyTable() {
+bool IsEmptyTable(const std::vector<LinkRecord>& links) {
   static const LinkRecord zero{};
-  return LinkTable.size() == 1 && std::memcmp(&LinkTable[0], &zero, sizeof zero) == 0;
+  return links.size() == 1 && std::memcmp(&links[0], &zero, sizeof zero) == 0;
 }
 
 class LinkStoreTest : public ShellTest {
@@ -54,29 +56,30 @@ class LinkStoreTest : public ShellTest {
     std::memcpy(&count, FileContent().data(), 2);
     return count;
   }
+  LinkPage desk;
 };
 
 TEST_F(LinkStoreTest, OnlyDeadRecordsWriteACountOfZero) {
   // The empty table's all-zero record, a removed link and an all-blank caption.
-  LinkTable = {LinkRecord{}, Link("", 10, 40), Link("  ", 20, 40)};
-  SaveLinks();
+  desk.links = {LinkRecord{}, Link("", 10, 40), Link("  ", 20, 40)};
+  desk.Save();
   EXPECT_EQ(FileContent(), std::string(2, '\0'));
-  LoadLinks();
-  EXPECT_TRUE(IsEmptyTable());
+  desk.Load();
+  EXPECT_TRUE(IsEmptyTable(desk.links));
 }
 
 TEST_F(LinkStoreTest, SortsByXThenY) {
-  LinkTable = {Link("A", 100, 50), Link("B", 40, 200), Link("C", 40, 60)};
-  SaveLinks();
+  desk.links = {Link("A", 100, 50), Link("B", 40, 200), Link("C", 40, 60)};
+  desk.Save();
   EXPECT_EQ(Descriptions(FileRecords()), (std::vector<std::string>{"C", "B", "A"}));
-  EXPECT_EQ(Descriptions(LinkTable), (std::vector<std::string>{"C", "B", "A"}));
+  EXPECT_EQ(Descriptions(desk.links), (std::vector<std::string>{"C", "B", "A"}));
   EXPECT_EQ(FileCount(), 3);
 }
 
 TEST_F(LinkStoreTest, EqualPositionsKeepTheirOrder) {
-  LinkTable = {Link("first", 40, 60), Link("other", 10, 10), Link("second", 40, 60),
-               Link("third", 40, 60)};
-  SaveLinks();
+  desk.links = {Link("first", 40, 60), Link("other", 10, 10), Link("second", 40, 60),
+                Link("third", 40, 60)};
+  desk.Save();
   EXPECT_EQ(Descriptions(FileRecords()),
             (std::vector<std::string>{"other", "first", "second", "third"}));
 }
@@ -119,21 +122,21 @@ TEST(LinkSort, LargeTablesTakeTheSelectionRulesOrder) {
 
 TEST_F(LinkStoreTest, PositionsBeyondTheScreenSortWithoutLosingLinks) {
   // Positions from a file are used as they are, however large.
-  LinkTable = {Link("far", 1000, 40), Link("near", 5, 5), Link("corner", 999, 999),
-               Link("below", 999, 1200), Link("left", -20, 300)};
-  SaveLinks();
+  desk.links = {Link("far", 1000, 40), Link("near", 5, 5), Link("corner", 999, 999),
+                Link("below", 999, 1200), Link("left", -20, 300)};
+  desk.Save();
   EXPECT_EQ(Descriptions(FileRecords()),
             (std::vector<std::string>{"left", "near", "corner", "below", "far"}));
 }
 
 TEST_F(LinkStoreTest, DeadLinksAreDroppedByTheSaveAndGoneAfterTheReload) {
-  LinkTable = {Link("keep", 10, 40), Link("removed", 20, 40), Link("  ", 30, 40),
-               Link("also kept", 40, 40)};
-  SetField(LinkTable[1].Description, "");
-  SaveLinks();
+  desk.links = {Link("keep", 10, 40), Link("removed", 20, 40), Link("  ", 30, 40),
+                Link("also kept", 40, 40)};
+  SetField(desk.links[1].Description, "");
+  desk.Save();
   EXPECT_EQ(FileCount(), 2);
-  LoadLinks();
-  EXPECT_EQ(Descriptions(LinkTable), (std::vector<std::string>{"keep", "also kept"}));
+  desk.Load();
+  EXPECT_EQ(Descriptions(desk.links), (std::vector<std::string>{"keep", "also kept"}));
 }
 
 TEST_F(LinkStoreTest, AnUnchangedSortedFileRoundTripsByteForByte) {
@@ -145,16 +148,16 @@ TEST_F(LinkStoreTest, AnUnchangedSortedFileRoundTripsByteForByte) {
   SetField(paused.Parameters, "/NOSOUND");
   const std::string original = FileBytes(3, {builtIn, paused, Link("Edit", 300, 40)});
   WriteText(LinkFile, original);
-  LoadLinks();
-  SaveLinks();
+  desk.Load();
+  desk.Save();
   EXPECT_EQ(FileContent(), original);
 }
 
 TEST_F(LinkStoreTest, AMissingFileIsCreatedEmptyAndMeansNoLinks) {
   std::filesystem::remove(Host(LinkFile));
-  LinkTable = {Link("stale", 1, 1)};
-  LoadLinks();
-  EXPECT_TRUE(IsEmptyTable());
+  desk.links = {Link("stale", 1, 1)};
+  desk.Load();
+  EXPECT_TRUE(IsEmptyTable(desk.links));
   ASSERT_TRUE(Exists(LinkFile));
   EXPECT_EQ(FileContent(), "");
 }
@@ -181,12 +184,12 @@ TEST_F(LinkStoreTest, DamagedFilesLoadTheWholeRecordsThatAreThere) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
     WriteText(LinkFile, test.bytes);
-    LinkTable = {Link("stale", 1, 1), Link("stale", 2, 2)};
-    LoadLinks();
+    desk.links = {Link("stale", 1, 1), Link("stale", 2, 2)};
+    desk.Load();
     if (test.loaded.empty()) {
-      EXPECT_TRUE(IsEmptyTable());
+      EXPECT_TRUE(IsEmptyTable(desk.links));
     } else {
-      EXPECT_EQ(Descriptions(LinkTable), test.loaded);
+      EXPECT_EQ(Descriptions(desk.links), test.loaded);
     }
   }
 }
@@ -198,30 +201,30 @@ TEST_F(LinkStoreTest, LoadingKeepsTheFirstLinksTheCountCanHold) {
   records[MaxLinks - 1] = Link("KEPT", 10, 40);
   records[MaxLinks] = Link("DROPPED", 10, 40);
   WriteText(LinkFile, FileBytes(-1, records));
-  LoadLinks();
-  ASSERT_EQ(LinkTable.size(), MaxLinks);
-  EXPECT_EQ(FieldText(LinkTable.back().Description), "KEPT");
-  EXPECT_TRUE(LinkTableFull());
+  desk.Load();
+  ASSERT_EQ(desk.links.size(), MaxLinks);
+  EXPECT_EQ(FieldText(desk.links.back().Description), "KEPT");
+  EXPECT_TRUE(desk.Full());
 }
 
 TEST_F(LinkStoreTest, SavingMoreLinksThanTheCountCanHoldKeepsTheFirstOnes) {
-  LinkTable.assign(MaxLinks + 1, Link("A", 10, 40));
-  LinkTable.back() = Link("DROPPED", 10, 40);
-  SaveLinks();
+  desk.links.assign(MaxLinks + 1, Link("A", 10, 40));
+  desk.links.back() = Link("DROPPED", 10, 40);
+  desk.Save();
   EXPECT_EQ(static_cast<size_t>(FileCount()), MaxLinks);
   EXPECT_EQ(FileContent().size(), 2 + MaxLinks * sizeof(LinkRecord));
-  LoadLinks();
-  ASSERT_EQ(LinkTable.size(), MaxLinks);
-  EXPECT_EQ(FieldText(LinkTable.back().Description), "A");
+  desk.Load();
+  ASSERT_EQ(desk.links.size(), MaxLinks);
+  EXPECT_EQ(FieldText(desk.links.back().Description), "A");
 }
 
 TEST_F(LinkStoreTest, TheTableIsFullOnlyWithTheLargestCountOfLiveLinks) {
-  LinkTable.assign(MaxLinks, Link("A", 10, 40));
-  EXPECT_TRUE(LinkTableFull());
-  SetField(LinkTable[5].Description, "");
-  EXPECT_FALSE(LinkTableFull());
-  LinkTable.push_back(Link("B", 10, 40));
-  EXPECT_TRUE(LinkTableFull());
+  desk.links.assign(MaxLinks, Link("A", 10, 40));
+  EXPECT_TRUE(desk.Full());
+  SetField(desk.links[5].Description, "");
+  EXPECT_FALSE(desk.Full());
+  desk.links.push_back(Link("B", 10, 40));
+  EXPECT_TRUE(desk.Full());
 }
 
 TEST_F(LinkStoreTest, AFailedSaveKeepsTheOldLinks) {
@@ -229,8 +232,8 @@ TEST_F(LinkStoreTest, AFailedSaveKeepsTheOldLinks) {
   WriteText(LinkFile, original);
   // Nothing can be written where the new file would go beside the old one.
   std::filesystem::create_directory(HostPath(TemporaryPath(InstallPath() + LinkFile)).value());
-  LinkTable = {Link("B", 10, 40)};
-  SaveLinks();
+  desk.links = {Link("B", 10, 40)};
+  desk.Save();
   EXPECT_EQ(FileContent(), original);
 }
 

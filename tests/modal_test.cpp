@@ -16,13 +16,14 @@ class ModalTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     OpenShell();
-    SetButton(go, 100, 100, 92, 22, "Go", 1);
-    DrawButton(go, 0);
+    SetButton(go, 100, 100, 92, 22, "&Go");
+    DrawButton(go);
   }
   std::string ClickGo() const {
     return "click " + std::to_string(go.x + go.width / 2) + " " +
            std::to_string(go.y + go.height / 2);
   }
+  enum class Act { Go };
   ButtonRecord go;
 };
 
@@ -32,12 +33,14 @@ TEST_F(ModalTest, IdleRunsOnlyInPassesWithoutAKeyOrAClickAndMayEndTheLoop) {
   bool keyed = false;
   int idles = 0;
   int result = 0;
+  ControlList<Act> controls = {ButtonControl(go, Act::Go)};
   ASSERT_EQ(Run([&] {
               result = RunModal(
-                  {OnButton(go, "g")},
-                  [&](const std::string& key) -> std::optional<int> {
-                    keyed = !key.empty();
-                    if (keyed) keys.push_back(key);
+                  controls,
+                  [&](const ModalEvent<Act>& event) -> std::optional<int> {
+                    keyed = !event.Idle();
+                    if (event.action) keys.push_back("go");
+                    if (!event.key.empty()) keys.push_back(event.key);
                     return std::nullopt;
                   },
                   [&]() -> std::optional<int> {
@@ -49,7 +52,7 @@ TEST_F(ModalTest, IdleRunsOnlyInPassesWithoutAKeyOrAClickAndMayEndTheLoop) {
             }),
             -1);
   EXPECT_EQ(result, 7);
-  EXPECT_EQ(keys, (std::vector<std::string>{"a", "g", "b"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"a", "go", "b"}));
   EXPECT_GT(idles, 0);
 }
 
@@ -57,11 +60,12 @@ TEST_F(ModalTest, AnIdleStepWithoutAValueLeavesTheEndToTheStep) {
   Script("key x");
   int idles = 0;
   int result = 0;
+  ControlList<Act> controls = {ButtonControl(go, Act::Go)};
   ASSERT_EQ(Run([&] {
               result = RunModal(
-                  {OnButton(go, "g")},
-                  [](const std::string& key) -> std::optional<int> {
-                    if (key == "x") return 3;
+                  controls,
+                  [](const ModalEvent<Act>& event) -> std::optional<int> {
+                    if (event.key == "x") return 3;
                     return std::nullopt;
                   },
                   [&] { ++idles; });

@@ -11,6 +11,7 @@
 #include "Dos.h"
 #include "Fixture.h"
 #include "HostCommands.h"
+#include "ShellVersion.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ class PackageTest : public ShellTest {
   }
   // The package unpacked below tempRoot; its root directory.
   std::string Unpack(const std::string& deb) {
-    const std::string dir = tempRoot + "/root";
+    std::string dir = tempRoot + "/root";
     const ChildResult unpacked = RunChild({Tool("dpkg-deb"), "-x", deb, dir}, {}, "");
     EXPECT_EQ(unpacked.code, 0) << unpacked.err;
     return dir;
@@ -113,7 +114,8 @@ TEST_F(PackageTest, TheManualPagesFormatWithoutWarnings) {
 class DebianPackageTest : public PackageTest {
  protected:
   void Contents(const std::string& deb) {
-    ASSERT_EQ(fs::path(deb).filename().string().rfind("tarvo_1.0.0_", 0), 0u);
+    ASSERT_EQ(
+        fs::path(deb).filename().string().rfind(std::string("tarvo_") + ShellVersion + "_", 0), 0u);
     const std::string out = Unpack(deb);
     const std::set<std::string> files = FilesBelow(out);
     for (const char* file :
@@ -129,13 +131,16 @@ class DebianPackageTest : public PackageTest {
       EXPECT_TRUE(files.count(file)) << file;
     }
     // The entry's icon in every size, at that size.
-    EXPECT_NE(ReadHostFile(out + "/usr/share/applications/tarvo.desktop").find("\nIcon=tarvo\n"),
-              std::string::npos);
+    const std::string entry = ReadHostFile(out + "/usr/share/applications/tarvo.desktop");
+    EXPECT_NE(entry.find("\nIcon=tarvo\n"), std::string::npos);
+    // The window's class, so that a dock groups the window under the entry.
+    EXPECT_NE(entry.find("\nStartupWMClass=tarvo\n"), std::string::npos);
     for (int size : {32, 64, 128, 256}) {
       const std::string dir = std::to_string(size) + "x" + std::to_string(size);
       const std::string icon = "usr/share/icons/hicolor/" + dir + "/apps/tarvo.png";
       ASSERT_TRUE(files.count(icon)) << icon;
-      EXPECT_EQ(PngSize(ReadHostFile(out + "/" + icon)), std::make_pair(size, size)) << icon;
+      EXPECT_EQ(PngSize(ReadHostFile((fs::path(out) / icon).string())), std::make_pair(size, size))
+          << icon;
     }
     // Compressed as -9n does: no file name and no time in the gzip header, so
     // that the same sources make the same package.
@@ -181,7 +186,7 @@ class DebianPackageTest : public PackageTest {
     fs::create_directories(admin + "/updates");
     fs::create_directories(admin + "/info");
     fs::create_directories(inst);
-    std::ofstream(admin + "/status");
+    std::ofstream status(admin + "/status");
     const std::vector<std::string> dpkgArgs = {dpkg,
                                                "--force-not-root",
                                                "--force-script-chrootless",

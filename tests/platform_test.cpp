@@ -201,7 +201,7 @@ TEST_F(CanvasTest, ExtremeMovesStayDefined) {
 // The whole line stepped from end to end, as a line is defined: every pixel it
 // passes, on screen or not, under the rotating style mask.
 std::vector<uint8_t> SteppedLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t style) {
-  std::vector<uint8_t> picture(ScreenWidth * ScreenHeight, 0);
+  std::vector<uint8_t> picture(ScreenPixels, 0);
   const int64_t dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   int64_t err = dx + dy, x = x1, y = y1;
@@ -243,7 +243,7 @@ TEST_F(CanvasTest, APixelBlockActsAsSetPixelColumnByColumn) {
     ThePen() = PenState{};
     for (int i = 0; i < c.width; ++i) {
       for (int j = 0; j < c.height; ++j) {
-        const int16_t v = colours[static_cast<size_t>(j * c.width + i)];
+        const int16_t v = colours[static_cast<size_t>(j) * c.width + i];
         if (v >= 0) SetPixel(c.x + i, c.y + j, v);
       }
     }

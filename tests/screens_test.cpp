@@ -101,9 +101,9 @@ TEST_F(ScreensTest, ADamagedPlaneFileLeavesItsPlaneUnchanged) {
   };
   const Case cases[] = {
       {"missing", nullptr, 0},
-      {"empty", [](std::string) { return std::string(); }, 0},
-      {"shorter than its header", [](std::string b) { return b.substr(0, 5); }, 0},
-      {"cut off in the data", [](std::string b) { return b.substr(0, 38406); }, 0},
+      {"empty", [](const std::string&) { return std::string(); }, 0},
+      {"shorter than its header", [](const std::string& b) { return b.substr(0, 5); }, 0},
+      {"cut off in the data", [](const std::string& b) { return b.substr(0, 38406); }, 0},
       {"without the marker",
        [](std::string b) {
          b[0] = 0;
@@ -117,7 +117,7 @@ TEST_F(ScreensTest, ADamagedPlaneFileLeavesItsPlaneUnchanged) {
          return b;
        },
        100},
-      {"longer than its header says", [](std::string b) { return b + "extra"; }, 38400},
+      {"longer than its header says", [](const std::string& b) { return b + "extra"; }, 38400},
   };
   for (int plane = 0; plane < 4; ++plane) {
     for (const Case& c : cases) {

@@ -89,8 +89,8 @@ TEST_F(StartupScreenTest, FirstStartShowsTheEmptyDesktopInTheDefaultColours) {
   // theme's desktop colour, cyan (3), and so are the bottom corners.
   const size_t desktop = std::count(image.pixels.begin(), image.pixels.end(), 3);
   EXPECT_GT(desktop, image.pixels.size() / 2);
-  EXPECT_EQ(image.pixels[479 * 640], 3);
-  EXPECT_EQ(image.pixels[479 * 640 + 639], 3);
+  EXPECT_EQ(image.pixels[ScreenPixels - 640], 3);
+  EXPECT_EQ(image.pixels[ScreenPixels - 1], 3);
   ASSERT_GE(image.palette.size(), 16u);
   EXPECT_EQ(image.palette[3].red, 0);
   EXPECT_EQ(image.palette[3].green, Level8(42));

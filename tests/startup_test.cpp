@@ -18,6 +18,8 @@
 #include "Screen.h"
 #include "Screens.h"
 #include "Shell.h"
+#include "ShellVersion.h"
+#include "Shutdown.h"
 #include "Strokes.h"
 #include "Text.h"
 #include "Theme.h"
@@ -157,7 +159,7 @@ TEST_F(StartupTest, MarkerIsWrittenAsOneLineAndRemovedAtExit) {
   // Stop the run right after the first start: the desktop never sees input.
   SetCommandLine({"/BOOT"});
   testing::internal::CaptureStdout();
-  const int code = Run([this] { ProgramEntry(); });
+  const int code = Run([] { ProgramEntry(); });
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(code, 3);  // ran out of script in the desktop
   EXPECT_EQ(ReadText("DATA\\TEMP\\RUNSTAT.TMP"), "1\r\n");
@@ -183,8 +185,8 @@ TEST_F(StartupTest, DevKeepsScratchDataFilesAtExit) {
 }
 
 TEST_F(StartupTest, VersionSwitchesWorkAnywhereAndWithoutARun) {
-  const std::string version =
-      std::string("\nThe Tarvo Graphical Shell\n") + NoticeLine + "\n\nVersion 1.0.0\n\n";
+  const std::string version = std::string("\nThe Tarvo Graphical Shell\n") + NoticeLine +
+                              "\n\nVersion " + ShellVersion + "\n\n";
   for (const auto& args :
        std::vector<std::vector<std::string>>{{"/ver"}, {"/?"}, {"x", "/VER", "y"}, {"/BOOTX/?"}}) {
     std::string printed;
@@ -215,17 +217,15 @@ TEST_F(StartupTest, WithoutTheMarkerARestartRefusesToRun) {
 TEST_F(StartupTest, OneResetStartsEveryLayerOver) {
   OpenShell();
   static bool entered = false;
-  static const AccessoryEntry calculator[] = {{"CALC", "Calculator", [](const std::string&) {
+  static const AccessoryEntry calculator[] = {{"CALC", "Calculator", [](const AccessoryRun&) {
                                                  entered = true;
                                                  return false;
                                                }}};
-  InstallAccessories(calculator, nullptr);
+  InstallAccessories(calculator);
   SetCommandLine({"/DEV"});
   PushKey('x');
   MovePen(10, 10);
   ThemeColors.ClrDesktop = 9;
-  LinkTable.assign(3, LinkRecord{});
-  DesktopDirty = -1;
   ASSERT_NE(GlyphWidths[1]['A'], 0);
 
   ResetProcessState();
@@ -238,8 +238,6 @@ TEST_F(StartupTest, OneResetStartsEveryLayerOver) {
   EXPECT_EQ(CommandLine(), "");
   EXPECT_EQ(ThemeColors.ClrDesktop, ThemeColorSet{}.ClrDesktop);
   EXPECT_EQ(GlyphWidths[1]['A'], 0);
-  EXPECT_EQ(LinkTable.size(), 1u);
-  EXPECT_EQ(DesktopDirty, 0);
   SaveScreen("DESKTOP");
   RunAccessory("CALC");
   EXPECT_FALSE(entered);

@@ -18,8 +18,10 @@
 #include "Process.h"
 #include "Settings.h"
 #include "SettingsTable.h"
+#include "ShellVersion.h"
 #include "ShippedFiles.h"
 #include "ShippedLinks.h"
+#include "XServer.h"
 
 namespace {
 
@@ -145,27 +147,58 @@ TEST_F(TarvoTest, AnEmptyLinkStillHandsOverAndComesBack) {
   EXPECT_EQ(Count(result.out, "  The Tarvo Graphical Shell"), 1u) << result.out;
 }
 
-TEST_F(TarvoTest, ALinkWithoutAPathRunsInTheInstallDirectory) {
-  LinkRecord link = MakeLink("Where", 20, 40, "pwd > WHERE.TXT", "", "PROGRAM");
-  WriteLinks({link});
+TEST_F(TarvoTest, CommandsWithoutADirectoryRunInTheHomeFolderAndOthersWhereTheySay) {
+  fs::create_directories(Host("WORK"));
+  // The user's shell, as the shipped Command prompt starts it, writes where
+  // it runs.
+  const std::string shell = tempRoot + "/usershell";
+  std::ofstream(shell) << "#!/bin/sh\npwd > WHERE.TXT\n";
+  fs::permissions(shell, fs::perms::owner_all);
+  WriteLinks({MakeLink("Where", 20, 40, "pwd > WHERE.TXT", "", "PROGRAM"),
+              MakeLink("Prompt", 20, 104, "$SHELL", "", "PROMPT"),
+              MakeLink("In work", 20, 168, "pwd > WHERE.TXT", "C:\\TARVO\\WORK\\", "PROGRAM")});
   WriteSetting("DATA\\CONFIG\\DESKTOP.CFG", "LinkMenuOnLeftClick", "0");
+  const std::string inHome = fs::canonical(home).string();
   // The install directory as a DOS path, as a host path, and as a host path
   // relative to the directory tarvo is started in (the temporary directory;
   // with drive C: left unmapped, relative names start from there).
   struct Case {
+    const char* what;
+    std::string script;
     std::string installDir;
     std::map<std::string, std::string> env;
+    std::string where;  // the folder the command ran in
   };
   const Case cases[] = {
-      {"C:\\TARVO", {}}, {"C:\\TARVO\\", {}}, {root, {}}, {"C/TARVO", {{"TARVO_DRIVE_C", ""}}}};
+      {"a link", ClickLine(LinkMiddle(20, 40)), "C:\\TARVO", {}, inHome},
+      {"a link", ClickLine(LinkMiddle(20, 40)), "C:\\TARVO\\", {}, inHome},
+      {"a link", ClickLine(LinkMiddle(20, 40)), root, {}, inHome},
+      {"a link", ClickLine(LinkMiddle(20, 40)), "C/TARVO", {{"TARVO_DRIVE_C", ""}}, inHome},
+      {"Execute",
+       "key x\nkey n\nkey Backspace\nkey Backspace\nkey Backspace\n"
+       "type pwd > WHERE.TXT\nkey Enter\nkey Enter\n",
+       "C:\\TARVO",
+       {},
+       inHome},
+      {"the command prompt",
+       ClickLine(LinkMiddle(20, 104)),
+       "C:\\TARVO",
+       {{"SHELL", shell}},
+       inHome},
+      {"a link with a path",
+       ClickLine(LinkMiddle(20, 168)),
+       "C:\\TARVO",
+       {},
+       fs::canonical(Host("WORK")).string()},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.installDir);
-    fs::remove(Host("WHERE.TXT"));
+    SCOPED_TRACE(std::string(c.what) + " " + c.installDir);
+    fs::remove(c.where + "/WHERE.TXT");
     std::map<std::string, std::string> env = c.env;
     env["TARVO100"] = c.installDir;
-    const ChildResult result = Tarvo(ClickLine(LinkMiddle(20, 40)), env);
+    const ChildResult result = Tarvo(c.script, env);
     EXPECT_EQ(result.code, 3) << result.err << result.out;
-    EXPECT_EQ(ReadHostFile(Host("WHERE.TXT")), fs::canonical(root).string() + "\n");
+    EXPECT_EQ(ReadHostFile(c.where + "/WHERE.TXT"), c.where + "\n");
   }
 }
 
@@ -224,7 +257,7 @@ TEST_F(TarvoTest, HelpAndUnknownArguments) {
   EXPECT_NE(help.out.find("--version"), std::string::npos);
   const ChildResult version = RunChild({BinDir() + "/tarvo", "--version"}, {}, tempRoot);
   EXPECT_EQ(version.code, 0);
-  EXPECT_EQ(version.out, "tarvo (The Tarvo Graphical Shell) 1.0.0\n");
+  EXPECT_EQ(version.out, std::string("tarvo (The Tarvo Graphical Shell) ") + ShellVersion + "\n");
   const ChildResult wrong = RunChild({BinDir() + "/tarvo", "--frobnicate"}, {}, tempRoot);
   EXPECT_EQ(wrong.code, 2);
   EXPECT_NE(wrong.err.find("unknown argument --frobnicate"), std::string::npos);
@@ -268,7 +301,7 @@ TEST_F(TarvoTest, CommandsFindTheSystemShellWhenNoneIsNamed) {
   const ChildResult result =
       Tarvo(ClickLine(LinkMiddle(20, 40)) + "key o\nkey Esc\n", {{"SHELL", ""}});
   EXPECT_EQ(result.code, 0) << result.err;
-  EXPECT_EQ(ReadHostFile(Host("SHELL.TXT")), "/bin/sh\n");
+  EXPECT_EQ(ReadHostFile(home + "/SHELL.TXT"), "/bin/sh\n");
 }
 
 // Files dropped on the window, linked and opened: a program runs as itself
@@ -278,7 +311,7 @@ TEST_F(TarvoTest, ADroppedProgramRunsAsItselfWhateverItsName) {
   fs::create_directories(dir);
   for (const std::string name : {"hello", "x;id>PWNED", "q w $(touch P) e", "`touch P`"}) {
     SCOPED_TRACE(name);
-    const std::string program = dir + "/" + name;
+    const std::string program = (fs::path(dir) / name).string();
     std::ofstream(program) << "#!/bin/sh\necho \"$0\" > \"" << tempRoot << "/ran\"\n";
     fs::permissions(program, fs::perms::owner_all);
     WriteLinks({});
@@ -307,7 +340,7 @@ class TreeLockTest : public TarvoTest {
     WriteText("gate.sh",
               "touch started\ni=0\nwhile [ ! -e go ] && [ $i -lt 1500 ]; do sleep 0.02; "
               "i=$((i+1)); done\n");
-    WriteLinks({MakeLink("Gate", 20, 40, "sh gate.sh", "", "PROMPT")});
+    WriteLinks({MakeLink("Gate", 20, 40, "sh gate.sh", "C:\\TARVO\\", "PROMPT")});
   }
   // Starts tarvo with a script that opens the gate link and then leaves;
   // returns once the command runs.
@@ -461,6 +494,39 @@ TEST_F(DosLinkTest, AMissingEmulatorIsExplainedAndTheDesktopComesBack) {
   EXPECT_NE(result.err.find("apt-get install dosbox"), std::string::npos) << result.err;
   EXPECT_NE(result.out.find("Press any key to continue . . ."), std::string::npos) << result.out;
   EXPECT_FALSE(fs::exists(drive + "/WORK/RAN.TXT"));
+}
+
+}  // namespace
+
+namespace {
+
+// A file opened from the file browser with a program of the host: once the
+// program ends, the restarted shell is back in the browser, in the same
+// folder with the same row selected.
+TEST_F(TarvoTest, AProgramStartedFromTheBrowserComesBackToTheBrowser) {
+  for (const char* name : {"a.txt", "picture.png", "z.txt"})
+    std::ofstream(home + "/" + name) << "x";
+  const std::string viewer = tempRoot + "/viewer";
+  std::ofstream(viewer) << "#!/bin/sh\necho \"$1\" > \"" << tempRoot << "/viewed\"\n";
+  fs::permissions(viewer, fs::perms::owner_all);
+  WriteSetting("DATA\\CONFIG\\FILETYPE.CFG", "PNG", viewer);
+  WriteLinks({MakeLink("Files", 20, 40, "", "\rFILES", "FILES")});
+  WriteSetting("DATA\\CONFIG\\DESKTOP.CFG", "LinkMenuOnLeftClick", "0");
+  const ChildResult result =
+      Tarvo(ClickLine(LinkMiddle(20, 40)) + "type pic\nshot " + Shot("before") +
+            "\nkey Enter\nwait 1\nshot " + Shot("after") + "\nkey Esc\n");
+  EXPECT_EQ(result.code, 3) << result.err;
+  EXPECT_EQ(ReadHostFile(tempRoot + "/viewed"), "picture.png\n");
+  ASSERT_TRUE(fs::exists(Shot("before")) && fs::exists(Shot("after"))) << result.err;
+  // The browser's window, below the rows of the desktop's bar that it leaves
+  // uncovered, shows the same.
+  if (!OnPath("compare")) GTEST_SKIP() << "compare (ImageMagick) is not installed";
+  const ChildResult same =
+      RunChild({"/bin/sh", "-c", "compare -metric AE -extract 640x477+0+3 \"$0\" \"$1\" null: 2>&1",
+                Shot("before"), Shot("after")},
+               {}, tempRoot);
+  EXPECT_EQ(same.out, "0") << same.err;
+  KeepShot("after", "browser_back_after_handoff");
 }
 
 }  // namespace

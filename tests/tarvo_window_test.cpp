@@ -14,6 +14,8 @@
 #include "FileWindow.h"
 #include "LinkEditor.h"
 #include "MenuLayout.h"
+#include "Settings.h"
+#include "SettingsTable.h"
 #include "ShippedLinks.h"
 #include "XServer.h"
 
@@ -64,7 +66,7 @@ class TarvoWindowTest : public XServerTest {
       return testing::AssertionFailure() << "no link menu\n" << FileText(log);
     }
     X({"xdotool", "key", "o"});
-    if (!WaitUntil([&] { return fs::exists(Host("PROMPT.TXT")); }, 20s)) {
+    if (!WaitUntil([&] { return fs::exists(home + "/PROMPT.TXT"); }, 20s)) {
       return testing::AssertionFailure() << "the prompt did not run\n" << FileText(log);
     }
     window = FindWindow();
@@ -145,7 +147,7 @@ TEST_F(TarvoWindowTest, FullScreenIsKeptAcrossTheHandOff) {
   HeldClick();
   std::this_thread::sleep_for(500ms);
   X({"xdotool", "key", "o"});
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(Host("PROMPT.TXT")); }, 20s))
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(home + "/PROMPT.TXT"); }, 20s))
       << "the prompt did not run\n"
       << FileText(log);
   std::this_thread::sleep_for(500ms);
@@ -323,7 +325,7 @@ TEST_F(TarvoWindowTest, TheFileBrowserMakesALinkWithTheMouseAlone) {
   clickAt(notes.x + 40, notes.y + notes.height / 2);
   clickAt(browser.makeLink.x + 46, browser.makeLink.y + 11);
   Screenshot(window, "tarvo_window_mouse_editor");
-  const LinkEditorLayout editor = LayoutLinkEditor(-1);
+  const LinkEditorLayout editor = LayoutLinkEditor(LinkEditorMode::Add);
   clickAt(editor.ok.x + 42, editor.ok.y + 11);
   clickAt(browser.close.x + 46, browser.close.y + 11);
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_mouse_linked")) << FileText(log);
@@ -336,6 +338,70 @@ TEST_F(TarvoWindowTest, TheFileBrowserMakesALinkWithTheMouseAlone) {
   EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
   const std::string links = FileText(Host("DATA/CONFIG/DESKLINK.DAT"));
   EXPECT_NE(links.find("notes.txt"), std::string::npos) << "the new link is saved";
+}
+
+}  // namespace
+
+namespace {
+
+// Docks and task bars group the window under the desktop entry "tarvo" by its
+// class, and show its icon.
+TEST_F(TarvoWindowTest, TheWindowSaysWhoItIs) {
+  if (!OnPath("xprop")) GTEST_SKIP() << "xprop (x11-utils) is not installed";
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log);
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_class")) << FileText(log);
+  const ChildResult props = X({"xprop", "-id", window, "WM_CLASS", "_NET_WM_ICON"});
+  EXPECT_NE(props.out.find("WM_CLASS(STRING) = \"tarvo\", \"tarvo\""), std::string::npos)
+      << props.out;
+  // The icon: 128 x 128 pixels, the logo four times its size.
+  EXPECT_NE(props.out.find("Icon (128 x 128)"), std::string::npos) << props.out.substr(0, 200);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
+}
+
+// The drives page in a real window, with the keyboard and one click: the
+// configuration's fourth page adds a drive for a folder the picker chooses.
+TEST_F(TarvoWindowTest, TheDrivesPageAddsADriveInARealWindow) {
+  const std::string home = tempRoot + "/C/HOME";
+  fs::create_directories(home + "/Documents");
+  WriteSetting(Setting::TodaysHabits, "1");
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log, {{"HOME", home}});
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_drives_desktop")) << FileText(log);
+  const ScreenPoint config = ShippedLinkMiddle("Configuration");
+  ASSERT_TRUE(OpenLinkMenu(window, config.x, config.y, "tarvo_window_drives_menu"))
+      << FileText(log);
+  Keys({"o"});
+  std::this_thread::sleep_for(800ms);
+  Keys({"d"});
+  std::this_thread::sleep_for(800ms);
+  Keys({"a"});
+  std::this_thread::sleep_for(800ms);
+  // Into Documents by its first letters, then the picker's OK.
+  Keys({"D", "o", "c", "Return"});
+  std::this_thread::sleep_for(800ms);
+  const FileWindowLayout picker = LayoutFileWindow(FileWindowMode::PickFolder);
+  MoveTo(window, picker.open.x + picker.open.width / 2, picker.open.y + picker.open.height / 2);
+  HeldClick();
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return FileText(Host("DATA/CONFIG/DRIVES.CFG")) == "$D,\"" + home + "/Documents\"\r\n";
+      },
+      20s))
+      << FileText(log);
+  std::this_thread::sleep_for(500ms);
+  Screenshot(window, "tarvo_window_drives");
+  Keys({"Escape"});
+  std::this_thread::sleep_for(500ms);
+  Keys({"Escape"});
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_drives_back")) << FileText(log);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
 }
 
 }  // namespace

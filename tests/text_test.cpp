@@ -211,7 +211,7 @@ TEST_F(TextTest, BoxDrawingAndBlocksJoinAcrossCellsAndRows) {
     EXPECT_EQ(std::count(down[2].begin(), down[2].end(), '#'), 2);
     for (int code = 179; code <= 218; ++code) {
       const std::string what = "font " + std::to_string(font) + " code " + std::to_string(code);
-      const char* a = arms.c_str() + (code - 179) * 5;
+      const char* a = arms.c_str() + static_cast<ptrdiff_t>(code - 179) * 5;
       EXPECT_EQ(edge(code, 'u'), down[a[0] - '0']) << what;
       EXPECT_EQ(edge(code, 'd'), down[a[1] - '0']) << what;
       EXPECT_EQ(edge(code, 'l'), across[a[2] - '0']) << what;
@@ -329,8 +329,9 @@ class FontFileTest : public ShellTest {
 
 TEST_F(FontFileTest, LoadsEveryRecordAsWritten) {
   std::vector<std::string> heading = WidthFont(0);
-  heading[2 * ('A' - 32)] = "  BR2, BU1 BD1 ";  // the whole line, blanks and commas included
-  heading[2 * ('A' - 32) + 1] = "  12, anything";
+  constexpr size_t A = 2 * size_t{'A' - 32};  // the line of A's strokes
+  heading[A] = "  BR2, BU1 BD1 ";             // the whole line, blanks and commas included
+  heading[A + 1] = "  12, anything";
   heading[2 * ('B' - 32) + 1] = "-3 ";
   heading.push_back("lines after the last record are not read");
   WriteFont(1, heading);

@@ -20,18 +20,18 @@ class TextBoxTest : public WidgetTest {
     TextBoxRecord box;
     SetRect(box, 100, 100, width, 0);
     box.maxLength = maxLength;
-    DrawTextBox(box, text, 0);
+    DrawTextBox(box, text);
     return box;
   }
 
   // The screen a freshly drawn box with this text and cursor flag shows.
-  std::vector<uint8_t> Fresh(int width, const std::string& text, int16_t showCursor) {
+  std::vector<uint8_t> Fresh(int width, const std::string& text, bool cursor) {
     const std::vector<uint8_t> saved = Pixels();
     ClearScreen();
     TextBoxRecord box;
     SetRect(box, 100, 100, width, 0);
-    DrawTextBox(box, text, showCursor);
-    const std::vector<uint8_t> fresh = Pixels();
+    DrawTextBox(box, text, cursor);
+    std::vector<uint8_t> fresh = Pixels();
     std::copy(saved.begin(), saved.end(), TheCanvas().pixels.begin());
     return fresh;
   }
@@ -51,7 +51,7 @@ class TextBoxTest : public WidgetTest {
 TEST_F(TextBoxTest, HeightZeroBecomes19AndTheBoxIsSunken) {
   TextBoxRecord box;
   SetRect(box, 100, 100, 80, 0);
-  DrawTextBox(box, "", 0);
+  DrawTextBox(box, "");
   EXPECT_EQ(box.height, 19);
   const ThemeColorSet& c = ThemeColors;
   const int x2 = 180, y2 = 119;
@@ -71,7 +71,7 @@ TEST_F(TextBoxTest, HeightZeroBecomes19AndTheBoxIsSunken) {
   EXPECT_EQ(CountColour(102, 102, x2 - 2, y2 - 2, c.ClrTextbox), 77 * 16);
 
   SetRect(box, -1, -1, -1, 25);
-  DrawTextBox(box, "", 0);
+  DrawTextBox(box, "");
   EXPECT_EQ(box.height, 25);
 }
 
@@ -85,7 +85,7 @@ TEST_F(TextBoxTest, CursorStandsAfterTheShownText) {
     ClearScreen();
     TextBoxRecord box;
     SetRect(box, 100, 100, e.width, 0);
-    DrawTextBox(box, e.text, -1);
+    DrawTextBox(box, e.text, true);
     const int cx = 107 + TextWidth(ShownText(e.text, e.width), Font::Heading);
     if (e.text.empty()) {
       EXPECT_EQ(cx, 107);
@@ -93,11 +93,11 @@ TEST_F(TextBoxTest, CursorStandsAfterTheShownText) {
     EXPECT_TRUE(CursorColumn(box, cx, ThemeColors.ClrTextboxText)) << e.text;
     EXPECT_EQ(GetPixel(cx, box.y + 3), ThemeColors.ClrTextbox) << e.text;
     EXPECT_EQ(GetPixel(cx, box.y + 16), ThemeColors.ClrTextbox) << e.text;
-    // Without the cursor flag (anything but -1) the column holds no cursor.
-    for (int16_t flag : {0, 1}) {
+    // Without the cursor the column holds none.
+    {
       ClearScreen();
-      DrawTextBox(box, e.text, flag);
-      EXPECT_FALSE(CursorColumn(box, cx, ThemeColors.ClrTextboxText)) << e.text << " " << flag;
+      DrawTextBox(box, e.text);
+      EXPECT_FALSE(CursorColumn(box, cx, ThemeColors.ClrTextboxText)) << e.text;
     }
   }
 }
@@ -118,10 +118,10 @@ TEST_F(TextBoxTest, WideTextShowsItsTail) {
     ClearScreen();
     TextBoxRecord box;
     SetRect(box, 100, 100, width, 0);
-    DrawTextBox(box, text, 0);
+    DrawTextBox(box, text);
     const std::vector<uint8_t> drawn = Pixels();
     ClearScreen();
-    DrawTextBox(box, "", 0);
+    DrawTextBox(box, "");
     DrawText(shown, 105, 105, ThemeColors.ClrTextboxText, Font::Heading);
     EXPECT_EQ(ScreenDiff(Pixels(), drawn), "") << width;
   }
@@ -202,7 +202,7 @@ TEST_F(TextBoxTest, EditingKeys) {
     EXPECT_EQ(text, e.expected) << e.name;
     // Enter erases the cursor and Escape redraws without it: either way the
     // box looks as if freshly drawn with the final text.
-    EXPECT_EQ(ScreenDiff(Pixels(), Fresh(e.width, e.expected, 0)), "") << e.name;
+    EXPECT_EQ(ScreenDiff(Pixels(), Fresh(e.width, e.expected, false)), "") << e.name;
   }
 }
 
@@ -255,7 +255,7 @@ TEST_F(TextBoxTest, CursorFollowsAScrolledText) {
   ASSERT_LT(shown.size(), 15u);
   const int cx = 107 + TextWidth(shown, Font::Heading);
   EXPECT_TRUE(CursorColumn(box, cx, ThemeColors.ClrTextboxText));
-  std::vector<uint8_t> expected = Fresh(60, "Graphical Shell", -1);
+  std::vector<uint8_t> expected = Fresh(60, "Graphical Shell", true);
   EXPECT_EQ(ScreenDiff(Pixels(), expected), "");
 }
 
@@ -264,13 +264,13 @@ TEST_F(TextBoxTest, EntryTextThatDoesNotFitIsRedrawnWithCursor) {
   TextBoxRecord box = Box(60, "");
   std::string text = entry;
   EXPECT_EQ(Edit(box, text, ""), 3);
-  EXPECT_EQ(ScreenDiff(Pixels(), Fresh(60, entry, -1)), "");
+  EXPECT_EQ(ScreenDiff(Pixels(), Fresh(60, entry, true)), "");
 
   ClearScreen();
   box = Box(200, "ab");
   text = "ab";
   EXPECT_EQ(Edit(box, text, ""), 3);
-  EXPECT_EQ(ScreenDiff(Pixels(), Fresh(200, "ab", -1)), "");
+  EXPECT_EQ(ScreenDiff(Pixels(), Fresh(200, "ab", true)), "");
 }
 
 TEST_F(TextBoxTest, PressOutsideEndsEditingAndIsLeftForTheCaller) {
@@ -291,8 +291,8 @@ TEST_F(TextBoxTest, PressOutsideEndsEditingAndIsLeftForTheCaller) {
     std::string text = "ab";
     EXPECT_EQ(Edit(box, text, e.script), -1) << e.name;
     EXPECT_EQ(text, "abcd") << e.name;
-    EXPECT_NE(MouseButtons(), 0) << e.name << ": the press is still held";
-    EXPECT_EQ(ScreenDiff(Pixels(), Fresh(200, "abcd", 0)), "") << e.name;
+    EXPECT_TRUE(ReadMouse().AnyButton()) << e.name << ": the press is still held";
+    EXPECT_EQ(ScreenDiff(Pixels(), Fresh(200, "abcd", false)), "") << e.name;
   }
 }
 

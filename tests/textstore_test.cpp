@@ -96,6 +96,13 @@ TEST(TextStoreTest, Utf8IsReadByCharacterWithPlainFormsAndThePlaceholder) {
        "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90",
        {"\xDA\xC4\xBF"}},
       {"box drawing outside it", "\xE2\x94\x8F\xE2\x94\x81\xE2\x95\xAE", {"+-+"}},
+      // Through the Unicode decompositions: down to the first form with a
+      // glyph of the PC character set.
+      {"Romanian letters with a comma below", "\xC8\x98tiin\xC8\x9B\xC4\x83", {"Stiinta"}},
+      {"Vietnamese letters with two marks", "Ti\xE1\xBA\xBFng Vi\xE1\xBB\x87t", {"Ti\x88ng Viet"}},
+      {"a mark over a PC letter keeps the PC letter", "\xC7\x96", {"\x81"}},
+      {"a letter of its own that is another's", "\xE2\x84\xAB", {"\x8F"}},
+      {"wide letters", "\xEF\xBC\xA1\xEF\xBD\x82", {"Ab"}},
       {"no plain form",
        "a\xE6\x97\xA5"
        "b\xF0\x9F\x98\x80",
@@ -163,7 +170,7 @@ TEST(TextStoreTest, LoadingInPiecesGivesTheSameLines) {
       char* buffer = store.Reserve(text.size());
       for (size_t at = 0; at < text.size(); at += piece) {
         const size_t n = std::min(piece, text.size() - at);
-        std::memcpy(buffer + at, text.data() + at, n);
+        std::copy_n(text.data() + at, n, buffer + at);
         store.Arrived(at + n);
       }
       store.Finish(text.size());
@@ -223,7 +230,7 @@ std::string ManyLines() {
       text += kind % 10 == 1 && r < 40   ? "\t"
               : kind % 10 == 2 && r < 40 ? "\xC3\xA9"
               : r < 150                  ? " "
-                                         : std::string(1, 'a' + r % 26);
+                                         : std::string(1, static_cast<char>('a' + r % 26));
     }
     const uint32_t e = next(10);
     text += e < 7 ? "\n" : e < 9 ? "\r\n" : "\r";

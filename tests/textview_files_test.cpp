@@ -124,7 +124,7 @@ class TextViewFilesTest : public ViewerTest {
   }
   std::vector<uint8_t> EmptyTextArea() {
     TextViewLayout layout = LayoutTextViewer();
-    DrawTextBox(layout.textArea, "", 0);
+    DrawTextBox(layout.textArea, "");
     return TextArea(Pixels());
   }
   // Whether the plaque shows its progress in the picture, at some percentage.
@@ -133,7 +133,7 @@ class TextViewFilesTest : public ViewerTest {
     const std::vector<uint8_t> shown = Region(pixels, plaque);
     for (int percent = 0; percent < 100; ++percent) {
       plaque.caption.Set("Loading file... " + std::to_string(percent) + "%");
-      DrawButton(plaque, 0);
+      DrawButton(plaque);
       if (Region(Pixels(), plaque) == shown) return true;
     }
     return false;
@@ -166,7 +166,7 @@ TEST_F(TextViewFilesTest, EndWaitsForAMultiGigabyteFileWithThePlaque) {
   const std::string big = SparseFile("BIG.TXT", length, tail);
   // The same last page from a file whose zeros break at the same columns.
   const uintmax_t zeros = length - tail.size();
-  const std::string same = File("SAME.TXT", std::string(78 * 40 + zeros % 78, '\0') + tail);
+  const std::string same = File("SAME.TXT", std::string(size_t{78} * 40 + zeros % 78, '\0') + tail);
   Script("key End\nwait 0.6");
   const size_t waiting = Snap("textview_end_waiting");
   Script("wait 60");

@@ -14,6 +14,8 @@
 #include "DialogLayout.h"
 #include "Launch.h"
 #include "Screens.h"
+#include "Settings.h"
+#include "SettingsTable.h"
 #include "ShellDialogs.h"
 #include "ViewerKit.h"
 #include "WidgetSupport.h"
@@ -26,7 +28,7 @@ class TextViewTest : public ViewerTest {
  protected:
   void SetUp() override {
     ViewerTest::SetUp();
-    InstallAccessories(BuiltInAccessories(), nullptr);
+    InstallAccessories(BuiltInAccessories());
     PaintDesktop();
     SaveScreen("DESKTOP");
     desktop = Pixels();
@@ -46,7 +48,7 @@ class TextViewTest : public ViewerTest {
     std::string text;
     for (int i = 1; i <= n; ++i) {
       text += std::to_string(i) + "\t";
-      if (i % 7 == 0) text += std::string(100 + i, 'a' + i % 26);
+      if (i % 7 == 0) text += std::string(100 + i, static_cast<char>('a' + i % 26));
       if (i % 5 == 0) text += "caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D \xE6\x97\xA5 \x01";
       if (i % 3 == 0) text += "\xE2\x94\x82 box \xE2\x94\x80\xE2\x94\xBC";
       text += "\r\n";
@@ -200,6 +202,18 @@ TEST_F(TextViewTest, APcFileAndTheSameTextInUtf8ShowAlike) {
   EXPECT_FALSE(Same(TextArea(Snapped(asPc)), TextArea(Snapped(asPlain))));
 }
 
+TEST_F(TextViewTest, LettersOutsideThePcSetShowAsTheirPlainLetters) {
+  // Romanian and Vietnamese in UTF-8, and the same words as the PC shows them.
+  const std::string utf8File =
+      File("RO.TXT", "\xC8\x98tiin\xC8\x9B\xC4\x83 Ti\xE1\xBA\xBFng Vi\xE1\xBB\x87t\r\n");
+  const std::string pcFile = File("PLAIN.TXT", "Stiinta Ti\x88ng Viet\r\n");
+  const size_t asUtf8 = Snap("textview_decomposed");
+  ASSERT_TRUE(View(utf8File, "key c"));
+  const size_t asPc = Mark();
+  ASSERT_TRUE(View(pcFile, "key c"));
+  EXPECT_TRUE(Same(TextArea(Snapped(asUtf8)), TextArea(Snapped(asPc))));
+}
+
 TEST_F(TextViewTest, ALinkToAFileOfAnAccentedNameOpensIt) {
   // "Käyttöohje.txt" on the disk; the link names it in the PC character set,
   // as typed into the link editor.
@@ -211,7 +225,7 @@ TEST_F(TextViewTest, ALinkToAFileOfAnAccentedNameOpensIt) {
   EXPECT_EQ(Run([] {
               std::string program = "K\x84ytt\x94ohje.txt", parameters, path = "%TARVO100%";
               int16_t pause = 0;
-              LaunchProgram(program, parameters, path, pause);
+              LaunchProgram({program, {}, parameters, path, pause == -1});
             }),
             -1);
   EXPECT_TRUE(Same(TitleBar(Snapped(shown)), TitleOf("Textviewer - " + name)));
@@ -270,6 +284,48 @@ TEST_F(TextViewTest, TheCaptionHoldsAtMost40Characters) {
   const size_t empty = Mark();
   ASSERT_TRUE(View("", "key c"));
   EXPECT_TRUE(Same(TitleBar(Snapped(empty)), TitleOf("Textviewer")));
+}
+
+TEST_F(TextViewTest, WithTodaysHabitsTheCaptionCutsTheNameAtItsStart) {
+  WriteSetting(Setting::TodaysHabits, "1");
+  struct Case {
+    std::string folder;  // below the install directory
+    std::string caption;
+  };
+  const Case cases[] = {
+      {"", "Textviewer - C:\\TARVO\\NOTES.TXT"},
+      // The caption's 40 characters hold "..." and the name's last 24.
+      {"A_RATHER_LONG_FOLDER", "Textviewer - ...ER_LONG_FOLDER\\NOTES.TXT"},
+      {"A_RATHER_LONG_FOLDER/DEEPER", "Textviewer - ..._FOLDER\\DEEPER\\NOTES.TXT"},
+      {"A_RATHER_LONG_FOLDER/DEEPER/" + std::string(30, 'X'),
+       "Textviewer - ..." + std::string(14, 'X') + "\\NOTES.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    fs::create_directories(Host(c.folder));
+    std::ofstream(Host((c.folder.empty() ? "" : c.folder + "/") + "NOTES.TXT")) << "text\r\n";
+    std::string file = "C:\\TARVO\\" + c.folder + (c.folder.empty() ? "" : "\\") + "NOTES.TXT";
+    std::replace(file.begin(), file.end(), '/', '\\');
+    const size_t shown = Mark();
+    ASSERT_TRUE(View(file, "key c"));
+    EXPECT_TRUE(Same(TitleBar(Snapped(shown)), TitleOf(c.caption))) << file;
+  }
+}
+
+TEST_F(TextViewTest, WithTodaysHabitsAFileErrorNamesTheFile) {
+  WriteSetting(Setting::TodaysHabits, "1");
+  const std::string shown = File("SHOWN.TXT", NumberedLines(40));
+  const std::string missing = "C:\\TARVO\\MISSING.TXT";
+  RestoreScreen("DESKTOP");
+  Script(Answer(shown.size(), missing));
+  const size_t box = Snap("textview_fail_named");
+  Script("key Enter");
+  ASSERT_TRUE(View(shown, "key c"));
+  RectRecord where;
+  const std::vector<uint8_t> expectedBox =
+      ErrorBoxOf("File not found",
+                 missing + "\rTextviewer could not find the file you are trying to load.", where);
+  EXPECT_TRUE(Same(Region(Snapped(box), where), expectedBox));
 }
 
 TEST_F(TextViewTest, TheOpenPromptLoadsAnotherFileButNotTheSameOneAgain) {
@@ -408,7 +464,7 @@ TEST_F(TextViewTest, ASlowLoadShowsItsProgressOnThePlaque) {
     const int percent = static_cast<int>(std::min<int64_t>(done * 100 / length, 99));
     ButtonRecord plaque = LayoutTextViewer().plaque;
     plaque.caption.Set("Loading file... " + std::to_string(percent) + "%");
-    DrawButton(plaque, 0);
+    DrawButton(plaque);
     EXPECT_TRUE(Same(shown[i], Region(Pixels(), plaque))) << percent << "%";
   }
   ReviewShot("textview_loading");
@@ -437,13 +493,13 @@ TEST_F(TextViewTest, TheDesktopOpensDocumentsInTheViewer) {
        [] {
          std::string program = "README.TXT", parameters, path = "%TARVO100%";
          int16_t pause = 0;
-         LaunchProgram(program, parameters, path, pause);
+         LaunchProgram({program, {}, parameters, path, pause == -1});
        }},
       {"the Text viewer link", Answer(0, readme),
        [] {
          std::string program, parameters, path = "\rTEXTVIEW";
          int16_t pause = 0;
-         LaunchProgram(program, parameters, path, pause);
+         LaunchProgram({program, {}, parameters, path, pause == -1});
        }},
       {"the Run dialog", "key n\n" + Erase(3) + "type " + readme + "\nkey Enter\nkey Enter",
        [] { RunCommand(); }},

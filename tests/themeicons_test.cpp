@@ -2,20 +2,30 @@
 // the order in which themes are searched, and the conversion of PNG and SVG
 // pictures of several sizes into 32x32 icons of the 16 colours.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "Dos.h"
+#include "Fixture.h"
 #include "IconFile.h"
 #include "IconPicture.h"
 #include "IconPng.h"
 #include "IconTheme.h"
 #include "Process.h"
+#include "SvgDrawing.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The place of pixel (x, y) in an icon's pixels.
+size_t IconIndex(int x, int y) {
+  return static_cast<size_t>(y) * 32 + static_cast<size_t>(x);
+}
 
 std::string TempDir() {
   std::string pattern = (fs::temp_directory_path() / "tarvo-icons-XXXXXX").string();
@@ -48,7 +58,7 @@ std::string Grid(const IconPixels& pixels) {
   std::string text;
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
-      const int16_t p = pixels[static_cast<size_t>(y * 32 + x)];
+      const int16_t p = pixels[IconIndex(x, y)];
       text += p < 0 ? '.' : "0123456789ABCDEF"[p];
     }
     text += '\n';
@@ -60,7 +70,7 @@ IconPixels SquareIcon(int from, int to, int16_t colour) {
   IconPixels pixels;
   pixels.fill(-1);
   for (int y = from; y < to; ++y) {
-    for (int x = from; x < to; ++x) pixels[static_cast<size_t>(y * 32 + x)] = colour;
+    for (int x = from; x < to; ++x) pixels[IconIndex(x, y)] = colour;
   }
   return pixels;
 }
@@ -140,7 +150,7 @@ class ThemeLookupTest : public ::testing::Test {
                   "[scalable/apps]\nSize=64\nType=Scalable\nMinSize=40\nMaxSize=512\n");
   }
   std::string Icon(const std::string& relative) {
-    const std::string file = dir + "/" + relative;
+    std::string file = dir + "/" + relative;
     WriteText(file, "picture");
     return file;
   }
@@ -185,6 +195,40 @@ TEST_F(ThemeLookupTest, PixmapsAbsolutePathsAndMissingIcons) {
   // Without a theme setting, GTK's default theme.
   fs::remove(dir + "/home/.config/gtk-3.0/settings.ini");
   EXPECT_EQ(UserIconTheme(), "Adwaita");
+}
+
+// Theme names, folders and files that would lead out of the icons folders
+// are not followed: "../" and absolute names in Inherits and Directories, a
+// user's theme that is not one name, and an icon that is a link to a file
+// elsewhere.
+TEST_F(ThemeLookupTest, NothingOutsideTheIconFoldersIsUsed) {
+  const std::string outside = Icon("outside/apps/app.png");
+  Icon("outside/index.theme");
+  WriteText(dir + "/sys/icons/Mine/index.theme",
+            "[Icon Theme]\nName=Mine\nInherits=../../../outside," + dir +
+                "/outside\nDirectories=../../../outside/apps," + dir +
+                "/outside/apps,32x32/apps\n[../../../outside/apps]\nSize=32\n[" + dir +
+                "/outside/apps]\nSize=32\n[32x32/apps]\nSize=32\n");
+  EXPECT_FALSE(Find("app"));
+  const IconThemeIndex index =
+      ParseIconThemeIndex(ReadHostFile(dir + "/sys/icons/Mine/index.theme"));
+  EXPECT_TRUE(index.inherits.empty());
+  ASSERT_EQ(index.directories.size(), 1u);
+  EXPECT_EQ(index.directories[0].name, "32x32/apps");
+
+  fs::create_directories(dir + "/sys/icons/Mine/32x32/apps");
+  fs::create_symlink(outside, dir + "/sys/icons/Mine/32x32/apps/app.png");
+  EXPECT_FALSE(Find("app"));
+  // A link that stays inside the icons folders is followed.
+  const std::string inside = Icon("sys/icons/hicolor/48x48/apps/real.png");
+  fs::create_symlink(inside, dir + "/sys/icons/Mine/32x32/apps/linked.png");
+  EXPECT_EQ(Find("linked"), dir + "/sys/icons/Mine/32x32/apps/linked.png");
+
+  for (const char* theme : {"../../outside", "/abs", "..", "a/b"}) {
+    WriteText(dir + "/home/.config/gtk-3.0/settings.ini",
+              std::string("[Settings]\ngtk-icon-theme-name = ") + theme + "\n");
+    EXPECT_EQ(UserIconTheme(), "Adwaita") << theme;
+  }
 }
 
 TEST(IconPictureTest, PngPicturesOfSeveralSizesBecomeTheSameIcon) {
@@ -245,14 +289,14 @@ TEST(IconPictureTest, HalfTransparentEdgesAndThinLines) {
   const IconPixels icon = IconFromPicture(rgba);
   for (int x = 0; x < 32; ++x) EXPECT_EQ(icon[static_cast<size_t>(5 * 32 + x)], x < 16 ? 15 : -1);
   // A one-pixel black line across a white 96x96 picture is not lost.
-  RgbaPicture lined{96, 96, std::vector<uint8_t>(96 * 96 * 4, 255)};
+  RgbaPicture lined{96, 96, std::vector<uint8_t>(size_t{96} * 96 * 4, 255)};
   for (int x = 0; x < 96; ++x) {
     uint8_t* p = &lined.rgba[static_cast<size_t>(47 * 96 + x) * 4];
     p[0] = p[1] = p[2] = 0;
   }
   const IconPixels line = IconFromPicture(lined);
   int darker = 0;
-  for (int y = 0; y < 32; ++y) darker += line[static_cast<size_t>(y * 32 + 3)] != 15;
+  for (int y = 0; y < 32; ++y) darker += line[IconIndex(3, y)] != 15;
   EXPECT_EQ(darker, 1);
 }
 
@@ -287,5 +331,122 @@ TEST(IconPictureTest, SvgDrawingsOfAnySizeAgainstTheirReference) {
   WriteText(dir + "/bad.svg", "<svg");
   EXPECT_FALSE(LoadPicture(dir + "/bad.svg", 32, error));
   EXPECT_FALSE(error.empty());
+  fs::remove_all(dir);
+}
+
+// Work on untrusted data runs in a child that ends when a limit is reached:
+// its time on the clock, its processor time, its memory.
+TEST(LimitedChildTest, WorkIsEndedAtItsLimits) {
+  ChildLimits limits;
+  limits.cpuSeconds = 1;
+  limits.memoryBytes = 64ll << 20;
+  limits.wallMilliseconds = 300;
+  struct Case {
+    const char* what;
+    std::function<std::optional<std::string>(std::string&)> work;
+    const char* reason;  // in the error; null when it succeeds
+  } cases[] = {
+      {"an answer", [](std::string&) { return std::optional<std::string>("icon"); }, nullptr},
+      {"a failure",
+       [](std::string& error) {
+         error = "damaged";
+         return std::optional<std::string>();
+       },
+       "damaged"},
+      {"waiting for ever",
+       [](std::string&) {
+         for (;;) pause();
+         return std::optional<std::string>();
+       },
+       "longer than 300 ms"},
+      {"too much memory",
+       [](std::string&) {
+         std::vector<char> huge(1ll << 30, 1);
+         return std::optional<std::string>(std::string(1, huge[12345]));
+       },
+       "more memory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    const std::optional<std::string> answer = RunLimited(c.work, limits, error);
+    if (!c.reason) {
+      EXPECT_EQ(answer, "icon");
+    } else {
+      EXPECT_FALSE(answer);
+#if defined(__SANITIZE_ADDRESS__)
+      // The address sanitizer ends a child that is refused memory itself: the
+      // work gives no answer, but no reason either.
+      if (std::string(c.reason) == "more memory") continue;
+#endif
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+  }
+}
+
+// Pictures made to cost: a 4096x4096 PNG becomes its icon within the child's
+// memory (it is read row by row); drawings of very many elements or filters
+// end within the child's limits, converted or refused; an SVG that refers to
+// anything but a regular file beside it is not drawn.
+TEST(IconPictureTest, HostilePicturesCostOnlyWhatTheChildMayTake) {
+  const std::string dir = TempDir();
+  icongen::WritePng(dir + "/huge.png", Square(4096, 1024, 3072, {255, 85, 85}));
+  std::string error;
+  const std::optional<IconPixels> huge = ConvertIconFile(dir + "/huge.png", error);
+  ASSERT_TRUE(huge) << error;
+  EXPECT_EQ(Grid(*huge), Grid(SquareIcon(8, 24, 12)));
+
+  std::string elements = "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32'>";
+  for (int i = 0; i < 300000; ++i) elements += "<rect width='1' height='1'/>";
+  std::string filters = "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32'>";
+  for (int i = 0; i < 20000; ++i) {
+    const std::string id = "f" + std::to_string(i);
+    filters += "<filter id='";
+    filters += id;
+    filters += "'><feGaussianBlur stdDeviation='40'/></filter><rect width='32' height='32' ";
+    filters += "filter='url(#";
+    filters += id;
+    filters += ")'/>";
+  }
+  for (const auto& [name, text] : {std::pair{"elements.svgz", elements + "</svg>"},
+                                   std::pair{"filters.svgz", filters + "</svg>"}}) {
+    const std::string packed = (fs::path(dir) / name).string();
+    WriteText(packed + ".txt", text);
+    const ChildResult zipped =
+        RunChild({"/bin/sh", "-c", "gzip -c \"$0.txt\" > \"$0\"", packed}, {}, "");
+    ASSERT_EQ(zipped.code, 0) << zipped.err;
+    const std::optional<IconPixels> icon = ConvertIconFile(packed, error);
+    if (!icon) {
+      EXPECT_FALSE(error.empty()) << name;
+    }
+  }
+
+  WriteText(dir + "/beside.svg", "<svg xmlns='http://www.w3.org/2000/svg'/>");
+  fs::create_directories(dir + "/sub");
+  WriteText(dir + "/sub/inner.svg", "<svg xmlns='http://www.w3.org/2000/svg'/>");
+  ASSERT_EQ(mkfifo((dir + "/pipe.png").c_str(), 0600), 0);
+  fs::create_symlink(dir + "/beside.svg", dir + "/link.svg");
+  const std::string head =
+      "<svg xmlns='http://www.w3.org/2000/svg' "
+      "xmlns:xlink='http://www.w3.org/1999/xlink' width='32' height='32'>";
+  struct Case {
+    const char* reference;
+    bool drawn;
+  } cases[] = {
+      {"beside.svg", true},     {"#inner", true},        {"data:image/png;base64,AAAA", true},
+      {"pipe.png", false},      {"link.svg", false},     {"sub/inner.svg", false},
+      {"../beside.svg", false}, {"/dev/zero", false},    {"file:///etc/passwd", false},
+      {"missing.svg", false},   {"be%73ide.svg", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    WriteText(dir + "/refers.svg", head + "<image xlink:href='" + c.reference +
+                                       "' width='8' height='8'/><rect width='32' height='32' "
+                                       "fill='#00f'/></svg>");
+    EXPECT_EQ(ConvertIconFile(dir + "/refers.svg", error).has_value(), c.drawn) << error;
+  }
+  EXPECT_EQ(SvgReferences("<a href = \"x.svg#f\"/><b xlink:href='#g' style='fill:url(y.svg#h)'/>"
+                          "<style>@import 'z.css';</style><c nohref='w'/>"),
+            (std::vector<std::string>{"x.svg", "y.svg", "z.css"}));
   fs::remove_all(dir);
 }

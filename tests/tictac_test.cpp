@@ -20,7 +20,9 @@ Board BoardOf(const char* row1, const char* row2, const char* row3) {
   Board board{};
   const char* rows[3] = {row1, row2, row3};
   for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) board[r][c] = rows[r][c] == 'X' ? 1 : rows[r][c] == 'O' ? 2 : 0;
+    for (int c = 0; c < 3; ++c) {
+      board[r][c] = static_cast<int16_t>(rows[r][c] == 'X' ? 1 : rows[r][c] == 'O' ? 2 : 0);
+    }
   }
   return board;
 }
@@ -175,7 +177,7 @@ class TicTacScreenTest : public DeskTest {
   std::vector<uint8_t> ModeShowing(const std::string& caption) {
     ButtonRecord mode = LayoutTicTacToe().mode;
     mode.caption.Set(caption);
-    DrawButton(mode, 0);
+    DrawButton(mode);
     return ModePixels(Pixels());
   }
   static std::string Keys(const std::string& keys) {

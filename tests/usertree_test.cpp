@@ -140,4 +140,89 @@ TEST_F(UserTreeTest, TheListAndTheTreeAreReadWithCare) {
   EXPECT_EQ(InTree("DATA/THEMES/Mine.THM"), "mine\n");
 }
 
+// A tree from a version before the habits setting keeps the classic habits
+// through every later version, while a new tree gets today's; settings the
+// tree names follow the template as before.
+TEST_F(UserTreeTest, AnOlderTreeKeepsWhatItsSettingsMeant) {
+  const std::string cfg = "DATA/CONFIG/TARVO.CFG";
+  const std::string shipped = ReadHostFile(newTemplate + "/" + cfg);
+  const std::string habits = "$TodaysHabits,\"1\"\r\n";
+  ASSERT_NE(shipped.find(habits), std::string::npos);
+  std::string before = shipped;
+  before.erase(before.find(habits), habits.size());
+  Write(oldTemplate + "/" + cfg, before);
+  const std::string later = tempRoot + "/v3";
+  fs::copy(newTemplate, later, fs::copy_options::recursive);
+  std::string changed = shipped;
+  changed.replace(changed.find("\"Default\""), 9, "\"Navy\"");
+  Write(later + "/" + cfg, changed);
+
+  ASSERT_TRUE(Prepare(oldTemplate));
+  ASSERT_TRUE(Prepare(newTemplate));
+  EXPECT_EQ(InTree(cfg), before);
+  const std::set<std::string> files = FilesOfTree();
+  const std::string list = InTree(ShippedListPath);
+  ASSERT_TRUE(Prepare(newTemplate));
+  EXPECT_EQ(InTree(ShippedListPath), list);
+  EXPECT_EQ(FilesOfTree(), files);
+  // The next version's change reaches the tree, its habits still classic.
+  ASSERT_TRUE(Prepare(later));
+  std::string expected = before;
+  expected.replace(expected.find("\"Default\""), 9, "\"Navy\"");
+  EXPECT_EQ(InTree(cfg), expected);
+
+  // A tree the habits reached keeps them, and so does a new one.
+  Write(tree + "/" + cfg, shipped);
+  ASSERT_TRUE(Prepare(later));
+  EXPECT_EQ(InTree(cfg), shipped);
+  fs::remove_all(tree);
+  ASSERT_TRUE(Prepare(later));
+  EXPECT_EQ(InTree(cfg), changed);
+
+  // A tree without a list or a settings file had the defaults, and keeps them
+  // (the default theme, too).
+  fs::remove(tree + "/" + ShippedListPath);
+  fs::remove(tree + "/" + cfg);
+  ASSERT_TRUE(Prepare(later));
+  EXPECT_EQ(InTree(cfg), before.substr(before.find("$Animations")));
+}
+
+}  // namespace
+
+namespace {
+
+// The upgrade never writes through a link in the user's tree, to a folder or
+// a file: what lies beyond one stays as it is, and each link is named once.
+TEST_F(UserTreeTest, TheUpgradeNeverWritesThroughALink) {
+  ASSERT_TRUE(Prepare(oldTemplate));
+  const std::string outside = tempRoot + "/outside";
+  fs::create_directories(outside);
+  fs::rename(tree + "/DATA/FONTS", outside + "/FONTS");
+  fs::create_directory_symlink(outside + "/FONTS", tree + "/DATA/FONTS");
+  Write(outside + "/readme", "the user's own file\n");
+  fs::remove(tree + "/README.TXT");
+  fs::create_symlink(outside + "/readme", tree + "/README.TXT");
+  const std::string fonts = ReadHostFile(outside + "/FONTS/SYSTEM.FNT");
+  // The next version ships another font and a new folder below the linked one.
+  Write(newTemplate + "/DATA/FONTS/SYSTEM.FNT", "a new font\n");
+  fs::create_directories(newTemplate + "/DATA/FONTS/EXTRA");
+  Write(newTemplate + "/DATA/FONTS/EXTRA/MORE.FNT", "more\n");
+
+  TreeUpdate update;
+  std::string error;
+  ASSERT_TRUE(UpdateUserTree(tree, newTemplate, update, error)) << error;
+  EXPECT_EQ(ReadHostFile(outside + "/FONTS/SYSTEM.FNT"), fonts);
+  EXPECT_FALSE(fs::exists(outside + "/FONTS/EXTRA"));
+  EXPECT_EQ(ReadHostFile(outside + "/readme"), "the user's own file\n");
+  EXPECT_EQ(update.linksLeft, (std::vector<std::string>{"DATA/FONTS", "README.TXT"}));
+  EXPECT_EQ(InTree("DATA/THEMES/Sunset.THM"), "sunset theme\n");
+
+  // The outer loop names each link once on the terminal.
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(Prepare(newTemplate));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(tree + "/DATA/FONTS is a link"), std::string::npos) << said;
+  EXPECT_EQ(said.find("DATA/FONTS"), said.rfind("DATA/FONTS")) << said;
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "Controls.h"
 #include "DeskKit.h"
 #include "Desktop.h"
+#include "DesktopRules.h"
 #include "DialogLayout.h"
 #include "Dos.h"
 #include "Fixture.h"
@@ -157,7 +158,7 @@ struct IconCorner {
 };
 // The place where "Add link" puts a new link, and the place the walk moves it
 // to; the middles of their icons.
-constexpr IconCorner AddPlace{25, 53}, MovePlace{184, 184};
+constexpr IconCorner AddPlace{NewLinkPlace.x, NewLinkPlace.y}, MovePlace{184, 184};
 const ScreenPoint AddedLink = LinkMiddle(AddPlace.x, AddPlace.y),
                   MovedLink = LinkMiddle(MovePlace.x, MovePlace.y);
 
@@ -195,7 +196,7 @@ struct WalkStep {
 // later in the order, wins the click.
 std::vector<WalkStep> MouseWalk() {
   const MenuBarLayout bar = LayoutMenuBar();
-  const LinkEditorLayout editor = LayoutLinkEditor(-1);
+  const LinkEditorLayout editor = LayoutLinkEditor(LinkEditorMode::Add);
   const MessageBoxLayout question = TwoLineQuestion();
   const ScreenPoint between{(AddedLink.x + MovedLink.x) / 2, (AddedLink.y + MovedLink.y) / 2};
   using S = WalkState;

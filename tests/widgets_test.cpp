@@ -144,14 +144,14 @@ TEST_F(WindowDrawTest, FrameIsAGroove) {
 TEST_F(ButtonWidgetTest, ZeroSizeBecomes92By22) {
   ButtonRecord button;
   SetRect(button, 200, 100, 0, 0);
-  DrawButton(button, 0);
+  DrawButton(button);
   EXPECT_EQ(button.width, 92);
   EXPECT_EQ(button.height, 22);
   EXPECT_EQ(GetPixel(292, 122), 0);
   EXPECT_EQ(GetPixel(293, 122), Background);
   EXPECT_EQ(GetPixel(292, 123), Background);
   EXPECT_EQ(CountColour(200, 100, 292, 122, Background), 0);
-  DrawButton(button, 0);
+  DrawButton(button);
   EXPECT_EQ(button.width, 92);
   EXPECT_EQ(button.height, 22);
 }
@@ -159,13 +159,12 @@ TEST_F(ButtonWidgetTest, ZeroSizeBecomes92By22) {
 TEST_F(ButtonWidgetTest, EdgeColoursRaisedAndPressed) {
   const ThemeColorSet& c = ThemeColors;
   struct Case {
-    int16_t down;
+    bool down;
     int outerTopLeft, innerTopLeft, innerBottomRight, outerBottomRight;
   };
   const Case cases[] = {
-      {0, 15, c.Clr3DLight, c.Clr3DShadow, 0},
-      {-1, 0, c.Clr3DShadow, c.Clr3DLight, 15},
-      {1, 0, c.Clr3DShadow, c.Clr3DLight, 15},
+      {false, 15, c.Clr3DLight, c.Clr3DShadow, 0},
+      {true, 0, c.Clr3DShadow, c.Clr3DLight, 15},
   };
   for (const Case& e : cases) {
     ButtonRecord button;
@@ -192,27 +191,27 @@ TEST_F(ButtonWidgetTest, NoFaceLeavesTheFace) {
   FillBox(100, 100, 180, 122, 4);
   ButtonRecord button;
   SetRect(button, 100, 100, 80, 22);
-  button.noFace = 1;
-  DrawButton(button, 0);
+  button.noFace = true;
+  DrawButton(button);
   EXPECT_EQ(CountColour(102, 102, 178, 120, 4), 77 * 19);
   EXPECT_EQ(GetPixel(100, 100), 15);
 }
 
 // The caption must look exactly like DrawText at the rounded centre, shifted
-// by one only when down is exactly -1.
-TEST_F(ButtonWidgetTest, CaptionCentredAndShiftedOnlyForMinusOne) {
+// by one while the button is pressed.
+TEST_F(ButtonWidgetTest, CaptionCentredAndShiftedWhenPressed) {
   const std::string caption = "Cancel";
   const int w = TextWidth(caption, Font::Heading);
   ASSERT_GT(w, 0);
   struct Case {
     int x, y, width, height;
-    int16_t down;
+    bool down;
     int shift;
   };
   const Case cases[] = {
-      {100, 100, 80, 22, 0, 0},      {100, 100, 80, 22, -1, 1},    {100, 100, 80, 22, 1, 0},
-      {101, 101, w + 21, 22, 0, 0},  {100, 100, w + 21, 23, 0, 0}, {103, 99, w + 23, 24, -1, 1},
-      {100, 100, w + 20, 22, -2, 0},
+      {100, 100, 80, 22, false, 0},     {100, 100, 80, 22, true, 1},
+      {101, 101, w + 21, 22, false, 0}, {100, 100, w + 21, 23, false, 0},
+      {103, 99, w + 23, 24, true, 1},   {100, 100, w + 20, 22, false, 0},
   };
   for (const Case& e : cases) {
     ButtonRecord button;
@@ -238,14 +237,14 @@ TEST_F(ButtonWidgetTest, CaptionCentredAndShiftedOnlyForMinusOne) {
 TEST_F(ButtonWidgetTest, HotKeyLine) {
   struct Case {
     const char* caption;
-    int16_t hotKey;
-    int16_t down;
+    int hotKey;
+    bool down;
     bool line;
   };
   const Case cases[] = {
-      {"OK", 1, 0, true},      {"Cancel", 1, 0, true}, {"Yes", 2, 0, true},
-      {"Browse", 6, -1, true}, {"OK", 3, 0, false},    {"OK   ", 4, 0, false},
-      {"OK", 0, 0, false},     {"OK", -1, 0, false},   {"", 1, 0, false},
+      {"OK", 1, false, true},    {"Cancel", 1, false, true}, {"Yes", 2, false, true},
+      {"Browse", 6, true, true}, {"OK", 3, false, false},    {"OK   ", 4, false, false},
+      {"OK", 0, false, false},   {"OK", -1, false, false},   {"", 1, false, false},
   };
   for (const Case& e : cases) {
     ButtonRecord button;
@@ -263,7 +262,7 @@ TEST_F(ButtonWidgetTest, HotKeyLine) {
       continue;
     }
     const std::string text = button.caption.Trimmed();
-    const int shift = e.down == -1 ? 1 : 0;
+    const int shift = e.down ? 1 : 0;
     const int tx = HalfEvenCentre(100, 180, TextWidth(text, Font::Heading)) + shift;
     const int row = HalfEvenCentre(100, 122, 9) + shift + 11;
     const int from = tx + TextWidth(text.substr(0, e.hotKey - 1), Font::Heading) - 1;
@@ -314,7 +313,7 @@ TEST_F(ButtonWidgetTest, ClickRules) {
   ButtonRecord button;
   SetRect(button, 100, 100, 80, 22);
   button.caption.Set("OK");
-  DrawButton(button, 0);
+  DrawButton(button);
   const std::vector<uint8_t> raised = Pixels();
   for (const ClickCase& e : cases) {
     InstallBackend(std::make_unique<HeadlessBackend>());
@@ -343,7 +342,7 @@ TEST_F(ButtonWidgetTest, ClickRules) {
 TEST_F(ButtonWidgetTest, PressOutsideThenOverIsNoClick) {
   ButtonRecord button;
   SetRect(button, 100, 100, 80, 22);
-  DrawButton(button, 0);
+  DrawButton(button);
   const std::vector<uint8_t> raised = Pixels();
   Script("move 300 300\ndown left\nwait 1\nmove 140 110\nup left");
   ApplyEvents(2);
@@ -355,7 +354,7 @@ TEST_F(ButtonWidgetTest, PressOutsideThenOverIsNoClick) {
 TEST_F(ButtonWidgetTest, TrackingRedrawsOnlyOnChange) {
   ButtonRecord button;
   SetRect(button, 100, 100, 80, 22);
-  DrawButton(button, 0);
+  DrawButton(button);
   InstallBackend(std::make_unique<RecordingBackend>());
   ResetMouseDriver();
   Script(
@@ -375,13 +374,13 @@ TEST_F(ButtonWidgetTest, TrackingRedrawsOnlyOnChange) {
   EXPECT_EQ(changes, 4);
 }
 
-TEST_F(CheckBoxWidgetTest, MarkOnlyForMinusOne) {
+TEST_F(CheckBoxWidgetTest, MarkWhenChecked) {
   const ThemeColorSet& c = ThemeColors;
   struct Case {
-    int16_t checked;
+    bool checked;
     bool mark;
   };
-  const Case cases[] = {{-1, true}, {0, false}, {1, false}, {-2, false}, {2, false}};
+  const Case cases[] = {{true, true}, {false, false}};
   for (const Case& e : cases) {
     CheckBoxRecord box;
     SetRect(box, 100, 100, 0, 0);
@@ -427,21 +426,19 @@ TEST_F(CheckBoxWidgetTest, DrawnSixteenSquareWhateverTheHitArea) {
   EXPECT_EQ(GetPixel(100, 116), Background);
 }
 
-TEST_F(CheckBoxWidgetTest, ClickInvertsBitwise) {
+TEST_F(CheckBoxWidgetTest, ClickTurnsItOver) {
   struct Case {
-    int16_t before;
+    bool before;
     const char* script;
-    int16_t after;
+    bool after;
   };
   // The box at (100, 100) with the default 14 x 14 hit area.
   const Case cases[] = {
-      {0, "click 107 107", -1},
-      {-1, "click 107 107", 0},
-      {1, "click 107 107", -2},
-      {-2, "click 107 107", 1},
-      {0, "move 107 107\ndown left\nmove 200 200\nup left", 0},
-      {0, "rclick 107 107", 0},
-      {0, "click 114 107", 0},
+      {false, "click 107 107", true},
+      {true, "click 107 107", false},
+      {false, "move 107 107\ndown left\nmove 200 200\nup left", false},
+      {false, "rclick 107 107", false},
+      {false, "click 114 107", false},
   };
   for (const Case& e : cases) {
     InstallBackend(std::make_unique<HeadlessBackend>());
@@ -457,7 +454,7 @@ TEST_F(CheckBoxWidgetTest, ClickInvertsBitwise) {
     });
     EXPECT_EQ(box.checked, e.after) << e.before << " " << e.script;
     const bool mark = CountColour(102, 102, 113, 113, ThemeColors.ClrTextboxText) > 0;
-    EXPECT_EQ(mark, e.after == -1) << e.before << " " << e.script;
+    EXPECT_EQ(mark, e.after) << e.before << " " << e.script;
   }
 }
 

@@ -115,15 +115,16 @@ TEST_F(WindowModuleTest, TheDrawingModuleDrawsAnSvg) {
   ASSERT_NE(entry, nullptr);
   RgbaPicture picture;
   std::string error;
-  ASSERT_TRUE(entry(&svg, 32, &picture, &error)) << error;
+  const std::string text = ReadHostFile(svg), noBase;
+  ASSERT_TRUE(entry(&text, &noBase, 32, &picture, &error)) << error;
   std::string direct;
-  const std::optional<RgbaPicture> expected = DrawSvgDirectly(svg, 32, direct);
+  const std::optional<RgbaPicture> expected = DrawSvgDirectly(text, "", 32, direct);
   ASSERT_TRUE(expected) << direct;
   EXPECT_EQ(picture.width, 32);
   EXPECT_EQ(picture.rgba, expected->rgba);
   EXPECT_EQ(picture.rgba[0], 255);  // the red left half
-  const std::string missing = tempRoot + "/missing.svg";
-  EXPECT_FALSE(entry(&missing, 32, &picture, &error));
+  const std::string broken = "<svg";
+  EXPECT_FALSE(entry(&broken, &noBase, 32, &picture, &error));
   EXPECT_NE(error, "");
   dlclose(module);
 }

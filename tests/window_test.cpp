@@ -130,11 +130,13 @@ class WindowPathTest : public XServerTest, public testing::WithParamInterface<Pa
     for (const auto& [x, y] : {std::pair{560, 300}, {560, 400}}) {
       CanvasToArea(fit, x, y, ax, ay);
       MoveTo(window, ax, ay);
+      // A lambda takes the place by value: C++20 lets it capture the
+      // binding, compilers before it do not.
       EXPECT_TRUE(WaitUntil(
-          [&] {
+          [&, px = x, py = y] {
             shot = Screenshot(window, name + "_pointer");
-            return CanvasPixelOf(shot, fit, x, y) == "srgb(0,0,0)" &&
-                   CanvasPixelOf(shot, fit, x + 1, y + 2) == "srgb(255,255,255)";
+            return CanvasPixelOf(shot, fit, px, py) == "srgb(0,0,0)" &&
+                   CanvasPixelOf(shot, fit, px + 1, py + 2) == "srgb(255,255,255)";
           },
           5s))
           << name << ": the pointer's outline and body at " << x << "," << y;

@@ -94,6 +94,26 @@ constexpr PlainRow PlainRows[] = {
     {u8"▀▁▂▃▄▅▆▇█▉▊▋▌▍▎▏▐░▒▓▔▕▖▗▘▙▚▛▜▝▞▟■", '#'},
 };
 
+// Each character's first decomposed character, by character (generated from
+// the Unicode Character Database at build time).
+struct Decomposition {
+  char32_t character;
+  char32_t first;
+};
+constexpr Decomposition Decompositions[] = {
+#include "Decompositions.inc"
+};
+
+// The first decomposed character of c, or nothing.
+std::optional<char32_t> Decomposed(char32_t c) {
+  const auto* end = std::end(Decompositions);
+  const auto* it =
+      std::lower_bound(std::begin(Decompositions), end, c,
+                       [](const Decomposition& d, char32_t v) { return d.character < v; });
+  if (it == end || it->character != c) return std::nullopt;
+  return it->first;
+}
+
 // Decodes the next character of well-formed UTF-8 text at text[at], moving at.
 char32_t NextCharacter(std::u8string_view text, size_t& at) {
   const unsigned char lead = text[at++];
@@ -126,12 +146,20 @@ const std::vector<std::pair<char32_t, char>>& PlainForms() {
 }  // namespace
 
 char GlyphFor(char32_t c) {
-  if (c >= 32 && c <= 126) return static_cast<char>(c);
-  if (c >= 0x80) {
-    if (const std::optional<uint8_t> byte = Cp437Byte(c)) return static_cast<char>(*byte);
+  // A character with marks shows as the first form on the way down its
+  // decompositions that has a glyph: itself, else its letter (U+1EC7 "e with
+  // circumflex and dot below" through U+1EB9 to "e").
+  for (int step = 0; step < 8; ++step) {
+    if (c >= 32 && c <= 126) return static_cast<char>(c);
+    if (c >= 0x80) {
+      if (const std::optional<uint8_t> byte = Cp437Byte(c)) return static_cast<char>(*byte);
+    }
+    const auto& forms = PlainForms();
+    auto it = std::lower_bound(forms.begin(), forms.end(), std::make_pair(c, '\0'));
+    if (it != forms.end() && it->first == c) return it->second;
+    const std::optional<char32_t> first = Decomposed(c);
+    if (!first) break;
+    c = *first;
   }
-  const auto& forms = PlainForms();
-  auto it = std::lower_bound(forms.begin(), forms.end(), std::make_pair(c, '\0'));
-  if (it != forms.end() && it->first == c) return it->second;
   return NoGlyph;
 }

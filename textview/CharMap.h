@@ -13,6 +13,8 @@ constexpr char NoGlyph = '\x7f';
 // What a character shows as: itself for codes 32..126; its code page 437 byte
 // for a character of that code page from 128 up; for another character of a
 // typographic, accented, box-drawing or block kind its nearest plain form (one
-// character, so that the column count stays); otherwise NoGlyph. Control
+// character, so that the column count stays), and for one with a Unicode
+// decomposition (a letter with marks, a wide or a styled letter) the first
+// character of it that shows; otherwise NoGlyph. Control
 // characters give NoGlyph (the reader expands tabs and ends lines itself).
 char GlyphFor(char32_t c);

@@ -66,7 +66,8 @@ inline uint64_t NotPlainSse2(const unsigned char* p) {
   uint64_t marked = 0;
 #pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    const __m128i v =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * static_cast<ptrdiff_t>(i)));
     __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
                                           _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
                              _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
@@ -232,7 +233,9 @@ Looks LookAtBytes(const unsigned char* p) {
 // above 127.
 template <bool Utf8>
 inline __attribute__((always_inline)) Looks LookAtSse2(const unsigned char* p) {
-  auto load = [p](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i)); };
+  auto load = [p](int i) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * static_cast<ptrdiff_t>(i)));
+  };
   Looks looks;
   __m128i odd = _mm_setzero_si128();
 #pragma GCC unroll 4

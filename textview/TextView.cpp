@@ -6,18 +6,23 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 #include "Backend.h"
 #include "Canvas.h"
 #include "CharMap.h"
 #include "Dialogs.h"
 #include "Dos.h"
+#include "FileListing.h"
 #include "FileWindow.h"
 #include "HiddenPointer.h"
 #include "Input.h"
 #include "Modal.h"
 #include "ProcessState.h"
 #include "Screens.h"
+#include "Settings.h"
+#include "SettingsTable.h"
 #include "Startup.h"
 #include "Strings.h"
 #include "Text.h"
@@ -41,6 +46,8 @@ constexpr double PassSeconds = 0.002;
 constexpr size_t PassPieceBytes = size_t{64} << 10;
 
 const char* const Caption = "Textviewer";
+// The widest a file's name may be on a line of a message, in font 2.
+constexpr int FileLineWidth = 440;
 const char* const EndOfFileLine = "* end of file *";
 const char* const NotFoundHeading = "File not found";
 const char* const NotFoundText = "Textviewer could not find the file you are trying to load.";
@@ -62,6 +69,18 @@ LineStore& Store() {
   return store;
 }
 const StateReset storeReset(ReleaseTextLines);
+
+// The window's caption for a loaded file: "Textviewer - " and the name, in
+// the caption's characters. Classic captions lose the name's end; with
+// today's habits the name is cut at its start instead, after "...", so that
+// the file's own name shows.
+std::string TitleOf(const std::string& fileName) {
+  const std::string head = std::string(Caption) + " - ";
+  if (!SettingOn(Setting::TodaysHabits)) return head + fileName;
+  constexpr size_t CaptionChars =
+      std::tuple_size_v<decltype(std::declval<WindowRecord>().caption.bytes)>;
+  return head + CutLeft(fileName, CaptionChars - head.size());
+}
 
 // Reading failed for a reason other than memory.
 struct ReadFailure {};
@@ -85,7 +104,7 @@ class LoadingPlaque {
   explicit LoadingPlaque(ButtonRecord& plaque, std::optional<double> start = std::nullopt)
       : plaque_(plaque) {
     plaque_.caption.Set(LoadingCaption);
-    DrawButton(plaque_, 0);
+    DrawButton(plaque_);
     start_ = start ? *start : CurrentBackend().TimeOfDay();
   }
   void Progress(int64_t done, int64_t total) {
@@ -95,10 +114,10 @@ class LoadingPlaque {
     const int percent = total > 0 ? static_cast<int>(std::min<int64_t>(done * 100 / total, 99)) : 0;
     if (percent == shown_) return;
     plaque_.caption.Set(std::string(LoadingCaption) + " " + std::to_string(percent) + "%");
-    DrawButton(plaque_, 0);
+    DrawButton(plaque_);
     shown_ = percent;
     shownAt_ = now;
-    MouseButtons();  // a mouse query presents the changed picture
+    ReadMouse();  // a mouse query presents the changed picture
   }
 
  private:
@@ -150,8 +169,30 @@ void CopyRow(int from, int to) {
 }
 
 // Whether a key closes the viewer even while it waits for the file.
-bool ClosesAtOnce(const std::string& key) {
-  return key == "c" || key == Keys::Escape;
+// The viewer's buttons.
+enum class ViewerAction { Open, PageUp, PageDown, Close };
+
+// What a pass asks of the viewer: a button's action, or a key's.
+enum class ViewerCommand { None, LineUp, LineDown, PageUp, PageDown, Top, Bottom, Open, Close };
+
+ViewerCommand CommandOf(const std::optional<ViewerAction>& action, const std::string& key) {
+  if (action) {
+    switch (*action) {
+      case ViewerAction::Open:
+        return ViewerCommand::Open;
+      case ViewerAction::PageUp:
+        return ViewerCommand::PageUp;
+      case ViewerAction::PageDown:
+        return ViewerCommand::PageDown;
+      case ViewerAction::Close:
+        return ViewerCommand::Close;
+    }
+  }
+  if (key == Keys::Up) return ViewerCommand::LineUp;
+  if (key == Keys::Down) return ViewerCommand::LineDown;
+  if (key == Keys::Home) return ViewerCommand::Top;
+  if (key == Keys::End) return ViewerCommand::Bottom;
+  return ViewerCommand::None;
 }
 
 // The viewer's state while it runs.
@@ -162,8 +203,8 @@ struct Viewer {
   std::string fileName;
   // The character set the page on screen was drawn in.
   TextStore::Encoding shownEncoding = TextStore::Encoding::Utf8;
-  // Keys that came while the viewer waited for the file, in order.
-  std::deque<std::string> typedAhead;
+  // What came while the viewer waited for the file, in order.
+  std::deque<ViewerCommand> typedAhead;
 
   bool Complete() const { return !Store().filled || Store().text.Complete(); }
   // The last top line: the end is known once the whole file is indexed; until
@@ -171,27 +212,29 @@ struct Viewer {
   int64_t MaxTop() const { return std::max<int64_t>(TextLineCount() - (TextRows - 1), 1); }
   bool PageButtonsShown() const { return !loaded || !Complete() || TextLineCount() > TextRows; }
 
-  std::vector<Control> Controls() {
-    std::vector<Control> controls = {OnButton(layout.open, "o")};
+  // The buttons shown, with their hot keys; Page Up and Page Down press the
+  // page buttons, Escape Close.
+  ControlList<ViewerAction> Controls() {
+    ControlList<ViewerAction> controls = {ButtonControl(layout.open, ViewerAction::Open)};
     if (PageButtonsShown()) {
-      controls.push_back(OnButton(layout.pageUp, "u"));
-      controls.push_back(OnButton(layout.pageDown, "d"));
+      controls.Add(ButtonControl(layout.pageUp, ViewerAction::PageUp).Key(Keys::PageUp));
+      controls.Add(ButtonControl(layout.pageDown, ViewerAction::PageDown).Key(Keys::PageDown));
     }
-    controls.push_back(OnButton(layout.close, "c"));
+    controls.Add(ButtonControl(layout.close, ViewerAction::Close).Cancel());
     return controls;
   }
 
   void Draw() {
-    layout.window.caption.Set(loaded ? std::string(Caption) + " - " + fileName : Caption);
+    layout.window.caption.Set(loaded ? TitleOf(fileName) : Caption);
     HiddenPointer hidden;
     DrawWindow(layout.window);
-    DrawButton(layout.open, 0);
+    DrawButton(layout.open);
     if (PageButtonsShown()) {
-      DrawButton(layout.pageUp, 0);
-      DrawButton(layout.pageDown, 0);
+      DrawButton(layout.pageUp);
+      DrawButton(layout.pageDown);
     }
-    DrawButton(layout.close, 0);
-    DrawTextBox(layout.textArea, "", 0);
+    DrawButton(layout.close);
+    DrawTextBox(layout.textArea, "");
     if (loaded) {
       topLine = 1;
       shownEncoding = Store().text.TextEncoding();
@@ -216,9 +259,13 @@ struct Viewer {
         plaque.emplace(layout.plaque, start);
       }
       if (plaque) plaque->Progress(text.IndexedBytes(), text.Length());
-      const std::string key = PollControls(Controls());
-      if (ClosesAtOnce(key)) return false;
-      if (!key.empty()) typedAhead.push_back(key);
+      ControlList<ViewerAction> controls = Controls();
+      const ModalPass pass = PollControlSet(controls);
+      if (!pass.control && pass.key.empty()) continue;
+      const ViewerCommand command = CommandOf(
+          pass.control ? std::optional(controls.ActionAt(*pass.control)) : std::nullopt, pass.key);
+      if (command == ViewerCommand::Close) return false;
+      typedAhead.push_back(command);
     }
     if (plaque) {
       // The rows the plaque covered, as they were.
@@ -267,9 +314,11 @@ struct Viewer {
     const std::string answer =
         InputBox("Open text file",
                  "Type the path and filename of the file below,\rand click OK to open the file.",
-                 "35disk", fileName, [](const std::string& text) {
+                 "35disk", fileName,
+                 [](const std::string& text) {
                    return PickForBox(FileWindowMode::PickFile, text, FileTextOf, 256);
-                 });
+                 })
+            .value_or("");
     if (answer.empty() || answer == fileName) return;
     const std::optional<std::string> shown = HostPath(fileName);
     if (loaded && shown && HostPath(answer) == shown) return;
@@ -278,25 +327,29 @@ struct Viewer {
     }
   }
 
-  // Acts on one key; false when the viewer closes.
-  bool Step(const std::string& key) {
-    if (key == Keys::Up) {
-      if (loaded) return MoveTo(topLine - 1);
-    } else if (key == Keys::Down) {
-      if (loaded) return MoveTo(topLine + 1);
-    } else if (key == "u" || key == Keys::PageUp) {
-      if (loaded) return JumpTo(topLine - TextRows);
-    } else if (key == "d" || key == Keys::PageDown) {
-      if (loaded) return JumpTo(topLine + TextRows);
-    } else if (key == Keys::Home) {
-      if (loaded) return JumpTo(1);
-    } else if (key == Keys::End) {
-      if (loaded) return Need(INT64_MAX) && JumpTo(MaxTop());
-    } else if (key == "o") {
-      Open();
-      MouseWheel();  // steps turned while the prompt was open are not the viewer's
-    } else if (ClosesAtOnce(key)) {
-      return false;
+  // Does one command; false when the viewer closes.
+  bool Step(ViewerCommand command) {
+    switch (command) {
+      case ViewerCommand::LineUp:
+        return !loaded || MoveTo(topLine - 1);
+      case ViewerCommand::LineDown:
+        return !loaded || MoveTo(topLine + 1);
+      case ViewerCommand::PageUp:
+        return !loaded || JumpTo(topLine - TextRows);
+      case ViewerCommand::PageDown:
+        return !loaded || JumpTo(topLine + TextRows);
+      case ViewerCommand::Top:
+        return !loaded || JumpTo(1);
+      case ViewerCommand::Bottom:
+        return !loaded || (Need(INT64_MAX) && JumpTo(MaxTop()));
+      case ViewerCommand::Open:
+        Open();
+        MouseWheel();  // steps turned while the prompt was open are not the viewer's
+        return true;
+      case ViewerCommand::Close:
+        return false;
+      case ViewerCommand::None:
+        return true;
     }
     return true;
   }
@@ -335,10 +388,10 @@ TextViewLayout LayoutTextViewer() {
   TextViewLayout l;
   SetRect(l.window, 0, 3, 639, 476);
   l.window.caption.Set(Caption);
-  SetButton(l.open, 11, 35, 92, 22, "Open file...", 1);
-  SetButton(l.pageUp, 113, 35, 92, 22, "Page up", 6);
-  SetButton(l.pageDown, 215, 35, 92, 22, "Page down", 6);
-  SetButton(l.close, 537, 35, 92, 22, "Close", 1);
+  SetButton(l.open, 11, 35, 92, 22, "&Open file...");
+  SetButton(l.pageUp, 113, 35, 92, 22, "Page &up");
+  SetButton(l.pageDown, 215, 35, 92, 22, "Page &down");
+  SetButton(l.close, 537, 35, 92, 22, "&Close");
   SetRect(l.textArea, 5, 67, 630, 408);
   SetRect(l.plaque, 265, 223, 110, 34);
   return l;
@@ -374,10 +427,17 @@ std::string TextLine(int64_t index) {
 
 namespace {
 
+// A message about a file: with today's habits its first line names the file,
+// cut from the left so that its name shows.
+std::string AboutFile(const std::string& path, const std::string& text) {
+  if (!SettingOn(Setting::TodaysHabits)) return text;
+  return CutFromLeft(path, FileLineWidth, Font::Normal) + "\r" + text;
+}
+
 // Loads into the line store: the first page, or the whole file.
 bool LoadInto(const std::string& path, bool whole) {
   if (!FileExists(path)) {
-    MessageBox(NotFoundHeading, NotFoundText, MessageKind::Error);
+    MessageBox(NotFoundHeading, AboutFile(path, NotFoundText), MessageKind::Error);
     return false;
   }
   TextViewLayout layout = LayoutTextViewer();
@@ -401,7 +461,7 @@ bool LoadInto(const std::string& path, bool whole) {
       failure = UnknownText;
     }
   }
-  MessageBox(LoadFailedHeading, failure, MessageKind::Error);
+  MessageBox(LoadFailedHeading, AboutFile(path, failure), MessageKind::Error);
   const RectRecord& p = layout.plaque;
   HiddenPointer hidden;
   FillBox(p.x, p.y, p.x + p.width, p.y + p.height, ThemeColors.ClrTextbox);
@@ -467,24 +527,25 @@ void RunTextViewer(const std::string& fileName) {
   MouseWheel();  // steps turned before the viewer opened are not its own
   // The page buttons come and go with the file shown, so the controls are
   // asked afresh after every step.
-  std::vector<Control> controls = viewer.Controls();
+  ControlList<ViewerAction> controls = viewer.Controls();
   RunModal(
       controls,
-      [&](const std::string& polled) -> std::optional<bool> {
-        // Keys that came while the viewer waited go first, in their order.
-        std::string key = polled;
+      [&](const ModalEvent<ViewerAction>& event) -> std::optional<bool> {
+        // What came while the viewer waited goes first, in its order.
+        ViewerCommand command = CommandOf(event.action, event.key);
         if (!viewer.typedAhead.empty()) {
-          if (!key.empty()) viewer.typedAhead.push_back(key);
-          key = viewer.typedAhead.front();
+          if (!event.Idle()) viewer.typedAhead.push_back(command);
+          command = viewer.typedAhead.front();
           viewer.typedAhead.pop_front();
         }
-        if (!viewer.Step(key)) return false;
+        if (!viewer.Step(command)) return false;
         controls = viewer.Controls();
         return std::nullopt;
       },
       [&]() -> std::optional<bool> {
-        const int16_t steps = MouseWheel();
-        if (steps != 0 && viewer.loaded && !viewer.MoveTo(viewer.topLine - WheelLines * steps)) {
+        const int steps = MouseWheel();
+        if (steps != 0 && viewer.loaded &&
+            !viewer.MoveTo(viewer.topLine - int64_t{WheelLines} * steps)) {
           return false;
         }
         if (!viewer.Idle()) return false;

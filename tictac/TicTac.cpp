@@ -32,7 +32,7 @@ constexpr std::array<std::pair<char, Cell>, 9> CellKeys = {{{'7', {1, 1}},
                                                             {'3', {3, 3}}}};
 
 const char* ModeCaption(bool onePlayerMode) {
-  return onePlayerMode ? "2 players" : "1 player";
+  return onePlayerMode ? "2 &players" : "1 &player";
 }
 
 std::string Letter(int16_t player) {
@@ -111,7 +111,7 @@ struct Game {
   void NewGame() {
     board = Board{};
     for (auto& row : l.cells) {
-      for (TextBoxRecord& cell : row) DrawTextBox(cell, "", 0);
+      for (TextBoxRecord& cell : row) DrawTextBox(cell, "");
     }
     MoveCount = 0;
     Starter = Starter == 1 ? 2 : 1;
@@ -148,9 +148,9 @@ TicTacLayout LayoutTicTacToe() {
       SetRect(l.cells[row][column], 156 + 70 * column, 151 + 70 * row, 60, 60);
     }
   }
-  SetButton(l.newGame, 376, 151, 100, 25, "New game", 1);
-  SetButton(l.mode, 376, 186, 100, 25, ModeCaption(true), 3);
-  SetButton(l.close, 376, 221, 100, 25, "Close", 1);
+  SetButton(l.newGame, 376, 151, 100, 25, "&New game");
+  SetButton(l.mode, 376, 186, 100, 25, ModeCaption(true));
+  SetButton(l.close, 376, 221, 100, 25, "&Close");
   return l;
 }
 
@@ -177,33 +177,47 @@ void DrawMark(int a, int b, int16_t player) {
   for (const auto& p : shortLines) DrawLine(a + p[0], b + p[1], a + p[2], b + p[3], colour);
 }
 
+namespace {
+
+// The buttons, or a cell: its place in CellKeys.
+enum class TicAction : int { NewGame = -3, Close = -2, Mode = -1 };
+
+}  // namespace
+
 void RunTicTacToe(RandomSource& random) {
   TicTacLayout l = LayoutTicTacToe();
   // The buttons ("n", "c" and "p", their hot keys), then the cells in the
   // order of their keys.
-  std::vector<Control> controls = {OnButton(l.newGame), OnButton(l.close), OnButton(l.mode)};
-  for (const auto& [key, cell] : CellKeys) {
-    controls.push_back(OnArea(l.cells[cell.row - 1][cell.column - 1], std::string(1, key)));
+  ControlList<TicAction> controls = {ButtonControl(l.newGame, TicAction::NewGame),
+                                     ButtonControl(l.close, TicAction::Close),
+                                     ButtonControl(l.mode, TicAction::Mode)};
+  for (size_t i = 0; i < CellKeys.size(); ++i) {
+    const auto& [key, cell] = CellKeys[i];
+    controls.Add(AreaControl(l.cells[cell.row - 1][cell.column - 1], static_cast<TicAction>(i))
+                     .Key(std::string(1, key)));
   }
   DrawWindow(l.window);
-  DrawControls(controls);
+  controls.Draw();
   Game game{l, random};
   game.NewGame();
 
-  RunModal(controls, [&](const std::string& key) -> std::optional<int> {
-    if (key == "n") {
-      game.NewGame();
-    } else if (key == "c") {
-      return 0;
-    } else if (key == "p") {
-      game.OnePlayerMode = !game.OnePlayerMode;
-      l.mode.caption.Set(ModeCaption(game.OnePlayerMode));
-      DrawButton(l.mode, 0);
-      game.NewGame();
-    } else if (game.MoveCount < 9) {
-      for (const auto& [cellKey, cell] : CellKeys) {
-        if (key == std::string(1, cellKey)) game.Choose(cell);
-      }
+  RunModal(controls, [&](const ModalEvent<TicAction>& event) -> std::optional<int> {
+    if (!event.action) return std::nullopt;
+    switch (*event.action) {
+      case TicAction::NewGame:
+        game.NewGame();
+        break;
+      case TicAction::Close:
+        return 0;
+      case TicAction::Mode:
+        game.OnePlayerMode = !game.OnePlayerMode;
+        SetCaption(l.mode, ModeCaption(game.OnePlayerMode));
+        DrawButton(l.mode);
+        game.NewGame();
+        break;
+      default:
+        if (game.MoveCount < 9) game.Choose(CellKeys[static_cast<size_t>(*event.action)].second);
+        break;
     }
     return std::nullopt;
   });

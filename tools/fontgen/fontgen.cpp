@@ -52,6 +52,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CodePage.h"
@@ -366,6 +367,12 @@ class SourceReader {
   [[noreturn]] void Fail(int line, const std::string& message) const {
     throw SourceError{path_ + ":" + std::to_string(line) + ": " + message};
   }
+  // The message of the parts one after the other.
+  [[noreturn]] void Fail(int line, std::initializer_list<std::string_view> parts) const {
+    std::string message;
+    for (const std::string_view part : parts) message += part;
+    Fail(line, message);
+  }
 
   void Claim(Glyph& g, int code, int lineNo) {
     if (g.present) {
@@ -551,7 +558,7 @@ class SourceReader {
       if (term.empty() || term[0] != '{' || atSign == std::string::npos || atSign < 2 ||
           term[atSign - 1] != '}') {
         Fail(lineNo,
-             what + ": expected \"{mark}@ROW\" or \"{mark}@ROW,COLUMN\", found \"" + term + "\"");
+             {what, ": expected \"{mark}@ROW\" or \"{mark}@ROW,COLUMN\", found \"", term, "\""});
       }
       const Part& mark = FindPart(term.substr(1, atSign - 2), lineNo);
       const std::string place = term.substr(atSign + 1);
@@ -561,10 +568,10 @@ class SourceReader {
       std::optional<int> column = comma == std::string::npos
                                       ? std::optional<int>((left + right + 1 - markWidth) / 2)
                                       : SmallNumber(place.substr(comma + 1));
-      if (!top || !column) Fail(lineNo, what + ": \"" + place + "\" is no row and column");
+      if (!top || !column) Fail(lineNo, {what, ": \"", place, "\" is no row and column"});
       const int bottom = *top + static_cast<int>(mark.rows.size()) - 1;
       if (*top < -RowsAbove || bottom >= LineRows || *column < 0) {
-        Fail(lineNo, what + ": the mark " + term + " leaves rows -2..14 or starts left of 0");
+        Fail(lineNo, {what, ": the mark ", term, " leaves rows -2..14 or starts left of 0"});
       }
       for (size_t r = 0; r < mark.rows.size(); ++r) {
         for (int x = 0; x < markWidth; ++x) {

@@ -139,11 +139,9 @@ int DrawGlyphGrid(int font, int top, const std::string& heading) {
   return top + 7 * rowHeight;
 }
 
-ButtonRecord Button(int x, int y, const std::string& caption, int hotKey) {
+ButtonRecord Button(int x, int y, const std::string& markedCaption) {
   ButtonRecord button;
-  SetRect(button, x, y, 0, 0);
-  button.caption = caption;
-  button.hotKey = static_cast<int16_t>(hotKey);
+  SetButton(button, x, y, 0, 0, markedCaption);
   return button;
 }
 
@@ -157,11 +155,11 @@ void DrawSamples(int top) {
   DrawText("Path (including drive):", 14, top + 32, ThemeColors.ClrWindowText, Font::Heading);
   TextBoxRecord box;
   SetRect(box, 14, top + 50, 230, 0);
-  DrawTextBox(box, "C:\\TARVO\\DATA", 0);
-  ButtonRecord ok = Button(30, top + 80, "OK", 1);
-  ButtonRecord cancel = Button(136, top + 80, "Cancel", 1);
-  DrawButton(ok, 0);
-  DrawButton(cancel, -1);
+  DrawTextBox(box, "C:\\TARVO\\DATA");
+  ButtonRecord ok = Button(30, top + 80, "&OK");
+  ButtonRecord cancel = Button(136, top + 80, "&Cancel");
+  DrawButton(ok);
+  DrawButton(cancel, true);
 
   // A menu with one item highlighted.
   const int mx = 264, my = top;

@@ -35,7 +35,7 @@ WindowRecord Window(int x, int y, int width, int height, const std::string& capt
   SetRect(window, x, y, width, height);
   window.caption.Set(caption);
   DrawWindow(window);
-  placed.push_back({GalleryWidget::Kind::Window, window, 0, caption});
+  placed.push_back({GalleryWidget::Kind::Window, window, false, caption});
   return window;
 }
 
@@ -43,17 +43,14 @@ void Label(const std::string& text, int x, int y) {
   DrawText(text, x, y, ThemeColors.ClrWindowText, Font::Normal);
 }
 
-void Button(int x, int y, int width, int height, const std::string& caption, int16_t hotKey,
-            int16_t down) {
+void Button(int x, int y, int width, int height, const std::string& markedCaption, bool pressed) {
   ButtonRecord button;
-  SetRect(button, x, y, width, height);
-  button.caption.Set(caption);
-  button.hotKey = hotKey;
-  DrawButton(button, down);
-  placed.push_back({GalleryWidget::Kind::Button, button, down, caption});
+  SetButton(button, x, y, width, height, markedCaption);
+  DrawButton(button, pressed);
+  placed.push_back({GalleryWidget::Kind::Button, button, pressed, button.caption.Trimmed()});
 }
 
-void CheckBox(int x, int y, int16_t checked, const std::string& label) {
+void CheckBox(int x, int y, bool checked, const std::string& label) {
   CheckBoxRecord box;
   SetRect(box, x, y, 0, 0);
   box.checked = checked;
@@ -62,7 +59,7 @@ void CheckBox(int x, int y, int16_t checked, const std::string& label) {
   Label(label, x + 24, y + 1);
 }
 
-void TextBox(int x, int y, int width, const std::string& text, int16_t cursor,
+void TextBox(int x, int y, int width, const std::string& text, bool cursor,
              const std::string& label) {
   TextBoxRecord box;
   SetRect(box, x, y, width, 0);
@@ -76,51 +73,51 @@ void Icon(int x, int y, const std::string& name) {
   SetRect(image, x, y, 0, 0);
   image.name.Set(name);
   DrawImage(image);
-  placed.push_back({GalleryWidget::Kind::Icon, image, 0, name});
+  placed.push_back({GalleryWidget::Kind::Icon, image, false, name});
 }
 
 void DrawWidgets() {
   // Buttons
   Window(8, 8, 308, 196, "Buttons");
-  Button(24, 44, 80, 22, "OK", 1, 0);
-  Button(120, 44, 80, 22, "OK", 1, -1);
-  Button(216, 44, 80, 22, "OK", 1, 1);
+  Button(24, 44, 80, 22, "&OK", false);
+  Button(120, 44, 80, 22, "&OK", true);
   Label("raised", 24, 70);
   Label("pressed", 120, 70);
-  Label("down 1", 216, 70);
-  Button(24, 96, 80, 22, "Yes", 1, 0);
-  Button(120, 96, 80, 22, "Cancel", 3, 0);
+  Button(24, 96, 80, 22, "&Yes", false);
+  Button(120, 96, 80, 22, "Ca&ncel", false);
   Label("hot key 1", 24, 122);
   Label("hot key 3", 120, 122);
   ButtonRecord faceless;
   SetRect(faceless, 232, 92, 41, 41);
-  faceless.noFace = 1;
+  faceless.noFace = true;
   FillBox(234, 94, 271, 131, ThemeColors.ClrWindow);
   Icon(237, 97, "PROGRAM");
-  DrawButton(faceless, 0);
+  DrawButton(faceless);
   Label("no face", 228, 138);
-  Button(24, 150, 0, 0, "Browse...", 1, 0);
+  Button(24, 150, 0, 0, "&Browse...", false);
   Label("default 92 x 22", 124, 156);
 
   // Check boxes in a group frame
   Window(324, 8, 308, 196, "Check boxes");
   RectRecord group{336, 38, 284, 148};
   DrawFrame(group, 15, ThemeColors.Clr3DShadow);
-  CheckBox(352, 54, 0, "not checked (0)");
-  CheckBox(352, 84, -1, "checked (-1)");
-  CheckBox(352, 114, 1, "1: no mark");
-  CheckBox(352, 144, -2, "-2: no mark");
+  CheckBox(352, 54, false, "not checked");
+  CheckBox(352, 84, true, "checked");
+  CheckBox(352, 114, true, "");
+  LabelRecord label;
+  SetLabel(label, 376, 115, "with a &label, its hot key marked", Font::Normal);
+  DrawLabel(label);
 
   // Text boxes
   Window(8, 212, 624, 260, "Text boxes");
-  TextBox(24, 248, 220, "", 0, "empty");
-  TextBox(24, 276, 220, "", -1, "empty, cursor at x + 7");
-  TextBox(24, 304, 220, "C:\\GAMES", 0, "text");
-  TextBox(24, 332, 220, "C:\\GAMES", -1, "text and cursor");
+  TextBox(24, 248, 220, "", false, "empty");
+  TextBox(24, 276, 220, "", true, "empty, cursor at x + 7");
+  TextBox(24, 304, 220, "C:\\GAMES", false, "text");
+  TextBox(24, 332, 220, "C:\\GAMES", true, "text and cursor");
   const std::string longPath = "C:\\TARVO\\DATA\\IMAGES\\PROGRAM.BIF";
-  TextBox(24, 360, 220, longPath, 0, "scrolled: the tail of a long text");
-  TextBox(24, 388, 220, longPath, -1, "scrolled, cursor");
-  TextBox(24, 416, 80, "12345.678", 0, "narrow read-only display");
+  TextBox(24, 360, 220, longPath, false, "scrolled: the tail of a long text");
+  TextBox(24, 388, 220, longPath, true, "scrolled, cursor");
+  TextBox(24, 416, 80, "12345.678", false, "narrow read-only display");
 
   // A window whose caption is blank
   Window(448, 248, 168, 100, "");

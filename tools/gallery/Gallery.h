@@ -14,7 +14,7 @@ struct GalleryWidget {
   enum class Kind { Window, Button, CheckBox, TextBox, Icon };
   Kind kind;
   RectRecord rect;   // as drawn: a default size filled in
-  int16_t state;     // a button's down, a check box's checked, a text box's cursor
+  bool on = false;   // a button pressed, a check box checked, a text box's cursor shown
   std::string text;  // a caption, a text box's text or an icon's name
 };
 

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const std::string& name : GalleryScreenNames()) {
     DrawGalleryScreen(name);
-    const std::string file = outDir + "gallery-" + name + ".png";
+    std::string file = outDir + "gallery-";
+    file += name + ".png";
     if (WriteCanvasPng(file)) {
       std::cout << file << '\n';
     } else {

@@ -206,7 +206,7 @@ TEST(IconFormat, NegativeValuesReadAsTransparent) {
 void WriteTestPng(const std::string& path, int colour_type, int depth) {
   int channels = colour_type == PNG_COLOR_TYPE_RGB ? 3 : 1;
   int bytes_per_sample = depth == 16 ? 2 : 1;
-  std::vector<png_byte> row(32 * channels * bytes_per_sample);
+  std::vector<png_byte> row(static_cast<size_t>(32 * channels * bytes_per_sample));
   std::FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -276,10 +276,13 @@ TEST_F(IconTools, BadInputsFailWithAMessage) {
   std::string row(32, '7');
   std::string grid;
   for (int i = 0; i < 32; ++i) grid += row + "\n";
+  // Where grid row r begins: each is 32 digits and a line end.
+  auto rowStart = [](size_t r) { return r * 33; };
   WriteText("badchar.txt",
-            "# comment\n" + grid.substr(0, 33 * 4) + "777G" + grid.substr(33 * 4 + 4));
-  WriteText("narrow.txt", grid.substr(0, 33 * 2) + row.substr(1) + "\n" + grid.substr(33 * 3));
-  WriteText("short.txt", grid.substr(0, 33 * 31));
+            "# comment\n" + grid.substr(0, rowStart(4)) + "777G" + grid.substr(rowStart(4) + 4));
+  WriteText("narrow.txt",
+            grid.substr(0, rowStart(2)) + row.substr(1) + "\n" + grid.substr(rowStart(3)));
+  WriteText("short.txt", grid.substr(0, rowStart(31)));
 
   const std::string tool = "'" + std::string(TARVO_ICON_EXE) + "'";
   const std::string gen = "'" + std::string(BIFGEN_EXE) + "'";

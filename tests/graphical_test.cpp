@@ -1,0 +1,145 @@
+// Graphical programs start beside the desktop: the program of an installed
+// desktop entry with Terminal=false, or the program of a link marked "Runs in
+// its own window", is started on its own and not waited for, and no pause
+// follows it.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "Applications.h"
+#include "DeskKit.h"
+#include "Dos.h"
+#include "Fixture.h"
+#include "Launch.h"
+#include "LinkEditor.h"
+#include "LinkFields.h"
+#include "OuterLoop.h"
+#include "Paths.h"
+#include "Settings.h"
+#include "SettingsTable.h"
+#include "StartProgram.h"
+#include "WindowMarks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class GraphicalTest : public DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    bin = tempRoot + "/bin";
+    fs::create_directories(bin);
+    fs::create_directories(tempRoot + "/xdg/applications");
+    setenv("XDG_DATA_HOME", (tempRoot + "/xdg").c_str(), 1);
+    setenv("XDG_DATA_DIRS", (tempRoot + "/none").c_str(), 1);
+    savedPath = GetEnv("PATH");
+    setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+    // Both stand-ins record their arguments once the test lets them go on,
+    // so that a start that waited for them would never return.
+    for (const char* name : {"viewpic", "plaintool"}) {
+      const std::string program = bin + "/" + name;
+      std::ofstream(program) << "#!/bin/sh\ni=0\nwhile [ ! -e \"" << tempRoot
+                             << "/go\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+                                "echo \"$@\" > \""
+                             << tempRoot << "/" << name << ".ran\"\n";
+      chmod(program.c_str(), 0755);
+    }
+    std::ofstream(tempRoot + "/xdg/applications/viewpic.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Picture viewer\nExec=viewpic %f\n"
+           "Terminal=false\n";
+    std::ofstream(tempRoot + "/xdg/applications/plaintool.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Tool\nExec=plaintool\nTerminal=true\n";
+  }
+  void TearDown() override {
+    fs::create_directories(tempRoot);
+    std::ofstream(tempRoot + "/go") << "";
+    // The detached stand-ins end once they see the gate.
+    std::this_thread::sleep_for(100ms);
+    setenv("PATH", savedPath.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_DATA_DIRS");
+    DeskTest::TearDown();
+  }
+  // Runs a batch as the outer loop does; true when it came back while the
+  // stand-in still waited for the gate, which then lets it record.
+  bool ReturnsAtOnce(const std::string& batch, const std::string& name, bool ownWindow = false) {
+    fs::remove(tempRoot + "/go");
+    std::ostringstream report;
+    StartBatchInHome();
+    RunBatchText(batch, report, ownWindow);
+    EXPECT_EQ(report.str(), "");
+    const bool atOnce = !fs::exists(tempRoot + "/" + name + ".ran");
+    std::ofstream(tempRoot + "/go") << "";
+    for (int i = 0; i < 400 && !fs::exists(tempRoot + "/" + name + ".ran"); ++i) {
+      std::this_thread::sleep_for(10ms);
+    }
+    return atOnce;
+  }
+  std::string bin, savedPath;
+};
+
+TEST_F(GraphicalTest, TheProgramOfAWindowedDesktopEntryIsKnownByNameOrPath) {
+  EXPECT_TRUE(IsGraphicalProgram("viewpic"));
+  EXPECT_TRUE(IsGraphicalProgram(bin + "/viewpic"));
+  EXPECT_FALSE(IsGraphicalProgram("plaintool")) << "its entry runs in a terminal";
+  EXPECT_FALSE(IsGraphicalProgram("sh"));
+}
+
+TEST_F(GraphicalTest, FromExecuteAndFromAnAssociationItStartsBesideTheDesktop) {
+  std::ofstream(home + "/photo.png") << "x";
+  // Typed in Execute (a pause follows, which is not taken).
+  const StartResult typed = RunCommandLine("viewpic photo.png", true, std::cerr);
+  EXPECT_TRUE(typed.detached);
+  EXPECT_TRUE(ReturnsAtOnce("@ECHO OFF\r\nviewpic photo.png\r\nPAUSE\r\n", "viewpic"));
+  EXPECT_EQ(ReadHostFile(tempRoot + "/viewpic.ran"), "photo.png\n");
+  // The association's command for a document, as the hand-off writes it.
+  WriteSetting("DATA\\CONFIG\\FILETYPE.CFG", "PNG", bin + "/viewpic");
+  LaunchRequest request;
+  request.program = "photo.png";
+  request.path = home + "\\";
+  ASSERT_EQ(Run([&] { LaunchProgram(request); }), 2);
+  fs::remove(tempRoot + "/viewpic.ran");
+  EXPECT_TRUE(ReturnsAtOnce(ReadText("DATA\\TEMP\\RUN.BAT"), "viewpic"));
+  EXPECT_EQ(ReadHostFile(tempRoot + "/viewpic.ran"), "photo.png\n");
+  // A terminal program is waited for, as before: it has run when the start
+  // returns.
+  std::ofstream(tempRoot + "/go") << "";
+  EXPECT_FALSE(RunCommandLine("plaintool now", false, std::cerr).detached);
+  EXPECT_EQ(ReadHostFile(tempRoot + "/plaintool.ran"), "now\n");
+}
+
+TEST_F(GraphicalTest, AMarkedLinkStartsBesideTheDesktopAndOldLinkFilesStayAsTheyAre) {
+  WriteSetting(Setting::TodaysHabits, "1");
+  LinkRecord link = MakeLink("Tool", 20, 40, "plaintool --fast", "", "PROGRAM");
+  ShowDesktop({link});
+  const std::string before = LinkFileBytes();
+  // The editor's check box marks it.
+  const LinkEditorLayout layout = LayoutLinkEditor(LinkEditorMode::Customize);
+  ASSERT_TRUE(layout.hasOwnWindow);
+  Script("key i\nkey s\n");
+  ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
+  EXPECT_TRUE(RunsInOwnWindow(desk.links[0]));
+  EXPECT_EQ(LinkFileBytes().size(), before.size()) << "the record keeps its 189 bytes";
+  EXPECT_NE(ReadText(Paths::WindowMarks).find(WindowMarkKey(desk.links[0])), std::string::npos);
+  // Its hand-off starts it on its own.
+  LaunchRequest request;
+  request.program = "plaintool --fast";
+  request.ownWindow = RunsInOwnWindow(desk.links[0]);
+  InstallBackend(std::make_unique<HeadlessBackend>());
+  ASSERT_EQ(Run([&] { LaunchProgram(request); }), 2);
+  ASSERT_TRUE(Exists(Paths::OwnWindowMarker));
+  EXPECT_TRUE(ReturnsAtOnce(ReadText("DATA\\TEMP\\RUN.BAT"), "plaintool", true));
+  EXPECT_EQ(ReadHostFile(tempRoot + "/plaintool.ran"), "--fast\n");
+  // Unmarked again, it is waited for.
+  MarkOwnWindow(desk.links[0], false);
+  EXPECT_FALSE(RunsInOwnWindow(desk.links[0]));
+  std::ofstream(tempRoot + "/go") << "";
+  EXPECT_FALSE(RunCommandLine("plaintool --fast", false, std::cerr, false).detached);
+}
+
+}  // namespace
