@@ -401,7 +401,10 @@ BENCHMARK(BM_BaselineMapAndMemchr)
 // (as IndexTextFile does them, on the real clock): the longest and the
 // median, against the 3 ms within which the next key is to be answered.
 struct RealClockBackend : HeadlessBackend {
-  double WorkSeconds() override { return Backend::WorkSeconds(); }
+  double WorkSeconds() override {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
 };
 
 void BM_IdlePassWhileIndexing(benchmark::State& state) {

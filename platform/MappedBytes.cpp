@@ -16,32 +16,44 @@ size_t PageSize() {
   return size;
 }
 
-// The mapping being read under guard in this thread, and whether a page of
-// it was found past the file's end.
-thread_local const char* guardedFrom = nullptr;
-thread_local const char* guardedTo = nullptr;
-thread_local volatile sig_atomic_t guardedFault = 0;
+// The mapping being read under guard in a thread, and whether a page of it
+// was found past the file's end.
+struct Guarded {
+  const char* from = nullptr;
+  const char* to = nullptr;
+  volatile sig_atomic_t fault = 0;
+};
+Guarded& ThisThreadsGuard() {
+  thread_local Guarded guarded;
+  return guarded;
+}
 
-struct sigaction previousBusAction;
+// The bus error action there was before the guard's.
+struct sigaction& PreviousBusAction() {
+  static struct sigaction previous;
+  return previous;
+}
 
 // A bus error inside the guarded mapping: the page is replaced by one of
 // zeros, and the faulting read, which the system repeats, reads it. Any other
 // bus error goes to the handler that was there before, or ends the process
 // as without this one.
 void OnBusError(int signal, siginfo_t* info, void* context) {
+  Guarded& guarded = ThisThreadsGuard();
   const auto* at = static_cast<const char*>(info->si_addr);
-  if (guardedFrom != nullptr && at >= guardedFrom && at < guardedTo) {
-    const auto page = reinterpret_cast<uintptr_t>(at) & ~(PageSize() - 1);
-    if (mmap(reinterpret_cast<void*>(page), PageSize(), PROT_READ,
-             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
-      guardedFault = 1;
+  if (guarded.from != nullptr && at >= guarded.from && at < guarded.to) {
+    char* page = const_cast<char*>(at) - (reinterpret_cast<uintptr_t>(at) & (PageSize() - 1));
+    if (mmap(page, PageSize(), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+        MAP_FAILED) {
+      guarded.fault = 1;
       return;
     }
   }
-  if ((previousBusAction.sa_flags & SA_SIGINFO) != 0 && previousBusAction.sa_sigaction) {
-    previousBusAction.sa_sigaction(signal, info, context);
-  } else if (previousBusAction.sa_handler != SIG_DFL && previousBusAction.sa_handler != SIG_IGN) {
-    previousBusAction.sa_handler(signal);
+  const struct sigaction& previous = PreviousBusAction();
+  if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction) {
+    previous.sa_sigaction(signal, info, context);
+  } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+    previous.sa_handler(signal);
   } else {
     // The fault repeats on return, now with the default action.
     struct sigaction fallback {};
@@ -58,7 +70,7 @@ void GuardBusErrors() {
     action.sa_sigaction = OnBusError;
     action.sa_flags = SA_SIGINFO | SA_NODEFER;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGBUS, &action, &previousBusAction);
+    sigaction(SIGBUS, &action, &PreviousBusAction());
   });
 }
 
@@ -106,22 +118,13 @@ void MappedBytes::Release() {
   offset_ = length_ = 0;
 }
 
-void MappedBytes::WillNeed(int64_t offset, int64_t length) const {
-  if (!base_ || length <= 0) return;
-  const int64_t from = std::max(offset, offset_) - offset_;
-  const int64_t to = std::min(offset + length, offset_ + length_) - offset_;
-  if (to <= from) return;
-  const auto first = reinterpret_cast<uintptr_t>(data_ + from) & ~(PageSize() - 1);
-  madvise(reinterpret_cast<void*>(first),
-          static_cast<size_t>(reinterpret_cast<uintptr_t>(data_ + to) - first), MADV_WILLNEED);
-}
-
 bool ReadGuarded(const MappedBytes& bytes, const std::function<void()>& read) {
   GuardBusErrors();
-  guardedFault = 0;
-  guardedFrom = bytes.Data();
-  guardedTo = bytes.Data() + bytes.Length();
+  Guarded& guarded = ThisThreadsGuard();
+  guarded.fault = 0;
+  guarded.from = bytes.Data();
+  guarded.to = bytes.Data() + bytes.Length();
   read();
-  guardedFrom = guardedTo = nullptr;
-  return guardedFault == 0;
+  guarded.from = guarded.to = nullptr;
+  return guarded.fault == 0;
 }

@@ -25,9 +25,6 @@ class MappedBytes {
   const char* Data() const { return data_; }
   int64_t Offset() const { return offset_; }
   int64_t Length() const { return length_; }
-  // Tells the system that these bytes of the mapping are wanted soon, so it
-  // reads them ahead while the caller works on others.
-  void WillNeed(int64_t offset, int64_t length) const;
 
  private:
   void Release();
