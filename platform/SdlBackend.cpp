@@ -340,9 +340,10 @@ class SdlBackend : public Backend {
   bool Sleep(IdleSleep sleep) {
     Present(true);
     SDL_Event event;
-    const int got = sleep == IdleSleep::UntilRefresh
-                        ? SDL_WaitEventTimeout(&event, static_cast<int>(WholeMilliseconds(refreshMs_)))
-                        : SDL_WaitEvent(&event);
+    const int got =
+        sleep == IdleSleep::UntilRefresh
+            ? SDL_WaitEventTimeout(&event, static_cast<int>(WholeMilliseconds(refreshMs_)))
+            : SDL_WaitEvent(&event);
     if (!got) return false;
     Take(event);
     // The events that came with it, without another look at the connection.

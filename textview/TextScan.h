@@ -286,9 +286,8 @@ TARVO_WIDE inline __attribute__((always_inline)) Looks LookAtAvx2(const unsigned
   looks.lf = bits(_mm256_movemask_epi8(lfA), _mm256_movemask_epi8(lfB));
   const __m256i odd = _mm256_or_si256(_mm256_xor_si256(markA, lfA), _mm256_xor_si256(markB, lfB));
   if (_mm256_movemask_epi8(odd) == 0) return looks;
-  auto both = [&](const __m256i& x, const __m256i& y) TARVO_WIDE {
-    return bits(_mm256_movemask_epi8(x), _mm256_movemask_epi8(y));
-  };
+  auto both = [&](const __m256i& x, const __m256i& y)
+                  TARVO_WIDE { return bits(_mm256_movemask_epi8(x), _mm256_movemask_epi8(y)); };
   const __m256i cr = _mm256_set1_epi8('\r'), tab = _mm256_set1_epi8('\t');
   looks.other =
       OtherMarks(looks.lf, both(_mm256_cmpeq_epi8(a, cr), _mm256_cmpeq_epi8(b, cr)),
