@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
   FILE* report = fopen(argv[1], "w");
   if (report) {
     fprintf(report, "%ld %.6f %.6f\n", usage.ru_maxrss,
-            (double)usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6,
-            (double)usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6);
+            (double)usage.ru_utime.tv_sec + (double)usage.ru_utime.tv_usec / 1e6,
+            (double)usage.ru_stime.tv_sec + (double)usage.ru_stime.tv_usec / 1e6);
     fclose(report);
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
