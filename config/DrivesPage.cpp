@@ -51,12 +51,8 @@ DrivesLayout LayoutDrives() {
   SetRect(l.window, WindowX, WindowY, WindowWidth, WindowHeight);
   l.window.caption.Set("Drives");
   SetLabel(l.listLabel, ListX, WindowY + 34, "&Drives and the folders they stand for:");
-  SetRect(l.well, ListX, ListY, ListWidth, ListHeight);
+  LayoutListWell(l.well, {&l.up, &l.down, &l.track}, ListX, ListY, ListWidth, ListHeight);
   l.firstRow = DriveTableRowRect(0);
-  SetButton(l.up, ListX + ListWidth + 2, ListY, 15, 15, "");
-  SetButton(l.down, ListX + ListWidth + 2, ListY + ListHeight - 15, 15, 15, "");
-  l.up.noFace = l.down.noFace = true;
-  SetRect(l.track, ListX + ListWidth + 2, ListY + 16, 15, ListHeight - 32);
   const int y = WindowY + WindowHeight - 36;
   SetButton(l.add, WindowX + 12, y, 92, 22, "&Add...");
   SetButton(l.change, WindowX + 112, y, 92, 22, "C&hange...");

@@ -528,6 +528,8 @@ void RunGroupPage(const std::string& id, const std::string& name) {
   run.Open();
   if (read.state != PageState::Read) {
     HideMenuBar();
+    // What the shell says of any file it cannot read comes first.
+    ShowFileNotices();
     ShowGroupTrouble(name, read.state);
     ShowBar(run.bar);
   }

@@ -6,6 +6,7 @@
 #include "DesktopRules.h"
 #include "Dos.h"
 #include "Groups.h"
+#include "HostFile.h"
 #include "LinkFields.h"
 #include "Paths.h"
 
@@ -99,19 +100,24 @@ std::optional<MovePlan> PlanMove(const std::string& sourceId, const std::vector<
   return plan;
 }
 
-size_t ApplyWrites(const std::vector<PageWrite>& writes) {
+size_t ApplyWrites(const std::vector<PageWrite>& writes, int* error) {
   size_t done = 0;
   for (const PageWrite& write : writes) {
-    const bool ok = write.bytes ? ReplaceFile(write.path, *write.bytes, Flush::ToDisk)
+    int failure = 0;
+    const bool ok = write.bytes ? ReplaceFile(write.path, *write.bytes, Flush::ToDisk, &failure)
                                 : DeleteFile(write.path) || NothingAt(write.path);
-    if (!ok) break;
+    if (!ok) {
+      if (error) *error = failure;
+      break;
+    }
     ++done;
   }
   return done;
 }
 
 MoveResult MoveLinkToPage(const std::string& sourceId, std::vector<LinkRecord>& source,
-                          size_t index, const std::string& targetId, MovePlace place) {
+                          size_t index, const std::string& targetId, MovePlace place,
+                          std::string* why) {
   MendInterruptedMove();
   const Page target = ReadPage(targetId);
   if (target.state == PageState::Unreadable) return MoveResult::TargetUnreadable;
@@ -119,7 +125,12 @@ MoveResult MoveLinkToPage(const std::string& sourceId, std::vector<LinkRecord>& 
       PlanMove(sourceId, source, index, targetId, target.links, place);
   if (!plan) return sourceId == targetId ? MoveResult::Failed : MoveResult::NoRoom;
   MakeFolders(targetId);
-  const size_t done = ApplyWrites(plan->writes);
+  // The pages' files are written here rather than as the shell's other files
+  // are saved: a failed move keeps the link where it was, in memory too.
+  int error = 0;
+  const size_t done = ApplyWrites(plan->writes, &error);
+  if (done < 3 && why)
+    *why = plan->writes[done].path + "\rcould not be written: " + FileErrorText(error);
   if (done >= 3) {
     // A journal left behind (done == 3) is only deleted by the next start.
     source = plan->sourceAfter;

@@ -52,8 +52,9 @@ std::optional<MovePlan> PlanMove(const std::string& sourceId, const std::vector<
                                  const std::vector<LinkRecord>& target, MovePlace place);
 
 // Does the writes in order, each one whole (a deletion that finds no file
-// counts as done); how many were done before the first that failed.
-size_t ApplyWrites(const std::vector<PageWrite>& writes);
+// counts as done); how many were done before the first that failed, whose
+// errno goes to error when given.
+size_t ApplyWrites(const std::vector<PageWrite>& writes, int* error = nullptr);
 
 // How a move ended.
 enum class MoveResult {
@@ -64,9 +65,10 @@ enum class MoveResult {
 };
 // Moves source[index] from the page sourceId (its links as shown, which the
 // move updates) to the page targetId. Mends an earlier interrupted move first.
+// When a write failed, why (when given) names the file and the reason.
 MoveResult MoveLinkToPage(const std::string& sourceId, std::vector<LinkRecord>& source,
                           size_t index, const std::string& targetId,
-                          MovePlace place = MovePlace::Free);
+                          MovePlace place = MovePlace::Free, std::string* why = nullptr);
 
 // Finishes a move that a kill interrupted: when the journal is there, takes
 // the link off the source page if the target holds it too, then deletes the

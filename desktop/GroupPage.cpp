@@ -143,12 +143,14 @@ bool RemoveGroup(LinkPage& page, size_t index) {
                      " kept in\r" + Paths::GroupsDir + RemovedGroupsId + ". Remove it?",
                  MessageKind::Question);
   if (!yes) return false;
+  std::string why;
   const MoveResult result =
-      MoveLinkToPage(PageIdOf(page), page.links, index, RemovedGroupsId, MovePlace::Kept);
+      MoveLinkToPage(PageIdOf(page), page.links, index, RemovedGroupsId, MovePlace::Kept, &why);
   if (result != MoveResult::Moved) {
     MessageBox("The group was not removed",
                "The group " + Quoted(name) + " could not be kept in\r" + Paths::GroupsDir +
-                   RemovedGroupsId + ", so it stays where it is.",
+                   RemovedGroupsId + ", so it stays where it is" +
+                   (why.empty() ? "." : ":\r" + why + "."),
                MessageKind::Error);
     return false;
   }
@@ -172,19 +174,19 @@ void ShowGroupTrouble(const std::string& name, PageState state) {
   }
 }
 
-void ShowMoveTrouble(MoveResult result, const std::string& target) {
-  std::string why;
+void ShowMoveTrouble(MoveResult result, const std::string& target, const std::string& why) {
+  std::string reason;
   switch (result) {
     case MoveResult::NoRoom:
-      why = Quoted(target) + " has no free place.";
+      reason = Quoted(target) + " has no free place.";
       break;
     case MoveResult::TargetUnreadable:
-      why = "the links of " + Quoted(target) + "\rcannot be read.";
+      reason = "the links of " + Quoted(target) + "\rcannot be read.";
       break;
     default:
-      why = "a file could not be written.";
+      reason = why.empty() ? "a file could not be written." : why + ".";
       break;
   }
-  MessageBox("The link was not moved", "The link stays where it is:\r" + why,
-             MessageKind::Information);
+  MessageBox("The link was not moved", "The link stays where it is:\r" + reason,
+             result == MoveResult::Failed ? MessageKind::Error : MessageKind::Information);
 }

@@ -47,5 +47,6 @@ bool RemoveGroup(LinkPage& page, size_t index);
 // cannot be read (state), and that nothing was changed.
 void ShowGroupTrouble(const std::string& name, PageState state);
 
-// Says why a link could not be moved to the page named target.
-void ShowMoveTrouble(MoveResult result, const std::string& target);
+// Says why a link could not be moved to the page named target (why: the file
+// and the reason of a failed write).
+void ShowMoveTrouble(MoveResult result, const std::string& target, const std::string& why = "");

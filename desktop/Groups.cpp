@@ -8,6 +8,7 @@
 
 #include "Dos.h"
 #include "LinkFields.h"
+#include "OwnedFiles.h"
 #include "Paths.h"
 
 namespace {
@@ -91,10 +92,11 @@ Page ReadPage(const std::string& pageId) {
     return page;
   }
   const std::string file = PageFile(pageId);
-  if (const std::optional<std::string> bytes = ReadFile(file)) {
+  bool unreadable = false;
+  if (const std::optional<std::string> bytes = ReadOwnedFile(file, &unreadable)) {
     page.links = LinksOfFile(*bytes);
   } else {
-    page.state = SomethingAt(file) ? PageState::Unreadable : PageState::Missing;
+    page.state = unreadable ? PageState::Unreadable : PageState::Missing;
   }
   return page;
 }
@@ -103,9 +105,9 @@ bool WritePage(const std::string& pageId, std::vector<LinkRecord>& links) {
   if (!ValidPageId(pageId)) return false;
   const std::string file = PageFile(pageId);
   // A file that is there but cannot be read may hold links that were never
-  // loaded: it is never written over.
-  if (SomethingAt(file) && !ReadFile(file)) return false;
-  return ReplaceFile(file, LinkFileBytes(links), Flush::ToDisk);
+  // loaded: it is never written over (the read notes it, the save refuses).
+  ReadOwnedFile(file);
+  return SaveOwnedFile(file, LinkFileBytes(links));
 }
 
 std::optional<std::string> MakeGroup() {

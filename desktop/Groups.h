@@ -70,12 +70,13 @@ struct Page {
       std::vector<LinkRecord>(1);  // the single all-zero record when none
   PageState state = PageState::Read;
 };
-// Reads a page's links; touches nothing, whatever it finds.
+// Reads a page's links; touches nothing, whatever it finds. A file that
+// cannot be read is noted and said as the shell's files are (OwnedFiles.h).
 Page ReadPage(const std::string& pageId);
 // Sorts the links and writes them as the page's link file, safely (beside
 // the old file, flushed, renamed over it). False, with nothing written, when
-// it could not be done, when the page's id is not valid, or when a file is
-// there that cannot be read.
+// the page's id is not valid, when a file is there that cannot be read, or
+// when the write failed (said in a message, as OwnedFiles.h does).
 bool WritePage(const std::string& pageId, std::vector<LinkRecord>& links);
 
 // Makes a new group: its folder, under an id no group has used, and an empty

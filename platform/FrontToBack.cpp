@@ -117,9 +117,15 @@ bool FrontToBack::Hides(const PixelBox& box) const {
     if (w == w1) wanted &= ~uint64_t{0} << (x1 % 64);
     if (w == w2) wanted &= ~uint64_t{0} >> (63 - x2 % 64);
     const uint64_t* const column = Column(w) + y1;
-    uint64_t missing = 0;
-    for (int i = 0; i <= y2 - y1; ++i) missing |= wanted & ~column[i];
-    if (missing != 0) return false;
+    const int rows = y2 - y1 + 1;
+    // Four rows at a time, each into its own sum, then the rest.
+    uint64_t missing[4] = {0, 0, 0, 0};
+    int i = 0;
+    for (; i + 4 <= rows; i += 4) {
+      for (int k = 0; k < 4; ++k) missing[k] |= ~column[i + k];
+    }
+    for (; i < rows; ++i) missing[0] |= ~column[i];
+    if (((missing[0] | missing[1] | missing[2] | missing[3]) & wanted) != 0) return false;
   }
   return true;
 }

@@ -219,21 +219,22 @@ TEST_F(GroupPageTest, AMissingOrUnreadableGroupShowsEmptyWithAMessageAndIsLeftAl
   const struct {
     const char* what;
     std::function<void()> make;
-    bool adds;  // "Add link" adds to it
+    bool adds;     // "Add link" adds to it
+    int messages;  // an unreadable file is said as the shell's files are, then the group
   } cases[] = {
-      {"missing", [&] { fs::remove(Host(PageLinkFile("G1"))); }, true},
+      {"missing", [&] { fs::remove(Host(PageLinkFile("G1"))); }, true, 1},
       {"unreadable",
        [&] {
          fs::remove(Host(PageLinkFile("G1")));
          fs::create_directories(Host(PageLinkFile("G1")));
        },
-       false},
+       false, 2},
       {"an id that names no folder",
        [&] {
          WritePage("",
                    {MakeLink("Editor", 20, 104, "EDIT.EXE"), GroupLink("Games", "..", {148, 104})});
        },
-       false},
+       false, 1},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
@@ -244,7 +245,7 @@ TEST_F(GroupPageTest, AMissingOrUnreadableGroupShowsEmptyWithAMessageAndIsLeftAl
     const std::string groupBytes = ReadText(PageLinkFile("G1"));
     Script(OpenGames());
     const size_t message = Snap("group_trouble");
-    Script("key Enter\n");
+    for (int i = 0; i < test.messages; ++i) Script("key Enter\n");
     const size_t page = Mark();
     // "Add link": refused with the message again, or the editor.
     Script("key l\nkey Enter\nkey Enter\nkey b\n");
@@ -261,6 +262,25 @@ TEST_F(GroupPageTest, AMissingOrUnreadableGroupShowsEmptyWithAMessageAndIsLeftAl
     }
     EXPECT_FALSE(fs::exists(Host("DATA\\DESKLINK.DAT")));
   }
+}
+
+TEST_F(GroupPageTest, WithTodaysHabitsTheArrowsAndADragWorkOnTheGroupsLinks) {
+  SetSetting("TARVO.CFG", "TodaysHabits", "1");
+  // The arrows: Down frames "Chess", once more "Cards", whose menu starts it.
+  EXPECT_EQ(RunDesktopWith(OpenGames() + "key Down\nkey Down\nkey Enter\nkey o\n"), 2);
+  EXPECT_NE(ReadText("DATA\\TEMP\\RUN.BAT").find("CARDS.EXE"), std::string::npos);
+  // A drag moves "Cards" within the group, saved in the group's file.
+  Reset();
+  SetSetting("TARVO.CFG", "TodaysHabits", "1");
+  const std::string desktopFile = ReadText(PageLinkFile(""));
+  ASSERT_EQ(
+      RunDesktopWith(OpenGames() + "move 30 180\ndown left\nmove 40 190\nmove 210 300\nup left\n"),
+      3);
+  const std::vector<LinkRecord> group = PageLinks("G1");
+  const LinkRecord* cards = Named(group, "Cards");
+  ASSERT_TRUE(cards);
+  EXPECT_EQ(std::make_pair(int{cards->X}, int{cards->Y}), std::make_pair(200, 288));
+  EXPECT_EQ(ReadText(PageLinkFile("")), desktopFile);
 }
 
 TEST_F(GroupPageTest, TheAddEditorMakesANewGroupWithTodaysHabits) {

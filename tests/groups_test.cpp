@@ -203,7 +203,10 @@ TEST_F(GroupStoreTest, AMoveNeedsAFreePlaceAndPutsTheTargetBackWhenTheSourceCann
   WritePageFile("G2", {MakeLink("Other", 20, 104)});
   const std::string targetBefore = ReadText(PageName("G2"));
   fs::create_directory(Host(TemporaryPath(PageName(""))));
-  EXPECT_EQ(MoveLinkToPage("", desktop, 0, "G2"), MoveResult::Failed);
+  std::string why;
+  EXPECT_EQ(MoveLinkToPage("", desktop, 0, "G2", MovePlace::Free, &why), MoveResult::Failed);
+  EXPECT_NE(why.find("DATA\\CONFIG\\DESKLINK.DAT"), std::string::npos) << why;
+  EXPECT_NE(why.find("could not be written: "), std::string::npos) << why;
   EXPECT_EQ(Captions(desktop), std::vector<std::string>{"Link"});
   EXPECT_EQ(PageCaptions(""), std::vector<std::string>{"Link"});
   EXPECT_EQ(ReadText(PageName("G2")), targetBefore);

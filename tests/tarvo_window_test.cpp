@@ -14,6 +14,8 @@
 #include "FileWindow.h"
 #include "LinkEditor.h"
 #include "MenuLayout.h"
+#include "Settings.h"
+#include "SettingsTable.h"
 #include "ShippedLinks.h"
 #include "XServer.h"
 
@@ -356,6 +358,48 @@ TEST_F(TarvoWindowTest, TheWindowSaysWhoItIs) {
       << props.out;
   // The icon: 128 x 128 pixels, the logo four times its size.
   EXPECT_NE(props.out.find("Icon (128 x 128)"), std::string::npos) << props.out.substr(0, 200);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
+}
+
+// The drives page in a real window, with the keyboard and one click: the
+// configuration's fourth page adds a drive for a folder the picker chooses.
+TEST_F(TarvoWindowTest, TheDrivesPageAddsADriveInARealWindow) {
+  const std::string home = tempRoot + "/C/HOME";
+  fs::create_directories(home + "/Documents");
+  WriteSetting(Setting::TodaysHabits, "1");
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log, {{"HOME", home}});
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_drives_desktop")) << FileText(log);
+  const ScreenPoint config = ShippedLinkMiddle("Configuration");
+  ASSERT_TRUE(OpenLinkMenu(window, config.x, config.y, "tarvo_window_drives_menu"))
+      << FileText(log);
+  Keys({"o"});
+  std::this_thread::sleep_for(800ms);
+  Keys({"d"});
+  std::this_thread::sleep_for(800ms);
+  Keys({"a"});
+  std::this_thread::sleep_for(800ms);
+  // Into Documents by its first letters, then the picker's OK.
+  Keys({"D", "o", "c", "Return"});
+  std::this_thread::sleep_for(800ms);
+  const FileWindowLayout picker = LayoutFileWindow(FileWindowMode::PickFolder);
+  MoveTo(window, picker.open.x + picker.open.width / 2, picker.open.y + picker.open.height / 2);
+  HeldClick();
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return FileText(Host("DATA/CONFIG/DRIVES.CFG")) == "$D,\"" + home + "/Documents\"\r\n";
+      },
+      20s))
+      << FileText(log);
+  std::this_thread::sleep_for(500ms);
+  Screenshot(window, "tarvo_window_drives");
+  Keys({"Escape"});
+  std::this_thread::sleep_for(500ms);
+  Keys({"Escape"});
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_drives_back")) << FileText(log);
   ExitShell();
   EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
 }
