@@ -51,12 +51,8 @@ DrivesLayout LayoutDrives() {
   SetRect(l.window, WindowX, WindowY, WindowWidth, WindowHeight);
   l.window.caption.Set("Drives");
   SetLabel(l.listLabel, ListX, WindowY + 34, "&Drives and the folders they stand for:");
-  SetRect(l.well, ListX, ListY, ListWidth, ListHeight);
+  LayoutListWell(l.well, {&l.up, &l.down, &l.track}, ListX, ListY, ListWidth, ListHeight);
   l.firstRow = DriveTableRowRect(0);
-  SetButton(l.up, ListX + ListWidth + 2, ListY, 15, 15, "");
-  SetButton(l.down, ListX + ListWidth + 2, ListY + ListHeight - 15, 15, 15, "");
-  l.up.noFace = l.down.noFace = true;
-  SetRect(l.track, ListX + ListWidth + 2, ListY + 16, 15, ListHeight - 32);
   const int y = WindowY + WindowHeight - 36;
   SetButton(l.add, WindowX + 12, y, 92, 22, "&Add...");
   SetButton(l.change, WindowX + 112, y, 92, 22, "C&hange...");
@@ -95,18 +91,18 @@ std::string DriveRowText(const DriveRow& row, size_t columns) {
 }
 
 std::string AddDriveFor(const std::string& folder, char* added) {
-  if (const std::string problem = DriveFolderProblem(folder); !problem.empty()) return problem;
+  if (std::string problem = DriveFolderProblem(folder); !problem.empty()) return problem;
   const std::optional<char> letter = FreeDriveLetter();
   if (!letter) return "Every drive letter from D: to Z: stands\rfor a folder already.";
   std::vector<DriveMapping> table = DriveTableInForce();
   table.push_back({*letter, folder});
-  const std::string error = Saved(table);
+  std::string error = Saved(table);
   if (error.empty() && added) *added = *letter;
   return error;
 }
 
 std::string ChangeDriveFolder(char letter, const std::string& folder) {
-  if (const std::string problem = DriveFolderProblem(folder); !problem.empty()) return problem;
+  if (std::string problem = DriveFolderProblem(folder); !problem.empty()) return problem;
   std::vector<DriveMapping> table = WithoutLetter(DriveTableInForce(), letter);
   table.push_back({letter, folder});
   return Saved(table);

@@ -31,12 +31,8 @@ GroupPickerLayout LayoutGroupPicker() {
   SetRect(l.window, WindowX, WindowY, 280, 296);
   l.window.caption.Set("Move to group");
   SetLabel(l.listLabel, ListX, WindowY + 34, "Move the link &to:");
-  SetRect(l.well, ListX, ListY, ListWidth, ListHeight);
+  LayoutListWell(l.well, {&l.up, &l.down, &l.track}, ListX, ListY, ListWidth, ListHeight);
   l.firstRow = GroupPickerRowRect(0);
-  SetButton(l.up, ListX + ListWidth + 2, ListY, 15, 15, "");
-  SetButton(l.down, ListX + ListWidth + 2, ListY + ListHeight - 15, 15, 15, "");
-  l.up.noFace = l.down.noFace = true;
-  SetRect(l.track, ListX + ListWidth + 2, ListY + 16, 15, ListHeight - 32);
   SetButton(l.move, WindowX + 39, WindowY + 258, 92, 22, "&Move");
   SetButton(l.cancel, WindowX + 149, WindowY + 258, 92, 22, "&Cancel");
   return l;

@@ -207,3 +207,12 @@ ListMove ListBox::Click(const MouseState& mouse) {
   Refresh();
   return move;
 }
+
+void LayoutListWell(TextBoxRecord& well, const ScrollBarRecords& bar, int x, int y, int width,
+                    int height) {
+  SetRect(well, x, y, width, height);
+  SetButton(*bar.up, x + width + 2, y, 15, 15, "");
+  SetButton(*bar.down, x + width + 2, y + height - 15, 15, 15, "");
+  bar.up->noFace = bar.down->noFace = true;
+  SetRect(*bar.track, x + width + 2, y + 16, 15, height - 32);
+}

@@ -82,6 +82,11 @@ struct ScrollBarRecords {
   ButtonRecord* down = nullptr;
   RectRecord* track = nullptr;
 };
+// Lays out a list's well at (x, y), width x height, and its scroll bar just
+// right of it: the arrow buttons (faceless, 15 x 15) at its ends and the track
+// between them.
+void LayoutListWell(TextBoxRecord& well, const ScrollBarRecords& bar, int x, int y, int width,
+                    int height);
 // The thumb of a track for a scroll position: the whole track while every row
 // shows, else at least 10 pixels long and placed by the first row shown.
 RectRecord ThumbOf(const RectRecord& track, const ListScroll& scroll);
