@@ -7,10 +7,10 @@
 #                     twice: plainly and with AddressSanitizer and
 #                     UndefinedBehaviorSanitizer; then a short run of each fuzz
 #                     target under the sanitizers (when clang is there)
-#   ./setup.sh lint   install what is missing, then check the formatting of
-#                     every source (clang-format) and run clang-tidy with the
-#                     committed .clang-tidy; fails on a finding, saying what to
-#                     run to fix it
+#   ./setup.sh lint   install what is missing, check the formatting of every
+#                     source (clang-format), build, and run clang-tidy with
+#                     the committed .clang-tidy; fails on a finding, saying
+#                     what to run to fix it
 #   ./setup.sh fuzz [SECONDS]
 #                     a longer fuzzing run: each target for SECONDS (default
 #                     600), new inputs kept in build-fuzz/fuzz-long, inputs
@@ -188,7 +188,8 @@ case "${1:-}" in
     need_packages "${base_packages[@]}" clang-format clang-tidy
     need_packages $(known_packages "${test_packages[@]}")
     check_format
-    cmake -S "$here" -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO_WERROR=$werror >/dev/null
+    # Built first: some sources include files the build generates.
+    configure_and_build build
     run_tidy
     ;;
   fuzz)

@@ -46,7 +46,7 @@ std::string HugePng() {
               reinterpret_cast<const Bytef*>(raw.data()), raw.size(), 9);
     packed.resize(packedSize);
     const std::string header = big(side) + big(side) + std::string("\x08\x06\x00\x00\x00", 5);
-    const std::string file = (fs::temp_directory_path() / "tarvo-bench-huge.png").string();
+    std::string file = (fs::temp_directory_path() / "tarvo-bench-huge.png").string();
     std::ofstream(file, std::ios::binary)
         << "\x89PNG\r\n\x1a\n"
         << chunk("IHDR", header) << chunk("IDAT", packed) << chunk("IEND", "");

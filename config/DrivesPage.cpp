@@ -91,18 +91,18 @@ std::string DriveRowText(const DriveRow& row, size_t columns) {
 }
 
 std::string AddDriveFor(const std::string& folder, char* added) {
-  if (const std::string problem = DriveFolderProblem(folder); !problem.empty()) return problem;
+  if (std::string problem = DriveFolderProblem(folder); !problem.empty()) return problem;
   const std::optional<char> letter = FreeDriveLetter();
   if (!letter) return "Every drive letter from D: to Z: stands\rfor a folder already.";
   std::vector<DriveMapping> table = DriveTableInForce();
   table.push_back({*letter, folder});
-  const std::string error = Saved(table);
+  std::string error = Saved(table);
   if (error.empty() && added) *added = *letter;
   return error;
 }
 
 std::string ChangeDriveFolder(char letter, const std::string& folder) {
-  if (const std::string problem = DriveFolderProblem(folder); !problem.empty()) return problem;
+  if (std::string problem = DriveFolderProblem(folder); !problem.empty()) return problem;
   std::vector<DriveMapping> table = WithoutLetter(DriveTableInForce(), letter);
   table.push_back({letter, folder});
   return Saved(table);

@@ -61,7 +61,7 @@ std::vector<LinkRecord> LoadLinks(const std::string& linkFile) {
         int16_t count = 0;
         const int64_t head = file.ReadAt(0, reinterpret_cast<char*>(&count), 2);
         if (head < 0) return false;
-        const size_t n = RecordsToRead(head == 2 ? count : 0, file.Length());
+        const size_t n = RecordsToRead(head == 2 ? count : int16_t{0}, file.Length());
         if (n == 0) return true;
         links.resize(n);
         const int64_t got = file.ReadAt(2, reinterpret_cast<char*>(links.data()),
