@@ -490,18 +490,18 @@ class SdlBackend : public Backend {
                                                                     : event.wheel.y);
         break;
       case SDL_TEXTINPUT:
-        // A keypad key has given its character already.
-        if (keypadKeyDown_) {
-          keypadKeyDown_ = false;
+        // A keypad key or Alt with a letter has given its key already.
+        if (textGiven_) {
+          textGiven_ = false;
           break;
         }
         // The text (dead keys and compose sequences already applied) as
         // code page 437 keys; characters it lacks are not typed.
         for (char c : Cp437Typed(event.text.text).value_or(""))
-          PushKey(static_cast<unsigned char>(c));
+          PushKey(static_cast<unsigned char>(c), 0, FlagsOf(SDL_GetModState()));
         break;
       case SDL_KEYDOWN:
-        keypadKeyDown_ = false;
+        textGiven_ = false;
         Key(event.key.keysym);
         break;
       case SDL_WINDOWEVENT:
@@ -537,20 +537,42 @@ class SdlBackend : public Backend {
     PushDrop({file, mouse.x, mouse.y});
   }
 
+  // The BIOS shift state (KeyFlags) of the host's modifier keys.
+  static int FlagsOf(Uint16 mod) {
+    int flags = 0;
+    if (mod & KMOD_LSHIFT) flags |= LeftShiftHeld;
+    if (mod & KMOD_RSHIFT) flags |= RightShiftHeld;
+    if (mod & KMOD_CTRL) flags |= CtrlHeld;
+    if (mod & KMOD_ALT) flags |= AltHeld;
+    return flags;
+  }
+
   void Key(const SDL_Keysym& key) {
+    const int flags = FlagsOf(key.mod);
     const bool shift = key.mod & KMOD_SHIFT;
     const bool alt = key.mod & KMOD_ALT;
+    const bool ctrl = key.mod & KMOD_CTRL;
+    const auto push = [flags](BufferKey entry) { PushKey(entry, flags); };
     // The keypad's digits and point are a number pad whether or not Num Lock
     // is on; with Num Lock on, the text event that follows is dropped.
     if (key.scancode >= SDL_SCANCODE_KP_1 && key.scancode <= SDL_SCANCODE_KP_PERIOD) {
       static constexpr char pad[] = "1234567890.";
-      PushKey(pad[key.scancode - SDL_SCANCODE_KP_1]);
-      keypadKeyDown_ = true;
+      push({static_cast<unsigned char>(pad[key.scancode - SDL_SCANCODE_KP_1])});
+      textGiven_ = true;
       return;
     }
+    const bool letter = key.sym >= SDLK_a && key.sym <= SDLK_z;
     // Ctrl with a letter gives the control character (Ctrl+A 1 .. Ctrl+Z 26).
-    if ((key.mod & KMOD_CTRL) && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z) {
-      PushKey(ControlKey(static_cast<char>('a' + (key.sym - SDLK_a))));
+    if (ctrl && !alt && letter) {
+      push(ControlKey(static_cast<char>('a' + (key.sym - SDLK_a))));
+      return;
+    }
+    // The left Alt with a letter gives the letter key's scan code alone (the
+    // right one may be AltGr, which types characters); the window system's
+    // text for the letter is dropped.
+    if ((key.mod & KMOD_LALT) && !ctrl && letter) {
+      push(AltKey(static_cast<char>('a' + (key.sym - SDLK_a))));
+      textGiven_ = true;
       return;
     }
     switch (key.sym) {
@@ -561,12 +583,19 @@ class SdlBackend : public Backend {
           SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
           presented_ = ~uint64_t{0};
         } else {
-          PushKey(KeyEntry(ScanCode::Enter));
+          push(KeyEntry(ScanCode::Enter));
         }
         return;
       case SDLK_TAB:
-        PushKey(shift ? ShiftTabEntry : KeyEntry(ScanCode::Tab));
+        push(shift ? ShiftTabEntry : KeyEntry(ScanCode::Tab));
         return;
+      case SDLK_LEFT:
+      case SDLK_RIGHT:
+        if (ctrl) {
+          push(KeyEntry(key.sym == SDLK_LEFT ? ScanCode::CtrlLeft : ScanCode::CtrlRight));
+          return;
+        }
+        break;
       default:
         break;
     }
@@ -578,10 +607,10 @@ class SdlBackend : public Backend {
         {SDLK_PAGEUP, ScanCode::PageUp}, {SDLK_PAGEDOWN, ScanCode::PageDown},
         {SDLK_INSERT, ScanCode::Insert}, {SDLK_DELETE, ScanCode::Delete}};
     for (const auto& [sym, scan] : named) {
-      if (key.sym == sym) return PushKey(KeyEntry(scan));
+      if (key.sym == sym) return push(KeyEntry(scan));
     }
     if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
-      PushKey(KeyEntry(FunctionKey(1 + static_cast<int>(key.sym - SDLK_F1))));
+      push(KeyEntry(FunctionKey(1 + static_cast<int>(key.sym - SDLK_F1))));
     }
   }
 
@@ -685,7 +714,7 @@ class SdlBackend : public Backend {
   }
 
   bool closeRequested_ = false;
-  bool keypadKeyDown_ = false;  // the last key down was a keypad digit or point
+  bool textGiven_ = false;  // the last key down gave its key: its text event is dropped
   SDL_Window* window_ = nullptr;
   std::optional<std::array<int16_t, 1024>> icon_;  // the window's icon, once given
   SDL_Renderer* renderer_ = nullptr;

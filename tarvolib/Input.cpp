@@ -96,6 +96,14 @@ void DiscardKeys() {
   }
 }
 
+bool ShiftHeld() {
+  return (PoppedKeyFlags() & (LeftShiftHeld | RightShiftHeld)) != 0;
+}
+
+void GiveBackKey(const std::string& key) {
+  PutBackKey(key);
+}
+
 MouseState WaitNoButton() {
   for (;;) {
     const MouseState mouse = ReadMouse();

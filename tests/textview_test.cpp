@@ -317,7 +317,8 @@ TEST_F(TextViewTest, WithTodaysHabitsAFileErrorNamesTheFile) {
   const std::string shown = File("SHOWN.TXT", NumberedLines(40));
   const std::string missing = "C:\\TARVO\\MISSING.TXT";
   RestoreScreen("DESKTOP");
-  Script(Answer(shown.size(), missing));
+  // The prompt takes the typed path in place of the name it offers.
+  Script("key o\ntype " + missing + "\nkey Enter");
   const size_t box = Snap("textview_fail_named");
   Script("key Enter");
   ASSERT_TRUE(View(shown, "key c"));
