@@ -130,8 +130,9 @@ void DrawTextField(TextBoxRecord& box, const TextField& field, bool caret, const
   const size_t selStart = std::clamp(field.SelectionStart(), first, end);
   const size_t selEnd = std::clamp(field.SelectionEnd(), first, end);
   const int textX = box.x + 5, textY = box.y + 5;
-  // Where the part of the shown text from position at starts.
-  const auto startOf = [&](size_t at) { return at == first ? textX : field.ColumnOf(at) - 2; };
+  // Where the part of the shown text from position at starts: its glyphs
+  // begin where a caret before them stands.
+  const auto startOf = [&](size_t at) { return at == first ? textX : field.ColumnOf(at); };
   HiddenPointer hidden;
   if (selStart < selEnd) {
     FillBox(startOf(selStart) - 1, box.y + 4, startOf(selEnd) - 2, box.y + 15, c.ClrSelect);
@@ -149,7 +150,7 @@ void DrawTextField(TextBoxRecord& box, const TextField& field, bool caret, const
     }
   }
   if (caret) {
-    const int cx = field.ColumnOf(field.Caret());
+    const int cx = field.CaretColumn();
     DrawLine(cx, box.y + 4, cx, box.y + 15, c.ClrTextboxText);
   }
 }

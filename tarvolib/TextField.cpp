@@ -8,6 +8,7 @@
 #include "Clipboard.h"
 #include "CodePage.h"
 #include "Input.h"
+#include "ScanCodes.h"
 #include "Text.h"
 #include "TextBoxText.h"
 
@@ -94,24 +95,37 @@ int TextField::ColumnOf(size_t at) const {
 }
 
 TextField::Edit TextField::Key(const std::string& key, bool shift) {
-  if (key == Keys::Left) {
-    return Move(HasSelection() && !shift ? SelectionStart() : caret_ - (caret_ > 0), shift);
+  // Extended keys by their scan codes as they came: lower-cased, as the
+  // classic loops compare keys, Delete would be Ctrl+Left.
+  if (key.size() == 2 && key[0] == 0) {
+    switch (static_cast<ScanCode>(static_cast<unsigned char>(key[1]))) {
+      case ScanCode::Left:
+        return Move(HasSelection() && !shift ? SelectionStart() : caret_ - (caret_ > 0), shift);
+      case ScanCode::Right:
+        return Move(HasSelection() && !shift ? SelectionEnd() : caret_ + (caret_ < text_.size()),
+                    shift);
+      case ScanCode::Home:
+        return Move(0, shift);
+      case ScanCode::End:
+        return Move(text_.size(), shift);
+      case ScanCode::CtrlLeft:
+        return Move(WordBefore(text_, caret_), shift);
+      case ScanCode::CtrlRight:
+        return Move(WordAfter(text_, caret_), shift);
+      case ScanCode::Delete:
+        return HasSelection() ? Erase(SelectionStart(), SelectionEnd())
+                              : Erase(caret_, caret_ + (caret_ < text_.size()));
+      case ScanCode::Insert:
+        return shift ? Insert(PastedText()) : Edit::None;
+      default:
+        return Edit::None;
+    }
   }
-  if (key == Keys::Right) {
-    return Move(HasSelection() && !shift ? SelectionEnd() : caret_ + (caret_ < text_.size()),
-                shift);
-  }
-  if (key == Keys::Home) return Move(0, shift);
-  if (key == Keys::End) return Move(text_.size(), shift);
-  if (key == Keys::CtrlLeft) return Move(WordBefore(text_, caret_), shift);
-  if (key == Keys::CtrlRight) return Move(WordAfter(text_, caret_), shift);
+  if (key.size() != 1) return Edit::None;
+  const auto code = static_cast<unsigned char>(key[0]);
   if (key == Keys::Backspace) {
     return HasSelection() ? Erase(SelectionStart(), SelectionEnd())
                           : Erase(caret_ - (caret_ > 0), caret_);
-  }
-  if (key == Keys::Delete) {
-    return HasSelection() ? Erase(SelectionStart(), SelectionEnd())
-                          : Erase(caret_, caret_ + (caret_ < text_.size()));
   }
   if (key == Keys::CtrlA) {
     SelectAll();
@@ -123,11 +137,8 @@ TextField::Edit TextField::Key(const std::string& key, bool shift) {
         Utf8FromCp437(text_.substr(SelectionStart(), SelectionEnd() - SelectionStart())));
     return key == Keys::CtrlX ? Erase(SelectionStart(), SelectionEnd()) : Edit::Moved;
   }
-  if (key == Keys::CtrlV || (key == Keys::Insert && shift)) return Insert(PastedText());
-  if (key.size() == 1) {
-    const auto code = static_cast<unsigned char>(key[0]);
-    if ((code >= 32 && code <= 126) || code >= 128) return Insert(key);
-  }
+  if (key == Keys::CtrlV) return Insert(PastedText());
+  if ((code >= 32 && code <= 126) || code >= 128) return Insert(key);
   return Edit::None;
 }
 

@@ -44,10 +44,13 @@ class TextField {
   // The position whose caret column lies nearest to screen column x, among
   // the positions shown.
   size_t PositionAt(int x) const;
-  // The screen column of the caret line at position at (one that is shown):
-  // seven pixels right of the box's edge plus the width of the shown text
-  // before it, as the classic cursor stands after a text.
+  // The screen column where the glyph at position at (one that is shown)
+  // begins: seven pixels right of the box's edge plus the width of the shown
+  // text before it, where the classic cursor stands after a text.
   int ColumnOf(size_t at) const;
+  // The column of the caret line: after the text where the classic cursor
+  // stands, else in the gap before the glyph at the caret.
+  int CaretColumn() const { return ColumnOf(caret_) - (caret_ < text_.size() ? 1 : 0); }
 
   // What a key did to the field.
   enum class Edit {

@@ -348,6 +348,18 @@ TEST_F(TextViewTest, TheOpenPromptLoadsAnotherFileButNotTheSameOneAgain) {
   EXPECT_TRUE(Same(TitleBar(Snapped(other)), TitleOf("Textviewer - c:\\tarvo\\second.txt")));
 }
 
+// With today's habits the prompt takes the typed path in place of the name
+// it offers, a host path too, and opens it with Enter.
+TEST_F(TextViewTest, WithTodaysHabitsATypedPathOpensAtOnce) {
+  WriteSetting(Setting::TodaysHabits, "1");
+  const std::string first = File("FIRST.TXT", NumberedLines(80));
+  const std::string second = File("SECOND.TXT", MixedLines(40));
+  Script("key o\ntype " + root + "/SECOND.TXT\nkey Enter");
+  const size_t other = Mark();
+  ASSERT_TRUE(View(first, "key c"));
+  EXPECT_TRUE(Same(TextArea(Snapped(other)), PageOf(second, 1)));
+}
+
 // Three files whose names differ only in letter case: each typed name opens
 // its own file, and the caption shows it as typed.
 TEST_F(TextViewTest, TheOpenPromptOpensTheFileOfExactlyTheTypedName) {
