@@ -168,6 +168,8 @@ ModalPass PollControlSet(ControlSet& set) {
   if (const auto used = ControlOfKey(set, pass.key)) {
     pass.control = used->first;
     pass.trigger = used->second;
+    // The hot key of a field takes the focus to it, to be typed into.
+    if (set.Items()[used->first].field) set.SetFocus(used->first);
   }
   return pass;
 }

@@ -297,4 +297,20 @@ TEST_F(TextFieldTest, WithoutTheSettingTheBoxEditsAtTheEnd) {
   }
 }
 
+// Ctrl with an arrow lower-cases to Delete's and Shift+F1's codes: a classic
+// tree sees the arrow alone, as it always did.
+TEST_F(TextFieldTest, CtrlWithAnArrowIsTheArrowInAClassicTree) {
+  for (const char* habits : {"0", "1"}) {
+    WriteSetting(Setting::TodaysHabits, habits);
+    Script("key ctrl+left\nkey ctrl+right");
+    std::vector<std::string> keys;
+    while (keys.size() < 2) {
+      if (std::string k = PollKey(); !k.empty()) keys.push_back(k);
+    }
+    const bool on = habits[0] == '1';
+    EXPECT_EQ(keys[0], on ? Keys::CtrlLeft : std::string("\0K", 2)) << habits;
+    EXPECT_EQ(keys[1], on ? Keys::CtrlRight : std::string("\0M", 2)) << habits;
+  }
+}
+
 }  // namespace
