@@ -65,7 +65,8 @@ void DirectoryListing::Filter() {
   shown_.reserve(count);
   if (parent) shown_.push_back(ParentRow);
   for (size_t i = 0; i < entries_.Count(); ++i) {
-    if (showHidden_ || !entries_.Name(i).starts_with('.')) shown_.push_back(static_cast<uint32_t>(i));
+    if (showHidden_ || !entries_.Name(i).starts_with('.'))
+      shown_.push_back(static_cast<uint32_t>(i));
   }
   // The ".." row is first already; the smallest rows after it go in order.
   const size_t from = parent ? 1 : 0;
