@@ -21,7 +21,7 @@ char Lower(char c) {
 std::string LocaleName(const std::string& name) {
   if (!name.empty()) return name;
   for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
-    const std::string value = GetEnv(variable);
+    std::string value = GetEnv(variable);
     if (!value.empty()) return value;
   }
   return "C";

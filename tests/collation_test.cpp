@@ -12,19 +12,11 @@
 namespace {
 
 TEST(CollationTest, NamesInTheOrderOfEachLocaleWithNumbersByTheirValue) {
-  const std::vector<std::string> names = {"zebra.txt",
-                                          "file10",
-                                          "\xC3\x96l",
-                                          "Banana.txt",
-                                          "file9",
-                                          "\xC3\x85land",
-                                          "apple.txt",
-                                          "file1",
-                                          "Eagle",
-                                          "\xC3\xA9"
-                                          "clair",
-                                          "file01",
-                                          "\xC3\x84pfel.txt"};
+  const std::string aland = "\xC3\x85land", apfel = "\xC3\x84pfel.txt", ol = "\xC3\x96l";
+  const std::string eclair = std::string("\xC3\xA9") + "clair";
+  const std::vector<std::string> names = {"zebra.txt", "file10", ol,          "Banana.txt",
+                                          "file9",     aland,    "apple.txt", "file1",
+                                          "Eagle",     eclair,   "file01",    apfel};
   struct Case {
     const char* locale;
     std::vector<std::string> order;
@@ -33,22 +25,15 @@ TEST(CollationTest, NamesInTheOrderOfEachLocaleWithNumbersByTheirValue) {
       // The bytes, letters without regard to ASCII case: other letters after z.
       {"C",
        {"apple.txt", "Banana.txt", "Eagle", "file01", "file1", "file9", "file10", "zebra.txt",
-        "\xC3\x84pfel.txt", "\xC3\x85land", "\xC3\x96l",
-        "\xC3\xA9"
-        "clair"}},
+        apfel, aland, ol, eclair}},
       // Accented letters among their base letters.
       {"en_US.UTF-8",
-       {"\xC3\x85land", "\xC3\x84pfel.txt", "apple.txt", "Banana.txt", "Eagle",
-        "\xC3\xA9"
-        "clair",
-        "file01", "file1", "file9", "file10", "\xC3\x96l", "zebra.txt"}},
+       {aland, apfel, "apple.txt", "Banana.txt", "Eagle", eclair, "file01", "file1", "file9",
+        "file10", ol, "zebra.txt"}},
       // Finnish has Å, Ä and Ö as letters of their own after Z; é is an e.
       {"fi_FI.UTF-8",
-       {"apple.txt", "Banana.txt", "Eagle",
-        "\xC3\xA9"
-        "clair",
-        "file01", "file1", "file9", "file10", "zebra.txt", "\xC3\x85land", "\xC3\x84pfel.txt",
-        "\xC3\x96l"}},
+       {"apple.txt", "Banana.txt", "Eagle", eclair, "file01", "file1", "file9", "file10",
+        "zebra.txt", aland, apfel, ol}},
   };
   std::string missing;
   for (const Case& c : cases) {
