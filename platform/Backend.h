@@ -32,6 +32,9 @@ class Backend {
   virtual void StayAwake() {}
   // Seconds since local midnight in whole clock ticks of 3600/65536 s.
   virtual double TimeOfDay() = 0;
+  // A clock for pacing work that is done between polls (a file being
+  // indexed), in seconds from any start: real time.
+  virtual double WorkSeconds();
   // Returns once the time of day has moved on by at least one tick.
   virtual void WaitTick() = 0;
   // Waits for the next display refresh.

@@ -114,6 +114,14 @@ void ClearKeys() {
   TheKeyboard() = Keyboard{};
 }
 
+bool KeysWaiting() {
+  return !Keys().empty();
+}
+
+size_t DropsWaiting() {
+  return Drops().size();
+}
+
 MouseDriver& TheMouseDriver() {
   return driver;
 }

@@ -2,6 +2,7 @@
 // offered them. Backends feed them; the shell's input layer reads them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "Canvas.h"
@@ -26,6 +27,8 @@ int PoppedKeyFlags();
 void PutBackKey(const std::string& key);
 // Empties the buffer.
 void ClearKeys();
+// Whether the buffer holds keys.
+bool KeysWaiting();
 
 // A file dropped on the window: its host path and where the pointer was.
 struct DroppedFile {
@@ -39,6 +42,8 @@ void PushDrop(const DroppedFile& drop);
 // The oldest dropped file; false when there is none.
 bool PopDrop(DroppedFile& drop);
 void ClearDrops();
+// How many dropped files wait.
+size_t DropsWaiting();
 
 // The state of the mouse driver. The visibility counter starts at -1 (hidden),
 // the limits at the whole screen.

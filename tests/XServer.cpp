@@ -64,6 +64,9 @@ void XServerTest::SetUp() {
     GTEST_SKIP() << "Xvfb, xdotool or ImageMagick's import is not installed: no real-window check";
   }
   // Xvfb picks a free display itself and writes its number into the pipe.
+  // It does not reset when its last client leaves: a shell that hands off
+  // and restarts would otherwise connect while the server resets, and fail
+  // to find it (a desktop's server always has other clients).
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
   ProcessOptions options;
@@ -72,7 +75,7 @@ void XServerTest::SetUp() {
   options.searchPath = true;
   options.ownGroup = true;
   xvfb = StartProcess({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen,
-                       "-nolisten", "tcp"},
+                       "-nolisten", "tcp", "-noreset"},
                       options);
   close(pipeFds[1]);
   std::string number;

@@ -130,10 +130,15 @@ TEST_F(DriveTableTest, AnUnreadableTableIsNeverWrittenOver) {
   std::string error;
   WriteText("DATA\\CONFIG\\DRIVES.CFG", "$D,\"" + docs + "\"\r\n");
   chmod(Host("DATA/CONFIG/DRIVES.CFG").c_str(), 0);
-  if (ReadFile(InstallPath() + Paths::DriveTable)) GTEST_SKIP() << "root reads any file";
-  EXPECT_FALSE(SaveDriveTable({{'E', docs}}, error));
-  EXPECT_NE(error.find("DRIVES.CFG"), std::string::npos) << error;
-  EXPECT_FALSE(HostPath("E:\\")) << "the table in force is unchanged";
+  {
+    AsUnprivileged anyone(tempRoot);
+    if (ReadFile(InstallPath() + Paths::DriveTable)) {
+      GTEST_SKIP() << "this user reads a file without read permission";
+    }
+    EXPECT_FALSE(SaveDriveTable({{'E', docs}}, error));
+    EXPECT_NE(error.find("DRIVES.CFG"), std::string::npos) << error;
+    EXPECT_FALSE(HostPath("E:\\")) << "the table in force is unchanged";
+  }
   chmod(Host("DATA/CONFIG/DRIVES.CFG").c_str(), 0644);
   EXPECT_EQ(ReadText("DATA\\CONFIG\\DRIVES.CFG"), "$D,\"" + docs + "\"\r\n");
 }

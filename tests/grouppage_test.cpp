@@ -72,8 +72,10 @@ TEST_F(GroupPageTest, AGroupOpensItsPageUnderItsNameAndEveryWayBackShowsTheDeskt
   const struct {
     const char* what;
     std::string open, back;
+    const char* menuOnLeftClick = "1";
   } cases[] = {
       {"the menu, Back", OpenGames(), ClickLine(bar.back)},
+      {"a left click without the menu, Back", ClickIcon(148, 104), ClickLine(bar.back), "0"},
       {"the keyboard, Backspace", "key Tab\nkey Tab\nkey Enter\nkey o\n", "key Backspace\n"},
       {"a right click, Escape", RightClickLine(LinkMiddle(148, 104)) + "key o\n", "key Esc\n"},
       {"the B key", OpenGames(), "key b\n"},
@@ -81,6 +83,7 @@ TEST_F(GroupPageTest, AGroupOpensItsPageUnderItsNameAndEveryWayBackShowsTheDeskt
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
     Reset();
+    SetSetting("DESKTOP.CFG", "LinkMenuOnLeftClick", test.menuOnLeftClick);
     const size_t desktop = Mark();
     Script(test.open);
     const size_t page = Snap("group_page");
