@@ -115,7 +115,7 @@ void ClearKeys() {
 }
 
 bool KeysWaiting() {
-  return !Keys().empty();
+  return !TheKeyboard().buffer.empty();
 }
 
 size_t DropsWaiting() {
