@@ -478,8 +478,8 @@ class OtherSettingsTest : public ConfigTest {
       &Setting::GreyOutOnMsgBox,      &Setting::TodaysHabits,        &Setting::DesktopFileManager};
   // The stored values of the first shown options in table order.
   std::vector<std::string> Stored(int shown) {
-    std::vector<std::string> values;
-    for (int i = 0; i < shown; ++i) values.push_back(ReadSetting(*PageSettings[i]));
+    std::vector<std::string> values(static_cast<size_t>(shown));
+    for (int i = 0; i < shown; ++i) values[static_cast<size_t>(i)] = ReadSetting(*PageSettings[i]);
     return values;
   }
   // The stored values of the options the page showed, after it ran script.
@@ -566,8 +566,7 @@ TEST_F(OtherSettingsTest, WithTodaysHabitsTheDesktopsFileManagerHasARowBelowTheO
   // Both pages agree above the habits' box, which only one of them has checked.
   const RectRecord& w = l.window;
   EXPECT_TRUE(SameOutside(Snapped(classicShot), Snapped(habitsShot), w.x - 1,
-                          classic.boxes[OptionCount - 2].y, w.x + w.width + 2,
-                          w.y + w.height + 2));
+                          classic.boxes[OptionCount - 2].y, w.x + w.width + 2, w.y + w.height + 2));
 }
 
 TEST_F(OtherSettingsTest, TargetsAreInertWhileDescriptionsAreOff) {

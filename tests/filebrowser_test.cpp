@@ -435,9 +435,9 @@ TEST_F(FileBrowserTest, AFileInAFolderOfAnyDepthOpensWithoutADrive) {
       const char* standIn;
       std::string recorded;
     };
-    for (const Case& c :
-         {Case{2, "xdg-open", deep + "|" + deep + "/picture.png"}, Case{4, "tool", deep + "|ran"},
-          Case{5, "datviewer", deep + "|zeta.dat"}}) {
+    const std::string here = deep + "|";
+    for (const Case& c : {Case{2, "xdg-open", here + deep + "/picture.png"},
+                          Case{4, "tool", here + "ran"}, Case{5, "datviewer", here + "zeta.dat"}}) {
       SCOPED_TRACE(c.standIn);
       Script("key Home\n" + Downs(c.row) + "key Enter\n");
       ASSERT_EQ(browse(), 2) << "handed over at once, with no question";

@@ -551,7 +551,9 @@ ChildResult RunOnTerminal(const std::vector<std::string>& argv,
   }
   for (const auto& [key, value] : extra) env[key] = value;
   std::vector<std::string> entries;
-  for (const auto& [key, value] : env) entries.push_back(key + "=" + value);
+  entries.reserve(env.size());
+  for (const auto& [key, value] : env)
+    entries.push_back(std::string(key).append("=").append(value));
   // Everything the child needs is made before the fork.
   std::vector<char*> args, envp;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
