@@ -64,7 +64,7 @@ class ListingTest : public ::testing::Test {
   std::string dir;
 };
 
-TEST_F(ListingTest, FoldersFirstThenFilesEachByNameWithoutRegardToCase) {
+TEST_F(ListingTest, FoldersFirstThenFilesEachByNameWithNumbersByTheirValue) {
   for (const char* name :
        {"beta.txt", "Alpha.txt", "alpha.txt", "ZED", "_under", "10.dat", "9.dat"}) {
     Touch(fs::path(dir) / name);
@@ -74,7 +74,7 @@ TEST_F(ListingTest, FoldersFirstThenFilesEachByNameWithoutRegardToCase) {
   fs::create_symlink(fs::path(dir) / "nowhere", fs::path(dir) / "broken");
   const DirectoryListing listing = Read();
   EXPECT_EQ(Names(listing), (std::vector<std::string>{"..", "apps", "Docs", "linked", "src",
-                                                      "10.dat", "9.dat", "_under", "Alpha.txt",
+                                                      "9.dat", "10.dat", "_under", "Alpha.txt",
                                                       "alpha.txt", "beta.txt", "broken", "ZED"}));
   EXPECT_TRUE(listing.At(0).parent);
   EXPECT_TRUE(listing.At(3).directory) << "a link to a folder is a folder";
