@@ -138,7 +138,7 @@ std::string_view Lowered(const LinkTexts& t, char (&buffer)[sizeof LinkRecord::P
 }
 
 // Draws the links in order, each icon and then its texts over what is there.
-void DrawInOrder(const std::vector<LinkRecord>& links, const Captions& captions) {
+void DrawInOrder(const LinkTable& links, const Captions& captions) {
   char program[sizeof LinkRecord::Program];
   for (const LinkRecord& link : links) {
     ImageRecord icon = IconOf(link);
@@ -212,7 +212,7 @@ void PaintUnlessHidden(FrontToBack& painter, const LinkTexts& t, bool second,
 // The same picture as DrawInOrder, painted from the last link to the first
 // and in each link from its last text to its icon: every pixel is set once,
 // and the many links a large page holds under later ones cost a look each.
-void PaintFromTheFront(const std::vector<LinkRecord>& links, const Captions& captions) {
+void PaintFromTheFront(const LinkTable& links, const Captions& captions) {
   auto painter = std::make_unique<FrontToBack>();
   IconCache icons;
   char program[sizeof LinkRecord::Program];

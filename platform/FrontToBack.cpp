@@ -11,6 +11,34 @@
 
 namespace {
 
+// The eight bits of a byte spread over the eight bytes of a word, each 0xFF
+// or 0, the lowest bit in the lowest byte.
+constexpr std::array<uint64_t, 256> ByteMasks = [] {
+  std::array<uint64_t, 256> masks{};
+  for (int b = 0; b < 256; ++b) {
+    for (int i = 0; i < 8; ++i) {
+      if (b & (1 << i)) masks[b] |= uint64_t{0xFF} << (8 * i);
+    }
+  }
+  return masks;
+}();
+
+// Sets the pixels of row under the bits of fresh (bit i column i) to the
+// colours of from, eight at a time: each group of eight columns that holds a
+// fresh pixel is blended whole.
+void Blend(uint8_t* row, uint32_t fresh, const uint8_t* from) {
+  while (fresh != 0) {
+    const unsigned first = static_cast<unsigned>(std::countr_zero(fresh)) / 8 * 8;
+    const uint64_t mask = ByteMasks[(fresh >> first) & 0xFF];
+    fresh &= ~(uint32_t{0xFF} << first);
+    uint64_t now, colours;
+    std::memcpy(&now, row + first, 8);
+    std::memcpy(&colours, from + first, 8);
+    now = (colours & mask) | (now & ~mask);
+    std::memcpy(row + first, &now, 8);
+  }
+}
+
 uint8_t* CanvasRow(Canvas& canvas, int y) {
   return canvas.pixels.data() + static_cast<ptrdiff_t>(y) * ScreenWidth;
 }
@@ -42,7 +70,7 @@ Shape::Shape(const ShapeRows& shapeRows) : rows(shapeRows) {
     const int low = std::countr_zero(bits), high = 31 - std::countl_zero(bits);
     first[j] = static_cast<int16_t>(low);
     end[j] = static_cast<int16_t>(high + 1);
-    if (bits == static_cast<uint32_t>(Columns(low, high + 1))) {
+    if (high - low + 1 >= MinRun && bits == Columns(low, high + 1)) {
       runs |= uint32_t{1} << j;
       runAt[j] = -1;
     }
@@ -70,70 +98,97 @@ void FrontToBack::SetRunBits(int y) {
   }
 }
 
-bool FrontToBack::PaintRow(int x, int y, const Shape& shape, int j, const uint8_t* colours) {
-  const int row = y + j;
-  const Placed placed = Place(x, shape.rows[static_cast<size_t>(j)]);
+bool FrontToBack::PaintRow(int x, int row, uint32_t bits, const uint8_t* colours) {
   uint8_t* const pixels = CanvasRow(TheCanvas(), row);
   int lo = ScreenWidth, hi = -1;
-  // The word after is looked at only when the row reaches into it.
-  for (int half = 0; half < (placed.high != 0 ? 2 : 1); ++half) {
-    const int word = placed.word + half;
-    const uint64_t bits = half == 0 ? placed.low : placed.high;
-    uint64_t unset = bits & ~SetIn(word, row);
-    Column(word)[row] |= bits;
-    if (unset == 0) continue;
-    lo = std::min(lo, 64 * word + std::countr_zero(unset));
-    hi = 64 * word + 63 - std::countl_zero(unset);
-    for (; unset != 0; unset &= unset - 1) {
-      const int column = 64 * word + std::countr_zero(unset);
-      pixels[column] = colours[column - x];
+  if (x >= 0 && x <= ScreenWidth - 32) {
+    // The row's 32 columns lie in one word, or in two when they cross from
+    // one into the next; the fresh pixels are set eight columns at a time.
+    const int word = x / 64, shift = x % 64;
+    uint64_t front = SetIn(word, row) >> shift;
+    Column(word)[row] |= uint64_t{bits} << shift;
+    if (shift > 32) {
+      front |= SetIn(word + 1, row) << (64 - shift);
+      Column(word + 1)[row] |= uint64_t{bits} >> (64 - shift);
+    }
+    const auto fresh = static_cast<uint32_t>(bits & ~front);
+    if (fresh == 0) return false;
+    Blend(pixels + x, fresh, colours);
+    lo = x + std::countr_zero(fresh);
+    hi = x + 31 - std::countl_zero(fresh);
+  } else {
+    // Across an edge of the screen: only its columns on the screen.
+    const Placed placed = Place(x, bits);
+    // The word after is looked at only when the row reaches into it.
+    for (int half = 0; half < (placed.high != 0 ? 2 : 1); ++half) {
+      const int word = placed.word + half;
+      const uint64_t placedBits = half == 0 ? placed.low : placed.high;
+      uint64_t unset = placedBits & ~SetIn(word, row);
+      Column(word)[row] |= placedBits;
+      if (unset == 0) continue;
+      lo = std::min(lo, 64 * word + std::countr_zero(unset));
+      hi = 64 * word + 63 - std::countl_zero(unset);
+      for (; unset != 0; unset &= unset - 1) {
+        const int column = 64 * word + std::countr_zero(unset);
+        pixels[column] = colours[column - x];
+      }
     }
   }
   if (hi < 0) return false;
-  int16_t &start = Start(row), &end = End(row), &islands = Islands(row);
-  if ((shape.runs >> j & 1) != 0) {
-    // The shape's row is set now from its first column on the screen to its
-    // last: it joins the run it touches, takes the place of a run after it
-    // (the sweep goes leftwards), or starts the row's first.
-    const auto first = static_cast<int16_t>(std::max(x + shape.first[static_cast<size_t>(j)], 0));
-    const auto last =
-        static_cast<int16_t>(std::min(x + shape.end[static_cast<size_t>(j)], ScreenWidth));
-    if (start == end) {
-      int before = 0;
-      for (int word = first / 64; word >= 0 && before == 0; --word) {
-        const uint64_t bits = Column(word)[row] & Columns(0, first - 64 * word);
-        if (bits != 0) before = 64 * word + 64 - std::countl_zero(bits);
-      }
-      start = first;
-      end = last;
-      islands = static_cast<int16_t>(before);
-    } else if (first <= end && last >= start) {
-      start = std::min(start, first);
-      end = std::max(end, last);
-    } else if (last < start) {
-      SetRunBits(row);
-      start = first;
-      end = last;
-      islands = std::min(islands, first);
+  const int first = std::countr_zero(bits), last = 31 - std::countl_zero(bits);
+  if (last - first + 1 >= Shape::MinRun && bits == Columns(first, last + 1)) {
+    GrowRun(row, std::max(x + first, 0), std::min(x + last + 1, ScreenWidth));
+  } else {
+    // Fresh pixels before the run are islands, unless they join it.
+    if (lo < Start(row)) {
+      Islands(row) =
+          static_cast<int16_t>(std::max<int>(Islands(row), std::min<int>(hi + 1, Start(row))));
     }
-  } else if (lo < start) {
-    islands = static_cast<int16_t>(std::max<int>(islands, std::min<int>(hi + 1, start)));
+    ExtendRun(row);
   }
-  // The run goes on over set bits on either side.
+  return true;
+}
+
+void FrontToBack::GrowRun(int y, int first, int last) {
+  int16_t &start = Start(y), &end = End(y), &islands = Islands(y);
+  // The row's new run joins the run it touches, takes the place of a run
+  // after it (the sweep goes leftwards), or is the row's first.
+  if (start == end) {
+    int before = 0;
+    for (int word = first / 64; word >= 0 && before == 0; --word) {
+      const uint64_t bits = Column(word)[y] & Columns(0, first - 64 * word);
+      if (bits != 0) before = 64 * word + 64 - std::countl_zero(bits);
+    }
+    start = static_cast<int16_t>(first);
+    end = static_cast<int16_t>(last);
+    islands = static_cast<int16_t>(before);
+  } else if (first <= end && last >= start) {
+    start = static_cast<int16_t>(std::min<int>(start, first));
+    end = static_cast<int16_t>(std::max<int>(end, last));
+  } else if (last < start) {
+    SetRunBits(y);
+    start = static_cast<int16_t>(first);
+    end = static_cast<int16_t>(last);
+    islands = static_cast<int16_t>(std::min<int>(islands, first));
+  }
+  ExtendRun(y);
+}
+
+void FrontToBack::ExtendRun(int y) {
+  int16_t &start = Start(y), &end = End(y), &islands = Islands(y);
   while (start > 0 && start < end) {
     const int bit = (start - 1) % 64;
-    const int ones = std::countl_one(Column((start - 1) / 64)[row] << (63 - bit));
+    const int ones = std::countl_one(Column((start - 1) / 64)[y] << (63 - bit));
     start = static_cast<int16_t>(start - ones);
     if (ones <= bit) break;
   }
   while (end < ScreenWidth && start < end) {
     const int bit = end % 64;
-    const int ones = std::countr_one(Column(end / 64)[row] >> bit);
+    const int ones = std::countr_one(Column(end / 64)[y] >> bit);
     end = static_cast<int16_t>(std::min(end + ones, ScreenWidth));
     if (ones < 64 - bit) break;
   }
   islands = std::min(islands, start);
-  return true;
 }
 
 FrontToBack::Settled FrontToBack::Settle(int x, int y, const Shape& shape, int16_t (&starts)[32]) {
@@ -227,7 +282,7 @@ void FrontToBack::PaintShape(int x, int y, const Shape& shape, int height,
   }
   for (; rows != 0; rows &= rows - 1) {
     const int j = std::countr_zero(rows);
-    painted = PaintRow(x, y, shape, j, colourOf(j)) || painted;
+    painted = PaintRow(x, y + j, shape.rows[static_cast<size_t>(j)], colourOf(j)) || painted;
   }
   if (painted) ++TheCanvas().generation;
 }
@@ -237,10 +292,21 @@ void FrontToBack::Paint(int x, int y, const Shape& shape, int height,
   PaintShape(x, y, shape, height, [colours](int j) { return colours[j]; });
 }
 
-void FrontToBack::Paint(int x, int y, const Shape& shape, int height, uint8_t colour) {
+void FrontToBack::Paint(int x, int y, const ShapeRows& rows, int height, uint8_t colour) {
+  if (x <= -32 || x >= ScreenWidth) return;
   uint8_t same[32];
   std::memset(same, colour & 15, sizeof same);
-  PaintShape(x, y, shape, height, [&same](int) { return same; });
+  // Row by row, as a glyph is small and seldom wholly under a run.
+  bool painted = false;
+  for (int j = std::max(0, -y); j < std::min({height, 32, ScreenHeight - y}); ++j) {
+    const uint32_t bits = rows[static_cast<size_t>(j)];
+    if (bits == 0) continue;
+    const int first = std::max(x + std::countr_zero(bits), 0);
+    const int last = std::min(x + 31 - std::countl_zero(bits), ScreenWidth - 1);
+    if (first > last || RunHolds(y + j, first, last)) continue;
+    painted = PaintRow(x, y + j, bits, same) || painted;
+  }
+  if (painted) ++TheCanvas().generation;
 }
 
 bool FrontToBack::Hides(int x, int y, const ShapeRows& rows, int height) const {

@@ -22,7 +22,9 @@ struct Shape {
   uint32_t used = 0;  // bit j: row j holds a pixel
   int left = 32;      // the leftmost column of any row; 32 for no pixels
   // Row j's first column and the column after its last, and whether its
-  // pixels are one run of columns (bit j of runs; -1 in runAt[j], else 0).
+  // pixels are one run of columns, at least MinRun wide: a run worth
+  // following (bit j of runs; -1 in runAt[j], else 0).
+  static constexpr int MinRun = 8;
   alignas(16) std::array<int16_t, 32> first{}, end{}, runAt{};
   uint32_t runs = 0;
   Shape() = default;
@@ -51,10 +53,7 @@ class FrontToBack {
     Paint(x, y, Shape(rows), height, colours);
   }
   // The same in one colour.
-  void Paint(int x, int y, const Shape& shape, int height, uint8_t colour);
-  void Paint(int x, int y, const ShapeRows& rows, int height, uint8_t colour) {
-    Paint(x, y, Shape(rows), height, colour);
-  }
+  void Paint(int x, int y, const ShapeRows& rows, int height, uint8_t colour);
 
  private:
   // What is set, row by row: the bits say, except within the row's run,
@@ -119,9 +118,14 @@ class FrontToBack {
   // whether a pixel was set.
   template <class ColourOf>
   uint32_t PaintByRuns(int x, int y, const Shape& shape, const ColourOf& colourOf, bool& painted);
-  // Paints row j of the shape at (x, y) through the bits and grows the row's
-  // run by it; true when a pixel was fresh.
-  bool PaintRow(int x, int y, const Shape& shape, int j, const uint8_t* colours);
+  // Paints a row of a shape at x (bits as in ShapeRows, colours[i] the
+  // colour of column x + i) in row y of the screen through the bits, and
+  // grows the row's run by it when it is a run; true when a pixel was fresh.
+  bool PaintRow(int x, int y, uint32_t bits, const uint8_t* colours);
+  // Grows row y's run by columns first to last - 1, set now.
+  void GrowRun(int y, int first, int last);
+  // Extends row y's run over the set bits on either side of it.
+  void ExtendRun(int y);
   // Sets the bits of row y's run, before the row takes another run.
   void SetRunBits(int y);
   template <class ColourOf>

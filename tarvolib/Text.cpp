@@ -46,7 +46,7 @@ struct GlyphReach {
   bool shaped = false;
   int dx = 0, dy = 0;
   PixelBox box;
-  Shape shape;
+  ShapeRows shape{};
 };
 
 // What any glyph of a font does at most, for a bound of a text from its
@@ -133,9 +133,7 @@ GlyphReach ReachOf(const ParsedStrokes& strokes) {
   }
   reach.shaped = reach.plain && b.x2 - b.x1 < 32 && b.y2 - b.y1 < 32;
   if (reach.shaped) {
-    ShapeRows rows{};
-    for (const auto& [px, py] : pixels) rows[py - b.y1] |= uint32_t{1} << (px - b.x1);
-    reach.shape = Shape(rows);
+    for (const auto& [px, py] : pixels) reach.shape[py - b.y1] |= uint32_t{1} << (px - b.x1);
   }
   return reach;
 }
