@@ -41,7 +41,7 @@ size_t RecordsToRead(int16_t count, int64_t length) {
 // From this many bytes of records on, a table is read as a mapping of its
 // file: a mapping costs its own setting up, which a small read does not,
 // while a large read costs the fresh memory it fills, page by page.
-constexpr int64_t MappedFrom = 64 * 1024;
+constexpr int64_t MappedFrom = int64_t{64} * 1024;
 
 // The n records of the open link file as a table that keeps them where they
 // lie in the file (see LinkTable); nothing when the file cannot be mapped or

@@ -72,11 +72,11 @@ class FrontToBack {
   }
   // Row y's run [Start, End), set, and the end of the columns before its
   // start whose bits may be 1 (Islands).
-  int16_t& Start(int y) { return starts_[static_cast<size_t>(Pad + y)]; }
-  int16_t& End(int y) { return ends_[static_cast<size_t>(Pad + y)]; }
-  int16_t& Islands(int y) { return islands_[static_cast<size_t>(Pad + y)]; }
-  int16_t Start(int y) const { return starts_[static_cast<size_t>(Pad + y)]; }
-  int16_t End(int y) const { return ends_[static_cast<size_t>(Pad + y)]; }
+  int16_t& Start(int y) { return starts_.data()[Pad + y]; }
+  int16_t& End(int y) { return ends_.data()[Pad + y]; }
+  int16_t& Islands(int y) { return islands_.data()[Pad + y]; }
+  int16_t Start(int y) const { return starts_.data()[Pad + y]; }
+  int16_t End(int y) const { return ends_.data()[Pad + y]; }
   // The set pixels of a word of row y: its bits, and its columns in the run.
   uint64_t SetIn(int word, int y) const;
   // A row of a shape in the screen's words: the bits in the word it starts in
