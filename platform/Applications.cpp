@@ -7,6 +7,8 @@
 #include "Dos.h"
 #include "HostCommands.h"
 #include "HostFile.h"
+#include "MimeTypes.h"
+#include "Process.h"
 #include "Strings.h"
 #include "TreeWalk.h"
 #include "XdgDirs.h"
@@ -166,4 +168,17 @@ bool IsGraphicalProgram(const std::string& program) {
     if (!words.empty() && SameProgram(words[0], program)) return true;
   }
   return false;
+}
+
+bool OpensInItsOwnWindow(const std::string& hostPath) {
+  const std::string type = MimeTypeOf(hostPath);
+  if (type.empty()) return false;
+  const std::optional<std::string> answer =
+      ProgramOutput({DesktopTypeQuery, "query", "default", type});
+  if (!answer) return false;
+  const std::string id = Trim(answer->substr(0, answer->find_first_of("\r\n;")));
+  if (!IsDesktopEntryName(id) || id.find('/') != std::string::npos) return false;
+  std::string error;
+  const std::optional<Application> app = FindApplication(id, error);
+  return app && !app->entry.terminal;
 }

@@ -29,6 +29,7 @@
 #include "LinkFields.h"
 #include "LinkOfFile.h"
 #include "OuterLoop.h"
+#include "PageBar.h"
 #include "Paths.h"
 #include "Screens.h"
 #include "TextView.h"
@@ -469,6 +470,31 @@ TEST_F(FileBrowserTest, AFileInAFolderOfAnyDepthOpensWithoutADrive) {
     fs::remove(Host("DATA/CONFIG/DRIVES.CFG"));
     SetDriveTable({});
   }
+}
+
+// The browser the restarted shell comes back to after a hand-off gives the
+// desktop back with its menu bar, whether a link was made there (the page is
+// repainted) or not.
+TEST_F(FileBrowserTest, TheBrowserResumedAfterAHandOffGivesTheDesktopBackWithItsBar) {
+  const PageBar bar = DesktopBar();
+  const ButtonRecord& exit = bar.commands.back().button;
+  for (const std::string& inBrowser :
+       {std::string("key Esc\n"), ClickLine(FileRowRect(RowReadme)) + "wait 1\n" +
+                                      ClickLine(layout.makeLink) + "key Enter\nkey Esc\n"}) {
+    SCOPED_TRACE(inBrowser);
+    ResumeAfterHandOff(FileBrowserId);
+    Script(inBrowser);
+    const size_t back = Mark();
+    ASSERT_EQ(Run([] { RunDesktop(); }), 3);
+    const std::vector<uint8_t> shown = Snapped(back);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(Pixel(shown, 300, 10), ThemeColors.ClrWindow) << "the bar";
+    EXPECT_GT(CountColour(shown, exit.x, exit.y, exit.x + exit.width, exit.y + exit.height,
+                          ThemeColors.ClrWindowText),
+              20)
+        << "its Exit button";
+  }
+  EXPECT_EQ(ReadLinkFile().size(), 2u);
 }
 
 TEST_F(FileBrowserTest, FoldersOpenAndBackspaceGoesUp) {
