@@ -289,11 +289,15 @@ class FileBrowserTest : public HomeTreeTest {
   }
   // Puts stand-ins for the named programs first on PATH (until the test
   // ends); each records where it ran and what it was given in
-  // <tmp>/<name>.args ("<dir>|<arguments>").
+  // <tmp>/<name>.args ("<dir>|<arguments>"). So does one for xdg-mime, which
+  // names no default program for any type, so that the opener is waited for
+  // whatever the machine has installed.
   void StandInsOnPath(std::initializer_list<const char*> names) {
     const std::string bin = tempRoot + "/bin";
     fs::create_directories(bin);
-    for (const char* name : names) {
+    std::vector<const char*> all(names);
+    all.push_back("xdg-mime");
+    for (const char* name : all) {
       Touch(bin + "/" + name, std::string("#!/bin/sh\necho \"$(pwd)|$*\" > \"") + tempRoot + "/" +
                                   name + ".args\"\n");
       fs::permissions(bin + "/" + name, fs::perms::owner_all);
