@@ -87,6 +87,10 @@ class GraphicalTest : public DeskTest {
 TEST_F(GraphicalTest, TheProgramOfAWindowedDesktopEntryIsKnownByNameOrPath) {
   EXPECT_TRUE(IsGraphicalProgram("viewpic"));
   EXPECT_TRUE(IsGraphicalProgram(bin + "/viewpic"));
+  // Another name that leads to it, as the system's alternatives give one.
+  fs::create_symlink(bin + "/viewpic", bin + "/picture-viewer");
+  EXPECT_TRUE(IsGraphicalProgram("picture-viewer"));
+  EXPECT_FALSE(IsGraphicalProgram("no-such-viewer"));
   EXPECT_FALSE(IsGraphicalProgram("plaintool")) << "its entry runs in a terminal";
   EXPECT_FALSE(IsGraphicalProgram("sh"));
 }
