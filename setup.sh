@@ -45,12 +45,14 @@ base_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev librsvg2-dev uni
 # lintian, the AppStream file with appstreamcli and the manual pages with man,
 # and run the window on Wayland under weston (with libdecor's decorations,
 # wl-clipboard for the clipboard); the order of names is checked in locales
-# that the locales package's data makes (see need_locales);
+# that the locales package's data makes (see need_locales); a walk through
+# Execute starts xcalc (x11-apps);
 # running the shell needs none of them.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick
                dosbox genisoimage xorriso mtools
                desktop-file-utils dpkg-dev file evilwm clang libclang-rt-dev
-               lintian appstream man-db weston libdecor-0-plugin-1-cairo wl-clipboard locales)
+               lintian appstream man-db weston libdecor-0-plugin-1-cairo wl-clipboard locales
+               x11-apps)
 test_locales=(en_US.UTF-8 fi_FI.UTF-8)
 
 # Generates the locales named that the system lacks, from the locales

@@ -181,10 +181,10 @@ struct DosPage {
     using A = DosAction;
     switch (action) {
       case A::Speed:
-        EditTextBox(l.speedBox, model.speed);
+        EditTextBox(l.speedBox, model.speed, controls.HotKeys());
         break;
       case A::Memory:
-        EditTextBox(l.memoryBox, model.memory);
+        EditTextBox(l.memoryBox, model.memory, controls.HotKeys());
         break;
       case A::MachineBack:
       case A::MachineOn:
@@ -209,7 +209,8 @@ struct DosPage {
       case A::Letter0:
       case A::Letter1: {
         const size_t slot = action == A::Letter0 ? 0 : 1;
-        if (model.Image(slot)) EditTextBox(l.images[slot].letterBox, model.letters[slot]);
+        if (model.Image(slot))
+          EditTextBox(l.images[slot].letterBox, model.letters[slot], controls.HotKeys());
         break;
       }
       case A::Browse0:

@@ -30,6 +30,7 @@ struct ScriptEvent {
   int b = 0;  // key: scan code; move, drop: y
   std::string file;     // shot: the PNG to write; drop: the dropped file's host path
   int64_t delayMs = 0;  // how long after the previous event this one is due
+  int flags = 0;        // key: the Shift, Ctrl and Alt keys held (KeyFlags)
 };
 
 // Parses a script. On a malformed line returns false and describes it in error

@@ -1,5 +1,7 @@
 // The window's keyboard: SDL's key presses and typed text become keys in the
-// keyboard buffer as the BIOS delivered them (Devices.h).
+// keyboard buffer as the BIOS delivered them (Devices.h), each with the shift
+// state it was typed in. Ctrl with a letter is its control character, Ctrl
+// with a grey arrow and the left Alt with a letter have codes of their own.
 #pragma once
 
 #include <SDL.h>
@@ -14,5 +16,5 @@ class SdlKeyboard {
   void Typed(const char* text);
 
  private:
-  bool keypadKeyDown_ = false;  // the last key down was a keypad digit or point
+  bool textGiven_ = false;  // the last key down gave its key: its text is dropped
 };

@@ -5,22 +5,7 @@
 #include "CodePage.h"
 #include "Collation.h"
 #include "Dos.h"
-
-namespace {
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsFolded(std::string_view name, const std::string& prefix) {
-  if (prefix.size() > name.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (Lower(name[i]) != Lower(prefix[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
+#include "ListBox.h"
 
 bool ListedBefore(std::string_view a, bool aFolder, std::string_view b, bool bFolder) {
   if (aFolder != bFolder) return aFolder;
@@ -114,21 +99,10 @@ std::optional<size_t> DirectoryListing::Find(const std::string& name) const {
 
 std::optional<size_t> TypeAheadRow(const DirectoryListing& listing, const std::string& prefix,
                                    size_t from) {
-  const size_t count = listing.Count();
-  if (prefix.empty() || count == 0) return std::nullopt;
-  std::string wanted = prefix;
-  size_t start = from % count;
-  // "aa...": the same letter again steps on from the current row.
-  if (wanted.size() > 1 && std::all_of(wanted.begin(), wanted.end(),
-                                       [&](char c) { return Lower(c) == Lower(wanted[0]); })) {
-    wanted.resize(1);
-    start = (from + 1) % count;
-  }
-  for (size_t k = 0; k < count; ++k) {
-    const size_t i = (start + k) % count;
-    if (!listing.ParentAt(i) && StartsFolded(listing.NameAt(i), wanted)) return i;
-  }
-  return std::nullopt;
+  return TypeAheadMatch(
+      listing.Count(),
+      [&](size_t i) { return listing.ParentAt(i) ? std::string_view() : listing.NameAt(i); },
+      prefix, from);
 }
 
 std::string ShownName(const std::string& name) {

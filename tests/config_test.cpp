@@ -364,6 +364,16 @@ TEST_F(AssociationTest, TheFileTypeIsCutToThreeUpperCaseLettersAndTheProgramKept
   }
 }
 
+// With today's habits the type and the program are typed over what the boxes
+// show, and Alt with a letter goes on to the next control.
+TEST_F(AssociationTest, WithTodaysHabitsTheBoxesAreTypedOver) {
+  WriteSetting(Setting::TodaysHabits, "1");
+  Script("key f\ntype log\nkey alt+o\ntype Notes\nkey alt+s\nkey Enter\nkey c");
+  ASSERT_EQ(Run(FileAssociationEditor), -1);
+  EXPECT_EQ(ReadText(Paths::FileTypeCfg),
+            "$TXT,\"TARVO100\"\r\n$BAS,\"QBASIC\"\r\n$LOG,\"Notes\"\r\n");
+}
+
 TEST_F(AssociationTest, ATypedTypeShowsItsProgramOnlyWhenTheTypeChanged) {
   const AssociationLayout l = LayoutAssociations();
   // "txt" shows its program; typing it again keeps the program typed since.

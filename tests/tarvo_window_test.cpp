@@ -19,6 +19,7 @@
 #include "SettingsTable.h"
 #include "ShippedLinks.h"
 #include "Strings.h"
+#include "TextView.h"
 #include "XServer.h"
 
 namespace {
@@ -76,6 +77,12 @@ class TarvoWindowTest : public XServerTest {
       return testing::AssertionFailure() << "the desktop did not come back\n" << FileText(log);
     }
     return testing::AssertionSuccess();
+  }
+  // The settings the template ships (today's habits among them) in place of
+  // the tree's classic ones.
+  void UseTemplateSettings() {
+    fs::copy_file(TemplateDir() + "/DATA/CONFIG/TARVO.CFG", Host("DATA/CONFIG/TARVO.CFG"),
+                  fs::copy_options::overwrite_existing);
   }
   // Leaves the desktop through the exit question.
   void ExitShell() {
@@ -250,6 +257,74 @@ TEST_F(TarvoWindowTest, TypedAccentedLettersNameTheFile) {
   EXPECT_FALSE(ViewerShown(window, "tarvo_window_typed_viewer").empty()) << FileText(log);
   Keys({"Escape"});
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_typed_desktop")) << FileText(log);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
+}
+
+// With the template's settings (today's habits) Execute takes typing at
+// once: X, "xcalc" typed straight after it and Enter start xcalc, whose
+// window appears; once it is closed the desktop comes back.
+TEST_F(TarvoWindowTest, WithTodaysHabitsExecuteStartsTheTypedCommand) {
+  if (!OnPath("xcalc")) GTEST_SKIP() << "xcalc is not installed (x11-apps; ./setup.sh test)";
+  UseTemplateSettings();
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log);
+  std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "habits_window_desktop")) << FileText(log);
+  // No pause for the prompt to open: what is typed meanwhile waits for it.
+  Keys({"x"});
+  X({"xdotool", "type", "--delay", "100", "xcalc"});
+  Keys({"Return"});
+  std::string calculator;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        calculator = X({"xdotool", "search", "--onlyvisible", "--class", "XCalc"}).out;
+        return !calculator.empty();
+      },
+      20s))
+      << "no calculator window\n"
+      << FileText(log);
+  Screenshot("root", "habits_window_xcalc");
+  X({"xdotool", "windowkill", calculator.substr(0, calculator.find('\n'))});
+  window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "the shell did not come back\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "habits_window_back")) << FileText(log);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
+}
+
+// With today's habits the viewer's Open takes a host path typed over the name
+// it offers, and Enter opens that file: its first row of full blocks shows.
+TEST_F(TarvoWindowTest, WithTodaysHabitsATypedPathOpensInTheViewer) {
+  const std::string notes = tempRoot + "/notes.txt";
+  std::ofstream(notes) << "\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\nsecond line\n";
+  UseTemplateSettings();
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log);
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "habits_window_viewer_desktop")) << FileText(log);
+  ASSERT_TRUE(OpenLinkMenu(window, ShippedLinkMiddle("Text viewer").x,
+                           ShippedLinkMiddle("Text viewer").y, "habits_window_viewer_menu"))
+      << FileText(log);
+  Keys({"o"});
+  const std::string empty = ViewerShown(window, "habits_window_viewer_empty");
+  ASSERT_FALSE(empty.empty()) << FileText(log);
+  const int x = TextRowX() + 3, y = TextRowY(0) + 6;
+  ASSERT_EQ(CanvasPixelOf(empty, {}, x, y), "srgb(255,255,255)");
+  Keys({"o"});
+  X({"xdotool", "type", "--delay", "100", notes});
+  Keys({"Return"});
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return CanvasPixelOf(Screenshot(window, "habits_window_viewer_file"), {}, x, y) ==
+               "srgb(0,0,0)";
+      },
+      20s))
+      << FileText(log);
+  Keys({"Escape"});
+  ASSERT_TRUE(DesktopShown(window, "habits_window_viewer_closed")) << FileText(log);
   ExitShell();
   EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
 }
