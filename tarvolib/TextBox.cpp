@@ -170,9 +170,9 @@ namespace {
 
 // Editing with today's habits: the field opens with its text selected, or
 // with the caret where a press in the box holds the button. Enter, Escape,
-// Tab, Shift+Tab and the keys ends takes end editing and are given back to the
-// screen (Escape restoring the text of entry); a press outside the box ends
-// it and is left for the screen, as in classic editing.
+// Tab, Shift+Tab and the keys that ends accepts end editing and are given
+// back to the screen (Escape restoring the text of entry); a press outside
+// the box ends it and is left for the screen, as in classic editing.
 void EditAtCaret(TextBoxRecord& box, std::string& text, const EditEnds& ends) {
   TextField field(box, text);
   if (const MouseState mouse = ReadMouse(); mouse.left && mouse.Inside(box)) {
