@@ -562,4 +562,47 @@ TEST_F(TarvoWindowTest, AFileUnderAHomeOf200CharactersOpensAndIsLinked) {
   EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
 }
 
+// A file dropped on the window from a home of 200 characters, as a file
+// manager drops it (through XDND): the shell offers a drive, Yes maps it and
+// the editor's Add makes the link through it.
+TEST_F(TarvoWindowTest, AFileDroppedFromAHomeOf200CharactersIsLinkedThroughADrive) {
+  const std::string dropper = BinDir() + "/xdnd_drop";
+  if (!fs::exists(dropper)) GTEST_SKIP() << "xdnd_drop was not built (no X11 headers)";
+  const std::string home = DeepFolder(tempRoot + "/C/HOME/Music", 200);
+  const std::string file = home + "/Track 01 - Allegro.flac";
+  Touch(file, "la");
+  WriteSetting(Setting::TodaysHabits, "1");
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log, {{"HOME", home}});
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_drop_desktop")) << FileText(log);
+  MoveTo(window, 400, 300);
+  const ChildResult dropped = X({dropper, window, file});
+  ASSERT_EQ(dropped.code, 0) << dropped.err << FileText(log);
+  std::this_thread::sleep_for(800ms);
+  Screenshot(window, "tarvo_window_drop_offer");
+  Keys({"y"});
+  std::this_thread::sleep_for(800ms);
+  Screenshot(window, "tarvo_window_drop_editor");
+  Keys({"Return"});
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return FileText(Host("DATA/CONFIG/DESKLINK.DAT")).find("Allegro.flac") != std::string::npos;
+      },
+      20s))
+      << FileText(log);
+  EXPECT_EQ(FileText(Host("DATA/CONFIG/DRIVES.CFG")), "$D,\"" + home + "\"\r\n");
+  const std::vector<LinkRecord> links = ParseLinks(FileText(Host("DATA/CONFIG/DESKLINK.DAT")));
+  const auto link = std::find_if(links.begin(), links.end(), [](const LinkRecord& l) {
+    return Field(l.Program).find("Allegro.flac") != std::string::npos;
+  });
+  ASSERT_NE(link, links.end());
+  EXPECT_EQ(Field(link->Path), "D:\\");
+  EXPECT_EQ(Field(link->Image), "MUSIC");
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_drop_linked")) << FileText(log);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
+}
+
 }  // namespace
