@@ -434,7 +434,7 @@ TEST_F(FileBrowserTest, AFileInAFolderOfAnyDepthOpensWithoutADrive) {
     Touch(deep + "/zeta.dat", "data");
     // A name longer than a link's field opens too.
     const std::string longName = "zz-the-annual-report-with-a-name-no-link-can-hold.dat";
-    Touch(deep + "/" + longName, "data");
+    Touch(fs::path(deep) / longName, "data");
     ASSERT_EQ((deep + "/picture.png").size(), depth);
     const auto browse = [&] { return Run([&] { RunAccessory("FILES", deep, &backdrop); }); };
     // .. Game.com picture.png readme.txt tool.sh zeta.dat zz-...dat
