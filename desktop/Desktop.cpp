@@ -408,11 +408,14 @@ void RunDesktop() {
   run.Open();
   // What the outer loop found of the last DOS program's settings.
   ShowDosReport();
-  // An accessory that started a program comes back where it was left.
+  // An accessory that started a program comes back where it was left, and
+  // gives the page back with its bar as one started from the page does.
   if (const std::optional<std::string> resumed = TakeResumedAccessory()) {
+    HideMenuBar();
     SaveScreen("DESKTOP");
     PageBackdrop backdrop(desktop);
     RunAccessory(*resumed, "", &backdrop);
+    ShowBar(run.bar);
   }
   for (;;) run.Run();
 }

@@ -29,6 +29,7 @@
 #include "LinkFields.h"
 #include "LinkOfFile.h"
 #include "OuterLoop.h"
+#include "PageBar.h"
 #include "Paths.h"
 #include "Screens.h"
 #include "TextView.h"
@@ -288,11 +289,15 @@ class FileBrowserTest : public HomeTreeTest {
   }
   // Puts stand-ins for the named programs first on PATH (until the test
   // ends); each records where it ran and what it was given in
-  // <tmp>/<name>.args ("<dir>|<arguments>").
+  // <tmp>/<name>.args ("<dir>|<arguments>"). So does one for xdg-mime, which
+  // names no default program for any type, so that the opener is waited for
+  // whatever the machine has installed.
   void StandInsOnPath(std::initializer_list<const char*> names) {
     const std::string bin = tempRoot + "/bin";
     fs::create_directories(bin);
-    for (const char* name : names) {
+    std::vector<const char*> all(names);
+    all.push_back("xdg-mime");
+    for (const char* name : all) {
       Touch(bin + "/" + name, std::string("#!/bin/sh\necho \"$(pwd)|$*\" > \"") + tempRoot + "/" +
                                   name + ".args\"\n");
       fs::permissions(bin + "/" + name, fs::perms::owner_all);
@@ -469,6 +474,31 @@ TEST_F(FileBrowserTest, AFileInAFolderOfAnyDepthOpensWithoutADrive) {
     fs::remove(Host("DATA/CONFIG/DRIVES.CFG"));
     SetDriveTable({});
   }
+}
+
+// The browser the restarted shell comes back to after a hand-off gives the
+// desktop back with its menu bar, whether a link was made there (the page is
+// repainted) or not.
+TEST_F(FileBrowserTest, TheBrowserResumedAfterAHandOffGivesTheDesktopBackWithItsBar) {
+  const PageBar bar = DesktopBar();
+  const ButtonRecord& exit = bar.commands.back().button;
+  for (const std::string& inBrowser :
+       {std::string("key Esc\n"), ClickLine(FileRowRect(RowReadme)) + "wait 1\n" +
+                                      ClickLine(layout.makeLink) + "key Enter\nkey Esc\n"}) {
+    SCOPED_TRACE(inBrowser);
+    ResumeAfterHandOff(FileBrowserId);
+    Script(inBrowser);
+    const size_t back = Mark();
+    ASSERT_EQ(Run([] { RunDesktop(); }), 3);
+    const std::vector<uint8_t> shown = Snapped(back);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(Pixel(shown, 300, 10), ThemeColors.ClrWindow) << "the bar";
+    EXPECT_GT(CountColour(shown, exit.x, exit.y, exit.x + exit.width, exit.y + exit.height,
+                          ThemeColors.ClrWindowText),
+              20)
+        << "its Exit button";
+  }
+  EXPECT_EQ(ReadLinkFile().size(), 2u);
 }
 
 TEST_F(FileBrowserTest, FoldersOpenAndBackspaceGoesUp) {
