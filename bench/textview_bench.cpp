@@ -1,7 +1,8 @@
 // The text viewer's costs, each beside its floor:
 // - loading a generated 100 MB log whole (LoadTextFile, the index to its end)
 //   and drawing its first page, against reading the same file and counting
-//   its line ends, the work of "wc -l";
+//   its line ends, the work of "wc -l"; the peak resident memory of that
+//   work is a process's of its own (viewer_first_page FILE load);
 // - the whole index of the 100 MB log, of 100 MB of bare line ends, of
 //   zeros, of other control bytes and of random bytes, against mapping the
 //   file and finding its line ends with memchr;
@@ -26,7 +27,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -443,12 +443,6 @@ BENCHMARK(BM_IdlePassWhileIndexing)
     ->UseRealTime()
     ->Iterations(3);
 
-int64_t PeakResidentBytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<int64_t>(usage.ru_maxrss) * 1024;
-}
-
 void BM_LoadLogToFirstPage(benchmark::State& state) {
   const std::string path = Tree().log.string();
   for (auto _ : state) {
@@ -460,9 +454,16 @@ void BM_LoadLogToFirstPage(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * LogBytes);
   state.counters["lines"] = static_cast<double>(TextLineCount() - 2);
-  state.counters["peak_memory_per_file_byte"] =
-      static_cast<double>(PeakResidentBytes()) / static_cast<double>(LogBytes);
   ReleaseTextLines();
+  // The memory of the same work, from a process that does only that: this
+  // process's own peak holds whatever the benchmarks before it used.
+  const ChildRun run = RunChild({BinProgram("viewer_first_page"), path, "load"});
+  const ChildRun idle =
+      RunChild({BinProgram("viewer_first_page"), SamplePath(Sample::OneLine).string(), "load"});
+  if (run.code != 0 || idle.code != 0) state.SkipWithError("the viewer's process did not load");
+  state.counters["peak_MB"] = static_cast<double>(run.peakBytes) / (1 << 20);
+  state.counters["beyond_idle_per_file_byte"] =
+      static_cast<double>(run.peakBytes - idle.peakBytes) / static_cast<double>(LogBytes);
 }
 BENCHMARK(BM_LoadLogToFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 

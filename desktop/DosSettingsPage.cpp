@@ -50,7 +50,7 @@ constexpr DosAction RemoveActions[] = {DosAction::Remove0, DosAction::Remove1};
 
 void Box(TextBoxRecord& box, int x, int y, int width, int maxLength = 0) {
   SetRect(box, X + x, Y + y, width, 19);
-  box.maxLength = static_cast<int16_t>(maxLength);
+  box.maxLength = maxLength;
 }
 
 // The text as much of its start as fits width pixels, "..." after a cut.

@@ -6,10 +6,10 @@
 // into the current backend.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <string>
+
+#include "IconPixels.h"
 
 enum class QueryKind { Keyboard, Mouse };
 
@@ -55,7 +55,7 @@ class Backend {
   // The window's icon for the window system (docks and task bars): a 32x32
   // icon of colour numbers, -1 transparent; kept for a window that opens
   // later.
-  virtual void SetWindowIcon(const std::array<int16_t, 1024>&) {}
+  virtual void SetWindowIcon(const IconPixels&) {}
   // The host clipboard's text ("" when it holds none), and replacing it.
   virtual std::string ClipboardText() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -128,6 +130,65 @@ int RunProcess(const std::vector<std::string>& argv, const ProcessOptions& optio
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
   return code;
+}
+
+std::optional<std::string> ProgramOutput(const std::vector<std::string>& argv,
+                                         int wallMilliseconds) {
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
+  ProcessOptions options;
+  options.input = "/dev/null";
+  options.errors = "/dev/null";
+  options.output = "/dev/fd/" + std::to_string(pipeFds[1]);
+  options.inheritFd = pipeFds[1];
+  options.searchPath = true;
+  options.ownGroup = true;
+  const pid_t pid = StartProcess(argv, options);
+  close(pipeFds[1]);
+  if (pid < 0) {
+    close(pipeFds[0]);
+    return std::nullopt;
+  }
+  constexpr size_t cap = 64 << 10;
+  std::string output;
+  const auto append = [&output](const char* bytes, ssize_t n) {
+    if (n > 0 && output.size() < cap) {
+      output.append(bytes, std::min(static_cast<size_t>(n), cap - output.size()));
+    }
+  };
+  // The program's end, not the pipe's, ends the wait: a helper it leaves
+  // running may hold the pipe open.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(wallMilliseconds);
+  std::optional<int> code;
+  bool closed = false;
+  char buffer[4096];
+  while (!code) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd ready{pipeFds[0], POLLIN, 0};
+    const int wait = static_cast<int>(std::min<long long>(left.count(), 20));
+    if (closed) {
+      poll(nullptr, 0, wait);
+    } else if (poll(&ready, 1, wait) > 0) {
+      const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+      append(buffer, n);
+      closed = n == 0 || (n < 0 && errno != EINTR);
+    }
+    code = ProcessEnded(pid);
+  }
+  if (code && !closed) {
+    fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) append(buffer, n);
+  }
+  close(pipeFds[0]);
+  if (!code) {
+    SignalProcess(pid, SIGKILL, true);
+    WaitProcess(pid);
+    return std::nullopt;
+  }
+  if (*code != 0) return std::nullopt;
+  return output;
 }
 
 bool StartDetached(const std::vector<std::string>& argv, const std::string& dir,

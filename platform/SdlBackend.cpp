@@ -195,7 +195,7 @@ class SdlBackend : public Backend {
 
   void Ending(int) override { Present(true); }
 
-  void SetWindowIcon(const std::array<int16_t, 1024>& pixels) override {
+  void SetWindowIcon(const IconPixels& pixels) override {
     icon_ = pixels;
     ShowIcon();
   }
@@ -541,7 +541,7 @@ class SdlBackend : public Backend {
   bool closeRequested_ = false;
   SdlKeyboard keyboard_;
   SDL_Window* window_ = nullptr;
-  std::optional<std::array<int16_t, 1024>> icon_;  // the window's icon, once given
+  std::optional<IconPixels> icon_;  // the window's icon, once given
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::vector<uint32_t> frame_;  // the renderer's texture pixels

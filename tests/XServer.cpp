@@ -215,7 +215,7 @@ bool XServerTest::OpenLinkMenu(const std::string& window, int x, int y, const st
   MoveTo(window, x, y);
   HeldClick();
   // The panel's face, right of the item texts, in the window colour.
-  const MenuPlace place = PlaceMenu(static_cast<int16_t>(x), static_cast<int16_t>(y));
+  const MenuPlace place = PlaceMenu(x, y);
   return WaitUntil(
       [&] {
         return CanvasPixelOf(Screenshot(window, name), {}, place.left + 90, place.top + 34)

@@ -29,6 +29,7 @@
 #include "LinkFields.h"
 #include "LinkOfFile.h"
 #include "OuterLoop.h"
+#include "PageBar.h"
 #include "Paths.h"
 #include "Screens.h"
 #include "TextView.h"
@@ -288,11 +289,15 @@ class FileBrowserTest : public HomeTreeTest {
   }
   // Puts stand-ins for the named programs first on PATH (until the test
   // ends); each records where it ran and what it was given in
-  // <tmp>/<name>.args ("<dir>|<arguments>").
+  // <tmp>/<name>.args ("<dir>|<arguments>"). So does one for xdg-mime, which
+  // names no default program for any type, so that the opener is waited for
+  // whatever the machine has installed.
   void StandInsOnPath(std::initializer_list<const char*> names) {
     const std::string bin = tempRoot + "/bin";
     fs::create_directories(bin);
-    for (const char* name : names) {
+    std::vector<const char*> all(names);
+    all.push_back("xdg-mime");
+    for (const char* name : all) {
       Touch(bin + "/" + name, std::string("#!/bin/sh\necho \"$(pwd)|$*\" > \"") + tempRoot + "/" +
                                   name + ".args\"\n");
       fs::permissions(bin + "/" + name, fs::perms::owner_all);
@@ -427,17 +432,21 @@ TEST_F(FileBrowserTest, AFileInAFolderOfAnyDepthOpensWithoutADrive) {
     Touch(deep + "/tool.sh", "#!/bin/sh\necho \"$(pwd)|ran\" > \"" + tempRoot + "/tool.args\"\n");
     fs::permissions(deep + "/tool.sh", fs::perms::owner_all);
     Touch(deep + "/zeta.dat", "data");
+    // A name longer than a link's field opens too.
+    const std::string longName = "zz-the-annual-report-with-a-name-no-link-can-hold.dat";
+    Touch(fs::path(deep) / longName, "data");
     ASSERT_EQ((deep + "/picture.png").size(), depth);
     const auto browse = [&] { return Run([&] { RunAccessory("FILES", deep, &backdrop); }); };
-    // .. Game.com picture.png readme.txt tool.sh zeta.dat
+    // .. Game.com picture.png readme.txt tool.sh zeta.dat zz-...dat
     struct Case {
       int row;
       const char* standIn;
       std::string recorded;
     };
     const std::string here = deep + "|";
-    for (const Case& c : {Case{2, "xdg-open", here + deep + "/picture.png"},
-                          Case{4, "tool", here + "ran"}, Case{5, "datviewer", here + "zeta.dat"}}) {
+    for (const Case& c :
+         {Case{2, "xdg-open", here + deep + "/picture.png"}, Case{4, "tool", here + "ran"},
+          Case{5, "datviewer", here + "zeta.dat"}, Case{6, "datviewer", here + longName}}) {
       SCOPED_TRACE(c.standIn);
       Script("key Home\n" + Downs(c.row) + "key Enter\n");
       ASSERT_EQ(browse(), 2) << "handed over at once, with no question";
@@ -469,6 +478,31 @@ TEST_F(FileBrowserTest, AFileInAFolderOfAnyDepthOpensWithoutADrive) {
     fs::remove(Host("DATA/CONFIG/DRIVES.CFG"));
     SetDriveTable({});
   }
+}
+
+// The browser the restarted shell comes back to after a hand-off gives the
+// desktop back with its menu bar, whether a link was made there (the page is
+// repainted) or not.
+TEST_F(FileBrowserTest, TheBrowserResumedAfterAHandOffGivesTheDesktopBackWithItsBar) {
+  const PageBar bar = DesktopBar();
+  const ButtonRecord& exit = bar.commands.back().button;
+  for (const std::string& inBrowser :
+       {std::string("key Esc\n"), ClickLine(FileRowRect(RowReadme)) + "wait 1\n" +
+                                      ClickLine(layout.makeLink) + "key Enter\nkey Esc\n"}) {
+    SCOPED_TRACE(inBrowser);
+    ResumeAfterHandOff(FileBrowserId);
+    Script(inBrowser);
+    const size_t back = Mark();
+    ASSERT_EQ(Run([] { RunDesktop(); }), 3);
+    const std::vector<uint8_t> shown = Snapped(back);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(Pixel(shown, 300, 10), ThemeColors.ClrWindow) << "the bar";
+    EXPECT_GT(CountColour(shown, exit.x, exit.y, exit.x + exit.width, exit.y + exit.height,
+                          ThemeColors.ClrWindowText),
+              20)
+        << "its Exit button";
+  }
+  EXPECT_EQ(ReadLinkFile().size(), 2u);
 }
 
 TEST_F(FileBrowserTest, FoldersOpenAndBackspaceGoesUp) {

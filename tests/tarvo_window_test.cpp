@@ -8,6 +8,7 @@
 #include <map>
 #include <thread>
 
+#include "DeskKit.h"
 #include "Desktop.h"
 #include "DialogLayout.h"
 #include "Dialogs.h"
@@ -17,6 +18,7 @@
 #include "Settings.h"
 #include "SettingsTable.h"
 #include "ShippedLinks.h"
+#include "Strings.h"
 #include "TextView.h"
 #include "XServer.h"
 
@@ -475,6 +477,130 @@ TEST_F(TarvoWindowTest, TheDrivesPageAddsADriveInARealWindow) {
   std::this_thread::sleep_for(500ms);
   Keys({"Escape"});
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_drives_back")) << FileText(log);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
+}
+
+// A new user's home folder of 200 characters, in a real window with today's
+// habits: a picture opens from the browser at once, without a drive, and the
+// browser is back on its row; Make link offers a drive for the text file,
+// Yes maps it and adds the link; the link opens the file in the viewer.
+TEST_F(TarvoWindowTest, AFileUnderAHomeOf200CharactersOpensAndIsLinked) {
+  const std::string home = DeepFolder(tempRoot + "/C/HOME/Client Reports", 200);
+  Touch(home + "/picture.png", "not really");
+  Touch(home + "/quarterly.txt", "The quarter in figures\n");
+  const std::string bin = tempRoot + "/bin";
+  // The desktop's opener, and xdg-mime naming no program for any type, so
+  // that the opener is waited for.
+  Touch(bin + "/xdg-open", "#!/bin/sh\necho \"$(pwd)|$*\" > \"" + tempRoot + "/opened\"\n");
+  Touch(bin + "/xdg-mime", "#!/bin/sh\n");
+  for (const char* name : {"xdg-open", "xdg-mime"})
+    fs::permissions(bin + "/" + name, fs::perms::owner_all);
+  WriteSetting(Setting::TodaysHabits, "1");
+  WriteSetting(Paths::FileTypeCfg, "TXT", "TARVO100");
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log, {{"HOME", home}, {"PATH", bin + ":" + GetEnv("PATH")}});
+  std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_deep_desktop")) << FileText(log);
+  const ScreenPoint files = ShippedLinkMiddle("File browser");
+  const auto browserShown = [&](const std::string& name) {
+    return WaitUntil(
+        [&] {
+          const std::string shot = Screenshot(window, name);
+          return CanvasPixelOf(shot, {}, 600, 300).find("255,255,255") != std::string::npos;
+        },
+        20s);
+  };
+  ASSERT_TRUE(OpenLinkMenu(window, files.x, files.y, "tarvo_window_deep_menu")) << FileText(log);
+  Keys({"o"});
+  ASSERT_TRUE(browserShown("tarvo_window_deep_browser")) << FileText(log);
+
+  // The picture: the opener runs in its folder, and the browser comes back.
+  Keys({"p", "Return"});
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(tempRoot + "/opened"); }, 20s)) << FileText(log);
+  EXPECT_EQ(FileText(tempRoot + "/opened"), home + "|" + home + "/picture.png\n");
+  EXPECT_FALSE(fs::exists(Host("DATA/CONFIG/DRIVES.CFG"))) << "no drive was needed";
+  window = FindWindow();
+  ASSERT_FALSE(window.empty()) << FileText(log);
+  ASSERT_TRUE(browserShown("tarvo_window_deep_back")) << FileText(log);
+
+  // Make link on the text file: the offer, Yes, then the editor's Add.
+  Keys({"q", "Tab", "Tab", "Tab", "Tab", "Return"});
+  std::this_thread::sleep_for(800ms);
+  Screenshot(window, "tarvo_window_deep_offer");
+  Keys({"y"});
+  std::this_thread::sleep_for(800ms);
+  Keys({"Return"});
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return FileText(Host("DATA/CONFIG/DESKLINK.DAT")).find("quarterly.txt") !=
+               std::string::npos;
+      },
+      20s))
+      << FileText(log);
+  EXPECT_EQ(FileText(Host("DATA/CONFIG/DRIVES.CFG")), "$D,\"" + home + "\"\r\n");
+  Keys({"Escape"});
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_deep_linked")) << FileText(log);
+
+  // The new link opens the file in the viewer.
+  const std::vector<LinkRecord> links = ParseLinks(FileText(Host("DATA/CONFIG/DESKLINK.DAT")));
+  const auto link = std::find_if(links.begin(), links.end(), [](const LinkRecord& l) {
+    return Field(l.Program) == "quarterly.txt";
+  });
+  ASSERT_NE(link, links.end());
+  EXPECT_EQ(Field(link->Path), "D:\\");
+  const ScreenPoint middle = LinkMiddle(link->X, link->Y);
+  ASSERT_TRUE(OpenLinkMenu(window, middle.x, middle.y, "tarvo_window_deep_link_menu"))
+      << FileText(log);
+  Keys({"o"});
+  const std::string viewer = ViewerShown(window, "tarvo_window_deep_viewer");
+  ASSERT_FALSE(viewer.empty()) << FileText(log);
+  Keys({"Escape"});
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_deep_closed")) << FileText(log);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
+}
+
+// A file dropped on the window from a home of 200 characters, as a file
+// manager drops it (through XDND): the shell offers a drive, Yes maps it and
+// the editor's Add makes the link through it.
+TEST_F(TarvoWindowTest, AFileDroppedFromAHomeOf200CharactersIsLinkedThroughADrive) {
+  const std::string dropper = BinDir() + "/xdnd_drop";
+  if (!fs::exists(dropper)) GTEST_SKIP() << "xdnd_drop was not built (no X11 headers)";
+  const std::string home = DeepFolder(tempRoot + "/C/HOME/Music", 200);
+  const std::string file = home + "/Track 01 - Allegro.flac";
+  Touch(file, "la");
+  WriteSetting(Setting::TodaysHabits, "1");
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log, {{"HOME", home}});
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_drop_desktop")) << FileText(log);
+  MoveTo(window, 400, 300);
+  const ChildResult dropped = X({dropper, window, file});
+  ASSERT_EQ(dropped.code, 0) << dropped.err << FileText(log);
+  std::this_thread::sleep_for(800ms);
+  Screenshot(window, "tarvo_window_drop_offer");
+  Keys({"y"});
+  std::this_thread::sleep_for(800ms);
+  Screenshot(window, "tarvo_window_drop_editor");
+  Keys({"Return"});
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return FileText(Host("DATA/CONFIG/DESKLINK.DAT")).find("Allegro.flac") != std::string::npos;
+      },
+      20s))
+      << FileText(log);
+  EXPECT_EQ(FileText(Host("DATA/CONFIG/DRIVES.CFG")), "$D,\"" + home + "\"\r\n");
+  const std::vector<LinkRecord> links = ParseLinks(FileText(Host("DATA/CONFIG/DESKLINK.DAT")));
+  const auto link = std::find_if(links.begin(), links.end(), [](const LinkRecord& l) {
+    return Field(l.Program).find("Allegro.flac") != std::string::npos;
+  });
+  ASSERT_NE(link, links.end());
+  EXPECT_EQ(Field(link->Path), "D:\\");
+  EXPECT_EQ(Field(link->Image), "MUSIC");
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_drop_linked")) << FileText(log);
   ExitShell();
   EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
 }

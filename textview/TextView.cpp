@@ -398,7 +398,7 @@ TextViewLayout LayoutTextViewer() {
 }
 
 RectRecord TextRowRect(int row) {
-  return RectRecord{7, static_cast<int16_t>(69 + RowHeight * row), 626, RowHeight - 1};
+  return RectRecord{7, 69 + RowHeight * row, 626, RowHeight - 1};
 }
 
 int TextRowX() {
