@@ -263,8 +263,10 @@ TEST_F(TarvoWindowTest, TypedAccentedLettersNameTheFile) {
 
 // With the template's settings (today's habits) Execute takes typing at
 // once: X, "xcalc" typed straight after it and Enter start xcalc, whose
-// window appears; once it is closed the desktop comes back.
-TEST_F(TarvoWindowTest, WithTodaysHabitsExecuteStartsTheTypedCommand) {
+// window appears. xcalc has no desktop entry, but it links a toolkit: it
+// starts beside the desktop, which stays usable (its About box opens) while
+// the calculator is open, and is there still once it is closed.
+TEST_F(TarvoWindowTest, WithTodaysHabitsExecuteStartsTheTypedCommandBesideTheDesktop) {
   if (!OnPath("xcalc")) GTEST_SKIP() << "xcalc is not installed (x11-apps; ./setup.sh test)";
   UseTemplateSettings();
   const std::string log = tempRoot + "/tarvo.log";
@@ -286,6 +288,21 @@ TEST_F(TarvoWindowTest, WithTodaysHabitsExecuteStartsTheTypedCommand) {
       << "no calculator window\n"
       << FileText(log);
   Screenshot("root", "habits_window_xcalc");
+  window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "the shell's window is gone\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "habits_window_beside_xcalc")) << FileText(log);
+  Keys({"a"});
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return CanvasPixelOf(Screenshot(window, "habits_window_about"), {}, 320, 190) ==
+               "srgb(255,255,255)";
+      },
+      20s))
+      << "no About box\n"
+      << FileText(log);
+  EXPECT_EQ(X({"xdotool", "search", "--onlyvisible", "--class", "XCalc"}).out, calculator)
+      << "the calculator is still open";
+  Keys({"Escape"});
   X({"xdotool", "windowkill", calculator.substr(0, calculator.find('\n'))});
   window = FindWindow();
   ASSERT_FALSE(window.empty()) << "the shell did not come back\n" << FileText(log);
