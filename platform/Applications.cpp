@@ -238,13 +238,19 @@ bool IsGraphicalProgram(const std::string& program) {
   return false;
 }
 
+std::optional<std::string> DefaultApplicationFor(const std::string& type) {
+  const std::optional<std::string> answer =
+      ProgramOutput({DesktopTypeQuery, "query", "default", type});
+  if (!answer) return std::nullopt;
+  return Trim(answer->substr(0, answer->find_first_of("\r\n;")));
+}
+
 bool OpensInItsOwnWindow(const std::string& hostPath) {
   const std::string type = MimeTypeOf(hostPath);
   if (type.empty()) return false;
-  const std::optional<std::string> answer =
-      ProgramOutput({DesktopTypeQuery, "query", "default", type});
+  const std::optional<std::string> answer = DefaultApplicationFor(type);
   if (!answer) return false;
-  const std::string id = Trim(answer->substr(0, answer->find_first_of("\r\n;")));
+  const std::string& id = *answer;
   if (!IsDesktopEntryName(id) || id.find('/') != std::string::npos) return false;
   std::string error;
   const std::optional<Application> app = FindApplication(id, error);

@@ -75,6 +75,10 @@ bool IsGraphicalProgram(const std::string& program);
 
 // The program that asks the desktop which application opens a MIME type.
 inline constexpr const char* DesktopTypeQuery = "xdg-mime";
+// The desktop-file id the desktop names as the default application for a
+// MIME type (xdg-mime query default, its first id): "" when it names none,
+// nothing when it cannot be asked (no such program, or it failed).
+std::optional<std::string> DefaultApplicationFor(const std::string& type);
 // Whether the desktop's opener opens the host file or folder at hostPath in a
 // window of its own: the application the desktop names as the default for its
 // MIME type (xdg-mime query default, as the opener asks it) is an installed

@@ -21,12 +21,14 @@
 #include "Canvas.h"
 #include "Desktop.h"
 #include "Devices.h"
+#include "DialogLayout.h"
 #include "Fixture.h"
 #include "Headless.h"
 #include "Input.h"
 #include "LinkPage.h"
 #include "LinkStart.h"
 #include "Links.h"
+#include "OwnedFiles.h"
 #include "Settings.h"
 #include "Theme.h"
 
@@ -103,6 +105,21 @@ class DeskTest : public ShellTest {
   }
 
   SnappingBackend& Snapper() { return static_cast<SnappingBackend&>(CurrentBackend()); }
+
+  // Whether the picture (a Snapped canvas) shows the message box of notice,
+  // of that kind, face and text.
+  static bool ShowsMessageBox(const std::vector<uint8_t>& picture, const FileNotice& notice,
+                              MessageKind kind) {
+    if (picture.empty()) return false;
+    auto& canvas = TheCanvas().pixels;
+    const std::vector<uint8_t> now(canvas.begin(), canvas.end());
+    std::copy(picture.begin(), picture.end(), canvas.begin());
+    MessageBoxLayout layout = LayoutMessageBox(notice.message, kind);
+    DrawMessageBoxFace(layout, notice.heading);
+    const bool same = std::equal(picture.begin(), picture.end(), canvas.begin());
+    std::copy(now.begin(), now.end(), canvas.begin());
+    return same;
+  }
 
   // Adds a "shot" event that writes <build>/shots/<name>.png for review and
   // keeps the canvas of that moment; returns the key for Snapped.

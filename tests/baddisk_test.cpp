@@ -37,15 +37,7 @@ class BadDiskTest : public DeskTest {
   }
   // Whether the picture shows the error message box of notice, face and text.
   static bool ShowsNotice(const std::vector<uint8_t>& picture, const FileNotice& notice) {
-    if (picture.empty()) return false;
-    auto& canvas = TheCanvas().pixels;
-    const std::vector<uint8_t> now(canvas.begin(), canvas.end());
-    std::copy(picture.begin(), picture.end(), canvas.begin());
-    MessageBoxLayout layout = LayoutMessageBox(notice.message, MessageKind::Error);
-    DrawMessageBoxFace(layout, notice.heading);
-    const bool same = std::equal(picture.begin(), picture.end(), canvas.begin());
-    std::copy(now.begin(), now.end(), canvas.begin());
-    return same;
+    return ShowsMessageBox(picture, notice, MessageKind::Error);
   }
   // Pixels of the link place that are not the desktop's colour.
   static int DrawnAt(const std::vector<uint8_t>& picture, int x, int y) {

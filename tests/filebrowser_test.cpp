@@ -297,9 +297,12 @@ class FileBrowserTest : public HomeTreeTest {
     fs::create_directories(bin);
     std::vector<const char*> all(names);
     all.push_back("xdg-mime");
+    // xdg-mime names for every type a program with no desktop entry here,
+    // so that the opener is waited for.
     for (const char* name : all) {
+      const std::string answer = name == std::string("xdg-mime") ? "echo elsewhere.desktop\n" : "";
       Touch(bin + "/" + name, std::string("#!/bin/sh\necho \"$(pwd)|$*\" > \"") + tempRoot + "/" +
-                                  name + ".args\"\n");
+                                  name + ".args\"\n" + answer);
       fs::permissions(bin + "/" + name, fs::perms::owner_all);
     }
     if (!savedPath) savedPath = GetEnv("PATH");

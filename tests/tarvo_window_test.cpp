@@ -507,10 +507,10 @@ TEST_F(TarvoWindowTest, AFileUnderAHomeOf200CharactersOpensAndIsLinked) {
   Touch(home + "/picture.png", "not really");
   Touch(home + "/quarterly.txt", "The quarter in figures\n");
   const std::string bin = tempRoot + "/bin";
-  // The desktop's opener, and xdg-mime naming no program for any type, so
-  // that the opener is waited for.
+  // The desktop's opener, and xdg-mime naming for every type a program with
+  // no desktop entry here, so that the opener is waited for.
   Touch(bin + "/xdg-open", "#!/bin/sh\necho \"$(pwd)|$*\" > \"" + tempRoot + "/opened\"\n");
-  Touch(bin + "/xdg-mime", "#!/bin/sh\n");
+  Touch(bin + "/xdg-mime", "#!/bin/sh\necho elsewhere.desktop\n");
   for (const char* name : {"xdg-open", "xdg-mime"})
     fs::permissions(bin + "/" + name, fs::perms::owner_all);
   WriteSetting(Setting::TodaysHabits, "1");
