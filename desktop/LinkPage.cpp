@@ -245,15 +245,26 @@ void LinkPage::Draw() const {
   }
 }
 
+namespace {
+
+// The box of a text line of a link: across its width from its left edge, 14
+// rows down from its top.
+PixelBox LineBox(std::string_view text, int x, int y, Font font) {
+  const int width = TextWidth(text.substr(0, TrimmedLength(text)), font);
+  return {x, y, x + width + 1, y + 13};
+}
+
+bool Holds(const PixelBox& box, int x, int y) {
+  return box.x1 <= x && x <= box.x2 && box.y1 <= y && y <= box.y2;
+}
+
+}  // namespace
+
 int LinkPage::HitWithCaptions(int mx, int my) const {
   if (links.empty() || FieldText(links[0].Description).empty()) return -1;
   SettingsBatch settings;
   const Captions captions = CaptionsNow();
   char program[sizeof LinkRecord::Program];
-  auto within = [&](std::string_view text, int x, int y, Font font) {
-    const int width = TextWidth(text.substr(0, TrimmedLength(text)), font);
-    return x <= mx && mx <= x + width + 1 && y <= my && my <= y + 13;
-  };
   for (size_t i = links.size(); i-- > 0;) {
     const LinkRecord& link = links[i];
     if (link.X <= mx && mx <= link.X + 31 && link.Y <= my && my <= link.Y + 31) {
@@ -261,12 +272,25 @@ int LinkPage::HitWithCaptions(int mx, int my) const {
     }
     if (!captions.descriptions) continue;
     const LinkTexts t = TextsOf(link, captions);
-    if (within(t.first, t.firstX, t.firstY, t.firstFont) ||
-        (captions.targets && within(ShownTarget(t, program), t.secondX, t.secondY, Font::Normal))) {
+    if (Holds(LineBox(t.first, t.firstX, t.firstY, t.firstFont), mx, my) ||
+        (captions.targets &&
+         Holds(LineBox(ShownTarget(t, program), t.secondX, t.secondY, Font::Normal), mx, my))) {
       return static_cast<int>(i);
     }
   }
   return -1;
+}
+
+std::vector<PixelBox> LinkTextBoxes(const LinkRecord& link) {
+  SettingsBatch settings;
+  const Captions captions = CaptionsNow();
+  if (!captions.descriptions) return {};
+  const LinkTexts t = TextsOf(link, captions);
+  std::vector<PixelBox> boxes = {LineBox(t.first, t.firstX, t.firstY, t.firstFont)};
+  char program[sizeof LinkRecord::Program];
+  if (captions.targets)
+    boxes.push_back(LineBox(ShownTarget(t, program), t.secondX, t.secondY, Font::Normal));
+  return boxes;
 }
 
 void LinkPage::Repaint(int top) const {
