@@ -59,7 +59,7 @@ struct Bucket {
 
 // The index of the page's live group link captioned name whose group has not
 // been filled on the way here; -1 for none.
-int ExistingGroup(const std::vector<LinkRecord>& page, const std::string& name,
+int ExistingGroup(const LinkTable& page, const std::string& name,
                   const std::set<std::string>& visited) {
   for (size_t i = 0; i < page.size(); ++i) {
     const std::string id = GroupIdOf(page[i]);
@@ -85,18 +85,18 @@ std::vector<Bucket> CategoryBuckets(const std::vector<ImportedLink>& links) {
   return buckets;
 }
 
-void PlaceOnPage(std::vector<LinkRecord>& page, LinkRecord link, LinkPlace place) {
+void PlaceOnPage(LinkTable& page, LinkRecord link, LinkPlace place) {
   link.X = static_cast<int16_t>(place.x);
   link.Y = static_cast<int16_t>(place.y);
   page.push_back(link);
 }
 
-size_t Place(std::vector<LinkRecord>& page, const std::vector<ImportedLink>& links,
-             Overflow overflow, std::set<std::string>& visited);
+size_t Place(LinkTable& page, const std::vector<ImportedLink>& links, Overflow overflow,
+             std::set<std::string>& visited);
 
 // Fills a bucket's group, writes its file, and shows a new group on the page:
 // how many of its links found no room.
-size_t FillGroup(std::vector<LinkRecord>& page, const Bucket& bucket, Overflow inner,
+size_t FillGroup(LinkTable& page, const Bucket& bucket, Overflow inner,
                  std::set<std::string>& visited) {
   std::optional<std::string> id;
   if (bucket.existing >= 0) {
@@ -115,8 +115,8 @@ size_t FillGroup(std::vector<LinkRecord>& page, const Bucket& bucket, Overflow i
   return unplaced;
 }
 
-size_t Place(std::vector<LinkRecord>& page, const std::vector<ImportedLink>& links,
-             Overflow overflow, std::set<std::string>& visited) {
+size_t Place(LinkTable& page, const std::vector<ImportedLink>& links, Overflow overflow,
+             std::set<std::string>& visited) {
   if (page.size() == 1 && !IsLive(page[0])) page.clear();
   // A page's file holds at most MaxLinks links: what would go beyond goes
   // into a group the page has, or finds no room.
@@ -176,7 +176,7 @@ std::string MainCategoryGroup(const std::vector<std::string>& categories) {
   return OtherGroup;
 }
 
-size_t PlaceImportedLinks(const std::string& pageId, std::vector<LinkRecord>& page,
+size_t PlaceImportedLinks(const std::string& pageId, LinkTable& page,
                           const std::vector<ImportedLink>& links) {
   std::set<std::string> visited = {pageId};
   const size_t unplaced = Place(page, links, Overflow::Applications, visited);

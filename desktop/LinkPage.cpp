@@ -151,7 +151,7 @@ std::string_view ShownTarget(const LinkTexts& t, char (&buffer)[sizeof LinkRecor
 }
 
 // Draws the links in order, each icon and then its texts over what is there.
-void DrawInOrder(const std::vector<LinkRecord>& links, const Captions& captions) {
+void DrawInOrder(const LinkTable& links, const Captions& captions) {
   char program[sizeof LinkRecord::Program];
   for (const LinkRecord& link : links) {
     ImageRecord icon = IconOf(link);
@@ -197,6 +197,17 @@ bool HiddenByGlyphs(const FrontToBack& painter, std::string_view text, int x, in
   return box && painter.Hides(*box);
 }
 
+// Boxes that hold every text of its kind of a link at (0, 0), where known.
+struct Hidden {
+  std::optional<PixelBox> caption, target;
+  // Whether the painter surely hides the text of the link whose box is at.
+  static bool Surely(const FrontToBack& painter, const std::optional<PixelBox>& at,
+                     const LinkRecord& link) {
+    return at && painter.SurelyHides(
+                     {at->x1 + link.X, at->y1 + link.Y, at->x2 + link.X, at->y2 + link.Y});
+  }
+};
+
 // Paints a text of a link from the front unless it is hidden; the target is
 // made as it is shown only when it may show.
 void PaintUnlessHidden(FrontToBack& painter, const LinkTexts& t, bool second,
@@ -214,16 +225,28 @@ void PaintUnlessHidden(FrontToBack& painter, const LinkTexts& t, bool second,
 // The same picture as DrawInOrder, painted from the last link to the first
 // and in each link from its last text to its icon: every pixel is set once,
 // and the many links a large page holds under later ones cost a look each.
-void PaintFromTheFront(const std::vector<LinkRecord>& links, const Captions& captions) {
+void PaintFromTheFront(const LinkTable& links, const Captions& captions) {
   auto painter = std::make_unique<FrontToBack>();
   IconCache icons;
   char program[sizeof LinkRecord::Program];
+  // Beside the icon, where any caption and any target of a link at (0, 0)
+  // stay, from their fields' lengths ("Built-in" and "Group" are shorter):
+  // most texts of a crowded page lie under later links, which tells at one
+  // look, without their characters.
+  const Hidden hidden =
+      captions.targets ? Hidden{TextBound(sizeof LinkRecord::Description, 38, 4, Font::Heading),
+                                TextBound(sizeof LinkRecord::Program, 38, 18, Font::Normal)}
+                       : Hidden{};
   for (size_t i = links.size(); i-- > 0;) {
     const LinkRecord& link = links[i];
     if (captions.descriptions) {
-      const LinkTexts t = TextsOf(link, captions);
-      if (captions.targets) PaintUnlessHidden(*painter, t, true, program);
-      PaintUnlessHidden(*painter, t, false, program);
+      const bool captionShows = !hidden.Surely(*painter, hidden.caption, link);
+      const bool targetShows = captions.targets && !hidden.Surely(*painter, hidden.target, link);
+      if (captionShows || targetShows) {
+        const LinkTexts t = TextsOf(link, captions);
+        if (targetShows) PaintUnlessHidden(*painter, t, true, program);
+        if (captionShows) PaintUnlessHidden(*painter, t, false, program);
+      }
     }
     PaintIcon(*painter, link.X, link.Y, icons.Of(link));
   }

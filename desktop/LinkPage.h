@@ -47,7 +47,7 @@ class LinkPage {
 
   // The links: indexes 0 to the upper bound, never without an element (the
   // empty table is one record of all-zero bytes).
-  std::vector<LinkRecord> links = std::vector<LinkRecord>(1);
+  LinkTable links = LinkTable(1);
   // The link selected with the keyboard (-1 for none), and its icon as it was
   // when it was selected, to take the frame away again.
   int selected = -1;

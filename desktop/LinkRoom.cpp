@@ -46,7 +46,7 @@ int Fit(const Covered& page, const LinkRecord& link, LinkPlace place) {
 }
 
 // The first free place that suits link best; nothing when none is free.
-std::optional<LinkPlace> BestPlace(const std::vector<LinkRecord>& links, const Covered& page,
+std::optional<LinkPlace> BestPlace(const LinkTable& links, const Covered& page,
                                    const LinkRecord& link) {
   std::optional<LinkPlace> best;
   int bestFit = 3;
@@ -63,19 +63,18 @@ std::optional<LinkPlace> BestPlace(const std::vector<LinkRecord>& links, const C
 
 }  // namespace
 
-std::optional<LinkPlace> RoomForLink(const std::vector<LinkRecord>& links,
-                                     const LinkRecord& newLink) {
+std::optional<LinkPlace> RoomForLink(const LinkTable& links, const LinkRecord& newLink) {
   if (!SettingOn(Setting::TodaysHabits)) return FreeLinkPlace(links);
   const std::vector<LinkPlace> places = RoomForLinks(links, {newLink});
   if (places.empty()) return std::nullopt;
   return places.front();
 }
 
-std::vector<LinkPlace> RoomForLinks(const std::vector<LinkRecord>& links,
+std::vector<LinkPlace> RoomForLinks(const LinkTable& links,
                                     const std::vector<LinkRecord>& newLinks) {
   SettingsBatch settings;
   if (!SettingOn(Setting::TodaysHabits)) return FreeLinkPlaces(links);
-  std::vector<LinkRecord> page;
+  LinkTable page;
   Covered covered;
   for (const LinkRecord& link : links) {
     if (!IsLive(link)) continue;

@@ -20,10 +20,9 @@
 
 // The place for newLink (its texts as they are drawn, its place its own) on a
 // page of links; nothing when every place of the link area is taken.
-std::optional<LinkPlace> RoomForLink(const std::vector<LinkRecord>& links,
-                                     const LinkRecord& newLink);
+std::optional<LinkPlace> RoomForLink(const LinkTable& links, const LinkRecord& newLink);
 // The places for new links in their order, each chosen as RoomForLink chooses
 // it with the new links before it on the page; fewer than newLinks when the
 // link area fills. The classic shell's are every free place (FreeLinkPlaces).
-std::vector<LinkPlace> RoomForLinks(const std::vector<LinkRecord>& links,
+std::vector<LinkPlace> RoomForLinks(const LinkTable& links,
                                     const std::vector<LinkRecord>& newLinks);

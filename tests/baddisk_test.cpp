@@ -26,8 +26,8 @@ const char* const Settings = "C:\\TARVO\\DATA\\CONFIG\\TARVO.CFG";
 
 class BadDiskTest : public DeskTest {
  protected:
-  std::vector<LinkRecord> SevenLinks() const {
-    std::vector<LinkRecord> links;
+  LinkTable SevenLinks() const {
+    LinkTable links;
     links.reserve(7);
     for (int i = 0; i < 7; ++i) {
       links.push_back(MakeLink("Link " + std::to_string(i), static_cast<int16_t>(20 + 60 * i), 60,

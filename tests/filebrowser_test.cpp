@@ -598,7 +598,7 @@ TEST_F(FileBrowserTest, MakeLinkAddsTheLinkADropWouldAndCancelAddsNone) {
   Script(ClickLine(FileRowRect(RowReadme)) + "wait 1\n" + ClickLine(layout.makeLink) +
          "key Enter\nkey Esc\n");
   ASSERT_EQ(Browse(), -1);
-  const std::vector<LinkRecord> links = ReadLinkFile();
+  const LinkTable links = ReadLinkFile();
   ASSERT_EQ(links.size(), 2u);
   std::string error;
   const LinkRecord expected =

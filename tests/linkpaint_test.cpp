@@ -49,8 +49,7 @@ std::string NameOf(const std::string& program) {
 // Every link in order: its icon, then its texts (targets in their stored case
 // and unquoted with today's habits); nothing when the first record is the
 // empty table's.
-void DrawEveryLink(const std::vector<LinkRecord>& links, bool descriptions, bool targets,
-                   bool storedCase) {
+void DrawEveryLink(const LinkTable& links, bool descriptions, bool targets, bool storedCase) {
   if (FieldText(links.front().Image).empty()) return;
   const int colour = ThemeColors.ClrDesktopText;
   for (const LinkRecord& link : links) {
@@ -77,12 +76,12 @@ class LinkPaintTest : public DeskTest {
   // A random page: count links around a crowded spot or over the whole
   // screen and past its edges, some with icons that are not there, texts of
   // any characters, built-in ones; in the file's order.
-  std::vector<LinkRecord> RandomPage(std::mt19937& random, int count) {
+  LinkTable RandomPage(std::mt19937& random, int count) {
     const char* const icons[] = {"PROGRAM", "FOLDER", "CALC", "DOCUMENT", "LOGO", "NOSUCH", ""};
     std::uniform_int_distribution<int> any(0, 1 << 30);
     const bool crowded = any(random) % 2 == 0;
     const int cx = any(random) % 640, cy = any(random) % 480;
-    std::vector<LinkRecord> links;
+    LinkTable links;
     for (int i = 0; i < count; ++i) {
       std::string caption, program;
       for (int n = any(random) % 26; n > 0; --n) {
@@ -105,7 +104,7 @@ class LinkPaintTest : public DeskTest {
 
   // The page drawn both ways over the same random background; "" when the
   // pictures agree, else where they first differ.
-  std::string Compare(const std::vector<LinkRecord>& links, std::mt19937& random) {
+  std::string Compare(const LinkTable& links, std::mt19937& random) {
     const bool descriptions = SettingOn(Setting::ShowLinkDescriptions);
     const bool targets = SettingOn(Setting::ShowLinkTargetFiles);
     std::uniform_int_distribution<int> colour(0, 15);
@@ -132,7 +131,7 @@ TEST_F(LinkPaintTest, RandomPagesPaintAsEveryLinkDrawnInOrder) {
     SetSetting("DESKTOP.CFG", "ShowLinkTargetFiles", targets);
     SetSetting("TARVO.CFG", "TodaysHabits", round % 4 == 3 ? "1" : "0");
     const int count = round % 10 == 0 ? 2000 : 1 + static_cast<int>(random() % 120);
-    const std::vector<LinkRecord> links = RandomPage(random, count);
+    const LinkTable links = RandomPage(random, count);
     ASSERT_EQ(Compare(links, random), "") << "round " << round << ", " << count << " links";
   }
 }
@@ -180,7 +179,7 @@ TEST_F(LinkPaintTest, AFontThatCannotBePaintedAheadDrawsInOrder) {
   ASSERT_FALSE(TextPaintable());
   std::mt19937 random(7);
   for (int round = 0; round < 6; ++round) {
-    std::vector<LinkRecord> links = RandomPage(random, 60);
+    LinkTable links = RandomPage(random, 60);
     for (LinkRecord& link : links) SetField(link.Description, "kkk link");
     ASSERT_EQ(Compare(links, random), "") << "round " << round;
   }

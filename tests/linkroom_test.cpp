@@ -21,12 +21,12 @@ namespace {
 
 class LinkRoomTest : public DeskTest {
  protected:
-  std::vector<LinkRecord> Shipped() const {
+  LinkTable Shipped() const {
     return ParseLinks(ReadHostFile(TemplateDir() + "/DATA/CONFIG/DESKLINK.DAT"));
   }
   // Whether drawing the new links one after another over the page changes a
   // pixel that the page, or a new link before, has drawn.
-  bool CoversADrawnPixel(std::vector<LinkRecord> links, const std::vector<LinkRecord>& added) {
+  bool CoversADrawnPixel(LinkTable links, const std::vector<LinkRecord>& added) {
     std::vector<uint8_t> before;
     for (size_t k = 0; k <= added.size(); ++k) {
       FillBox(0, 0, ScreenWidth - 1, ScreenHeight - 1, ThemeColors.ClrDesktop);
@@ -51,7 +51,7 @@ class LinkRoomTest : public DeskTest {
 TEST_F(LinkRoomTest, ANewLinkCoversNoNeighboursCaptionWithTodaysHabits) {
   SetSetting("DESKTOP.CFG", "ShowLinkDescriptions", "1");
   SetSetting("DESKTOP.CFG", "ShowLinkTargetFiles", "1");
-  const std::vector<LinkRecord> shipped = Shipped();
+  const LinkTable shipped = Shipped();
   struct Case {
     const char* caption;
     const char* program;
@@ -82,7 +82,7 @@ TEST_F(LinkRoomTest, ImportedLinksEachFindRoomClearOfTheOthers) {
   SetSetting("DESKTOP.CFG", "ShowLinkDescriptions", "1");
   SetSetting("DESKTOP.CFG", "ShowLinkTargetFiles", "1");
   SetSetting("TARVO.CFG", "TodaysHabits", "1");
-  const std::vector<LinkRecord> shipped = Shipped();
+  const LinkTable shipped = Shipped();
   std::vector<LinkRecord> imported;
   for (const char* name : {"Spreadsheet program", "Image manipulation", "Tx", "Web browser"})
     imported.push_back(MakeLink(name, 0, 0, "org.example.App.desktop", "", "PROGRAM"));
@@ -93,7 +93,7 @@ TEST_F(LinkRoomTest, ImportedLinksEachFindRoomClearOfTheOthers) {
   EXPECT_FALSE(CoversADrawnPixel(shipped, added));
 
   // A page whose every place is taken has room for none.
-  std::vector<LinkRecord> full;
+  LinkTable full;
   for (const LinkPlace place : FreeLinkPlaces({}))
     full.push_back(MakeLink("X", static_cast<int16_t>(place.x), static_cast<int16_t>(place.y), "x",
                             "", "PROGRAM"));

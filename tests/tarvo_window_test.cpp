@@ -561,7 +561,7 @@ TEST_F(TarvoWindowTest, AFileUnderAHomeOf200CharactersOpensAndIsLinked) {
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_deep_linked")) << FileText(log);
 
   // The new link opens the file in the viewer.
-  const std::vector<LinkRecord> links = ParseLinks(FileText(Host("DATA/CONFIG/DESKLINK.DAT")));
+  const LinkTable links = ParseLinks(FileText(Host("DATA/CONFIG/DESKLINK.DAT")));
   const auto link = std::find_if(links.begin(), links.end(), [](const LinkRecord& l) {
     return Field(l.Program) == "quarterly.txt";
   });
@@ -610,7 +610,7 @@ TEST_F(TarvoWindowTest, AFileDroppedFromAHomeOf200CharactersIsLinkedThroughADriv
       20s))
       << FileText(log);
   EXPECT_EQ(FileText(Host("DATA/CONFIG/DRIVES.CFG")), "$D,\"" + home + "\"\r\n");
-  const std::vector<LinkRecord> links = ParseLinks(FileText(Host("DATA/CONFIG/DESKLINK.DAT")));
+  const LinkTable links = ParseLinks(FileText(Host("DATA/CONFIG/DESKLINK.DAT")));
   const auto link = std::find_if(links.begin(), links.end(), [](const LinkRecord& l) {
     return Field(l.Program).find("Allegro.flac") != std::string::npos;
   });
