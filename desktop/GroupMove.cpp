@@ -8,6 +8,7 @@
 #include "Groups.h"
 #include "HostFile.h"
 #include "LinkFields.h"
+#include "LinkRoom.h"
 #include "Paths.h"
 
 namespace {
@@ -72,7 +73,7 @@ std::optional<MovePlan> PlanMove(const std::string& sourceId, const LinkTable& s
   // A page's file holds at most MaxLinks links; one more would be lost.
   if (plan.targetAfter.size() >= MaxLinks) return std::nullopt;
   if (place == MovePlace::Free) {
-    const std::optional<LinkPlace> free = FreeLinkPlace(plan.targetAfter);
+    const std::optional<LinkPlace> free = RoomForLink(plan.targetAfter, plan.moved);
     if (!free) return std::nullopt;
     plan.moved.X = static_cast<int16_t>(free->x);
     plan.moved.Y = static_cast<int16_t>(free->y);

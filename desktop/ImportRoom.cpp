@@ -7,6 +7,7 @@
 #include "DesktopRules.h"
 #include "Groups.h"
 #include "LinkFields.h"
+#include "LinkRoom.h"
 
 namespace {
 
@@ -121,7 +122,10 @@ size_t Place(LinkTable& page, const std::vector<ImportedLink>& links, Overflow o
   // into a group the page has, or finds no room.
   const size_t live = static_cast<size_t>(std::count_if(page.begin(), page.end(), IsLive));
   const size_t room = live < MaxLinks ? MaxLinks - live : 0;
-  std::vector<LinkPlace> free = FreeLinkPlaces(page);
+  std::vector<LinkRecord> records;
+  records.reserve(links.size());
+  for (const ImportedLink& link : links) records.push_back(link.link);
+  std::vector<LinkPlace> free = RoomForLinks(page, records);
   if (free.size() > room) free.resize(room);
   if (links.size() <= free.size()) {
     for (size_t i = 0; i < links.size(); ++i) PlaceOnPage(page, links[i].link, free[i]);

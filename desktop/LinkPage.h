@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Canvas.h"
 #include "Images.h"
 #include "Links.h"
 #include "Paths.h"
@@ -63,3 +64,7 @@ class LinkPage {
 
 // The icon of a link as DrawImage places it.
 ImageRecord IconOf(const LinkRecord& link);
+// The boxes of a link's texts as the settings draw them (its caption, and the
+// target under it where targets show), each as HitWithCaptions counts a line;
+// none when captions are not drawn.
+std::vector<PixelBox> LinkTextBoxes(const LinkRecord& link);

@@ -223,19 +223,29 @@ bool IsToolkitLibrary(const std::string& library) {
 bool IsGraphicalProgram(const std::string& program) {
   if (program.empty() || IsDesktopEntryName(program)) return false;
   const std::string programFile = ProgramFileOf(program);
-  if (!programFile.empty()) {
-    const std::optional<std::vector<std::string>> libraries = NeededLibraries(programFile);
-    if (libraries && std::any_of(libraries->begin(), libraries->end(), IsToolkitLibrary))
-      return true;
-  }
+  // An entry of the program's own name says how it runs, even where another
+  // name of the same file has a window (vim and gvim may be one file); an
+  // entry of another name of the file counts only when none of its own does.
+  std::optional<bool> byName;
+  bool byFile = false;
   for (const auto& [id, file] : EntryFiles()) {
     std::string error;
     const std::optional<Application> app = LoadApplication(id, file, error);
-    if (!app || app->entry.terminal || app->entry.hidden || app->entry.exec.empty()) continue;
+    if (!app || app->entry.hidden || app->entry.exec.empty()) continue;
     const std::vector<std::string> words = CommandWords(app->entry.exec);
-    if (!words.empty() && SameProgram(words[0], program, programFile)) return true;
+    if (words.empty() || !SameProgram(words[0], program, programFile)) continue;
+    const bool windowed = !app->entry.terminal;
+    if (BaseName(words[0]) == BaseName(program)) {
+      byName = byName.value_or(false) || windowed;
+    } else {
+      byFile = byFile || windowed;
+    }
   }
-  return false;
+  if (byName) return *byName;
+  if (byFile) return true;
+  if (programFile.empty()) return false;
+  const std::optional<std::vector<std::string>> libraries = NeededLibraries(programFile);
+  return libraries && std::any_of(libraries->begin(), libraries->end(), IsToolkitLibrary);
 }
 
 std::optional<std::string> DefaultApplicationFor(const std::string& type) {

@@ -62,12 +62,15 @@ std::vector<Application> InstalledApplications();
 bool IsToolkitLibrary(const std::string& library);
 
 // Whether program (a bare name or a path, as a command's first word) opens a
-// window of its own:
-// - it is the program of the Exec line of an installed desktop entry that
-//   does not run in a terminal (Terminal=false): the same file, links resolved
-//   (so "display" is the display-im6.q16 it leads to), or the same name when
-//   one side is not found;
-// - or its file, found along PATH with links resolved, is an ELF program that
+// window of its own, the first of these that tells:
+// - the installed desktop entries whose Exec program is program by its own
+//   name (the same file where both are found, else the same name): graphical
+//   when one of them does not run in a terminal (Terminal=false), not when
+//   they all do;
+// - an installed entry with Terminal=false whose Exec program is another name
+//   of the same file, links resolved (so "display" is the display-im6.q16 it
+//   leads to);
+// - its file, found along PATH with links resolved, is an ELF program that
 //   links a toolkit library itself (see IsToolkitLibrary), as xcalc does,
 //   which has no desktop entry. A script has no such libraries: it is
 //   graphical only through an entry, or through its link's mark.

@@ -162,7 +162,8 @@ TEST(ToolkitLibraryTest, ToolkitLibrariesAreKnownByTheirWholeName) {
 
 // A program without a desktop entry is graphical when its own file, found
 // along PATH with links resolved, links a toolkit: not when it only talks to
-// the window system, and never a script, whatever it names.
+// the window system, and never a script, whatever it names. An entry of the
+// program's own name has the last word.
 TEST_F(ElfLibrariesTest, AProgramThatLinksAToolkitIsGraphicalWithoutAnEntry) {
   namespace fs = std::filesystem;
   const std::string bin = tempRoot + "/bin";
@@ -184,18 +185,29 @@ TEST_F(ElfLibrariesTest, AProgramThatLinksAToolkitIsGraphicalWithoutAnEntry) {
     chmod(file.c_str(), 0755);
   }
   fs::create_symlink(bin + "/calculator", bin + "/calc");
+  // An editor that links GTK but runs in the terminal unless started by its
+  // windowed name, as some editors are built: its own entry says so.
+  std::ofstream(bin + "/editor", std::ios::binary) << MakeElf({.needed = {"libgtk-3.so.0"}});
+  chmod((bin + "/editor").c_str(), 0755);
+  fs::create_symlink(bin + "/editor", bin + "/geditor");
+  fs::create_directories(tempRoot + "/xdg/applications");
+  std::ofstream(tempRoot + "/xdg/applications/editor.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor %F\nTerminal=true\n";
+  std::ofstream(tempRoot + "/xdg/applications/geditor.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Editor\nExec=geditor %F\nTerminal=false\n";
   std::ofstream(bin + "/unmarked", std::ios::binary) << programs[0].bytes;  // not executable
   const std::string savedPath = GetEnv("PATH");
   const std::string savedDirs = GetEnv("XDG_DATA_DIRS");
   setenv("PATH", bin.c_str(), 1);
-  setenv("XDG_DATA_DIRS", (tempRoot + "/none").c_str(), 1);
+  setenv("XDG_DATA_DIRS", (tempRoot + "/xdg").c_str(), 1);
   struct Case {
     std::string program;
     bool graphical;
   };
   for (const Case& c : {Case{"calculator", true}, Case{"calc", true}, Case{bin + "/calc", true},
                         Case{"drawn", true}, Case{"properties", false}, Case{"typist", false},
-                        Case{"script", false}, Case{"unmarked", false}, Case{"missing", false}}) {
+                        Case{"script", false}, Case{"unmarked", false}, Case{"missing", false},
+                        Case{"editor", false}, Case{"geditor", true}}) {
     EXPECT_EQ(IsGraphicalProgram(c.program), c.graphical) << c.program;
   }
   // The host's own programs, where they are installed.

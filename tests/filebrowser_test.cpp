@@ -32,6 +32,7 @@
 #include "PageBar.h"
 #include "Paths.h"
 #include "Screens.h"
+#include "SettingsTable.h"
 #include "TextView.h"
 
 namespace fs = std::filesystem;
@@ -554,6 +555,29 @@ TEST_F(FileBrowserTest, HiddenToggleByKeyAndByClick) {
   EXPECT_EQ(Pixel(Snapped(withHidden), box.x + 4, box.y + 8), ThemeColors.ClrTextboxText)
       << "the box checked";
   EXPECT_EQ(Snapped(again), Snapped(plain));
+}
+
+// The browser has no text field, and its list types ahead: Ctrl with a
+// letter presses a button, and with today's habits Alt with it does too.
+TEST_F(FileBrowserTest, CtrlAndWithTodaysHabitsAltPressTheButtonsOfTheirLetters) {
+  struct Case {
+    bool habits;
+    const char* key;
+    bool pressed;
+  };
+  for (const Case& c : {Case{false, "ctrl+l", true}, Case{false, "alt+l", false},
+                        Case{true, "ctrl+l", true}, Case{true, "alt+l", true}}) {
+    SCOPED_TRACE(std::string(c.key) + (c.habits ? " with today's habits" : ""));
+    WriteSetting(Setting::TodaysHabits, c.habits ? "1" : "0");
+    Script("type rea\n");
+    const size_t before = Mark();
+    Script(std::string("key ") + c.key + "\n");
+    const size_t after = Mark();
+    Script(c.pressed ? "key Esc\nkey Esc\n" : "key Esc\n");
+    ASSERT_EQ(Browse(), -1);
+    ASSERT_FALSE(Snapped(after).empty());
+    EXPECT_EQ(Snapped(after) != Snapped(before), c.pressed) << "the link editor opened";
+  }
 }
 
 TEST_F(FileBrowserTest, MakeLinkAddsTheLinkADropWouldAndCancelAddsNone) {

@@ -137,7 +137,7 @@ TEST_F(TarvoWindowTest, AFailedMessageToTheClosedWindowEndsNeitherHandOffNorExit
 // Full screen chosen with Alt+Enter (under a window manager, which grants it)
 // is kept across the hand-off: the restarted shell's window fills the screen.
 TEST_F(TarvoWindowTest, FullScreenIsKeptAcrossTheHandOff) {
-  if (!StartWindowManager()) GTEST_SKIP() << "no window manager (evilwm) to test with";
+  StartWindowManager();  // where there is one, as a desktop has
   const std::string log = tempRoot + "/tarvo.log";
   const pid_t tarvo = StartWithPrompt(log);
   std::string window = FindWindow();
@@ -618,6 +618,46 @@ TEST_F(TarvoWindowTest, AFileDroppedFromAHomeOf200CharactersIsLinkedThroughADriv
   EXPECT_EQ(Field(link->Path), "D:\\");
   EXPECT_EQ(Field(link->Image), "MUSIC");
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_drop_linked")) << FileText(log);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
+}
+
+// With today's habits the file browser, which has no text field, takes
+// Alt with a hot-key letter as it takes Ctrl with it: Alt+L on a file's row
+// presses "Make link", and the editor's Add puts the link on the desktop.
+TEST_F(TarvoWindowTest, WithTodaysHabitsAltWithALetterPressesTheBrowsersButton) {
+  StartWindowManager();  // where there is one, as a desktop has
+  const std::string home = tempRoot + "/C/HOME";
+  Touch(home + "/notes.txt", "notes\n");
+  UseTemplateSettings();
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log, {{"HOME", home}});
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "habits_window_alt_desktop")) << FileText(log);
+  const ScreenPoint files = ShippedLinkMiddle("File browser");
+  ASSERT_TRUE(OpenLinkMenu(window, files.x, files.y, "habits_window_alt_menu")) << FileText(log);
+  Keys({"o"});
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const std::string shot = Screenshot(window, "habits_window_alt_browser");
+        return CanvasPixelOf(shot, {}, 600, 300).find("255,255,255") != std::string::npos;
+      },
+      20s))
+      << FileText(log);
+  Keys({"n", "alt+l"});
+  std::this_thread::sleep_for(800ms);
+  Screenshot(window, "habits_window_alt_editor");
+  Keys({"Return"});
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return FileText(Host("DATA/CONFIG/DESKLINK.DAT")).find("notes.txt") != std::string::npos;
+      },
+      20s))
+      << "Alt+L made no link\n"
+      << FileText(log);
+  Keys({"Escape"});
+  ASSERT_TRUE(DesktopShown(window, "habits_window_alt_back")) << FileText(log);
   ExitShell();
   EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
 }
