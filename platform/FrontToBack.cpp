@@ -248,7 +248,7 @@ uint32_t FrontToBack::PaintByRuns(int x, int y, const Shape& shape, const Colour
   uint8_t* const origin = CanvasRow(TheCanvas(), y) + x;
   for (uint32_t fast = settled.fast; fast != 0; fast &= fast - 1) {
     const int j = std::countr_zero(fast), from = shape.first[static_cast<size_t>(j)];
-    uint8_t* const pixels = origin + j * ScreenWidth + from;
+    uint8_t* const pixels = origin + static_cast<ptrdiff_t>(j) * ScreenWidth + from;
     const uint8_t* const colours = colourOf(j) + from;
     const int count = fresh[j];
     if (count <= 2) {
