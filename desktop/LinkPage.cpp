@@ -197,9 +197,15 @@ bool HiddenByGlyphs(const FrontToBack& painter, std::string_view text, int x, in
   return box && painter.Hides(*box);
 }
 
-// Boxes that hold every text of its kind of a link at (0, 0), where known.
+// The box that holds both boxes.
+PixelBox Joined(const PixelBox& a, const PixelBox& b) {
+  return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+// Boxes that hold every text of its kind of a link at (0, 0), where known,
+// and one that holds both.
 struct Hidden {
-  std::optional<PixelBox> caption, target;
+  std::optional<PixelBox> caption, target, both;
   // Whether the painter surely hides the text of the link whose box is at.
   static bool Surely(const FrontToBack& painter, const std::optional<PixelBox>& at,
                      const LinkRecord& link) {
@@ -233,13 +239,16 @@ void PaintFromTheFront(const LinkTable& links, const Captions& captions) {
   // stay, from their fields' lengths ("Built-in" and "Group" are shorter):
   // most texts of a crowded page lie under later links, which tells at one
   // look, without their characters.
-  const Hidden hidden =
-      captions.targets ? Hidden{TextBound(sizeof LinkRecord::Description, 38, 4, Font::Heading),
-                                TextBound(sizeof LinkRecord::Program, 38, 18, Font::Normal)}
-                       : Hidden{};
+  Hidden hidden;
+  if (captions.targets) {
+    hidden.caption = TextBound(sizeof LinkRecord::Description, 38, 4, Font::Heading);
+    hidden.target = TextBound(sizeof LinkRecord::Program, 38, 18, Font::Normal);
+    if (hidden.caption && hidden.target) hidden.both = Joined(*hidden.caption, *hidden.target);
+  }
   for (size_t i = links.size(); i-- > 0;) {
     const LinkRecord& link = links[i];
-    if (captions.descriptions) {
+    // Most texts of a crowded page are hidden both at once: one look.
+    if (captions.descriptions && !hidden.Surely(*painter, hidden.both, link)) {
       const bool captionShows = !hidden.Surely(*painter, hidden.caption, link);
       const bool targetShows = captions.targets && !hidden.Surely(*painter, hidden.target, link);
       if (captionShows || targetShows) {
