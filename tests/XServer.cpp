@@ -64,6 +64,10 @@ void XServerTest::SetUp() {
     GTEST_SKIP() << "Xvfb, xdotool or ImageMagick's import is not installed: no real-window check";
   }
   // Xvfb picks a free display itself and writes its number into the pipe.
+  // Without -noreset the server resets whenever its last client leaves (the
+  // shell's window closing at a hand-off or an exit while no X client of the
+  // test is connected), and refuses the connections that come during the
+  // reset: the restarted shell's own, or a screenshot's.
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
   ProcessOptions options;
@@ -72,7 +76,7 @@ void XServerTest::SetUp() {
   options.searchPath = true;
   options.ownGroup = true;
   xvfb = StartProcess({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen,
-                       "-nolisten", "tcp"},
+                       "-nolisten", "tcp", "-noreset"},
                       options);
   close(pipeFds[1]);
   std::string number;
