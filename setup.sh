@@ -44,12 +44,30 @@ base_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev librsvg2-dev uni
 # clang's libFuzzer (clang, libclang-rt-dev); they check the package with
 # lintian, the AppStream file with appstreamcli and the manual pages with man,
 # and run the window on Wayland under weston (with libdecor's decorations,
-# wl-clipboard for the clipboard);
+# wl-clipboard for the clipboard); the order of names is checked in locales
+# that the locales package's data makes (see need_locales); a walk through
+# Execute starts xcalc (x11-apps);
 # running the shell needs none of them.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick
                dosbox genisoimage xorriso mtools
                desktop-file-utils dpkg-dev file evilwm clang libclang-rt-dev
-               lintian appstream man-db weston libdecor-0-plugin-1-cairo wl-clipboard)
+               lintian appstream man-db weston libdecor-0-plugin-1-cairo wl-clipboard locales
+               x11-apps)
+test_locales=(en_US.UTF-8 fi_FI.UTF-8)
+
+# Generates the locales named that the system lacks, from the locales
+# package's data, as Debian's locale-gen does; a test of a locale that could
+# not be made skips and says so.
+need_locales() {
+  local sudo="" name
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  for name in "$@"; do
+    locale -a 2>/dev/null | grep -ix "${name%%.*}.utf8" >/dev/null && continue
+    echo "Generating the locale $name"
+    $sudo localedef -c -i "${name%%.*}" -f UTF-8 "$name" ||
+      echo "Could not generate the locale $name (its tests will be skipped)"
+  done
+}
 
 # The packages of a list that the machine's package lists know; the tests
 # that need one of the others skip and say which is missing.
@@ -172,6 +190,7 @@ case "${1:-}" in
   test)
     need_packages "${base_packages[@]}"
     need_packages $(known_packages "${test_packages[@]}")
+    need_locales "${test_locales[@]}"
     configure_and_build build
     (cd build && ctest --output-on-failure -j "$jobs")
     configure_and_build build-asan -DTARVO_SANITIZE=ON -DTARVO_BENCH=OFF

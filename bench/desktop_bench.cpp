@@ -127,14 +127,14 @@ void BM_BaselineDraw50IconsFromMemory(benchmark::State& state) {
   TheTree();
   const std::vector<LinkRecord> links = FiftyLinks();
   // The icons' pixels, read once.
-  std::map<std::string, std::vector<int16_t>> icons;
+  std::map<std::string, std::vector<int>> icons;
   for (const LinkRecord& link : links) {
     const std::string name = FieldText(link.Image);
     std::ifstream in(TheTree().root / "DATA/IMAGES" / (name + ".BIF"), std::ios::binary);
-    std::vector<int16_t> pixels(1024);
+    std::vector<int16_t> fields(1024);
     in.seekg(9);
-    in.read(reinterpret_cast<char*>(pixels.data()), 2048);
-    icons[name] = pixels;
+    in.read(reinterpret_cast<char*>(fields.data()), 2048);
+    icons[name] = std::vector<int>(fields.begin(), fields.end());
   }
   for (auto _ : state) {
     for (const LinkRecord& link : links) {

@@ -1,14 +1,21 @@
 // The text viewer's costs, each beside its floor:
 // - loading a generated 100 MB log whole (LoadTextFile, the index to its end)
 //   and drawing its first page, against reading the same file and counting
-//   its line ends, the work of "wc -l";
-// - the whole index of the 100 MB log, and of 100 MB of bare line ends,
-//   against mapping the file and finding its line ends with memchr;
+//   its line ends, the work of "wc -l"; the peak resident memory of that
+//   work is a process's of its own (viewer_first_page FILE load);
+// - the whole index of the 100 MB log, of 100 MB of bare line ends, of
+//   zeros, of other control bytes and of random bytes, against mapping the
+//   file and finding its line ends with memchr;
+// - End on a 1 GB and a 4 GB log (the viewer's process to its last page)
+//   against a process that maps the file and counts its line ends with
+//   memchr, in wall and processor time;
+// - the longest pass of work between two polls while the viewer indexes a
+//   file, on text, zeros, control bytes and random bytes;
 // - the viewer's start to its first page as a process of its own
 //   (viewer_first_page) on logs of 100 MB, 1 GB and 4 GB, against the same
 //   start on a one-line file and against a program that maps the file and
-//   reads its first 64 KB (map_first_bytes); each reports its peak resident
-//   memory;
+//   reads its first 64 KB (map_first_bytes); each reports its own peak
+//   resident memory, measured by the wrapper peak_of;
 // - the peak resident memory of a process that indexes the whole file and
 //   shows its last page, beyond that of the one-line file (the idle figure),
 //   against the bound of 32 MB plus 1 % of the file's length;
@@ -20,11 +27,11 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -109,8 +116,10 @@ ViewerTree& Tree() {
 }
 
 // The files beyond the 100 MB log, made on first use beside it: the log
-// repeated to 1 GB and 4 GB, its first line alone, and 100 MB of LF.
-enum class Sample { OneLine, Log100M, Log1G, Log4G, BareLineEnds };
+// repeated to 1 GB and 4 GB, its first line alone, 100 MB of LF, 100 MB of
+// zeros, 100 MB of the control bytes other than tab, LF and CR, and 100 MB of
+// random bytes.
+enum class Sample { OneLine, Log100M, Log1G, Log4G, BareLineEnds, Zeros, ControlBytes, Random };
 const fs::path& SamplePath(Sample sample) {
   static std::map<Sample, fs::path> made;
   auto it = made.find(sample);
@@ -156,31 +165,44 @@ const fs::path& SamplePath(Sample sample) {
       }
       break;
     }
+    case Sample::Zeros:
+    case Sample::ControlBytes:
+    case Sample::Random: {
+      const char* names[] = {"ZEROS.BIN", "CONTROL.BIN", "RANDOM.BIN"};
+      path = log.parent_path() / names[static_cast<int>(sample) - static_cast<int>(Sample::Zeros)];
+      std::string chunk(1 << 20, '\0');
+      uint32_t seed = 7;
+      static const char control[] =
+          "\x01\x02\x03\x04\x05\x06\x07\x08\x0B\x0C\x0E\x0F\x10\x11"
+          "\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x7F";
+      std::ofstream out(path, std::ios::binary);
+      for (int64_t i = 0; i < LogBytes >> 20; ++i) {
+        for (char& c : chunk) {
+          seed = seed * 1103515245 + 12345;
+          if (sample == Sample::ControlBytes) c = control[(seed >> 16) % (sizeof control - 1)];
+          if (sample == Sample::Random) c = static_cast<char>(seed >> 24);
+        }
+        out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      }
+      break;
+    }
   }
   return made[sample] = path;
 }
 
 // Runs a program of bin/ with the tree named by TARVO100: its exit code and
-// its peak resident memory in bytes.
+// its own peak resident memory and processor time (measured by the wrapper,
+// so not the benchmark's).
 struct ChildRun {
   int code = -1;
   int64_t peakBytes = 0;
   double cpuSeconds = 0;  // user and system time
+  double seconds = 0;     // from start to end
 };
 ChildRun RunChild(const std::vector<std::string>& argv) {
-  const pid_t pid = SpawnQuietly(argv, {{"TARVO100", Tree().root.string()}});
-  ChildRun run;
-  int status = 0;
-  rusage usage{};
-  if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.peakBytes = static_cast<int64_t>(usage.ru_maxrss) * 1024;
-    auto seconds = [](const timeval& t) {
-      return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-  }
-  return run;
+  const Usage usage = RunMeasured(argv, {{"TARVO100", Tree().root.string()}});
+  return {usage.code, static_cast<int64_t>(usage.peakMb * (1 << 20)), usage.cpuSeconds,
+          usage.seconds};
 }
 std::string BinProgram(const char* name) {
   return std::string(TARVO_BIN_DIR) + "/" + name;
@@ -198,6 +220,12 @@ const char* SampleName(Sample sample) {
       return "4 GB log";
     case Sample::BareLineEnds:
       return "100 MB of LF";
+    case Sample::Zeros:
+      return "100 MB of zeros";
+    case Sample::ControlBytes:
+      return "100 MB of control bytes";
+    case Sample::Random:
+      return "100 MB of random bytes";
   }
   return "";
 }
@@ -274,6 +302,43 @@ BENCHMARK(BM_ViewerPeakMemoryToTheEnd)
     ->UseRealTime()
     ->Iterations(1);
 
+// End on a large log: the viewer's process from its start to the last page,
+// beside a process that maps the file and counts its line ends with memchr;
+// wall and processor time, medians of runs taken in turn.
+void BM_EndOfLargeLog(benchmark::State& state) {
+  const auto sample = static_cast<Sample>(state.range(0));
+  const std::string path = SamplePath(sample).string();
+  state.SetLabel(SampleName(sample));
+  std::vector<double> wall, cpu, baseWall, baseCpu;
+  for (auto _ : state) {
+    for (int i = 0; i < 5; ++i) {
+      const ChildRun end = RunChild({BinProgram("viewer_first_page"), path, "end"});
+      const ChildRun base = RunChild({BinProgram("map_first_bytes"), path, "all"});
+      if (end.code != 0 || base.code != 0) state.SkipWithError("a child failed");
+      wall.push_back(end.seconds);
+      cpu.push_back(end.cpuSeconds);
+      baseWall.push_back(base.seconds);
+      baseCpu.push_back(base.cpuSeconds);
+    }
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["end_ms"] = 1000 * median(wall);
+  state.counters["end_cpu_ms"] = 1000 * median(cpu);
+  state.counters["baseline_map_memchr_ms"] = 1000 * median(baseWall);
+  state.counters["baseline_map_memchr_cpu_ms"] = 1000 * median(baseCpu);
+  state.counters["wall_ratio"] = median(wall) / median(baseWall);
+  state.counters["cpu_ratio"] = median(cpu) / median(baseCpu);
+}
+BENCHMARK(BM_EndOfLargeLog)
+    ->Arg(static_cast<int>(Sample::Log1G))
+    ->Arg(static_cast<int>(Sample::Log4G))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
 // The whole index of a file read where it lies, in the viewer's pieces, each
 // read with the helper thread that reads ahead while the index works.
 void BM_IndexToTheEnd(benchmark::State& state) {
@@ -294,6 +359,9 @@ void BM_IndexToTheEnd(benchmark::State& state) {
 BENCHMARK(BM_IndexToTheEnd)
     ->Arg(static_cast<int>(Sample::Log100M))
     ->Arg(static_cast<int>(Sample::BareLineEnds))
+    ->Arg(static_cast<int>(Sample::Zeros))
+    ->Arg(static_cast<int>(Sample::ControlBytes))
+    ->Arg(static_cast<int>(Sample::Random))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -329,11 +397,51 @@ BENCHMARK(BM_BaselineMapAndMemchr)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-int64_t PeakResidentBytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<int64_t>(usage.ru_maxrss) * 1024;
+// The viewer's passes of work between two polls while it indexes a file
+// (as IndexTextFile does them, on the real clock): the longest and the
+// median, against the 3 ms within which the next key is to be answered.
+struct RealClockBackend : HeadlessBackend {
+  double WorkSeconds() override {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+};
+
+void BM_IdlePassWhileIndexing(benchmark::State& state) {
+  const auto sample = static_cast<Sample>(state.range(0));
+  const std::string path = SamplePath(sample).string();
+  state.SetLabel(SampleName(sample));
+  InstallBackend(std::make_unique<RealClockBackend>());
+  std::vector<double> passes;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ReleaseTextLines();
+    if (!OpenTextFile(path)) state.SkipWithError("the file did not open");
+    state.ResumeTiming();
+    for (bool more = true; more;) {
+      const auto start = std::chrono::steady_clock::now();
+      more = IndexTextFile();
+      passes.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
+    }
+  }
+  ReleaseTextLines();
+  InstallBackend(std::make_unique<HeadlessBackend>());
+  std::sort(passes.begin(), passes.end());
+  state.counters["longest_pass_ms"] = passes.back();
+  state.counters["median_pass_ms"] = passes[passes.size() / 2];
+  state.counters["passes"] = static_cast<double>(passes.size());
+  state.counters["bound_ms"] = 3;
 }
+BENCHMARK(BM_IdlePassWhileIndexing)
+    ->Arg(static_cast<int>(Sample::Log100M))
+    ->Arg(static_cast<int>(Sample::Zeros))
+    ->Arg(static_cast<int>(Sample::ControlBytes))
+    ->Arg(static_cast<int>(Sample::Random))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 void BM_LoadLogToFirstPage(benchmark::State& state) {
   const std::string path = Tree().log.string();
@@ -346,9 +454,16 @@ void BM_LoadLogToFirstPage(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * LogBytes);
   state.counters["lines"] = static_cast<double>(TextLineCount() - 2);
-  state.counters["peak_memory_per_file_byte"] =
-      static_cast<double>(PeakResidentBytes()) / static_cast<double>(LogBytes);
   ReleaseTextLines();
+  // The memory of the same work, from a process that does only that: this
+  // process's own peak holds whatever the benchmarks before it used.
+  const ChildRun run = RunChild({BinProgram("viewer_first_page"), path, "load"});
+  const ChildRun idle =
+      RunChild({BinProgram("viewer_first_page"), SamplePath(Sample::OneLine).string(), "load"});
+  if (run.code != 0 || idle.code != 0) state.SkipWithError("the viewer's process did not load");
+  state.counters["peak_MB"] = static_cast<double>(run.peakBytes) / (1 << 20);
+  state.counters["beyond_idle_per_file_byte"] =
+      static_cast<double>(run.peakBytes - idle.peakBytes) / static_cast<double>(LogBytes);
 }
 BENCHMARK(BM_LoadLogToFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 

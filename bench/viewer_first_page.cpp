@@ -3,7 +3,8 @@
 // the theme, draws the viewer's screen headless and shows the first page of
 // the file named first on the command line, as the viewer does when it
 // opens. With "end" second it then indexes the whole file and shows the last
-// page, as End does. Exit code 0 when the file was shown.
+// page, as End does; with "load" second it indexes the whole file before the
+// first page is shown (LoadTextFile). Exit code 0 when the file was shown.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
   LoadFonts();
   LoadTheme();
   TextViewLayout layout = LayoutTextViewer();
-  if (!OpenTextFile(argv[1])) return 1;
+  const bool load = argc > 2 && std::strcmp(argv[2], "load") == 0;
+  if (!(load ? LoadTextFile(argv[1]) : OpenTextFile(argv[1]))) return 1;
   layout.window.caption.Set(std::string("Textviewer - ") + argv[1]);
   DrawWindow(layout.window);
   DrawButton(layout.open);

@@ -1,9 +1,9 @@
 // The shell in a real window, under an X server of this process's own (Xvfb),
 // each figure beside its baselines in the same run, as medians of several runs:
 // - peak memory (the kernel's maximum resident set of the process, the figure
-//   /usr/bin/time -v reports) of the shell at scale 2 on its idle desktop,
-//   beside a bare SDL2 program with a renderer and a bare one with the window
-//   surface, each showing one picture;
+//   /usr/bin/time -v reports, measured by the wrapper peak_of) of the shell at scale 2 on its idle
+//   desktop, beside a bare SDL2 program with a renderer and a bare one with the window surface,
+//   each showing one picture;
 // - tarvo started cold (a "/BOOT" start) until the desktop is
 //   shown in the window, beside the bare window-surface program to its first
 //   picture;
@@ -38,36 +38,23 @@ using namespace std::chrono_literals;
 constexpr int Runs = 5;
 const std::string Bin = TARVO_BIN_DIR;
 
-struct Ended {
-  int code = -1;
-  double seconds = 0;
-  double peakMb = 0;
-};
-
-// Waits for a child to end; its exit code (128 + signal when killed), the time
-// since start and its peak resident memory.
-Ended Reap(pid_t pid, std::chrono::steady_clock::time_point start) {
-  long peakKilobytes = 0;
-  Ended ended;
-  ended.code = WaitProcess(pid, &peakKilobytes);
-  ended.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  ended.peakMb = static_cast<double>(peakKilobytes) / 1024.0;
-  return ended;
-}
-
-Ended RunToEnd(const std::vector<std::string>& argv, const Environment& env) {
+// Runs a program to its end: its exit code and the time it took, without the
+// wrapper that measures memory (which would add its own start).
+Usage RunToEnd(const std::vector<std::string>& argv, const Environment& env) {
   const auto start = std::chrono::steady_clock::now();
-  return Reap(SpawnQuietly(argv, env), start);
+  Usage usage;
+  usage.code = WaitProcess(SpawnQuietly(argv, env));
+  usage.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return usage;
 }
 
 // Runs a program for a while, then ends it.
-Ended RunFor(const std::vector<std::string>& argv, const Environment& env,
+Usage RunFor(const std::vector<std::string>& argv, const Environment& env,
              std::chrono::milliseconds span) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = SpawnQuietly(argv, env);
+  MeasuredChild child(argv, env);
   std::this_thread::sleep_for(span);
-  SignalProcess(pid, SIGTERM);
-  return Reap(pid, start);
+  SignalProcess(child.Pid(), SIGTERM);
+  return child.Wait();
 }
 
 // The processor time all threads of a running process have used, in seconds
@@ -155,9 +142,9 @@ void BM_PeakMemoryInWindowAtScale2(benchmark::State& state) {
     state.counters["shell_peak_mb"] =
         MedianOf([&] { return RunFor(window.Shell(), env, 2s).peakMb; });
     state.counters["baseline_bare_renderer_peak_mb"] =
-        MedianOf([&] { return RunToEnd({Bin + "/bare_sdl"}, env).peakMb; });
+        MedianOf([&] { return RunMeasured({Bin + "/bare_sdl"}, env).peakMb; });
     state.counters["baseline_bare_surface_peak_mb"] =
-        MedianOf([&] { return RunToEnd({Bin + "/bare_surface"}, env).peakMb; });
+        MedianOf([&] { return RunMeasured({Bin + "/bare_surface"}, env).peakMb; });
   }
 }
 BENCHMARK(BM_PeakMemoryInWindowAtScale2)->Iterations(1)->Unit(benchmark::kSecond);
@@ -173,7 +160,7 @@ void BM_ColdStartToDesktopInWindow(benchmark::State& state) {
   const Environment bare = WithProbe(window.Env("1"));
   for (auto _ : state) {
     state.counters["tarvo_cold_start_ms"] = MedianOf([&] {
-      const Ended ended = RunToEnd({Bin + "/tarvo"}, env);
+      const Usage ended = RunToEnd({Bin + "/tarvo"}, env);
       if (ended.code != 42)
         state.SkipWithError(("exit code " + std::to_string(ended.code)).c_str());
       return 1000 * ended.seconds;
@@ -197,6 +184,48 @@ void BM_IdleShellWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IdleShellWindow)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The processor time a program uses while the pointer moves over its window,
+// 100 moves a second for a few seconds, in percent of one core.
+double PercentWhileMoving(const std::vector<std::string>& argv, const Environment& env) {
+  const pid_t pid = SpawnQuietly(argv, env);
+  std::this_thread::sleep_for(2s);
+  // Round the middle of the window, which stands in the middle of the screen,
+  // over the empty desktop.
+  const std::vector<std::string> mover = {Bin + "/move_pointer", "100", "4", "800", "650", "120"};
+  const double before = CpuSeconds(pid);
+  const auto start = std::chrono::steady_clock::now();
+  RunToEnd(mover, env);
+  const double span =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double used = CpuSeconds(pid) - before;
+  SignalProcess(pid, SIGKILL);
+  WaitProcess(pid);
+  return 100.0 * used / span;
+}
+
+// The shell's idle desktop against the bare SDL program waiting in
+// SDL_WaitEvent, the pointer moving over either; runs interleaved.
+void BM_PointerMovingOverWindow(benchmark::State& state) {
+  Window& window = TheWindow(state);
+  if (window.display.empty()) return;
+  if (!fs::exists(Bin + "/move_pointer")) {
+    state.SkipWithError("move_pointer was not built (no Xlib development files)");
+    return;
+  }
+  const Environment env = window.Env("1");
+  for (auto _ : state) {
+    std::vector<double> shell, bare;
+    for (int i = 0; i < Runs; ++i) {
+      shell.push_back(PercentWhileMoving(window.Shell(), env));
+      bare.push_back(PercentWhileMoving({Bin + "/bare_sdl", "wait"}, env));
+    }
+    state.counters["shell_cpu_percent"] = Median(shell);
+    state.counters["baseline_bare_wait_cpu_percent"] = Median(bare);
+    state.counters["ratio"] = Median(shell) / Median(bare);
+  }
+}
+BENCHMARK(BM_PointerMovingOverWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
 // A Wayland compositor of this process's own: weston, drawing into a window
 // of its own X server; socket stays empty when weston is not installed or did
@@ -254,7 +283,7 @@ void BM_WaylandRestartAndMemory(benchmark::State& state) {
   const Environment probed = WithProbe(env);
   for (auto _ : state) {
     state.counters["shell_first_picture_ms"] = MedianOf([&] {
-      const Ended ended = RunToEnd(window.Shell(), probed);
+      const Usage ended = RunToEnd(window.Shell(), probed);
       if (ended.code != 42)
         state.SkipWithError(("exit code " + std::to_string(ended.code)).c_str());
       return 1000 * ended.seconds;
@@ -264,7 +293,7 @@ void BM_WaylandRestartAndMemory(benchmark::State& state) {
     state.counters["shell_peak_mb"] =
         MedianOf([&] { return RunFor(window.Shell(), env, 2s).peakMb; });
     state.counters["baseline_bare_renderer_peak_mb"] =
-        MedianOf([&] { return RunToEnd({Bin + "/bare_sdl"}, env).peakMb; });
+        MedianOf([&] { return RunMeasured({Bin + "/bare_sdl"}, env).peakMb; });
   }
 }
 BENCHMARK(BM_WaylandRestartAndMemory)->Iterations(1)->Unit(benchmark::kSecond);

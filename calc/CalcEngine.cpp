@@ -35,7 +35,7 @@ bool Fail(CalcState& state, Evaluation why) {
   state.EntryText.clear();
   state.Accumulator = 0;
   state.PendingOp = 0;
-  state.HaveLeft = 0;
+  state.HaveLeft = false;
   state.InputState = CalcInput::None;
   return Show(state, why == Evaluation::DivisionByZero ? DivisionByZeroText : OverflowText);
 }
@@ -45,7 +45,7 @@ bool Fail(CalcState& state, Evaluation why) {
 void StartTyping(CalcState& state) {
   if (state.InputState == CalcInput::Equal) {
     state.EntryText.clear();
-    state.HaveLeft = 0;
+    state.HaveLeft = false;
   }
   state.InputState = CalcInput::Number;
 }
@@ -162,7 +162,7 @@ bool CalcKey(CalcState& state, const std::string& key) {
     state.EntryText.clear();
     state.Accumulator = 0;
     state.PendingOp = 0;
-    state.HaveLeft = 0;
+    state.HaveLeft = false;
     state.InputState = CalcInput::None;
     return Show(state, "");
   }
@@ -174,7 +174,7 @@ bool CalcKey(CalcState& state, const std::string& key) {
     state.EntryText += ".";
     return Show(state, GroupDigits(state.EntryText));
   }
-  const bool evaluates = state.HaveLeft == 1 && state.InputState == CalcInput::Number;
+  const bool evaluates = state.HaveLeft && state.InputState == CalcInput::Number;
   if (key == "=" || key == Keys::Enter) {
     bool changed = false;
     if (evaluates) {
@@ -184,7 +184,7 @@ bool CalcKey(CalcState& state, const std::string& key) {
     if (state.PendingOp != 0) {
       changed = Show(state, GroupDigits(ResultText(state.Accumulator)));
       state.EntryText.clear();
-      state.HaveLeft = 1;
+      state.HaveLeft = true;
       state.PendingOp = 0;
       state.InputState = CalcInput::Equal;
     }
@@ -197,13 +197,13 @@ bool CalcKey(CalcState& state, const std::string& key) {
       changed = true;
     }
     state.PendingOp = key[0];
-    if (state.HaveLeft == 0) {
+    if (!state.HaveLeft) {
       const std::optional<CalcFixed> left = FixedFromText(state.EntryText);
       if (!left) return Fail(state, Evaluation::Overflow);
       state.Accumulator = *left;
     }
     if (state.InputState == CalcInput::Number) state.EntryText.clear();
-    state.HaveLeft = 1;
+    state.HaveLeft = true;
     state.InputState = CalcInput::Op;
     return changed;
   }

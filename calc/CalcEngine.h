@@ -46,7 +46,7 @@ constexpr size_t MaxEntryLength = 22;
 struct CalcState {
   CalcFixed Accumulator = 0;  // left operand, then running result
   char PendingOp = 0;         // '+', '-', '*' or '/' waiting for its right operand; 0 none
-  int16_t HaveLeft = 0;       // 1 when Accumulator holds a left operand
+  bool HaveLeft = false;      // Accumulator holds a left operand
   std::string EntryText;      // the number being typed
   CalcInput InputState = CalcInput::None;
   std::string Display;  // the text the display shows

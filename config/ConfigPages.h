@@ -84,16 +84,20 @@ struct AssociationLayout {
 RectRecord AssociationRowRect(int row);
 AssociationLayout LayoutAssociations();
 
-// The eight options in their table order: descriptions, targets, link menu,
-// link removal, animations, exit confirmation, grey-out, today's habits.
-constexpr int OptionCount = 8;
+// The options in their table order: descriptions, targets, link menu, link
+// removal, animations, exit confirmation, grey-out, today's habits, and with
+// today's habits the desktop's file manager.
+constexpr int OptionCount = 9;
 struct OtherSettingsLayout {
+  int options = OptionCount - 1;  // the options shown: all but the last, or all with today's habits
   WindowRecord window;
   RectRecord desktopFrame, variousFrame;
   CheckBoxRecord boxes[OptionCount];
   LabelRecord labels[OptionCount];  // right of their boxes
   ButtonRecord save, cancel;
 };
+// The page as the classic options have it; the option of today's habits
+// makes it one row taller below, the others staying in place.
 OtherSettingsLayout LayoutOtherSettings();
 
 // A page that can change how the desktop looks returns true when it did, so
@@ -105,7 +109,7 @@ bool ThemeSelector();
 // Edits one file association at a time in DATA\CONFIG\FILETYPE.CFG and
 // switches AssignFileTypes.
 void FileAssociationEditor();
-// The eight behaviour settings as check boxes; Save writes all eight. A
+// The behaviour settings as check boxes; Save writes those shown. A
 // toggle of the captions or of the targets beside them counts as a change of
 // the look, saved or not.
 bool OtherSettings();

@@ -155,14 +155,14 @@ void FileAssociationEditor() {
         break;
       case AssociationStep::EditType: {
         const std::string before = model.Boxes().type;
-        EditTextBox(l.typeBox, model.TypeToEdit());
+        EditTextBox(l.typeBox, model.TypeToEdit(), controls.HotKeys());
         const bool programChanged = model.TypeEdited(before);
         DrawTextBox(l.typeBox, model.Boxes().type);
         if (programChanged) DrawTextBox(l.programBox, model.Boxes().program);
         break;
       }
       case AssociationStep::EditProgram:
-        EditTextBox(l.programBox, model.ProgramToEdit());
+        EditTextBox(l.programBox, model.ProgramToEdit(), controls.HotKeys());
         DrawTextBox(l.programBox, model.Boxes().program);
         break;
       case AssociationStep::Browse:

@@ -1,4 +1,5 @@
-// The other settings page: eight yes/no settings as check boxes in two groups.
+// The other settings page: yes/no settings as check boxes in two groups, the
+// classic eight and, with today's habits, a ninth below them.
 // "Show link targets" only matters while link descriptions are shown, so it is
 // greyed out and inert (its value kept) while they are off.
 #include <optional>
@@ -42,7 +43,10 @@ const Option Options[OptionCount] = {
     {&Setting::ConfirmExit, 25, false, 12, 38, 4},
     {&GreyOutAsWritten, 1, false, 12, 60, 5},
     {&Setting::TodaysHabits, 33, false, 12, 82, 7},
+    {&Setting::DesktopFileManager, 6, false, 12, 104, 8},
 };
+// The height the last option adds, when it is shown.
+constexpr int HabitsRow = 22;
 constexpr int Descriptions = 0, Targets = 1;
 
 // What the page's controls do: an option's box turns it over (its value is
@@ -54,8 +58,8 @@ PageAction OptionAction(int option) {
 
 // The boxes, each with its label, in their asking order, then Cancel and Save.
 ControlList<PageAction> PageControls(OtherSettingsLayout& l) {
-  std::vector<int> asking(OptionCount);
-  for (int i = 0; i < OptionCount; ++i) asking[static_cast<size_t>(Options[i].asked)] = i;
+  std::vector<int> asking(static_cast<size_t>(l.options));
+  for (int i = 0; i < l.options; ++i) asking[static_cast<size_t>(Options[i].asked)] = i;
   ControlList<PageAction> controls;
   for (const int i : asking) {
     controls.Add(CheckBoxControl(l.boxes[i], OptionAction(i)).Labelled(l.labels[i]));
@@ -105,12 +109,15 @@ void DrawPage(OtherSettingsLayout& l, const ControlSet& controls) {
 
 OtherSettingsLayout LayoutOtherSettings() {
   OtherSettingsLayout l;
-  SetRect(l.window, 125, 81, 390, 318);
+  if (SettingOn(Setting::TodaysHabits)) l.options = OptionCount;
+  const int extra = HabitsRow * (l.options - (OptionCount - 1));
+  SetRect(l.window, 125, 81, 390, 318 + extra);
   l.window.caption.Set("Other settings");
   const int wx = l.window.x, wy = l.window.y, ww = l.window.width, wh = l.window.height;
   SetRect(l.desktopFrame, wx + 12, wy + 34, ww - 24, 118);
-  SetRect(l.variousFrame, wx + 12, l.desktopFrame.y + l.desktopFrame.height + 12, ww - 24, 107);
-  for (int i = 0; i < OptionCount; ++i) {
+  SetRect(l.variousFrame, wx + 12, l.desktopFrame.y + l.desktopFrame.height + 12, ww - 24,
+          107 + extra);
+  for (int i = 0; i < l.options; ++i) {
     const RectRecord& frame = Options[i].firstGroup ? l.desktopFrame : l.variousFrame;
     CheckBoxRecord& box = l.boxes[i];
     SetRect(box, frame.x + Options[i].dx, frame.y + Options[i].dy, 14, 14);
@@ -124,7 +131,7 @@ OtherSettingsLayout LayoutOtherSettings() {
 
 bool OtherSettings() {
   OtherSettingsLayout l = LayoutOtherSettings();
-  for (int i = 0; i < OptionCount; ++i) {
+  for (int i = 0; i < l.options; ++i) {
     l.boxes[i].checked = TextOn(ReadSetting(*Options[i].setting), OnRule::RoundsToOne);
   }
   ControlList<PageAction> controls = PageControls(l);
@@ -134,7 +141,7 @@ bool OtherSettings() {
     if (!event.action) return std::nullopt;
     if (*event.action == PageAction::Cancel) return 0;
     if (*event.action == PageAction::Save) {
-      for (int i = 0; i < OptionCount; ++i) {
+      for (int i = 0; i < l.options; ++i) {
         WriteSetting(*Options[i].setting, l.boxes[i].checked ? "1" : "0");
       }
       return 0;

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "AppList.h"
 #include "Canvas.h"
 #include "CodePage.h"
 #include "DesktopRules.h"
@@ -23,7 +24,9 @@
 #include "Modal.h"
 #include "Paths.h"
 #include "Screens.h"
+#include "SettingsTable.h"
 #include "Text.h"
+#include "TextField.h"
 #include "Theme.h"
 
 namespace {
@@ -46,15 +49,24 @@ uint32_t Fingerprint(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-ImportLayout LayoutImport() {
+ImportLayout LayoutImport(bool withSearch) {
   ImportLayout l;
   SetRect(l.window, 140, 40, 360, 400);
   l.window.caption.Set(Heading);
   SetRect(l.list, ListX, ListY, ListWidth, ImportRows * RowHeight + 4);
   SetButton(l.scrollUp, 470, ListY, 22, 22, "^");
   SetButton(l.scrollDown, 470, ListY + ImportRows * RowHeight + 4 - 22, 22, 22, "v");
-  SetButton(l.add, 229, 404, 84, 22, "&Add links");
-  SetButton(l.cancel, 326, 404, 84, 22, "&Cancel");
+  if (!withSearch) {
+    SetButton(l.add, 229, 404, 84, 22, "&Add links");
+    SetButton(l.cancel, 326, 404, 84, 22, "&Cancel");
+    return l;
+  }
+  // The search field left of the buttons, which move to the right edge of
+  // the scroll bar.
+  SetLabel(l.searchLabel, ListX, 408, "&Search:");
+  SetRect(l.search, ListX + 56, 405, 100, 0);
+  SetButton(l.add, 318, 404, 84, 22, "&Add links");
+  SetButton(l.cancel, 408, 404, 84, 22, "&Cancel");
   return l;
 }
 
@@ -167,27 +179,33 @@ std::string StoreApplicationIcon(const std::string& iconName) {
 
 namespace {
 
-// The screen's state: the list with its cursor and scroll position, the picks
-// and the converted icons of the rows shown so far.
+// The names the list shows, in the shell's code page.
+std::vector<std::string> NamesOf(const std::vector<Application>& apps) {
+  std::vector<std::string> names;
+  names.reserve(apps.size());
+  for (const Application& app : apps) names.push_back(ShellText(app.entry.name));
+  return names;
+}
+
+// The screen's state: the list's model, its drawing, the search field and the
+// converted icons of the rows shown so far.
 struct ImportScreen {
-  ImportLayout layout = LayoutImport();
+  const bool habits;
+  ImportLayout layout;
   const std::vector<Application>& apps;
-  std::vector<bool> picked;
-  ListCursor cursor;
+  AppList model;
   ListBox list;
+  TextField search;
   std::map<std::string, std::optional<IconPixels>> icons;
 
-  explicit ImportScreen(const std::vector<Application>& entries)
-      : apps(entries),
-        picked(entries.size(), false),
-        list(cursor, layout.list, ImportRowRect(0), RowHeight,
-             [this](const RectRecord& row, size_t index, int ink) { PaintRow(row, index, ink); }) {
-    cursor.scroll.rows = ImportRows;
-    cursor.rules.page = ImportRows;
-    cursor.rules.wheelRows = 1;
-    cursor.rules.wheelDragsSelection = true;
-    cursor.Reset(static_cast<int64_t>(apps.size()), 0);
-  }
+  ImportScreen(const std::vector<Application>& entries, bool withHabits)
+      : habits(withHabits),
+        layout(LayoutImport(withHabits)),
+        apps(entries),
+        model(NamesOf(entries), ImportRows, withHabits),
+        list(model.Cursor(), layout.list, ImportRowRect(0), RowHeight,
+             [this](const RectRecord& row, size_t index, int ink) { PaintRow(row, index, ink); }),
+        search(layout.search, "") {}
 
   const std::optional<IconPixels>& Icon(const std::string& name) {
     auto found = icons.find(name);
@@ -196,10 +214,10 @@ struct ImportScreen {
   }
 
   void PaintRow(const RectRecord& rect, size_t index, int ink) {
-    const Application& app = apps[index];
+    const Application& app = apps[model.AppAt(index)];
     CheckBoxRecord box;
     SetRect(box, rect.x + 6, rect.y + 11, 14, 14);
-    box.checked = picked[index];
+    box.checked = model.Picked(index);
     DrawCheckBox(box);
     if (const std::optional<IconPixels>& pixels = Icon(app.entry.icon)) {
       HiddenPointer hidden;
@@ -219,37 +237,55 @@ struct ImportScreen {
 
   // Picks or drops the cursor's application.
   void Toggle() {
-    const int64_t index = cursor.scroll.selected;
-    picked[static_cast<size_t>(index)] = !picked[static_cast<size_t>(index)];
-    list.DrawRow(static_cast<int>(index - cursor.scroll.top));
+    model.Toggle();
+    if (model.Cursor().scroll.selected >= 0) {
+      list.DrawRow(static_cast<int>(model.Cursor().scroll.selected - model.Cursor().scroll.top));
+    }
+  }
+
+  // The search field's text changed: the rows it lets through.
+  void Searched() {
+    model.SetSearch(search.Text());
+    list.DrawRows();
   }
 
   std::vector<Application> Chosen() const {
     std::vector<Application> chosen;
-    for (size_t i = 0; i < apps.size(); ++i) {
-      if (picked[i]) chosen.push_back(apps[i]);
-    }
-    if (chosen.empty()) chosen.push_back(apps[static_cast<size_t>(cursor.scroll.selected)]);
+    for (const size_t app : model.Chosen()) chosen.push_back(apps[app]);
     return chosen;
   }
 };
 
 // Add links (Enter), Cancel (Escape), the arrow buttons (a page up or down),
-// the list (a click picks or drops a row).
-enum class ImportAction { Add, Cancel, PageUp, PageDown, List };
+// the list (a click picks or drops a row), the search field.
+enum class ImportAction { Add, Cancel, PageUp, PageDown, List, Search };
+
+ControlList<ImportAction> ImportControls(ImportScreen& screen) {
+  ImportLayout& l = screen.layout;
+  using A = ImportAction;
+  if (!screen.habits) {
+    return {ButtonControl(l.add, A::Add).Default(), ButtonControl(l.cancel, A::Cancel).Cancel(),
+            ButtonControl(l.scrollUp, A::PageUp), ButtonControl(l.scrollDown, A::PageDown),
+            ListBoxControl(screen.list, A::List)};
+  }
+  // Tab steps from the list (in focus first, typing ahead) to the search field
+  // and the buttons.
+  return {ListBoxControl(screen.list, A::List).InFocusOrder(),
+          FieldControl(l.search, screen.search, A::Search).Labelled(l.searchLabel).InFocusOrder(),
+          ButtonControl(l.add, A::Add).Default().InFocusOrder(),
+          ButtonControl(l.cancel, A::Cancel).Cancel().InFocusOrder(),
+          ButtonControl(l.scrollUp, A::PageUp),
+          ButtonControl(l.scrollDown, A::PageDown)};
+}
 
 }  // namespace
 
 std::vector<Application> PickApplications(const std::vector<Application>& apps) {
   if (apps.empty()) return {};
   SaveScreen("APPS");
-  ImportScreen screen(apps);
+  ImportScreen screen(apps, SettingOn(Setting::TodaysHabits));
   ImportLayout& l = screen.layout;
-  ControlList<ImportAction> controls = {ButtonControl(l.add, ImportAction::Add).Default(),
-                                        ButtonControl(l.cancel, ImportAction::Cancel).Cancel(),
-                                        ButtonControl(l.scrollUp, ImportAction::PageUp),
-                                        ButtonControl(l.scrollDown, ImportAction::PageDown),
-                                        ListBoxControl(screen.list, ImportAction::List)};
+  ControlList<ImportAction> controls = ImportControls(screen);
   DrawWindow(l.window);
   DrawText("Pick the applications to add as links:", ListX, 72, ThemeColors.ClrWindowText,
            Font::Normal);
@@ -261,17 +297,26 @@ std::vector<Application> PickApplications(const std::vector<Application>& apps) 
         if (!event.action) return std::nullopt;
         switch (*event.action) {
           case ImportAction::Add:
-            return screen.Chosen();
+            // A search that shows nothing, with nothing picked, adds nothing.
+            if (Choice picked = screen.Chosen(); !picked.empty()) return picked;
+            break;
           case ImportAction::Cancel:
             return Choice();
           case ImportAction::PageUp:
           case ImportAction::PageDown:
-            screen.cursor.Key(*event.action == ImportAction::PageUp ? Keys::PageUp : Keys::PageDown,
-                              TimeOfDay());
+            screen.model.Cursor().Key(
+                *event.action == ImportAction::PageUp ? Keys::PageUp : Keys::PageDown, TimeOfDay());
             screen.list.Refresh();
             break;
           case ImportAction::List:
             if (event.trigger == Trigger::RowClicked) screen.Toggle();
+            // Enter while the list has the focus adds, as Enter does elsewhere.
+            if (event.trigger == Trigger::RowOpened) {
+              if (Choice picked = screen.Chosen(); !picked.empty()) return picked;
+            }
+            break;
+          case ImportAction::Search:
+            if (event.trigger == Trigger::Edited) screen.Searched();
             break;
         }
         return std::nullopt;

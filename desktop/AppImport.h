@@ -12,6 +12,10 @@
 // picks or drops the cursor's application (a click on a row does both), the
 // wheel and the arrow buttons scroll; Enter or "a" adds the picked
 // applications (the cursor's one when none is picked); Escape or "c" cancels.
+// With today's habits letters typed while the list has the focus jump to the
+// first name starting with them (the hot keys are then Ctrl or Alt with the
+// letter), and a search field ("Search:", Tab or Alt+S) shows only the names
+// that hold what is typed into it; Escape there empties it first.
 #pragma once
 
 #include <cstddef>
@@ -31,8 +35,11 @@ struct ImportLayout {
   TextBoxRecord list;   // the sunken area of the rows
   ButtonRecord scrollUp, scrollDown;
   ButtonRecord add, cancel;  // "Add links" and "Cancel"
+  LabelRecord searchLabel;   // "Search:", with today's habits
+  TextBoxRecord search;
 };
-ImportLayout LayoutImport();
+// The screen, with the search field of today's habits or without.
+ImportLayout LayoutImport(bool withSearch = false);
 // Row 0..ImportRows-1 of the list: the rectangle it fills.
 RectRecord ImportRowRect(int row);
 

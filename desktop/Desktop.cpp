@@ -57,8 +57,8 @@ std::optional<ArrowWay> ArrowWayOf(const std::string& key) {
 void DrawSelectionFrame(ImageRecord& icon) {
   MouseHide();
   ButtonRecord frame;
-  frame.x = static_cast<int16_t>(icon.x - 3);
-  frame.y = static_cast<int16_t>(icon.y - 3);
+  frame.x = icon.x - 3;
+  frame.y = icon.y - 3;
   frame.width = 38;
   frame.height = 38;
   frame.caption.Set("");
@@ -192,8 +192,7 @@ struct PageRun {
     HideMenuBar();
     if ((mouse.right && !mouse.left) || SettingOn(Setting::LinkMenuOnLeftClick)) {
       ClearSelection();
-      if (LinkMenu(page, static_cast<size_t>(hit), static_cast<int16_t>(mx),
-                   static_cast<int16_t>(my)) == LinkMenuOutcome::OpenGroup) {
+      if (LinkMenu(page, static_cast<size_t>(hit), mx, my) == LinkMenuOutcome::OpenGroup) {
         OpenGroup(static_cast<size_t>(hit));
       }
     } else {
@@ -307,8 +306,7 @@ struct PageRun {
     if (openMenu && index < page.links.size()) {
       const LinkRecord& link = page.links[index];
       HideMenuBar();
-      if (LinkMenu(page, index, static_cast<int16_t>(link.X + 15),
-                   static_cast<int16_t>(link.Y + 15)) == LinkMenuOutcome::OpenGroup) {
+      if (LinkMenu(page, index, link.X + 15, link.Y + 15) == LinkMenuOutcome::OpenGroup) {
         OpenGroup(index);
       }
       ShowBar(bar);
@@ -410,11 +408,14 @@ void RunDesktop() {
   run.Open();
   // What the outer loop found of the last DOS program's settings.
   ShowDosReport();
-  // An accessory that started a program comes back where it was left.
+  // An accessory that started a program comes back where it was left, and
+  // gives the page back with its bar as one started from the page does.
   if (const std::optional<std::string> resumed = TakeResumedAccessory()) {
+    HideMenuBar();
     SaveScreen("DESKTOP");
     PageBackdrop backdrop(desktop);
     RunAccessory(*resumed, "", &backdrop);
+    ShowBar(run.bar);
   }
   for (;;) run.Run();
 }

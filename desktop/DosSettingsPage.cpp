@@ -50,7 +50,7 @@ constexpr DosAction RemoveActions[] = {DosAction::Remove0, DosAction::Remove1};
 
 void Box(TextBoxRecord& box, int x, int y, int width, int maxLength = 0) {
   SetRect(box, X + x, Y + y, width, 19);
-  box.maxLength = static_cast<int16_t>(maxLength);
+  box.maxLength = maxLength;
 }
 
 // The text as much of its start as fits width pixels, "..." after a cut.
@@ -181,10 +181,10 @@ struct DosPage {
     using A = DosAction;
     switch (action) {
       case A::Speed:
-        EditTextBox(l.speedBox, model.speed);
+        EditTextBox(l.speedBox, model.speed, controls.HotKeys());
         break;
       case A::Memory:
-        EditTextBox(l.memoryBox, model.memory);
+        EditTextBox(l.memoryBox, model.memory, controls.HotKeys());
         break;
       case A::MachineBack:
       case A::MachineOn:
@@ -209,7 +209,8 @@ struct DosPage {
       case A::Letter0:
       case A::Letter1: {
         const size_t slot = action == A::Letter0 ? 0 : 1;
-        if (model.Image(slot)) EditTextBox(l.images[slot].letterBox, model.letters[slot]);
+        if (model.Image(slot))
+          EditTextBox(l.images[slot].letterBox, model.letters[slot], controls.HotKeys());
         break;
       }
       case A::Browse0:

@@ -101,7 +101,7 @@ bool CustomizeGroup(LinkPage& page, size_t index) {
         ShowIcon(d, images[static_cast<size_t>(current)]);
         break;
       case Action::Name:
-        EditTextBox(d.nameBox, name);
+        EditTextBox(d.nameBox, name, controls.HotKeys());
         break;
     }
     return std::nullopt;

@@ -205,7 +205,7 @@ bool EditLink(LinkPage& page, size_t index, LinkEditorMode mode) {
         DrawCheckBox(d.ownWindow);
         break;
       case LinkStep::Edit: {
-        EditTextBox(BoxOf(d, field), model.TextToEdit(field));
+        EditTextBox(BoxOf(d, field), model.TextToEdit(field), controls.HotKeys());
         const std::string edited = model.Text(field);
         model.Edited(field);
         if (model.Text(field) != edited) DrawTextBox(BoxOf(d, field), model.Text(field));

@@ -68,13 +68,13 @@ void DrawPanel(const MenuPlace& place) {
   MouseHide();
   FillBox(place.left + 2, place.top + 2, place.left + place.shape.width - 2,
           place.top + place.shape.height - 2, ThemeColors.ClrWindow);
-  for (int16_t k = 0; k < place.shape.items; ++k) {
+  for (int k = 0; k < place.shape.items; ++k) {
     DrawItem(place, MenuItems[k], ThemeColors.ClrWindowText);
   }
   MouseShow();
 }
 
-void DrawHighlight(const MenuPlace& place, const ImageBuffer& menu, int16_t highlight) {
+void DrawHighlight(const MenuPlace& place, const ImageBuffer& menu, int highlight) {
   PasteHidden(place, menu);
   if (highlight == 0) return;
   const MenuItem& item = MenuItems[highlight - 1];
@@ -135,10 +135,10 @@ void RemoveLink(LinkPage& page, size_t index, const MenuPlace& place, const Imag
 
 }  // namespace
 
-LinkMenuOutcome LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y) {
+LinkMenuOutcome LinkMenu(LinkPage& page, size_t index, int x, int y) {
   const bool groups = SettingOn(Setting::TodaysHabits);
   const MenuPlace place = PlaceMenu(x, y, groups ? GroupsMenu : ClassicMenu);
-  const int16_t width = place.shape.width, height = place.shape.height;
+  const int width = place.shape.width, height = place.shape.height;
   const RectRecord area{place.left, place.top, width, height};
 
   MouseHide();
@@ -152,7 +152,7 @@ LinkMenuOutcome LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y) {
   const ImageBuffer menu =
       CaptureRect(place.left, place.top, place.left + width, place.top + height);
   MouseShow();
-  int16_t highlight = 0;
+  int highlight = 0;
 
   // A change of the highlight repaints the menu and then, as on opening, waits
   // for the buttons to be released, so that a press held while the pointer
@@ -170,8 +170,7 @@ LinkMenuOutcome LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y) {
       return LinkMenuOutcome::Done;
     }
     const MouseState mouse = ReadMouse();
-    const int16_t hovered =
-        MenuItemAt(place, static_cast<int16_t>(mouse.x), static_cast<int16_t>(mouse.y));
+    const int hovered = MenuItemAt(place, mouse.x, mouse.y);
     if (hovered != 0 && hovered != highlight) {
       highlight = hovered;
       redraw = true;
@@ -237,7 +236,7 @@ void MoveLink(LinkPage& page, size_t index) {
   WaitNoButton();
   LinkRecord& link = page.links[index];
   IconDrag drag(link.X, link.Y);
-  int16_t lastX = 0, lastY = 0;
+  int lastX = 0, lastY = 0;
 
   for (;;) {
     const std::string key = LowerKey(PollKey());
@@ -245,20 +244,20 @@ void MoveLink(LinkPage& page, size_t index) {
     if (key == Keys::Enter) break;
     if (key == Keys::Left || key == Keys::Right) {
       const MouseState at = ReadMouse();
-      const int nx = key == Keys::Left ? std::max<int>(at.x - ArrowStep, DragMinX)
-                                       : std::min<int>(at.x + ArrowStep, DragMaxX);
+      const int nx = key == Keys::Left ? std::max(at.x - ArrowStep, DragMinX)
+                                       : std::min(at.x + ArrowStep, DragMaxX);
       MovePointer(nx, at.y);
     } else if (key == Keys::Up || key == Keys::Down) {
       const MouseState at = ReadMouse();
-      const int ny = key == Keys::Up ? std::max<int>(at.y - ArrowStep, DragMinY)
-                                     : std::min<int>(at.y + ArrowStep, DragMaxY);
+      const int ny = key == Keys::Up ? std::max(at.y - ArrowStep, DragMinY)
+                                     : std::min(at.y + ArrowStep, DragMaxY);
       MovePointer(at.x, ny);
     }
     Pause(0.01f);
     WaitRetrace();
 
     const MouseState mouse = ReadMouse();
-    const int16_t mx = static_cast<int16_t>(mouse.x), my = static_cast<int16_t>(mouse.y);
+    const int mx = mouse.x, my = mouse.y;
     if (mx != lastX || my != lastY) {
       lastX = mx;
       lastY = my;

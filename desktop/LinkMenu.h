@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 #include "LinkPage.h"
 
@@ -16,7 +15,7 @@ enum class LinkMenuOutcome {
 // done. Customize and Remove of a group link change the group's name and
 // icon, and remove the group asking first (GroupPage.h). With today's habits
 // the menu has a fifth item, "Move to group..." (GroupPicker.h).
-LinkMenuOutcome LinkMenu(LinkPage& page, size_t index, int16_t x, int16_t y);
+LinkMenuOutcome LinkMenu(LinkPage& page, size_t index, int x, int y);
 // Drags link index of page with the mouse or the arrow keys until a click or
 // Enter drops it (page saved) or Escape leaves it where it was.
 void MoveLink(LinkPage& page, size_t index);

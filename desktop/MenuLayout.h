@@ -2,27 +2,26 @@
 // drawing so that they can be checked on their own.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 // The menu is the rectangle (left, top)-(left + 94, top + 69).
-constexpr int16_t MenuWidth = 94;
-constexpr int16_t MenuHeight = 69;
+constexpr int MenuWidth = 94;
+constexpr int MenuHeight = 69;
 
 // The menu's size and how many of the items it has: the four of the classic
 // menu, or with today's habits a fifth, "Move to group...", in a menu wide
 // enough for it.
 struct MenuShape {
-  int16_t width = MenuWidth;
-  int16_t height = MenuHeight;
-  int16_t items = 4;
+  int width = MenuWidth;
+  int height = MenuHeight;
+  int items = 4;
 };
 inline constexpr MenuShape ClassicMenu{};
 inline constexpr MenuShape GroupsMenu{108, 85, 5};
 
 struct MenuPlace {
-  int16_t left = 0;
-  int16_t top = 0;
+  int left = 0;
+  int top = 0;
   bool opensLeft = false;  // the point is the menu's right edge
   bool opensUp = false;    // the point is the menu's bottom edge
   MenuShape shape;
@@ -32,11 +31,11 @@ struct MenuPlace {
 struct MenuItem {
   const char* text;
   char key;
-  int16_t textY;    // text row, from the menu's top
-  int16_t lineY;    // row of the hot-key line
-  int16_t bandTop;  // highlight band and hover rows
-  int16_t bandBottom;
-  int16_t lineX1 = 5, lineX2 = 12;  // columns of the hot-key line, from the menu's left
+  int textY;    // text row, from the menu's top
+  int lineY;    // row of the hot-key line
+  int bandTop;  // highlight band and hover rows
+  int bandBottom;
+  int lineX1 = 5, lineX2 = 12;  // columns of the hot-key line, from the menu's left
 };
 
 inline constexpr MenuItem MenuItems[5] = {{"Open/run", 'o', 6, 17, 3, 18},
@@ -47,28 +46,28 @@ inline constexpr MenuItem MenuItems[5] = {{"Open/run", 'o', 6, 17, 3, 18},
 
 // Columns of every item's band and hover area, from the menu's left: from
 // BandLeft to the menu's width less BandLeft (92 in the classic menu).
-inline constexpr int16_t BandLeft = 2;
-inline int16_t BandRightOf(const MenuShape& shape) {
-  return static_cast<int16_t>(shape.width - BandLeft);
+inline constexpr int BandLeft = 2;
+inline int BandRightOf(const MenuShape& shape) {
+  return shape.width - BandLeft;
 }
 
 // Where the menu of shape opened at (x, y) lies: to the right of and below
 // the point while it fits on the 640x480 screen, else to the left of it or
 // above it.
-MenuPlace PlaceMenu(int16_t x, int16_t y, const MenuShape& shape = ClassicMenu);
+MenuPlace PlaceMenu(int x, int y, const MenuShape& shape = ClassicMenu);
 
 // The item (1 "Open/run" to the menu's last) whose highlight band holds the
 // point, or 0 for none.
-int16_t MenuItemAt(const MenuPlace& place, int16_t mx, int16_t my);
+int MenuItemAt(const MenuPlace& place, int mx, int my);
 
 // The middle of item's (1..) highlight band, where a click chooses it.
 struct MenuPoint {
-  int16_t x, y;
+  int x, y;
 };
-MenuPoint MenuItemPoint(const MenuPlace& place, int16_t item);
+MenuPoint MenuItemPoint(const MenuPlace& place, int item);
 
 struct OutlineBox {
-  int16_t x1, y1, x2, y2;
+  int x1, y1, x2, y2;
 };
 // The outlines of the opening animation in drawing order: a point at the
 // corner nearest the opening point, every side that has not reached the
@@ -78,12 +77,12 @@ std::vector<OutlineBox> GrowingOutline(const MenuPlace& place);
 
 // The limits of the icon centre while a link is moved, so that the 32x32 icon
 // stays on the screen and below the menu bar (top-left 0..608 x 30..448).
-constexpr int16_t DragMinX = 16;
-constexpr int16_t DragMaxX = 624;
-constexpr int16_t DragMinY = 46;
-constexpr int16_t DragMaxY = 464;
+constexpr int DragMinX = 16;
+constexpr int DragMaxX = 624;
+constexpr int DragMinY = 46;
+constexpr int DragMaxY = 464;
 // How far one arrow key moves the pointer.
-constexpr int16_t ArrowStep = 15;
+constexpr int ArrowStep = 15;
 
-int16_t ClampDragX(int x);
-int16_t ClampDragY(int y);
+int ClampDragX(int x);
+int ClampDragY(int y);

@@ -24,7 +24,7 @@
 namespace {
 
 struct NoticeLine {
-  int16_t y;
+  int y;
   const char* text;
 };
 

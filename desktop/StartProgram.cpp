@@ -154,6 +154,17 @@ std::optional<std::string> DosCommandTail(const std::string& typed, std::string&
   return tail;
 }
 
+// argv started on its own in dir, beside the desktop.
+StartResult RunDetached(const std::vector<std::string>& argv, const std::string& dir,
+                        std::ostream& report) {
+  std::string error;
+  if (!StartDetached(argv, dir, error))
+    return Failed(report, "Cannot start " + argv[0] + ": " + error);
+  StartResult result;
+  result.detached = true;
+  return result;
+}
+
 // A document or a folder, through the desktop's opener.
 StartResult OpenDocument(const std::string& name, const std::string& host, const std::string& dir,
                          std::ostream& report) {
@@ -165,6 +176,9 @@ StartResult OpenDocument(const std::string& name, const std::string& host, const
                       "or install\nxdg-utils (on Debian: sudo apt-get install xdg-utils) to open "
                       "it with the\nprogram your Linux desktop uses.");
   }
+  // A graphical program that the opener starts comes up beside the desktop;
+  // the opener may wait for it, and the desktop must not.
+  if (OpensInItsOwnWindow(host)) return RunDetached({*opener, host}, dir, report);
   StartResult result;
   result.code = Spawn({*opener, host}, dir);
   if (result.code != 0) {
@@ -234,17 +248,6 @@ StartResult RunDesktopEntry(const std::string& program, const std::string& name,
 // starts without a shell; a bare name through /bin/sh, given the words the
 // shell reads back exactly ("--" keeps a name that starts with "-" from being
 // read as an option of the shell).
-// argv started on its own in dir, beside the desktop.
-StartResult RunDetached(const std::vector<std::string>& argv, const std::string& dir,
-                        std::ostream& report) {
-  std::string error;
-  if (!StartDetached(argv, dir, error))
-    return Failed(report, "Cannot start " + argv[0] + ": " + error);
-  StartResult result;
-  result.detached = true;
-  return result;
-}
-
 StartResult RunHostProgram(const std::vector<std::string>& words, const StartPlace& place,
                            std::ostream& report) {
   const std::string& dir = place.dir;

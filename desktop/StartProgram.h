@@ -10,7 +10,10 @@
 // - a DOS program runs in the DOS emulator, its arguments made a DOS command
 //   line (an argument holding a sign of DOS syntax is refused, see
 //   DosSyntaxCharacter);
-// - a document or a folder opens with the desktop's opener;
+// - a document or a folder opens with the desktop's opener, on its own
+//   beside the desktop when the desktop's default program for its type has a
+//   window of its own (see OpensInItsOwnWindow), as the opener may wait for
+//   that program;
 // - a host program named by its path starts without a shell; a bare name
 //   starts through /bin/sh with its arguments as words that the shell reads
 //   back exactly, so that the shell's own commands and PATH work as typed;

@@ -48,10 +48,11 @@ bool RunFileBrowser(Backdrop* backdrop, const std::string& startDir) {
   }
   FileWindowActions actions;
   // A file starts as a link to it would: its name as the program, its folder
-  // as the path, no pause. When that hands over, the restarted shell comes
-  // back to the browser on the file's row.
+  // as the path, no pause; but the folder may be of any depth, as no link
+  // holds it. When that hands over, the restarted shell comes back to the
+  // browser on the file's row.
   actions.openFile = [](const std::string& hostPath) {
-    std::optional<FileLinkFields> fields = LinkFieldsOffering(hostPath);
+    std::optional<FileLinkFields> fields = LinkFieldsOffering(hostPath, FieldUse::Opening);
     if (!fields) return;
     LaunchRequest request;
     request.program = fields->program;

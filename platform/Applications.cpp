@@ -7,6 +7,8 @@
 #include "Dos.h"
 #include "HostCommands.h"
 #include "HostFile.h"
+#include "MimeTypes.h"
+#include "Process.h"
 #include "Strings.h"
 #include "TreeWalk.h"
 #include "XdgDirs.h"
@@ -144,26 +146,52 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Whether two programs are the same: the same file where both are found, else
-// the same name.
-bool SameProgram(const std::string& a, const std::string& b) {
-  if (BaseName(a) != BaseName(b)) return false;
-  const std::optional<std::string> foundA = FindProgram(a), foundB = FindProgram(b);
-  if (!foundA || !foundB) return true;
+// The file a program is, its links resolved; "" when it is not found.
+std::string ProgramFileOf(const std::string& program) {
+  const std::optional<std::string> found = FindProgram(program);
   std::error_code error;
-  return fs::equivalent(*foundA, *foundB, error) && !error;
+  const fs::path file = found ? fs::canonical(*found, error) : fs::path();
+  return error ? std::string() : file.string();
+}
+
+// Whether an entry's program is the program whose file is programFile (see
+// ProgramFileOf): the same file where both are found (a link of another
+// name, as the system's alternatives make, is the program it leads to), else
+// the same name.
+bool SameProgram(const std::string& entryProgram, const std::string& program,
+                 const std::string& programFile) {
+  const bool sameName = BaseName(entryProgram) == BaseName(program);
+  // Only a program that is found at all can be another name's file.
+  if (!sameName && programFile.empty()) return false;
+  const std::string entryFile = ProgramFileOf(entryProgram);
+  if (entryFile.empty() || programFile.empty()) return sameName;
+  return entryFile == programFile;
 }
 
 }  // namespace
 
 bool IsGraphicalProgram(const std::string& program) {
   if (program.empty() || IsDesktopEntryName(program)) return false;
+  const std::string programFile = ProgramFileOf(program);
   for (const auto& [id, file] : EntryFiles()) {
     std::string error;
     const std::optional<Application> app = LoadApplication(id, file, error);
     if (!app || app->entry.terminal || app->entry.hidden || app->entry.exec.empty()) continue;
     const std::vector<std::string> words = CommandWords(app->entry.exec);
-    if (!words.empty() && SameProgram(words[0], program)) return true;
+    if (!words.empty() && SameProgram(words[0], program, programFile)) return true;
   }
   return false;
+}
+
+bool OpensInItsOwnWindow(const std::string& hostPath) {
+  const std::string type = MimeTypeOf(hostPath);
+  if (type.empty()) return false;
+  const std::optional<std::string> answer =
+      ProgramOutput({DesktopTypeQuery, "query", "default", type});
+  if (!answer) return false;
+  const std::string id = Trim(answer->substr(0, answer->find_first_of("\r\n;")));
+  if (!IsDesktopEntryName(id) || id.find('/') != std::string::npos) return false;
+  std::string error;
+  const std::optional<Application> app = FindApplication(id, error);
+  return app && !app->entry.terminal;
 }

@@ -55,5 +55,14 @@ std::vector<Application> InstalledApplications();
 // Whether program (a bare name or a path, as a command's first word) is the
 // program of the Exec line of an installed desktop entry that does not run in
 // a terminal (Terminal=false), so that it opens a window of its own: the same
-// file, or the same name when one side is a bare name.
+// file, links resolved (so "display" is the display-im6.q16 it leads to), or
+// the same name when one side is not found.
 bool IsGraphicalProgram(const std::string& program);
+
+// The program that asks the desktop which application opens a MIME type.
+inline constexpr const char* DesktopTypeQuery = "xdg-mime";
+// Whether the desktop's opener opens the host file or folder at hostPath in a
+// window of its own: the application the desktop names as the default for its
+// MIME type (xdg-mime query default, as the opener asks it) is an installed
+// desktop entry with Terminal=false. False when that cannot be told.
+bool OpensInItsOwnWindow(const std::string& hostPath);

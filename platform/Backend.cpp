@@ -1,5 +1,6 @@
 #include "Backend.h"
 
+#include <chrono>
 #include <stdexcept>
 
 #include "ProcessState.h"
@@ -10,6 +11,10 @@ std::unique_ptr<Backend>& Current() {
   return current;
 }
 }  // namespace
+
+double Backend::WorkSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 Backend& CurrentBackend() {
   if (!Current()) throw std::logic_error("no backend installed");

@@ -6,10 +6,10 @@
 // into the current backend.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <string>
+
+#include "IconPixels.h"
 
 enum class QueryKind { Keyboard, Mouse };
 
@@ -32,6 +32,9 @@ class Backend {
   virtual void StayAwake() {}
   // Seconds since local midnight in whole clock ticks of 3600/65536 s.
   virtual double TimeOfDay() = 0;
+  // A clock for pacing work that is done between polls (a file being
+  // indexed), in seconds from any start: real time.
+  virtual double WorkSeconds();
   // Returns once the time of day has moved on by at least one tick.
   virtual void WaitTick() = 0;
   // Waits for the next display refresh.
@@ -52,7 +55,7 @@ class Backend {
   // The window's icon for the window system (docks and task bars): a 32x32
   // icon of colour numbers, -1 transparent; kept for a window that opens
   // later.
-  virtual void SetWindowIcon(const std::array<int16_t, 1024>&) {}
+  virtual void SetWindowIcon(const IconPixels&) {}
   // The host clipboard's text ("" when it holds none), and replacing it.
   virtual std::string ClipboardText() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;

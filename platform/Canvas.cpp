@@ -190,7 +190,7 @@ void SetPixel(int x, int y, int colour) {
   ++canvas.generation;
 }
 
-void SetPixels(int x, int y, int width, int height, const int16_t* colours) {
+void SetPixels(int x, int y, int width, int height, const int* colours) {
   if (width <= 0 || height <= 0) return;
   // The rows and columns of the block that are on the screen.
   const int64_t left = std::max<int64_t>(0, -int64_t{x});
@@ -198,7 +198,7 @@ void SetPixels(int x, int y, int width, int height, const int16_t* colours) {
   const int64_t top = std::max<int64_t>(0, -int64_t{y});
   const int64_t bottom = std::min<int64_t>(height, int64_t{ScreenHeight} - y);
   for (int64_t j = top; j < bottom; ++j) {
-    const int16_t* from = colours + j * width;
+    const int* from = colours + j * width;
     uint8_t* row = canvas.pixels.data() + (y + j) * ScreenWidth;
     for (int64_t i = left; i < right; ++i) {
       if (from[i] >= 0) row[x + i] = Colour(from[i]);

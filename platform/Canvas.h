@@ -82,7 +82,7 @@ void SetPixel(int x, int y, int colour);
 // at (x, y), as SetPixel for each value column by column would: negative
 // values leave their pixel, pixels off screen are skipped, and the pen ends at
 // the last pixel set.
-void SetPixels(int x, int y, int width, int height, const int16_t* colours);
+void SetPixels(int x, int y, int width, int height, const int* colours);
 // Colour of an on-screen pixel; 0 for a point off screen.
 int GetPixel(int x, int y);
 // Moves the pen to (x, y) without drawing.

@@ -8,9 +8,21 @@
 
 namespace {
 
-std::deque<std::string>& Keys() {
-  static std::deque<std::string> keys;
-  return keys;
+// A key in the buffer with the shift state it was pressed in.
+struct HeldKey {
+  std::string text;
+  int flags = 0;
+};
+
+// The keyboard: the buffer, and the shift state of the key taken last.
+struct Keyboard {
+  std::deque<HeldKey> buffer;
+  int poppedFlags = 0;
+};
+
+Keyboard& TheKeyboard() {
+  static Keyboard keyboard;
+  return keyboard;
 }
 
 std::deque<DroppedFile>& Drops() {
@@ -57,19 +69,30 @@ std::string KeyText(BufferKey key) {
   return std::string{'\0', static_cast<char>(key.scan)};
 }
 
-void PushKey(int ascii, int scan) {
-  PushKey(BufferKey{ascii, static_cast<ScanCode>(scan)});
+void PushKey(int ascii, int scan, int flags) {
+  PushKey(BufferKey{ascii, static_cast<ScanCode>(scan)}, flags);
 }
 
-void PushKey(BufferKey key) {
-  Keys().push_back(KeyText(key));
+void PushKey(BufferKey key, int flags) {
+  TheKeyboard().buffer.push_back({KeyText(key), flags});
 }
 
 std::string PopKey() {
-  if (Keys().empty()) return "";
-  std::string key = Keys().front();
-  Keys().pop_front();
-  return key;
+  Keyboard& keyboard = TheKeyboard();
+  if (keyboard.buffer.empty()) return "";
+  HeldKey key = std::move(keyboard.buffer.front());
+  keyboard.buffer.pop_front();
+  keyboard.poppedFlags = key.flags;
+  return std::move(key.text);
+}
+
+int PoppedKeyFlags() {
+  return TheKeyboard().poppedFlags;
+}
+
+void PutBackKey(const std::string& key) {
+  Keyboard& keyboard = TheKeyboard();
+  if (!key.empty()) keyboard.buffer.push_front({key, keyboard.poppedFlags});
 }
 
 void PushDrop(const DroppedFile& drop) {
@@ -88,7 +111,15 @@ void ClearDrops() {
 }
 
 void ClearKeys() {
-  Keys().clear();
+  TheKeyboard() = Keyboard{};
+}
+
+bool KeysWaiting() {
+  return !TheKeyboard().buffer.empty();
+}
+
+size_t DropsWaiting() {
+  return Drops().size();
 }
 
 MouseDriver& TheMouseDriver() {

@@ -2,22 +2,33 @@
 // offered them. Backends feed them; the shell's input layer reads them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "Canvas.h"
 #include "ScanCodes.h"
 
 // Puts one key into the keyboard buffer: an ordinary key is its character
-// (ascii 1..255); an extended key is ascii 0 with its PC scan code.
-void PushKey(int ascii, int scan = 0);
-void PushKey(BufferKey key);
+// (ascii 1..255); an extended key is ascii 0 with its PC scan code. flags
+// (KeyFlags) are the Shift, Ctrl and Alt keys held as it was pressed.
+void PushKey(int ascii, int scan = 0, int flags = 0);
+void PushKey(BufferKey key, int flags = 0);
 // The text of a buffer entry as PopKey returns it.
 std::string KeyText(BufferKey key);
 // Takes the oldest key from the buffer without asking the backend: "" when
 // empty, one character, or character 0 followed by the scan code.
 std::string PopKey();
+// The shift state (KeyFlags) as it was when the key PopKey took last was
+// pressed: what the BIOS's flag byte reads while that key is still held, kept
+// with the key so that keys typed ahead keep their own.
+int PoppedKeyFlags();
+// Puts a key taken with PopKey back in front of the buffer, with the shift
+// state it had, as though it had not been taken yet.
+void PutBackKey(const std::string& key);
 // Empties the buffer.
 void ClearKeys();
+// Whether the buffer holds keys.
+bool KeysWaiting();
 
 // A file dropped on the window: its host path and where the pointer was.
 struct DroppedFile {
@@ -31,6 +42,8 @@ void PushDrop(const DroppedFile& drop);
 // The oldest dropped file; false when there is none.
 bool PopDrop(DroppedFile& drop);
 void ClearDrops();
+// How many dropped files wait.
+size_t DropsWaiting();
 
 // The state of the mouse driver. The visibility counter starts at -1 (hidden),
 // the limits at the whole screen.

@@ -6,17 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <sstream>
-#include <system_error>
-#include <thread>
 
 #include "DosHost.h"
 #include "DosPaths.h"
@@ -136,136 +130,6 @@ InputFile::~InputFile() {
   if (fd_ >= 0) close(fd_);
 }
 
-namespace {
-
-// One thread that helps with long reads, started when first needed and kept
-// for the rest of the run: starting a thread costs as much as reading
-// several pieces. It runs one piece of work at a time, and after each it
-// stays awake a moment for the next, as long reads come one after another
-// and waking a sleeping thread costs about as much as starting one.
-class ReadHelper {
- public:
-  // Hands work to the helper; false when it is busy with other work or
-  // cannot be started, and the caller does the work alone.
-  bool Offer(std::function<void()> work) {
-    std::unique_lock lock(mutex_);
-    if (work_ || busy_) return false;
-    if (!thread_.joinable()) {
-      try {
-        thread_ = std::jthread([this](const std::stop_token& stop) { Serve(stop); });
-      } catch (const std::system_error&) {
-        return false;
-      }
-    }
-    work_ = std::move(work);
-    offered_.store(true, std::memory_order_release);
-    wake_.notify_one();
-    return true;
-  }
-  // Takes back work the helper has not begun, and waits for work it began.
-  void Withdraw() {
-    std::unique_lock lock(mutex_);
-    work_ = nullptr;
-    done_.wait(lock, [this] { return !busy_; });
-  }
-
- private:
-  void Serve(const std::stop_token& stop) {
-    constexpr auto Awake = std::chrono::microseconds(500);
-    std::unique_lock lock(mutex_);
-    while (wake_.wait(lock, stop, [this] { return work_ != nullptr; })) {
-      std::function<void()> work = std::move(work_);
-      work_ = nullptr;
-      offered_.store(false, std::memory_order_relaxed);
-      busy_ = true;
-      lock.unlock();
-      work();
-      lock.lock();
-      busy_ = false;
-      done_.notify_all();
-      lock.unlock();
-      const auto until = std::chrono::steady_clock::now() + Awake;
-      while (!offered_.load(std::memory_order_acquire) && !stop.stop_requested() &&
-             std::chrono::steady_clock::now() < until) {
-        std::this_thread::yield();
-      }
-      lock.lock();
-    }
-  }
-
-  std::mutex mutex_;
-  std::atomic<bool> offered_{false};  // work waits; looked at without the lock
-  std::condition_variable_any wake_;
-  std::condition_variable_any done_;
-  std::function<void()> work_;
-  bool busy_ = false;
-  std::jthread thread_;  // last, so that it stops before the rest goes
-};
-
-ReadHelper& Helper() {
-  static ReadHelper helper;
-  return helper;
-}
-
-}  // namespace
-
-int64_t InputFile::ReadAt(int64_t offset, char* buffer, int64_t length,
-                          const std::function<void(int64_t)>& arrived) const {
-  if (fd_ < 0 || offset < 0 || length < 0) return -1;
-  constexpr int64_t Piece = int64_t{128} << 10;
-  constexpr int64_t SharedFrom = 4 * Piece;  // smaller reads stay on one thread
-  constexpr int64_t Failed = -2, Unread = -1;
-  const int64_t pieces = (length + Piece - 1) / Piece;
-  // Per piece: the bytes read, or Unread, or Failed.
-  std::vector<std::atomic<int64_t>> got(static_cast<size_t>(pieces));
-  for (auto& g : got) g = Unread;
-  std::atomic<int64_t> nextClaim{0};
-  std::atomic<bool> stop{false};
-  auto readPiece = [&](int64_t k) {
-    const int64_t from = k * Piece, size = std::min(Piece, length - from);
-    const int64_t n = ReadAt(offset + from, buffer + from, size);
-    got[static_cast<size_t>(k)].store(n < 0 ? Failed : n, std::memory_order_release);
-  };
-  auto claimAndRead = [&] {
-    const int64_t k = nextClaim++;
-    if (k >= pieces || stop) return false;
-    readPiece(k);
-    return true;
-  };
-  // The helper reads ahead until all is claimed or this returns, also when
-  // arrived throws; it is done with the buffer before this returns.
-  struct StopHelper {
-    std::atomic<bool>& stop;
-    bool offered = false;
-    ~StopHelper() {
-      stop = true;
-      if (offered) Helper().Withdraw();
-    }
-  } stopHelper{stop};
-  if (length >= SharedFrom) {
-    stopHelper.offered = Helper().Offer([&] {
-      while (claimAndRead()) {
-      }
-    });
-  }
-  // Hand over the bytes in order; read a piece here whenever the next one is
-  // not there yet and some are left to claim.
-  int64_t result = 0;
-  for (int64_t k = 0; k < pieces;) {
-    const int64_t n = got[static_cast<size_t>(k)].load(std::memory_order_acquire);
-    if (n == Unread) {
-      if (!claimAndRead()) std::this_thread::yield();
-      continue;
-    }
-    if (n == Failed) return -1;
-    result = k * Piece + n;
-    arrived(result);
-    if (n < std::min(Piece, length - k * Piece)) break;
-    ++k;
-  }
-  return result;
-}
-
 int64_t InputFile::ReadAt(int64_t offset, char* buffer, int64_t length) const {
   if (fd_ < 0 || offset < 0 || length < 0) return -1;
   int64_t n = 0;
@@ -284,6 +148,13 @@ InputFile::Stamp InputFile::Now() const {
   if (fd_ < 0 || fstat(fd_, &st) != 0) return Stamp{};
   return Stamp{static_cast<int64_t>(st.st_size),
                static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+MappedBytes InputFile::Map(int64_t offset, int64_t length) const {
+  const Stamp now = Now();
+  length = std::min(length, now.length - offset);
+  if (length <= 0) return MappedBytes();
+  return MappedBytes(fd_, offset, length);
 }
 
 bool WriteFile(const std::string& dosPath, const std::string& bytes) {

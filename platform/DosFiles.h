@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "MappedBytes.h"
+
 // The length of an existing regular file, or -1.
 int64_t FileLength(const std::string& dosPath);
 // What the file system tells of a regular file without reading it. Two stamps
@@ -67,14 +69,6 @@ class InputFile {
   // Reads up to length bytes from offset on into buffer: how many were read
   // (fewer at the file's end, 0 past it), or -1 when reading failed.
   int64_t ReadAt(int64_t offset, char* buffer, int64_t length) const;
-  // The same read, its bytes handed over in order as they come: whenever the
-  // bytes read from offset on grow, arrived(count) is called on the caller's
-  // thread, so that the caller works on them while the rest is being read.
-  // A read of many pieces is shared with a helper thread, which reads ahead
-  // meanwhile; it is done with the buffer when this returns. When reading
-  // fails, the bytes handed over before stay good.
-  int64_t ReadAt(int64_t offset, char* buffer, int64_t length,
-                 const std::function<void(int64_t)>& arrived) const;
   // What the system tells of the open file now: its length and when it was
   // last written (nanoseconds); a length of -1 when it cannot tell.
   struct Stamp {
@@ -82,6 +76,10 @@ class InputFile {
     int64_t written = 0;
   };
   Stamp Now() const;
+  // Maps up to length bytes from offset on, no further than the file's end
+  // now (MappedBytes.h); an empty mapping when there are none or mapping
+  // failed.
+  MappedBytes Map(int64_t offset, int64_t length) const;
 
  private:
   int fd_ = -1;

@@ -21,7 +21,8 @@ namespace {
 constexpr int64_t KeyDelay = 50, MoveDelay = 10, PressDelay = 50, ReleaseDelay = 100,
                   ShotDelay = 100, DropDelay = 50, EndDelay = 200;
 
-bool KeyByName(const std::string& name, BufferKey& key) {
+// A key without Shift, Ctrl or Alt: a printable character or a name.
+bool PlainKeyByName(const std::string& name, BufferKey& key) {
   static const std::map<std::string, BufferKey> names = {
       {"enter", KeyEntry(ScanCode::Enter)},
       {"esc", KeyEntry(ScanCode::Escape)},
@@ -60,15 +61,54 @@ bool KeyByName(const std::string& name, BufferKey& key) {
     key = {static_cast<unsigned char>((*typed)[0])};
     return true;
   }
-  const std::string lower = ToLower(name);
-  // Ctrl+A .. Ctrl+Z: the control characters 1 .. 26.
-  if (lower.size() == 6 && lower.rfind("ctrl+", 0) == 0 && lower[5] >= 'a' && lower[5] <= 'z') {
-    key = ControlKey(lower[5]);
-    return true;
-  }
-  auto it = names.find(lower);
+  auto it = names.find(ToLower(name));
   if (it == names.end()) return false;
   key = it->second;
+  return true;
+}
+
+// A key with the Shift, Ctrl and Alt prefixes it is written with
+// ("ctrl+shift+left"), as the BIOS gives it: Ctrl with a letter is its control
+// character, Ctrl with Left or Right has a code of its own, Alt with a letter
+// is ascii 0 and the letter's scan code, Shift+Tab is Tab's code alone; Shift
+// leaves the other keys as they are. flags receives the keys held.
+bool KeyByName(const std::string& name, BufferKey& key, int& flags) {
+  static const std::pair<const char*, int> prefixes[] = {
+      {"shift+", LeftShiftHeld}, {"ctrl+", CtrlHeld}, {"alt+", AltHeld}};
+  std::string rest = name;
+  flags = 0;
+  for (bool found = true; found && rest.size() > 1;) {
+    found = false;
+    for (const auto& [prefix, flag] : prefixes) {
+      if (ToLower(rest).rfind(prefix, 0) == 0 && !(flags & flag)) {
+        rest.erase(0, std::char_traits<char>::length(prefix));
+        flags |= flag;
+        found = true;
+      }
+    }
+  }
+  const std::string lower = ToLower(rest);
+  const bool letter = lower.size() == 1 && lower[0] >= 'a' && lower[0] <= 'z';
+  if (flags & AltHeld) {
+    if (flags != AltHeld || !letter) return false;
+    key = AltKey(lower[0]);
+    return true;
+  }
+  if (flags & CtrlHeld) {
+    if (letter && flags == CtrlHeld) {
+      key = ControlKey(lower[0]);
+      return true;
+    }
+    if ((lower == "left" || lower == "right") && (flags & ~LeftShiftHeld) == CtrlHeld) {
+      key = KeyEntry(lower == "left" ? ScanCode::CtrlLeft : ScanCode::CtrlRight);
+      return true;
+    }
+    return false;
+  }
+  if (!PlainKeyByName(rest, key)) return false;
+  // A shifted character is typed as itself ("key A").
+  if (flags != 0 && key.ascii > 32) return false;
+  if (flags != 0 && key.ascii == 9) key = ShiftTabEntry;
   return true;
 }
 
@@ -114,8 +154,11 @@ struct ScriptVerb {
 
 std::string ParseKeyLine(const ScriptLine& line, ScriptSink& sink) {
   BufferKey key;
-  if (line.rest.empty() || !KeyByName(line.rest, key)) return "unknown key";
-  sink.Add({ScriptEvent::Kind::Key, key.ascii, static_cast<int>(key.scan)}, KeyDelay);
+  int flags = 0;
+  if (line.rest.empty() || !KeyByName(line.rest, key, flags)) return "unknown key";
+  ScriptEvent e{ScriptEvent::Kind::Key, key.ascii, static_cast<int>(key.scan)};
+  e.flags = flags;
+  sink.Add(e, KeyDelay);
   return "";
 }
 
@@ -316,7 +359,7 @@ void HeadlessBackend::Apply(const ScriptEvent& e) {
   MouseDriver& mouse = TheMouseDriver();
   switch (e.kind) {
     case ScriptEvent::Kind::Key:
-      PushKey(e.a, e.b);
+      PushKey(e.a, e.b, e.flags);
       break;
     case ScriptEvent::Kind::Move:
       DriverMotion(e.a, e.b);

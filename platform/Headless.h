@@ -30,6 +30,7 @@ struct ScriptEvent {
   int b = 0;  // key: scan code; move, drop: y
   std::string file;     // shot: the PNG to write; drop: the dropped file's host path
   int64_t delayMs = 0;  // how long after the previous event this one is due
+  int flags = 0;        // key: the Shift, Ctrl and Alt keys held (KeyFlags)
 };
 
 // Parses a script. On a malformed line returns false and describes it in error
@@ -65,6 +66,9 @@ class HeadlessBackend : public Backend {
   bool PointerPresent() override { return true; }
   void Query(QueryKind kind) override;
   double TimeOfDay() override;
+  // Each look at the work clock counts as a tenth of a millisecond of work,
+  // so that a run does the same work between two polls on any machine.
+  double WorkSeconds() override { return static_cast<double>(++workLooks_) / 10000; }
   void WaitTick() override;
   void WaitRetrace() override;
   void PointerWarped(int, int) override {}
@@ -78,6 +82,7 @@ class HeadlessBackend : public Backend {
 
   std::vector<ScriptEvent> events_;
   size_t next_ = 0;
+  int64_t workLooks_ = 0;
   int64_t now_;
   int64_t lastApplied_;
   std::string scriptPath_;

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "Dos.h"
@@ -37,8 +38,28 @@ bool IsFolderAt(int dirFd, const char* name) {
 
 }  // namespace
 
-std::optional<std::vector<HostEntry>> ReadHostDirectory(const std::string& dir,
-                                                        DirectoryFailure& failure) {
+std::string_view HostEntries::Name(size_t index) const {
+  const uint64_t e = entries_[index];
+  const uint64_t place = e >> 20;
+  const auto length = static_cast<size_t>((e >> 1) & 0x7FFFF);
+  return {blocks_[place >> BlockBits].get() + (place & ((uint64_t{1} << BlockBits) - 1)), length};
+}
+
+void HostEntries::Add(std::string_view name, bool directory) {
+  name = name.substr(0, MaxName);
+  constexpr size_t BlockBytes = size_t{1} << BlockBits;
+  if (used_ + name.size() > BlockBytes) {
+    blocks_.push_back(std::make_unique<char[]>(BlockBytes));
+    used_ = 0;
+  }
+  std::memcpy(blocks_.back().get() + used_, name.data(), name.size());
+  const uint64_t place = (static_cast<uint64_t>(blocks_.size() - 1) << BlockBits) | used_;
+  entries_.push_back(place << 20 | static_cast<uint64_t>(name.size()) << 1 |
+                     static_cast<uint64_t>(directory));
+  used_ += name.size();
+}
+
+std::optional<HostEntries> ReadHostDirectory(const std::string& dir, DirectoryFailure& failure) {
   failure = DirectoryFailure::None;
   HostFile opened(dir.empty() ? "/" : dir, HostFileKind::Directory);
   if (!opened.IsOpen()) {
@@ -52,7 +73,7 @@ std::optional<std::vector<HostEntry>> ReadHostDirectory(const std::string& dir,
     close(fd);
     return std::nullopt;
   }
-  std::vector<HostEntry> entries;
+  HostEntries entries;
   for (;;) {
     errno = 0;
     const dirent* e = readdir(d);
@@ -61,7 +82,7 @@ std::optional<std::vector<HostEntry>> ReadHostDirectory(const std::string& dir,
     if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
     bool folder = e->d_type == DT_DIR;
     if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) folder = IsFolderAt(fd, n);
-    entries.push_back({n, folder});
+    entries.Add(n, folder);
   }
   const int readError = errno;
   closedir(d);

@@ -5,16 +5,34 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// One entry of a directory: its name as the file system holds it (any bytes
-// but "/" and NUL) and whether it is a folder (a link to a folder counts as
-// one; a link that leads nowhere is a file).
-struct HostEntry {
-  std::string name;
-  bool directory = false;
+// The entries of one directory, their names stored once: the name bytes
+// one after another in blocks of a megabyte, and a table of eight bytes an
+// entry telling where each name lies and whether it is a folder. A name is
+// any bytes but "/" and NUL, as the file system holds it; a link to a folder
+// counts as a folder, a link that leads nowhere as a file.
+class HostEntries {
+ public:
+  size_t Count() const { return entries_.size(); }
+  std::string_view Name(size_t index) const;
+  bool Directory(size_t index) const { return (entries_[index] & 1) != 0; }
+  // Adds an entry; a name longer than MaxName bytes is cut there (no file
+  // system gives such a name).
+  void Add(std::string_view name, bool directory);
+  static constexpr size_t MaxName = 4095;
+
+ private:
+  static constexpr int BlockBits = 20;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t used_ = size_t{1} << BlockBits;  // bytes used in the last block
+  // Per entry: the name's place (block and offset, 44 bits), its length (19
+  // bits) and whether it is a folder (the lowest bit).
+  std::vector<uint64_t> entries_;
 };
 
 // Why a directory could not be read.
@@ -23,8 +41,7 @@ enum class DirectoryFailure { None, Missing, NotDirectory, Denied, Other };
 // The entries of the host directory dir, without "." and "..", in the order
 // the file system gives them; nothing, with the reason in failure, when it
 // cannot be opened or read.
-std::optional<std::vector<HostEntry>> ReadHostDirectory(const std::string& dir,
-                                                        DirectoryFailure& failure);
+std::optional<HostEntries> ReadHostDirectory(const std::string& dir, DirectoryFailure& failure);
 
 // What a status call tells of one entry.
 struct HostEntryDetails {

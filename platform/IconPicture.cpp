@@ -331,7 +331,7 @@ IconPixels IconFromPicture(const RgbaPicture& picture, IconColours colours) {
                                               static_cast<int>(std::lround(wanted[1])),
                                               static_cast<int>(std::lround(wanted[2])));
       const int at = (top + y) * IconSide + left + x;
-      icon[static_cast<size_t>(at)] = static_cast<int16_t>(colour);
+      icon[static_cast<size_t>(at)] = colour;
       if (colours != IconColours::Diffused) continue;
       const DacColor& got = StandardPalette[colour];
       const double miss[3] = {wanted[0] - Level(got.red), wanted[1] - Level(got.green),
@@ -351,7 +351,8 @@ IconPixels IconFromPicture(const RgbaPicture& picture, IconColours colours) {
 std::vector<uint8_t> IconFileBytes(const IconPixels& pixels) {
   static const std::string header = "TARVOBIF1";
   std::vector<uint8_t> bytes(header.begin(), header.end());
-  for (const int16_t p : pixels) {
+  // Each pixel is a little-endian 16-bit signed field.
+  for (const int p : pixels) {
     const auto v = static_cast<uint16_t>(p);
     bytes.push_back(static_cast<uint8_t>(v & 0xFF));
     bytes.push_back(static_cast<uint8_t>(v >> 8));

@@ -22,15 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "IconPixels.h"
+
 // 8-bit RGBA pixels, row by row from the top, not premultiplied.
 struct RgbaPicture {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;
 };
-
-// An icon's 1024 pixels, row by row from the top: 0..15 or -1 (transparent).
-using IconPixels = std::array<int16_t, 1024>;
 
 enum class IconColours { Nearest, Diffused };
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -128,6 +130,47 @@ int RunProcess(const std::vector<std::string>& argv, const ProcessOptions& optio
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
   return code;
+}
+
+std::optional<std::string> ProgramOutput(const std::vector<std::string>& argv,
+                                         int wallMilliseconds) {
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
+  ProcessOptions options;
+  options.input = "/dev/null";
+  options.errors = "/dev/null";
+  options.output = "/dev/fd/" + std::to_string(pipeFds[1]);
+  options.inheritFd = pipeFds[1];
+  options.searchPath = true;
+  options.ownGroup = true;
+  const pid_t pid = StartProcess(argv, options);
+  close(pipeFds[1]);
+  if (pid < 0) {
+    close(pipeFds[0]);
+    return std::nullopt;
+  }
+  constexpr size_t cap = 64 << 10;
+  std::string output;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(wallMilliseconds);
+  bool ended = false;
+  char buffer[4096];
+  while (!ended) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    pollfd ready{pipeFds[0], POLLIN, 0};
+    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
+    const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    ended = n <= 0;
+    if (n > 0 && output.size() < cap) {
+      output.append(buffer, std::min(static_cast<size_t>(n), cap - output.size()));
+    }
+  }
+  close(pipeFds[0]);
+  if (!ended) SignalProcess(pid, SIGKILL, true);
+  const int code = WaitProcess(pid);
+  if (!ended || code != 0) return std::nullopt;
+  return output;
 }
 
 bool StartDetached(const std::vector<std::string>& argv, const std::string& dir,

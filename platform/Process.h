@@ -45,6 +45,13 @@ void SignalProcess(pid_t pid, int signal, bool group = false);
 // and quit keys go to it alone: this process ignores them.
 int RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
 
+// Runs argv[0] (looked up along PATH when it has no "/") with standard input
+// and error on /dev/null, and gives what it wrote on standard output (at most
+// 64 KiB) when it ended with exit code 0 within wallMilliseconds; nothing
+// otherwise (a program still running then is ended, with its group).
+std::optional<std::string> ProgramOutput(const std::vector<std::string>& argv,
+                                         int wallMilliseconds = 5000);
+
 // Starts argv[0] (looked up along PATH when it has no "/") in the host
 // directory dir ("" keeps the current one) on its own: in a session of its
 // own, with standard input, output and error on /dev/null and no other file

@@ -23,6 +23,8 @@ enum class ScanCode : uint8_t {
   PageDown = 81,
   Insert = 82,
   Delete = 83,
+  CtrlLeft = 115,  // Ctrl with the grey arrows: their own codes
+  CtrlRight = 116,
 };
 
 // The function key Fn (1..10).
@@ -61,5 +63,42 @@ constexpr BufferKey ControlKey(char letter) {
   return {1 + (letter - 'a')};
 }
 
-// Shift+Tab, the one shifted key the shell tells apart: ascii 0 with Tab's code.
+// Shift+Tab, the one shifted key with a code of its own: ascii 0 with Tab's code.
 inline constexpr BufferKey ShiftTabEntry{0, ScanCode::Tab};
+
+// The letters of the keyboard's rows by the scan codes of their keys: Alt with
+// a letter gives ascii 0 and the letter key's scan code.
+struct LetterRow {
+  int firstScan;
+  const char* letters;
+};
+inline constexpr LetterRow LetterRows[] = {{16, "qwertyuiop"}, {30, "asdfghjkl"}, {44, "zxcvbnm"}};
+
+// Alt with a letter a..z.
+constexpr BufferKey AltKey(char letter) {
+  for (const LetterRow& row : LetterRows) {
+    for (int i = 0; row.letters[i] != 0; ++i) {
+      if (row.letters[i] == letter) return {0, static_cast<ScanCode>(row.firstScan + i)};
+    }
+  }
+  return {};
+}
+
+// The letter a..z of an Alt+letter scan code; 0 for any other code.
+constexpr char AltLetterOf(int scan) {
+  for (const LetterRow& row : LetterRows) {
+    for (int i = 0; row.letters[i] != 0; ++i) {
+      if (row.firstScan + i == scan) return row.letters[i];
+    }
+  }
+  return 0;
+}
+
+// The shift state the BIOS keeps beside the buffer (the flag byte at
+// 0040:0017): which of Shift, Ctrl and Alt are held.
+enum KeyFlags : uint8_t {
+  RightShiftHeld = 1,
+  LeftShiftHeld = 2,
+  CtrlHeld = 4,
+  AltHeld = 8,
+};

@@ -1,85 +1,30 @@
 #include "SdlBackend.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <iostream>
 #include <optional>
 #include <vector>
 
 #include "Canvas.h"
 #include "Clock.h"
-#include "CodePage.h"
 #include "Devices.h"
 #include "Dos.h"
 #include "Exit.h"
+#include "IdleWait.h"
+#include "PointerQueue.h"
+#include "SdlKeys.h"
+#include "SdlXErrors.h"
 #include "WindowPicture.h"
 // Last: under X it brings in Xlib's macros.
 #include <SDL_syswm.h>
 
 namespace {
-
-#if defined(SDL_VIDEO_DRIVER_X11)
-// The request code of SendEvent in the X protocol.
-constexpr unsigned char SendEventRequest = 25;
-
-using XErrorHandlerFunction = int (*)(Display*, XErrorEvent*);
-XErrorHandlerFunction previousXErrorHandler = nullptr;
-
-// The window library wakes its own waiting event loop by sending a message to
-// the window through a second connection to the X server. The server orders
-// the requests of one connection only: under load it may carry out the
-// window's destruction, sent through the first connection, before a wake-up
-// sent a moment earlier, and the wake-up then fails with BadWindow. That
-// error is read when the library closes the second connection, and Xlib's
-// default handler would end the process with code 1 in the middle of a
-// hand-off or an exit. A message to a window that is gone has no one to
-// reach, so that error is dropped; every other error goes to the handler that
-// was there before.
-int IgnoreSendToGoneWindow(Display* display, XErrorEvent* error) {
-  if (error->error_code == BadWindow && error->request_code == SendEventRequest) return 0;
-  return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
-}
-
-// When the connection to the X server breaks (the server ended), Xlib calls
-// this, and its own handler would end the process through exit: the window
-// library's cleanup at exit then goes back to the broken connection and waits
-// on it for ever, a process busy to no end. There is no window left to close,
-// so the process ends at once, with the code Xlib's handler gives.
-[[noreturn]] int EndWithBrokenDisplay(Display*) {
-  constexpr char note[] = "TARVO100.EXE: the connection to the display broke\n";
-  [[maybe_unused]] const ssize_t written = write(2, note, sizeof note - 1);
-  _exit(1);
-}
-
-// Installs the handlers above in the process's Xlib, before the window
-// library opens its connections (it keeps the handler it finds and sets it
-// back when it closes them). Xlib stays loaded for the rest of the process.
-// Without Xlib (no X at all) nothing is done.
-void GuardXErrors() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-  if (!xlib) return;
-  using SetHandler = XErrorHandlerFunction (*)(XErrorHandlerFunction);
-  using IoHandlerFunction = int (*)(Display*);
-  using SetIoHandler = IoHandlerFunction (*)(IoHandlerFunction);
-  auto setHandler = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler"));
-  auto setIoHandler = reinterpret_cast<SetIoHandler>(dlsym(xlib, "XSetIOErrorHandler"));
-  if (setHandler) previousXErrorHandler = setHandler(IgnoreSendToGoneWindow);
-  if (setIoHandler) setIoHandler(EndWithBrokenDisplay);
-}
-#else
-void GuardXErrors() {}
-#endif
 
 // The window's class, instance and application id.
 constexpr const char* WindowClass = "tarvo";
@@ -169,29 +114,29 @@ class SdlBackend : public Backend {
 
   bool PointerPresent() override { return true; }
 
-  void Query(QueryKind) override {
-    if (TakeEvents(true)) {
-      idle_ = 0;
-      streakGeneration_ = TheCanvas().generation;
-    } else if (++idle_ > IdleQueries && !MouseBusy()) {
-      // Nothing is happening: show the picture as it is and sleep until the
-      // next host event. Polls do not depend on the clock (pauses and refresh
-      // waits have calls of their own), so nothing else needs a wake-up; only
-      // a loop that drew during its last idle polls is woken at the next
-      // refresh, so that its picture keeps being shown.
-      const bool drawing = TheCanvas().generation != streakGeneration_;
-      Present(true);
-      SDL_Event event;
-      const int got =
-          drawing ? SDL_WaitEventTimeout(&event, static_cast<int>(WholeMilliseconds(refreshMs_)))
-                  : SDL_WaitEvent(&event);
-      if (got) {
-        Take(event);
-        ApplyMouse(true);
-      }
-      idle_ = 0;
-      streakGeneration_ = TheCanvas().generation;
+  // A keyboard poll that begins a pass after two quiet ones sleeps at once; a
+  // mouse query looks for host events no more than once a millisecond (a
+  // loop asks the mouse several times a pass, and each look at the X
+  // connection costs a system call or more) and sleeps only after a streak
+  // (IdleWait.h).
+  void Query(QueryKind kind) override {
+    const Uint32 now = SDL_GetTicks();
+    pointer_.Queried();
+    IdleSleep sleep = IdleSleep::NotNow;
+    bool took = false;
+    if (kind == QueryKind::Keyboard) {
+      sleep = idle_.Decide(kind, HostNow(now));
+    } else {
+      took = now != lastLook_ ? TakeEvents(true) : pointer_.Apply(now, true);
+      if (!took) sleep = idle_.Decide(kind, HostNow(now));
     }
+    // Without a window no host event can come to end a sleep.
+    if (sleep != IdleSleep::NotNow && window_) {
+      took = Sleep(sleep);
+    } else if (kind == QueryKind::Keyboard) {
+      took = TakeEvents(true);
+    }
+    if (took) idle_.TookEvents(kind);
     Present(false);
     if (closeRequested_) {
       closeRequested_ = false;
@@ -199,7 +144,7 @@ class SdlBackend : public Backend {
     }
   }
 
-  void StayAwake() override { idle_ = 0; }
+  void StayAwake() override { idle_.StayAwake(); }
 
   double TimeOfDay() override { return TickTimeOfDay(LocalMillisecondsSinceMidnight()); }
 
@@ -213,7 +158,7 @@ class SdlBackend : public Backend {
     while (TimeOfDay() == start) {
       const auto wait = static_cast<int>(MillisecondsToNextTick(LocalMillisecondsSinceMidnight()));
       SDL_Event event;
-      if (!mouse_.empty()) {
+      if (!pointer_.Empty()) {
         SDL_Delay(1);
         Pump();
       } else if (SDL_WaitEventTimeout(&event, wait)) {
@@ -250,7 +195,7 @@ class SdlBackend : public Backend {
 
   void Ending(int) override { Present(true); }
 
-  void SetWindowIcon(const std::array<int16_t, 1024>& pixels) override {
+  void SetWindowIcon(const IconPixels& pixels) override {
     icon_ = pixels;
     ShowIcon();
   }
@@ -386,97 +331,63 @@ class SdlBackend : public Backend {
     TakeEvents(false);
   }
 
-  // True while a mouse event waits for the polls or the buttons' last change
-  // has not yet lasted as long as a press is held. Until then the loops keep
-  // polling instead of sleeping, so that the change is due at its time and
-  // seen before the next one.
-  bool MouseBusy() const {
-    return !mouse_.empty() ||
-           (TheMouseDriver().buttons != 0 &&
-            (SDL_GetTicks() - changedAt_ < MinPressMs || queriesSinceChange_ < MinPressQueries));
+  IdleWait::Host HostNow(Uint32 now) const {
+    return {KeysWaiting(), DropsWaiting(), pointer_.Busy(now), TheCanvas().generation};
   }
 
-  // Takes the host events; true when anything happened. Mouse moves and
-  // button changes are applied in their order, but a button change only at a
-  // poll (poll true) and only when the polling loops have had time to see
-  // what came before it: the previous change of the buttons has lasted
-  // MinPressMs and MinPressQueries (so a tap is seen pressed, and a quick
-  // second press is seen apart from the first), and the pointer has stood
-  // MinSettleMs and MinSettleQueries where its last move put it (so a click
-  // that comes with the move, as a quick hand or a touchpad tap gives it,
-  // lands on what the move pointed at, after the loop has answered the move).
-  // One button change per poll.
+  // Shows the picture as it is and sleeps until the next host event, or at
+  // most until the next display refresh; true when an event came.
+  bool Sleep(IdleSleep sleep) {
+    Present(true);
+    SDL_Event event;
+    const int got =
+        sleep == IdleSleep::UntilRefresh
+            ? SDL_WaitEventTimeout(&event, static_cast<int>(WholeMilliseconds(refreshMs_)))
+            : SDL_WaitEvent(&event);
+    if (!got) return false;
+    Take(event);
+    // The events that came with it, without another look at the connection.
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Take(event);
+    pointer_.Apply(SDL_GetTicks(), true);
+    return true;
+  }
+
+  // Takes the host events and applies the waiting mouse changes that are
+  // due, button changes only at a poll (poll true); true when anything
+  // happened.
   bool TakeEvents(bool poll) {
-    if (poll) {
-      ++queriesSinceChange_;
-      ++queriesSinceMove_;
-    }
+    lastLook_ = SDL_GetTicks();
     bool any = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       any = true;
       Take(event);
     }
-    return ApplyMouse(poll) || any || !mouse_.empty();
+    return pointer_.Apply(SDL_GetTicks(), poll) || any;
   }
 
-  static bool IsMouseEvent(const SDL_Event& event) {
-    return event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
-           event.type == SDL_MOUSEBUTTONUP;
-  }
-
-  // One host event: a mouse event joins the ones waiting, any other takes
-  // effect at once.
+  // One host event: a mouse move or button change joins the ones waiting,
+  // any other takes effect at once.
   void Take(const SDL_Event& event) {
-    if (IsMouseEvent(event)) {
-      mouse_.push_back(event);
-    } else {
-      Handle(event);
-    }
-  }
-
-  // Applies the waiting mouse events that are due; true when one was.
-  bool ApplyMouse(bool poll) {
-    bool any = false;
-    while (!mouse_.empty()) {
-      const SDL_Event event = mouse_.front();
-      if (event.type == SDL_MOUSEMOTION) {
-        mouse_.pop_front();
-        int x, y;
-        ToCanvas(event.motion.x, event.motion.y, x, y);
-        if (x != TheMouseDriver().x || y != TheMouseDriver().y) {
-          movedAt_ = SDL_GetTicks();
-          queriesSinceMove_ = 0;
-        }
-        DriverMotion(x, y);
-        any = true;
-        continue;
-      }
-      if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) {
-        mouse_.pop_front();
-        continue;
-      }
-      const Uint32 now = SDL_GetTicks();
-      const bool due = now - changedAt_ >= MinPressMs && queriesSinceChange_ >= MinPressQueries &&
-                       now - movedAt_ >= MinSettleMs && queriesSinceMove_ >= MinSettleQueries;
-      if (!poll || !due) break;
-      mouse_.pop_front();
-      ApplyButton(event.button);
-      changedAt_ = now;
-      queriesSinceChange_ = 0;
-      return true;
-    }
-    return any;
-  }
-
-  void ApplyButton(const SDL_MouseButtonEvent& button) {
-    const int bit = button.button == SDL_BUTTON_LEFT ? 1 : 2;
-    int bits = TheMouseDriver().buttons;
-    bits = button.type == SDL_MOUSEBUTTONDOWN ? bits | bit : bits & ~bit;
     int x, y;
-    ToCanvas(button.x, button.y, x, y);
-    DriverMotion(x, y);
-    DriverButtons(bits);
+    switch (event.type) {
+      case SDL_MOUSEMOTION:
+        ToCanvas(event.motion.x, event.motion.y, x, y);
+        pointer_.Push({PointerEvent::Kind::Move, 0, x, y});
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT)
+          break;
+        ToCanvas(event.button.x, event.button.y, x, y);
+        pointer_.Push({event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Press
+                                                         : PointerEvent::Kind::Release,
+                       event.button.button == SDL_BUTTON_LEFT ? 1 : 2, x, y});
+        break;
+      default:
+        Handle(event);
+        break;
+    }
   }
 
   // Takes one host event other than the mouse's moves and buttons.
@@ -490,19 +401,10 @@ class SdlBackend : public Backend {
                                                                     : event.wheel.y);
         break;
       case SDL_TEXTINPUT:
-        // A keypad key has given its character already.
-        if (keypadKeyDown_) {
-          keypadKeyDown_ = false;
-          break;
-        }
-        // The text (dead keys and compose sequences already applied) as
-        // code page 437 keys; characters it lacks are not typed.
-        for (char c : Cp437Typed(event.text.text).value_or(""))
-          PushKey(static_cast<unsigned char>(c));
+        keyboard_.Typed(event.text.text);
         break;
       case SDL_KEYDOWN:
-        keypadKeyDown_ = false;
-        Key(event.key.keysym);
+        if (keyboard_.KeyDown(event.key.keysym)) SetFullScreen(!fullScreen_);
         break;
       case SDL_WINDOWEVENT:
         presented_ = ~uint64_t{0};
@@ -535,54 +437,6 @@ class SdlBackend : public Backend {
     DriverMotion(x, y);
     const MouseDriver& mouse = TheMouseDriver();
     PushDrop({file, mouse.x, mouse.y});
-  }
-
-  void Key(const SDL_Keysym& key) {
-    const bool shift = key.mod & KMOD_SHIFT;
-    const bool alt = key.mod & KMOD_ALT;
-    // The keypad's digits and point are a number pad whether or not Num Lock
-    // is on; with Num Lock on, the text event that follows is dropped.
-    if (key.scancode >= SDL_SCANCODE_KP_1 && key.scancode <= SDL_SCANCODE_KP_PERIOD) {
-      static constexpr char pad[] = "1234567890.";
-      PushKey(pad[key.scancode - SDL_SCANCODE_KP_1]);
-      keypadKeyDown_ = true;
-      return;
-    }
-    // Ctrl with a letter gives the control character (Ctrl+A 1 .. Ctrl+Z 26).
-    if ((key.mod & KMOD_CTRL) && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z) {
-      PushKey(ControlKey(static_cast<char>('a' + (key.sym - SDLK_a))));
-      return;
-    }
-    switch (key.sym) {
-      case SDLK_RETURN:
-      case SDLK_KP_ENTER:
-        if (alt) {
-          fullScreen_ = !fullScreen_;
-          SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-          presented_ = ~uint64_t{0};
-        } else {
-          PushKey(KeyEntry(ScanCode::Enter));
-        }
-        return;
-      case SDLK_TAB:
-        PushKey(shift ? ShiftTabEntry : KeyEntry(ScanCode::Tab));
-        return;
-      default:
-        break;
-    }
-    static const std::pair<SDL_Keycode, ScanCode> named[] = {
-        {SDLK_ESCAPE, ScanCode::Escape}, {SDLK_BACKSPACE, ScanCode::Backspace},
-        {SDLK_UP, ScanCode::Up},         {SDLK_DOWN, ScanCode::Down},
-        {SDLK_LEFT, ScanCode::Left},     {SDLK_RIGHT, ScanCode::Right},
-        {SDLK_HOME, ScanCode::Home},     {SDLK_END, ScanCode::End},
-        {SDLK_PAGEUP, ScanCode::PageUp}, {SDLK_PAGEDOWN, ScanCode::PageDown},
-        {SDLK_INSERT, ScanCode::Insert}, {SDLK_DELETE, ScanCode::Delete}};
-    for (const auto& [sym, scan] : named) {
-      if (key.sym == sym) return PushKey(KeyEntry(scan));
-    }
-    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
-      PushKey(KeyEntry(FunctionKey(1 + static_cast<int>(key.sym - SDLK_F1))));
-    }
   }
 
   void Present(bool force) {
@@ -685,9 +539,9 @@ class SdlBackend : public Backend {
   }
 
   bool closeRequested_ = false;
-  bool keypadKeyDown_ = false;  // the last key down was a keypad digit or point
+  SdlKeyboard keyboard_;
   SDL_Window* window_ = nullptr;
-  std::optional<std::array<int16_t, 1024>> icon_;  // the window's icon, once given
+  std::optional<IconPixels> icon_;  // the window's icon, once given
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::vector<uint32_t> frame_;  // the renderer's texture pixels
@@ -696,31 +550,17 @@ class SdlBackend : public Backend {
   // reports none: the window surface's size holds then).
   unsigned long hostWindow_ = 0;
   int areaWidth_ = INT_MAX, areaHeight_ = INT_MAX;
-  PictureFit fit_;                        // where the picture stood at the last present
-  bool wholeNeeded_ = true;               // the whole window surface is to be drawn and sent
-  uint64_t streakGeneration_ = 0;         // the canvas when the idle polls began
-  static constexpr int IdleQueries = 32;  // polls without events before the wait sleeps
+  PictureFit fit_;           // where the picture stood at the last present
+  bool wholeNeeded_ = true;  // the whole window surface is to be drawn and sent
   double refreshMs_ = 1000.0 / 60;
   uint64_t presented_ = 0;
   bool pointerShown_ = false;
   int pointerX_ = -1, pointerY_ = -1;
   Uint32 lastPresent_ = 0;
-  int idle_ = 0;
+  Uint32 lastLook_ = 0;  // when the host events were last taken
   bool fullScreen_ = false;
-  // A state of the buttons lasts at least this long and this many queries (a
-  // few passes of any loop, however slowly the machine runs them) before the
-  // next change; a button change comes no sooner than this after the
-  // pointer's last move.
-  static constexpr Uint32 MinPressMs = 60;
-  static constexpr int MinPressQueries = 24;
-  static constexpr Uint32 MinSettleMs = 40;
-  static constexpr int MinSettleQueries = 24;
-  // Mouse moves and button changes not applied yet, oldest first.
-  std::deque<SDL_Event> mouse_;
-  Uint32 changedAt_ = 0;
-  int queriesSinceChange_ = MinPressQueries;
-  Uint32 movedAt_ = 0;
-  int queriesSinceMove_ = MinSettleQueries;
+  PointerQueue pointer_;
+  IdleWait idle_;
   bool shown_ = false;
 };
 

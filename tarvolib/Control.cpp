@@ -1,7 +1,10 @@
 #include "Control.h"
 
+#include <algorithm>
+
 #include "Canvas.h"
 #include "HiddenPointer.h"
+#include "SettingsTable.h"
 #include "Theme.h"
 
 char ControlBase::HotKey() const {
@@ -32,24 +35,11 @@ void DrawOutOfUse(const ControlBase& control) {
 
 namespace {
 
-// The letters of the PC keyboard's rows by the scan codes of their keys, as
-// the BIOS gives Alt with a letter: character 0 and the key's scan code.
-struct LetterRow {
-  int firstScan;
-  const char* letters;
-};
-constexpr LetterRow LetterRows[] = {{16, "qwertyuiop"}, {30, "asdfghjkl"}, {44, "zxcvbnm"}};
-
+// The letter of Alt with a letter, as the BIOS gives it: character 0 and the
+// letter key's scan code.
 char AltLetter(const std::string& key) {
   if (key.size() != 2 || key[0] != 0) return 0;
-  const int scan = static_cast<unsigned char>(key[1]);
-  for (const LetterRow& row : LetterRows) {
-    const int at = scan - row.firstScan;
-    if (at >= 0 && static_cast<size_t>(at) < std::char_traits<char>::length(row.letters)) {
-      return row.letters[at];
-    }
-  }
-  return 0;
+  return AltLetterOf(static_cast<unsigned char>(key[1]));
 }
 
 }  // namespace
@@ -77,13 +67,25 @@ ListBox* ControlSet::List() const {
 
 HotKeyRule ControlSet::Rule() const {
   HotKeyRule rule;
+  rule.alt = SettingOn(Setting::TodaysHabits);
+  if (focus_ && items_[*focus_].kind == ControlKind::Field) rule.plain = false;
   const ListBox* list = List();
   if (!list || !list->Cursor().rules.typeAhead) return rule;
   rule.ctrl = true;
   // A list that types ahead takes the letters while it is in focus, or always
   // on a screen without a focus order.
-  rule.plain = focus_ && items_[*focus_].list != list;
+  rule.plain = rule.plain && focus_ && items_[*focus_].list != list;
   return rule;
+}
+
+EditEnds ControlSet::HotKeys() const {
+  if (!SettingOn(Setting::TodaysHabits)) return {};
+  return [this](const std::string& key) {
+    const char letter = HotKeyLetterOf(key, HotKeyRule{false, false, true});
+    return letter != 0 && std::any_of(items_.begin(), items_.end(), [&](const ControlBase& c) {
+             return c.enabled && c.HotKey() == letter;
+           });
+  };
 }
 
 void ControlSet::AddBase(ControlBase control) {
@@ -112,6 +114,9 @@ void ControlSet::Draw() const {
       case ControlKind::ListBox:
         control.list->Draw();
         break;
+      case ControlKind::Field:
+        DrawTextField(*static_cast<TextBoxRecord*>(control.record), *control.field, false);
+        break;
       case ControlKind::Label:
       case ControlKind::Area:
         break;
@@ -132,6 +137,8 @@ void ControlSet::DrawFocusMark(bool on) const {
   } else if (control.list) {
     control.list->SetFocused(on);
     control.list->DrawRows();
+  } else if (control.field) {
+    DrawTextField(*static_cast<TextBoxRecord*>(control.record), *control.field, on);
   } else if (const LabelRecord* label = control.label) {
     const int x1 = label->x - 2, y1 = label->y - 2;
     const int x2 = label->x + label->width + 2, y2 = label->y + label->height + 2;

@@ -22,6 +22,8 @@
 //     row of a list in focus; else Enter uses the default control and Escape
 //     the cancel control;
 //   - a control's own key (Key) uses it;
+//   - a text field in focus takes the keys that edit it (TextField.h), with
+//     today's habits; Escape empties it when it holds a text;
 //   - the screen's list box takes its navigation keys and, while it may,
 //     the letters it types ahead with;
 //   - any other key goes to the screen as it is.
@@ -36,6 +38,7 @@
 
 #include "Input.h"
 #include "ListBox.h"
+#include "TextField.h"
 #include "Widgets.h"
 
 enum class ControlKind {
@@ -45,6 +48,7 @@ enum class ControlKind {
   TextBox,   // a one-line text box, used by a click in it or its label's hot key
   ListBox,   // a list box: rows, scroll bar, type-ahead and double click
   Area,      // any other rectangle (a cell, a picture): clicked, not drawn
+  Field,     // a text field edited in place while it has the focus (a search)
 };
 
 // What put a control's action in motion.
@@ -53,6 +57,7 @@ enum class Trigger {
   RowClicked,  // a click selected a row of the list
   RowMoved,    // a navigation key or the scroll bar moved the list's selection
   RowOpened,   // a double click on a row, or Enter while the list is in focus
+  Edited,      // a key changed the text of a field in focus
 };
 
 // How a control answers Enter and Escape when nothing in focus takes them.
@@ -64,6 +69,7 @@ struct ControlBase {
   RectRecord* record = nullptr;       // the widget record in the layout
   LabelRecord* label = nullptr;       // the text that names it, drawn with it
   ListBox* list = nullptr;            // the list box of a ListBox control
+  TextField* field = nullptr;         // the text of a Field control
   const std::string* text = nullptr;  // the text a text box shows
   std::string key;                    // a key besides the hot key that uses it ("" none)
   ControlRole role = ControlRole::Plain;
@@ -146,6 +152,14 @@ Control<Action> ListBoxControl(ListBox& list, Action action) {
   control.list = &list;
   return control;
 }
+// A text field in box that edits field in place while it has the focus: put
+// it in the focus order.
+template <typename Action>
+Control<Action> FieldControl(TextBoxRecord& box, TextField& field, Action action) {
+  Control<Action> control = MakeControl(ControlKind::Field, box, action);
+  control.field = &field;
+  return control;
+}
 template <typename Action>
 Control<Action> AreaControl(RectRecord& rect, Action action) {
   return MakeControl(ControlKind::Area, rect, action);
@@ -154,9 +168,9 @@ Control<Action> AreaControl(RectRecord& rect, Action action) {
 // Which keys press hot keys. A classic screen takes the plain letter, unless
 // the control in focus takes letters itself (a list that types ahead); a
 // screen with such a control takes Ctrl with the letter too, from anywhere.
-// Alt with the letter (as the BIOS gives it: character 0 and the letter key's
-// scan code) is for a text field that takes letters while it is active;
-// ControlSet::Rule never asks for it yet.
+// With today's habits Alt with the letter (as the BIOS gives it: character 0
+// and the letter key's scan code) presses hot keys too, and while a text field
+// has the focus it is the only way, for the field takes the letters.
 struct HotKeyRule {
   bool plain = true;
   bool ctrl = false;
@@ -183,6 +197,10 @@ class ControlSet {
   ListBox* List() const;
   // The hot-key rule in force for the focus as it stands.
   HotKeyRule Rule() const;
+  // The keys that end editing one of the screen's text boxes to press a
+  // control (EditTextBox): with today's habits, Alt with a hot-key letter of
+  // a control in use.
+  EditEnds HotKeys() const;
 
   // Draws every control that draws itself, in order, then the focus mark.
   void Draw() const;

@@ -202,6 +202,9 @@ std::optional<std::string> InputBox(const std::string& heading, const std::strin
 
   std::string text = defaultText;
   ControlList<InputBoxAction> controls = InputBoxControls(layout, text);
+  // With today's habits the prompt takes typing at once: the field is being
+  // edited from the start, its text selected.
+  if (SettingOn(Setting::TodaysHabits)) EditTextBox(layout.textBox, text, controls.HotKeys());
   using Answer = std::optional<std::string>;
   Answer result =
       RunModal(controls, [&](const ModalEvent<InputBoxAction>& event) -> std::optional<Answer> {
@@ -212,7 +215,7 @@ std::optional<std::string> InputBox(const std::string& heading, const std::strin
           case InputBoxAction::Cancel:
             return Answer();
           case InputBoxAction::Edit:
-            EditTextBox(layout.textBox, text);
+            EditTextBox(layout.textBox, text, controls.HotKeys());
             break;
           case InputBoxAction::Browse:
             if (const std::optional<std::string> chosen = browse(text)) {

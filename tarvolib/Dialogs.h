@@ -1,13 +1,12 @@
 // The two standard modal dialogs.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 // The kinds of message box, numbered as the shell has always numbered them.
-enum class MessageKind : int16_t { Information = 1, Warning, Question, Error };
+enum class MessageKind { Information = 1, Warning, Question, Error };
 // A message box of a kind; a question has Yes and No. Lines of message are
 // separated by carriage returns. True for Yes (and for every dismissal of the
 // other kinds), false for No.

@@ -29,7 +29,7 @@ bool LeadsTo(const std::string& dos, const fs::path& dir) {
 }  // namespace
 
 std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std::string& error,
-                                                bool* folderOnly) {
+                                                bool* folderOnly, FieldUse use) {
   if (folderOnly) *folderOnly = false;
   std::error_code ignored;
   fs::path file = fs::absolute(hostPath, ignored).lexically_normal();
@@ -38,8 +38,8 @@ std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std
   const fs::path dir = file.parent_path();
   if (HoldsLineBreak(file.string())) {
     error =
-        "The name of this file or of a folder on\rits way holds a line break, which a\rlink "
-        "cannot hold. Rename it and try\ragain.";
+        "The name of this file or of a folder on\rits way holds a line break, which the\rshell "
+        "cannot name. Rename it and try\ragain.";
     return std::nullopt;
   }
 
@@ -49,7 +49,7 @@ std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std
   if (!shellName) {
     error =
         "The name of this file holds a character\rthat the shell's character set (the\rPC's, "
-        "code page 437) lacks, so a link\rcannot hold it. Rename it and try again.";
+        "code page 437) lacks, so the\rshell cannot name it. Rename it and try\ragain.";
     return std::nullopt;
   }
 
@@ -60,11 +60,15 @@ std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std
 
   FileLinkFields fields;
   fields.kind = KindOfFile(file.string());
+  // Opened at once, the fields are held by nothing but the hand-off.
+  const size_t limit = use == FieldUse::Opening && fields.kind != FileKind::DosProgram
+                           ? std::string::npos
+                           : LinkTextChars;
   const bool bareName = name.find('.') == std::string::npos;
   const bool viaPath = fields.kind == FileKind::HostProgram || IsDesktopEntryName(name) ||
                        (bareName && fields.kind != FileKind::DosProgram);
   fields.program = ShellWord(viaPath ? "./" + *shellName : *shellName);
-  if (fields.program.size() > LinkTextChars) {
+  if (fields.program.size() > limit) {
     error = "The name of this file is too long for a\rlink, which holds " +
             std::to_string(LinkTextChars) +
             " characters for\rit. Rename the file, or link a shorter\rname that leads to it.";
@@ -79,7 +83,7 @@ std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std
     if (candidate.back() != '\\') candidate += '\\';
     if (!LeadsTo(candidate, dir)) continue;
     named = true;
-    if (candidate.size() <= LinkTextChars) {
+    if (candidate.size() <= limit) {
       fields.path = candidate;
       break;
     }
@@ -102,29 +106,29 @@ std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std
   return fields;
 }
 
-std::optional<FileLinkFields> LinkFieldsOffering(const std::string& hostPath) {
+std::optional<FileLinkFields> LinkFieldsOffering(const std::string& hostPath, FieldUse use) {
   std::string error;
   bool folderOnly = false;
-  if (std::optional<FileLinkFields> fields = LinkFieldsForFile(hostPath, error, &folderOnly)) {
+  if (std::optional<FileLinkFields> fields = LinkFieldsForFile(hostPath, error, &folderOnly, use)) {
     return fields;
   }
   if (!folderOnly) {
-    ShowUnlinkableFile(error);
+    ShowUnlinkableFile(error, use);
     return std::nullopt;
   }
-  const auto linkable = [&] {
+  const auto fits = [&] {
     std::string ignored;
-    return LinkFieldsForFile(hostPath, ignored).has_value();
+    return LinkFieldsForFile(hostPath, ignored, nullptr, use).has_value();
   };
-  switch (OfferDriveFor(hostPath, linkable, error)) {
+  switch (OfferDriveFor(hostPath, fits, error)) {
     case DriveOffer::Mapped:
-      return LinkFieldsForFile(hostPath, error);
+      return LinkFieldsForFile(hostPath, error, nullptr, use);
     case DriveOffer::Declined:
       return std::nullopt;
     case DriveOffer::Impossible:
       break;
   }
-  ShowUnlinkableFile(error);
+  ShowUnlinkableFile(error, use);
   return std::nullopt;
 }
 
@@ -133,6 +137,7 @@ std::string BackslashNameText() {
          "separator,\rso that it would name another file.\rRename it and try again.";
 }
 
-void ShowUnlinkableFile(const std::string& error) {
-  MessageBox("This file cannot be linked", error, MessageKind::Error);
+void ShowUnlinkableFile(const std::string& error, FieldUse use) {
+  MessageBox(use == FieldUse::Link ? "This file cannot be linked" : "This file cannot be opened",
+             error, MessageKind::Error);
 }

@@ -21,6 +21,12 @@
 //
 // A .desktop file is named by its path, never by its bare name, which would
 // be taken for the id of an installed application.
+//
+// The same fields open a file at once (from the file browser), where no field
+// holds them: then only the checks of the names apply, not the fields' length,
+// so that a file in a folder of any depth opens without a drive. A DOS program
+// is the exception: it opens by the DOS path its link would hold, as its DOS
+// settings are kept by that path.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +37,10 @@
 
 // Characters a link's Program, Path and Parameters fields hold.
 inline constexpr size_t LinkTextChars = 50;
+
+// What the fields are made for: a link, which stores them, or opening the
+// file at once, which hands them to LaunchProgram.
+enum class FieldUse { Link, Opening };
 
 struct FileLinkFields {
   std::string program;  // the name as the link's program
@@ -45,22 +55,25 @@ struct FileLinkFields {
 // not fit its field, holds a line break or a character that code page 437
 // lacks, or cannot be written as a DOS path that leads back to it. When given,
 // folderOnly tells whether it was the directory alone that kept the file from
-// a link, which a drive mapped to a folder on its way can mend.
+// a link, which a drive mapped to a folder on its way can mend. For opening,
+// the name and the directory may be of any length (but for a DOS program).
 std::optional<FileLinkFields> LinkFieldsForFile(const std::string& hostPath, std::string& error,
-                                                bool* folderOnly = nullptr);
+                                                bool* folderOnly = nullptr,
+                                                FieldUse use = FieldUse::Link);
 
 // The fields of a link to the file at hostPath as LinkFieldsForFile gives
 // them. When only the file's folder keeps it from a link, the user is first
 // offered a drive for a folder on its way (OfferDriveFor in DriveOffer.h):
 // Yes maps it and gives the fields through the new drive, No gives nothing.
 // Nothing also when no link can hold the file, which is said in a message box.
-std::optional<FileLinkFields> LinkFieldsOffering(const std::string& hostPath);
+std::optional<FileLinkFields> LinkFieldsOffering(const std::string& hostPath,
+                                                 FieldUse use = FieldUse::Link);
 
 // Why a host name holding "\" is refused: the shell reads it as a folder
 // separator, so the name would lead to another file. Lines separated by
 // carriage returns.
 std::string BackslashNameText();
 
-// Tells the user in an error message box why a file cannot be linked (the
-// error of LinkFieldsForFile).
-void ShowUnlinkableFile(const std::string& error);
+// Tells the user in an error message box why a file cannot be linked, or
+// opened (the error of LinkFieldsForFile).
+void ShowUnlinkableFile(const std::string& error, FieldUse use = FieldUse::Link);

@@ -3,40 +3,14 @@
 #include <algorithm>
 
 #include "CodePage.h"
+#include "Collation.h"
 #include "Dos.h"
+#include "ListBox.h"
 
-namespace {
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// -1, 0 or 1 as a is before, equal to or after b without regard to case.
-int CompareFolded(const std::string& a, const std::string& b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char x = static_cast<unsigned char>(Lower(a[i]));
-    const unsigned char y = static_cast<unsigned char>(Lower(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  return 0;
-}
-
-bool StartsFolded(const std::string& name, const std::string& prefix) {
-  if (prefix.size() > name.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (Lower(name[i]) != Lower(prefix[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-bool ListedBefore(const std::string& a, bool aFolder, const std::string& b, bool bFolder) {
+bool ListedBefore(std::string_view a, bool aFolder, std::string_view b, bool bFolder) {
   if (aFolder != bFolder) return aFolder;
-  const int folded = CompareFolded(a, b);
-  if (folded != 0) return folded < 0;
+  const int collated = UserCollation().Compare(a, b);
+  if (collated != 0) return collated < 0;
   return a < b;
 }
 
@@ -45,13 +19,13 @@ bool ListedBefore(const std::string& a, bool aFolder, const std::string& b, bool
 constexpr size_t FirstRows = 64;
 
 bool DirectoryListing::Read(const std::string& dir, DirectoryFailure& failure) {
-  std::optional<std::vector<HostEntry>> entries = ReadHostDirectory(dir, failure);
+  std::optional<HostEntries> entries = ReadHostDirectory(dir, failure);
   if (!entries) return false;
   dir_ = dir.empty() ? "/" : dir;
-  rows_.clear();
-  rows_.reserve(entries->size() + 1);
-  if (dir_ != "/") rows_.push_back({"..", true, true});
-  for (HostEntry& e : *entries) rows_.push_back({std::move(e.name), e.directory, false});
+  // The rows of the folder before are given back before the new ones are
+  // made, so that two tables of a large folder are never held at once.
+  std::vector<uint32_t>().swap(shown_);
+  entries_ = std::move(*entries);
   Filter();
   return true;
 }
@@ -61,21 +35,30 @@ void DirectoryListing::ShowHidden(bool show) {
   Filter();
 }
 
+bool DirectoryListing::Before(uint32_t a, uint32_t b) const {
+  return ListedBefore(entries_.Name(a), entries_.Directory(a), entries_.Name(b),
+                      entries_.Directory(b));
+}
+
 void DirectoryListing::Filter() {
   shown_.clear();
-  shown_.reserve(rows_.size());
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    if (showHidden_ || rows_[i].parent || rows_[i].name[0] != '.') shown_.push_back(i);
+  const bool parent = dir_ != "/";
+  size_t count = parent ? 1 : 0;
+  for (size_t i = 0; i < entries_.Count(); ++i) {
+    if (showHidden_ || !entries_.Name(i).starts_with('.')) ++count;
+  }
+  shown_.reserve(count);
+  if (parent) shown_.push_back(ParentRow);
+  for (size_t i = 0; i < entries_.Count(); ++i) {
+    if (showHidden_ || !entries_.Name(i).starts_with('.'))
+      shown_.push_back(static_cast<uint32_t>(i));
   }
   // The ".." row is first already; the smallest rows after it go in order.
-  const size_t from = !shown_.empty() && rows_[shown_[0]].parent ? 1 : 0;
+  const size_t from = parent ? 1 : 0;
   const size_t first = std::min(shown_.size(), from + FirstRows);
   std::partial_sort(shown_.begin() + static_cast<std::ptrdiff_t>(from),
                     shown_.begin() + static_cast<std::ptrdiff_t>(first), shown_.end(),
-                    [this](size_t a, size_t b) {
-                      return ListedBefore(rows_[a].name, rows_[a].directory, rows_[b].name,
-                                          rows_[b].directory);
-                    });
+                    [this](uint32_t a, uint32_t b) { return Before(a, b); });
   sorted_ = first;
 }
 
@@ -84,43 +67,42 @@ void DirectoryListing::SortAll() const {
   // The rows in order are the smallest: the rest sorted after them give the
   // whole order.
   std::sort(shown_.begin() + static_cast<std::ptrdiff_t>(sorted_), shown_.end(),
-            [this](size_t a, size_t b) {
-              return ListedBefore(rows_[a].name, rows_[a].directory, rows_[b].name,
-                                  rows_[b].directory);
-            });
+            [this](uint32_t a, uint32_t b) { return Before(a, b); });
   sorted_ = shown_.size();
 }
 
+DirectoryListing::Row DirectoryListing::At(size_t index) const {
+  const uint32_t entry = EntryOf(index);
+  if (entry == ParentRow) return {"..", true, true};
+  return {std::string(entries_.Name(entry)), entries_.Directory(entry), false};
+}
+
+std::string_view DirectoryListing::NameAt(size_t index) const {
+  const uint32_t entry = EntryOf(index);
+  return entry == ParentRow ? std::string_view("..") : entries_.Name(entry);
+}
+
+bool DirectoryListing::ParentAt(size_t index) const {
+  return EntryOf(index) == ParentRow;
+}
+
 std::string DirectoryListing::PathOf(size_t index) const {
-  const Row& row = At(index);
-  return row.parent ? HostParent(dir_) : JoinHostPath(dir_, row.name);
+  return ParentAt(index) ? HostParent(dir_) : JoinHostPath(dir_, std::string(NameAt(index)));
 }
 
 std::optional<size_t> DirectoryListing::Find(const std::string& name) const {
   for (size_t i = 0; i < Count(); ++i) {
-    if (!At(i).parent && At(i).name == name) return i;
+    if (!ParentAt(i) && NameAt(i) == name) return i;
   }
   return std::nullopt;
 }
 
 std::optional<size_t> TypeAheadRow(const DirectoryListing& listing, const std::string& prefix,
                                    size_t from) {
-  const size_t count = listing.Count();
-  if (prefix.empty() || count == 0) return std::nullopt;
-  std::string wanted = prefix;
-  size_t start = from % count;
-  // "aa...": the same letter again steps on from the current row.
-  if (wanted.size() > 1 && std::all_of(wanted.begin(), wanted.end(),
-                                       [&](char c) { return Lower(c) == Lower(wanted[0]); })) {
-    wanted.resize(1);
-    start = (from + 1) % count;
-  }
-  for (size_t k = 0; k < count; ++k) {
-    const size_t i = (start + k) % count;
-    const DirectoryListing::Row& row = listing.At(i);
-    if (!row.parent && StartsFolded(row.name, wanted)) return i;
-  }
-  return std::nullopt;
+  return TypeAheadMatch(
+      listing.Count(),
+      [&](size_t i) { return listing.ParentAt(i) ? std::string_view() : listing.NameAt(i); },
+      prefix, from);
 }
 
 std::string ShownName(const std::string& name) {

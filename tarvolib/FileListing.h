@@ -1,20 +1,22 @@
 // The file list's model: one directory read once per visit, its folders first
-// and then its files, each group by name without regard to letter case (ties
-// by the bytes, so that the order is the same every time), hidden entries
-// (a leading dot) left out unless asked for; a ".." row first below the top
-// of the file system; the jump to a name by its first letters; the texts a
-// row shows.
+// and then its files, each group by name in the user's order (Collation.h:
+// the locale's collation, numbers by their value; ties by the bytes, so that
+// the order is the same every time), hidden entries (a leading dot) left out
+// unless asked for; a ".." row first below the top of the file system; the
+// jump to a name by its first letters; the texts a row shows.
 //
-// Sizes and dates are asked of the file system only for the rows drawn, and
-// a read puts only the first rows in order (the smallest few, found in one
-// pass); the rest are sorted when a row past them is first asked for. So a
-// directory of a hundred thousand entries shows its first page after one pass
-// over its names.
+// The names are held once (HostEntries), with four bytes a row for the
+// order. Sizes and dates are asked of the file system only for the rows
+// drawn, and a read puts only the first rows in order (the smallest few,
+// found in one pass); the rest are sorted when a row past them is first asked
+// for. So a directory of a million entries shows its first page after one
+// pass over its names.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "HostDirectory.h"
@@ -41,30 +43,37 @@ class DirectoryListing {
 
   // The rows shown, the ".." row first where there is one.
   size_t Count() const { return shown_.size(); }
-  const Row& At(size_t index) const {
-    if (index >= sorted_) SortAll();
-    return rows_[shown_[index]];
-  }
+  Row At(size_t index) const;
+  // The name of a row ("..": the ".." row), valid until the next Read.
+  std::string_view NameAt(size_t index) const;
+  bool ParentAt(size_t index) const;
   // The host path of a row (the parent directory for "..").
   std::string PathOf(size_t index) const;
   // The row of a name (exact bytes), or nothing.
   std::optional<size_t> Find(const std::string& name) const;
 
  private:
+  // The entry of a row, or this one for the ".." row.
+  static constexpr uint32_t ParentRow = UINT32_MAX;
+  uint32_t EntryOf(size_t index) const {
+    if (index >= sorted_) SortAll();
+    return shown_[index];
+  }
+  bool Before(uint32_t a, uint32_t b) const;
   void Filter();
   void SortAll() const;
   std::string dir_;
-  std::vector<Row> rows_;  // every entry, in the order the file system gave
-  // Indexes into rows_ of the rows shown; the first sorted_ of them in order
-  // and before all the others.
-  mutable std::vector<size_t> shown_;
+  HostEntries entries_;  // every entry, in the order the file system gave
+  // The rows shown, as entries (ParentRow for ".."); the first sorted_ of
+  // them in order and before all the others.
+  mutable std::vector<uint32_t> shown_;
   mutable size_t sorted_ = 0;
   bool showHidden_ = false;
 };
 
-// The order of the list: folders before files, then names without regard to
-// ASCII letter case, then by their bytes. True when a comes before b.
-bool ListedBefore(const std::string& a, bool aFolder, const std::string& b, bool bFolder);
+// The order of the list: folders before files, then names in the user's
+// order, then by their bytes. True when a comes before b.
+bool ListedBefore(std::string_view a, bool aFolder, std::string_view b, bool bFolder);
 
 // The row to jump to for the typed prefix: the first row at or after from
 // (wrapping round) whose name starts with prefix without regard to ASCII

@@ -47,7 +47,7 @@ void DrawPlaceholder(int x, int y) {
 static_assert(std::tuple_size_v<IconPixels> == IconPixelCount, "pixels row by row, as in the file");
 
 // The pixel of column i and row j: a little-endian 16-bit signed integer.
-int16_t IconPixel(const std::string& bytes, int i, int j) {
+int IconPixel(const std::string& bytes, int i, int j) {
   const size_t at = HeaderBytes + 2 * static_cast<size_t>(IconSize * j + i);
   const auto low = static_cast<uint8_t>(bytes[at]);
   const auto high = static_cast<uint8_t>(bytes[at + 1]);
@@ -110,7 +110,7 @@ PaintableIcon PaintableIconOf(const ImageRecord& image) {
   icon.placeholder = false;
   for (int j = 0; j < IconSize; ++j) {
     for (int i = 0; i < IconSize; ++i) {
-      const int16_t colour = (*pixels)[IconSize * j + i];
+      const int colour = (*pixels)[IconSize * j + i];
       if (colour < 0) continue;
       icon.opaque[j] |= uint32_t{1} << i;
       icon.colours[j][i] = static_cast<uint8_t>(colour & 15);

@@ -3,6 +3,7 @@
 #include "Backend.h"
 #include "Devices.h"
 #include "ProcessState.h"
+#include "SettingsTable.h"
 #include "Strings.h"
 
 namespace {
@@ -88,12 +89,31 @@ double TimeOfDay() {
 
 std::string PollKey() {
   if (HasBackend()) CurrentBackend().Query(QueryKind::Keyboard);
-  return PopKey();
+  std::string key = PopKey();
+  // Ctrl with a grey arrow has codes of its own, which lower-case to those
+  // of Delete and Shift+F1 as the loops compare keys: a classic tree takes
+  // it as the arrow alone, as it always did.
+  if (key.size() == 2 && key[0] == 0) {
+    const auto scan = static_cast<ScanCode>(static_cast<unsigned char>(key[1]));
+    if ((scan == ScanCode::CtrlLeft || scan == ScanCode::CtrlRight) &&
+        !SettingOn(Setting::TodaysHabits)) {
+      key[1] = static_cast<char>(scan == ScanCode::CtrlLeft ? ScanCode::Left : ScanCode::Right);
+    }
+  }
+  return key;
 }
 
 void DiscardKeys() {
   while (!PollKey().empty()) {
   }
+}
+
+bool ShiftHeld() {
+  return (PoppedKeyFlags() & (LeftShiftHeld | RightShiftHeld)) != 0;
+}
+
+void GiveBackKey(const std::string& key) {
+  PutBackKey(key);
 }
 
 MouseState WaitNoButton() {

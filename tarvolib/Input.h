@@ -55,6 +55,12 @@ double TimeOfDay();
 std::string PollKey();
 // PollKey until it returns "".
 void DiscardKeys();
+// Whether a Shift key was held as the key PollKey gave last was pressed (the
+// BIOS's shift state, kept with each key typed).
+bool ShiftHeld();
+// Gives a key PollKey returned back, so that the next PollKey returns it
+// again: an editor that ends on a key leaves it to the screen around it.
+void GiveBackKey(const std::string& key);
 // Waits until no mouse button is down; the reading that found none.
 MouseState WaitNoButton();
 // A key text with the letters A-Z lower-cased (ToLower).
@@ -82,6 +88,10 @@ inline const std::string Home = KeyOf(KeyEntry(ScanCode::Home));
 inline const std::string End = KeyOf(KeyEntry(ScanCode::End));
 inline const std::string Insert = KeyOf(KeyEntry(ScanCode::Insert));
 inline const std::string Delete = KeyOf(KeyEntry(ScanCode::Delete));
+inline const std::string CtrlLeft = KeyOf(KeyEntry(ScanCode::CtrlLeft));
+inline const std::string CtrlRight = KeyOf(KeyEntry(ScanCode::CtrlRight));
+inline const std::string CtrlA = KeyOf(ControlKey('a'));
 inline const std::string CtrlC = KeyOf(ControlKey('c'));
 inline const std::string CtrlV = KeyOf(ControlKey('v'));
+inline const std::string CtrlX = KeyOf(ControlKey('x'));
 }  // namespace Keys

@@ -5,6 +5,7 @@
 
 #include "Canvas.h"
 #include "HiddenPointer.h"
+#include "Strings.h"
 #include "Theme.h"
 
 void ListCursor::Reset(int64_t count, int64_t index) {
@@ -215,4 +216,28 @@ void LayoutListWell(TextBoxRecord& well, const ScrollBarRecords& bar, int x, int
   SetButton(*bar.down, x + width + 2, y + height - 15, 15, 15, "");
   bar.up->noFace = bar.down->noFace = true;
   SetRect(*bar.track, x + width + 2, y + 16, 15, height - 32);
+}
+
+std::optional<size_t> TypeAheadMatch(size_t count,
+                                     const std::function<std::string_view(size_t)>& nameOf,
+                                     const std::string& typed, size_t from) {
+  if (typed.empty() || count == 0) return std::nullopt;
+  std::string wanted = ToLower(typed);
+  size_t start = from % count;
+  // "aa...": the same letter again steps on from the current row.
+  if (wanted.size() > 1 &&
+      std::all_of(wanted.begin(), wanted.end(), [&](char c) { return c == wanted[0]; })) {
+    wanted.resize(1);
+    start = (from + 1) % count;
+  }
+  for (size_t k = 0; k < count; ++k) {
+    const size_t i = (start + k) % count;
+    const std::string_view name = nameOf(i);
+    if (name.size() >= wanted.size() &&
+        std::equal(wanted.begin(), wanted.end(), name.begin(),
+                   [](char w, char n) { return w == LowerChar(n); })) {
+      return i;
+    }
+  }
+  return std::nullopt;
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Input.h"
 #include "ListScroll.h"
@@ -44,6 +45,13 @@ constexpr double TypeAheadPauseSeconds = 1.0;
 // The row the letters typed so far lead to, searching from row from; nothing
 // when no row matches.
 using TypeAheadFind = std::function<std::optional<size_t>(const std::string& typed, size_t from)>;
+// The usual find: the first of count rows from row from on (wrapping round)
+// whose name (nameOf; an empty name never matches) starts with typed
+// without regard to ASCII letter case; one letter typed again ("aa") steps to
+// the next row starting with it. Nothing when no row matches.
+std::optional<size_t> TypeAheadMatch(size_t count,
+                                     const std::function<std::string_view(size_t)>& nameOf,
+                                     const std::string& typed, size_t from);
 
 // A list's state and its decisions, apart from drawing.
 class ListCursor {

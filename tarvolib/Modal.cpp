@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "ListBox.h"
+#include "SettingsTable.h"
+#include "TextField.h"
 
 namespace {
 
@@ -31,6 +33,17 @@ std::optional<Trigger> ClickOn(const ControlBase& control, const MouseState& mou
     case ControlKind::Button:
       if (!mouse.Inside(*control.record)) return std::nullopt;
       if (!ButtonClicked(*static_cast<ButtonRecord*>(control.record))) return std::nullopt;
+      return Trigger::Pressed;
+    case ControlKind::Field:
+      if (!mouse.Inside(*control.record)) return std::nullopt;
+      FollowPress(*static_cast<TextBoxRecord*>(control.record), *control.field, mouse);
+      return Trigger::Pressed;
+    case ControlKind::TextBox:
+      // With today's habits the press itself starts editing, which places
+      // the caret where it is and follows a drag.
+      if (!mouse.Inside(*control.record)) return std::nullopt;
+      if (SettingOn(Setting::TodaysHabits)) return Trigger::Pressed;
+      if (!RectClicked(*control.record)) return std::nullopt;
       return Trigger::Pressed;
     default:
       if (!mouse.Inside(*control.record) || !RectClicked(*control.record)) return std::nullopt;
@@ -81,6 +94,24 @@ std::optional<std::pair<size_t, Trigger>> ControlOfKey(ControlSet& set, const st
   return std::nullopt;
 }
 
+// What a key does to the text field in focus: Edited when it changed the
+// text, Pressed when it moved the caret or the selection, nothing when the
+// field does not take it. Escape empties a field that holds a text.
+std::optional<Trigger> FieldKey(const ControlBase& control, const std::string& key) {
+  TextField& field = *control.field;
+  TextField::Edit edit = TextField::Edit::None;
+  if (key == Keys::Escape) {
+    if (field.Text().empty()) return std::nullopt;
+    field.SetText("");
+    edit = TextField::Edit::Changed;
+  } else {
+    edit = field.Key(key, ShiftHeld());
+  }
+  if (edit == TextField::Edit::None) return std::nullopt;
+  DrawTextField(*static_cast<TextBoxRecord*>(control.record), field, true);
+  return edit == TextField::Edit::Changed ? Trigger::Edited : Trigger::Pressed;
+}
+
 }  // namespace
 
 void StartControlSet(const ControlSet& set) {
@@ -89,15 +120,20 @@ void StartControlSet(const ControlSet& set) {
 
 ModalPass PollControlSet(ControlSet& set) {
   ModalPass pass;
-  pass.key = LowerKey(PollKey());
+  const std::string typed = PollKey();
+  pass.key = LowerKey(typed);
   const MouseState mouse = ReadMouse();
   if (mouse.LeftAlone()) {
     const std::vector<ControlBase>& items = set.Items();
     for (size_t i = 0; i < items.size(); ++i) {
       const std::optional<Trigger> trigger = ClickOn(items[i], mouse);
       if (!trigger) continue;
-      // A row picked with the mouse takes the focus to its list.
-      if (*trigger == Trigger::RowClicked || *trigger == Trigger::RowOpened) set.SetFocus(i);
+      // A row picked with the mouse takes the focus to its list, a press in
+      // a field to the field.
+      if (*trigger == Trigger::RowClicked || *trigger == Trigger::RowOpened ||
+          items[i].kind == ControlKind::Field) {
+        set.SetFocus(i);
+      }
       pass.control = i;
       pass.trigger = *trigger;
       pass.key.clear();
@@ -119,9 +155,21 @@ ModalPass PollControlSet(ControlSet& set) {
     pass.consumed = true;
     return pass;
   }
+  if (const std::optional<size_t> focus = set.Focus();
+      focus && set.Items()[*focus].field && set.Items()[*focus].enabled) {
+    if (const std::optional<Trigger> edit = FieldKey(set.Items()[*focus], typed)) {
+      pass.consumed = *edit != Trigger::Edited;
+      pass.control = focus;
+      pass.trigger = *edit;
+      pass.key.clear();
+      return pass;
+    }
+  }
   if (const auto used = ControlOfKey(set, pass.key)) {
     pass.control = used->first;
     pass.trigger = used->second;
+    // The hot key of a field takes the focus to it, to be typed into.
+    if (set.Items()[used->first].field) set.SetFocus(used->first);
   }
   return pass;
 }

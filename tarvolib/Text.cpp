@@ -25,7 +25,7 @@
 #include "Strokes.h"
 
 std::array<std::array<std::string, 256>, 4> GlyphStrings;
-std::array<std::array<int16_t, 256>, 3> GlyphWidths;
+std::array<std::array<int, 256>, 3> GlyphWidths;
 
 namespace {
 
@@ -188,7 +188,7 @@ constexpr int StepLimit = 1 << 20;
 
 // A width field: the line up to its first comma, blanks around it ignored,
 // holding an optional sign and decimal digits within the 16-bit range.
-std::optional<int16_t> WidthField(const std::string& line) {
+std::optional<int> WidthField(const std::string& line) {
   const std::string field = Trim(line.substr(0, line.find(',')));
   if (field.empty()) return std::nullopt;
   size_t pos = field[0] == '+' || field[0] == '-' ? 1 : 0;
@@ -201,13 +201,13 @@ std::optional<int16_t> WidthField(const std::string& line) {
   }
   if (field[0] == '-') value = -value;
   if (value > 32767) return std::nullopt;
-  return static_cast<int16_t>(value);
+  return static_cast<int>(value);
 }
 
 // One font's tables as a file gives them.
 struct FontTables {
   std::array<std::string, 256> glyphs;
-  std::array<int16_t, 256> widths{};
+  std::array<int, 256> widths{};
   bool high = false;
 };
 
@@ -220,7 +220,7 @@ std::optional<std::string> ReadRecords(const std::vector<std::string>& lines, si
     font.glyphs[code + i] = lines[at];
     if (withWidths) {
       const std::string& line = lines[at + 1];
-      const std::optional<int16_t> width = WidthField(line);
+      const std::optional<int> width = WidthField(line);
       if (!width) {
         return "line " + std::to_string(at + 2) + ": the width \"" + line +
                "\" is not a whole number from -32768 to 32767";
@@ -298,15 +298,16 @@ const GlyphReach& GlyphFor(Font font, unsigned char code) {
 
 }  // namespace
 
-int16_t TextWidth(std::string_view text, Font font) {
+int TextWidth(std::string_view text, Font font) {
   if (text.empty() || (font != Font::Heading && font != Font::Normal)) return 0;
   long sum = 0;
   for (char ch : text) {
     const unsigned char c = static_cast<unsigned char>(ch);
     if (HasGlyph(font, c)) sum += GlyphWidths[FontIndex(font)][c];
   }
-  // Only strings of thousands of characters could leave the 16-bit range.
-  return static_cast<int16_t>(std::clamp<long>(sum - 2, INT16_MIN, INT16_MAX));
+  // Only strings of thousands of characters could leave the 16-bit range a
+  // width is given in; such a width stays at its end.
+  return static_cast<int>(std::clamp<long>(sum - 2, INT16_MIN, INT16_MAX));
 }
 
 void DrawText(const std::string& text, int x, int y, int colour, Font font) {

@@ -26,7 +26,7 @@ constexpr int FontIndex(Font font) {
 // of the font dimension is unused; codes without a glyph hold "" and width 0.
 // LoadFonts sets them; DrawText runs the glyphs as LoadFonts parsed them.
 extern std::array<std::array<std::string, 256>, 4> GlyphStrings;
-extern std::array<std::array<int16_t, 256>, 3> GlyphWidths;
+extern std::array<std::array<int, 256>, 3> GlyphWidths;
 
 // Loads DATA\FONTS\HEADING.FNT, NORMAL.FNT and SYSTEM.FNT: the records of codes
 // 32..126, then, when the file holds all 128 of them, those of codes 128..255.
@@ -36,8 +36,9 @@ extern std::array<std::array<int16_t, 256>, 3> GlyphWidths;
 // for a key and ends with exit code 1.
 void LoadFonts();
 // The width in pixels: 0 for an empty text or the System font; else
-// the sum of the glyph widths of the codes that have glyphs, minus 2.
-int16_t TextWidth(std::string_view text, Font font);
+// the sum of the glyph widths of the codes that have glyphs, minus 2, held to
+// the range of a signed 16-bit width (-32768..32767).
+int TextWidth(std::string_view text, Font font);
 // The text as it fits maxWidth pixels in font: whole when it fits, else "..."
 // followed by as much of its end as fits with it (so that the name at the end
 // of a path shows), "..." alone when nothing more fits.

@@ -1,15 +1,21 @@
-// The one-line text box: drawing, and editing at the end of the text.
+// The one-line text box: drawing, and editing.
 //
-// While the edited text fits, typing and Backspace touch only the cursor line,
-// the last character's cell and the text strokes; once it is wider than the
-// box, every keystroke redraws the whole box, which shows the tail of the text.
+// Classic editing works at the end of the text: while the edited text fits,
+// typing and Backspace touch only the cursor line, the last character's cell
+// and the text strokes; once it is wider than the box, every keystroke
+// redraws the whole box, which shows the tail of the text. With today's
+// habits the box edits at a caret (TextField) and is redrawn whole at every
+// change.
+#include <algorithm>
 #include <cstddef>
 
 #include "Canvas.h"
 #include "HiddenPointer.h"
 #include "Input.h"
+#include "SettingsTable.h"
 #include "Text.h"
 #include "TextBoxText.h"
+#include "TextField.h"
 #include "Theme.h"
 #include "Widgets.h"
 
@@ -24,18 +30,23 @@ void DrawCursor(const TextBoxRecord& box, int textWidth, int colour) {
   DrawLine(cx, box.y + 4, cx, box.y + 15, colour);
 }
 
-}  // namespace
-
-void DrawTextBox(TextBoxRecord& box, const std::string& text, bool cursor, const ThemeColorSet& c) {
+// The empty sunken box; a height of 0 becomes 19 in the record.
+void DrawWell(TextBoxRecord& box, const ThemeColorSet& c) {
   if (box.height == 0) box.height = 19;
   const int x = box.x, y = box.y;
   const int x2 = x + box.width, y2 = y + box.height;
-  {
-    HiddenPointer hidden;
-    // Well
-    FillBox(x + 2, y + 2, x2 - 2, y2 - 2, c.ClrTextbox);
-    DrawBevel(x, y, x2, y2, Bevel::Sunken, c);
-  }
+  HiddenPointer hidden;
+  FillBox(x + 2, y + 2, x2 - 2, y2 - 2, c.ClrTextbox);
+  DrawBevel(x, y, x2, y2, Bevel::Sunken, c);
+}
+
+void EditAtCaret(TextBoxRecord& box, std::string& text, const EditEnds& ends);
+
+}  // namespace
+
+void DrawTextBox(TextBoxRecord& box, const std::string& text, bool cursor, const ThemeColorSet& c) {
+  const int x = box.x, y = box.y;
+  DrawWell(box, c);
   const std::string shown = ShownText(text, box.width);
   if (!shown.empty()) {
     HiddenPointer hidden;
@@ -44,7 +55,8 @@ void DrawTextBox(TextBoxRecord& box, const std::string& text, bool cursor, const
   if (cursor) DrawCursor(box, TextWidth(shown, Font::Heading), c.ClrTextboxText);
 }
 
-void EditTextBox(TextBoxRecord& box, std::string& text) {
+void EditTextBox(TextBoxRecord& box, std::string& text, const EditEnds& ends) {
+  if (SettingOn(Setting::TodaysHabits)) return EditAtCaret(box, text, ends);
   const ThemeColorSet& c = ThemeColors;
   const int textX = box.x + 5, textY = box.y + 5;
   const size_t maxLength =
@@ -110,3 +122,88 @@ void EditTextBox(TextBoxRecord& box, std::string& text) {
     }
   }
 }
+
+void DrawTextField(TextBoxRecord& box, const TextField& field, bool caret, const ThemeColorSet& c) {
+  DrawWell(box, c);
+  const std::string& text = field.Text();
+  const size_t first = field.First(), end = field.ShownEnd();
+  const size_t selStart = std::clamp(field.SelectionStart(), first, end);
+  const size_t selEnd = std::clamp(field.SelectionEnd(), first, end);
+  const int textX = box.x + 5, textY = box.y + 5;
+  // Where the part of the shown text from position at starts: its glyphs
+  // begin where a caret before them stands.
+  const auto startOf = [&](size_t at) { return at == first ? textX : field.ColumnOf(at); };
+  HiddenPointer hidden;
+  if (selStart < selEnd) {
+    FillBox(startOf(selStart) - 1, box.y + 4, startOf(selEnd) - 2, box.y + 15, c.ClrSelect);
+  }
+  const struct {
+    size_t from, to;
+    int colour;
+  } parts[] = {{first, selStart, c.ClrTextboxText},
+               {selStart, selEnd, c.ClrSelectText},
+               {selEnd, end, c.ClrTextboxText}};
+  for (const auto& part : parts) {
+    if (part.from < part.to) {
+      DrawText(text.substr(part.from, part.to - part.from), startOf(part.from), textY, part.colour,
+               Font::Heading);
+    }
+  }
+  if (caret) {
+    const int cx = field.CaretColumn();
+    DrawLine(cx, box.y + 4, cx, box.y + 15, c.ClrTextboxText);
+  }
+}
+
+void FollowPress(TextBoxRecord& box, TextField& field, MouseState mouse) {
+  field.PlaceCaret(field.PositionAt(mouse.x), false);
+  DrawTextField(box, field, true);
+  for (int lastX = mouse.x; mouse.left; mouse = ReadMouse()) {
+    if (mouse.x == lastX) continue;
+    lastX = mouse.x;
+    field.PlaceCaret(field.PositionAt(mouse.x), true);
+    DrawTextField(box, field, true);
+  }
+}
+
+namespace {
+
+// Editing with today's habits: the field opens with its text selected, or
+// with the caret where a press in the box holds the button. Enter, Escape,
+// Tab, Shift+Tab and the keys that ends accepts end editing and are given
+// back to the screen (Escape restoring the text of entry); a press outside
+// the box ends it and is left for the screen, as in classic editing.
+void EditAtCaret(TextBoxRecord& box, std::string& text, const EditEnds& ends) {
+  TextField field(box, text);
+  if (const MouseState mouse = ReadMouse(); mouse.left && mouse.Inside(box)) {
+    FollowPress(box, field, mouse);
+  } else {
+    field.SelectAll();
+    DrawTextField(box, field, true);
+  }
+  for (;;) {
+    const std::string key = PollKey();
+    const bool shift = ShiftHeld();
+    if (const MouseState mouse = ReadMouse(); mouse.AnyButton()) {
+      if (!mouse.Inside(box)) {
+        text = field.Text();
+        DrawTextBox(box, text);
+        GiveBackKey(key);
+        return;
+      }
+      if (mouse.LeftAlone()) FollowPress(box, field, mouse);
+    }
+    if (key.empty()) continue;
+    const bool leaves = key == Keys::Enter || key == Keys::Escape || key == Keys::Tab ||
+                        key == Keys::ShiftTab || (ends && ends(key));
+    if (leaves) {
+      if (key != Keys::Escape) text = field.Text();
+      DrawTextBox(box, text);
+      GiveBackKey(key);
+      return;
+    }
+    if (field.Key(key, shift) != TextField::Edit::None) DrawTextField(box, field, true);
+  }
+}
+
+}  // namespace

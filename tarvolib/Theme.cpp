@@ -8,8 +8,8 @@
 
 ThemeColorSet ThemeColors;
 
-int16_t ThemeNumber(const std::string& text) {
-  return static_cast<int16_t>(RoundHalfEven(NumericValue(text)) & 15);
+int ThemeNumber(const std::string& text) {
+  return static_cast<int>(RoundHalfEven(NumericValue(text)) & 15);
 }
 
 namespace {
@@ -18,7 +18,7 @@ const StateReset themeReset([] { ThemeColors = ThemeColorSet{}; });
 
 // The colours of a theme file, each role's key read once, with the defaults
 // that member of ThemeRole names.
-ThemeColorSet ReadColours(const std::string& file, int16_t ThemeRole::*fallback) {
+ThemeColorSet ReadColours(const std::string& file, int ThemeRole::*fallback) {
   ThemeColorSet colours;
   for (const ThemeRole& role : ThemeRoles) {
     colours.*role.colour = ThemeNumber(ReadSetting(file, role.key, std::to_string(role.*fallback)));

@@ -2,7 +2,6 @@
 // that give them colours.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 // Every colour role, once: its name (the ThemeColorSet field and the key of a
@@ -26,17 +25,17 @@
 
 // A colour for each role; a fresh set holds the start-up defaults.
 struct ThemeColorSet {
-#define TARVO_ROLE_FIELD(name, start, preview) int16_t name = start;
+#define TARVO_ROLE_FIELD(name, start, preview) int name = start;
   TARVO_THEME_ROLES(TARVO_ROLE_FIELD)
 #undef TARVO_ROLE_FIELD
 };
 
 // What the loaders and the tests know of a role.
 struct ThemeRole {
-  const char* key;                 // the key in a theme file, as the field is named
-  int16_t ThemeColorSet::*colour;  // the field
-  int16_t startDefault;            // when the start-up finds no entry
-  int16_t previewDefault;          // when the theme selector's loader finds none
+  const char* key;             // the key in a theme file, as the field is named
+  int ThemeColorSet::*colour;  // the field
+  int startDefault;            // when the start-up finds no entry
+  int previewDefault;          // when the theme selector's loader finds none
 };
 // The roles in the order of TARVO_THEME_ROLES, which is the order both loaders
 // read the keys in.
@@ -48,13 +47,13 @@ inline constexpr ThemeRole ThemeRoles[] = {
 
 // The colours no theme changes, named by what they draw.
 namespace FixedColors {
-inline constexpr int16_t EdgeDark = 0;    // outermost bevel edges, drop shadows, rules
-inline constexpr int16_t EdgeLight = 15;  // outermost bevel edges, window highlights
-inline constexpr int16_t Panel = 15;      // the About box's notice panel
-inline constexpr int16_t PanelText = 0;   // text on that panel
-inline constexpr int16_t PanelFrame = 8;  // the panel's etched frame, dark part
-inline constexpr int16_t Missing = 4;     // the stand-in for an unreadable icon
-inline constexpr int16_t MissingText = 15;
+inline constexpr int EdgeDark = 0;    // outermost bevel edges, drop shadows, rules
+inline constexpr int EdgeLight = 15;  // outermost bevel edges, window highlights
+inline constexpr int Panel = 15;      // the About box's notice panel
+inline constexpr int PanelText = 0;   // text on that panel
+inline constexpr int PanelFrame = 8;  // the panel's etched frame, dark part
+inline constexpr int Missing = 4;     // the stand-in for an unreadable icon
+inline constexpr int MissingText = 15;
 }  // namespace FixedColors
 
 // The process-wide colours, the theme in force; written only by LoadTheme and
@@ -65,7 +64,7 @@ extern ThemeColorSet ThemeColors;
 // starts with, rounded half to even ("12abc" 12, "abc" 0, "7.5" 8, "6.5" 6),
 // then reduced to 0..15 by keeping its low four bits (as the 16-colour
 // hardware did with any colour number), so -1 becomes 15 and 16 becomes 0.
-int16_t ThemeNumber(const std::string& text);
+int ThemeNumber(const std::string& text);
 
 // Reads ThemeFile from DATA\CONFIG\TARVO.CFG (default "Default") and every
 // role's key from DATA\THEMES\<name>.THM, one ReadSetting each, with

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "Input.h"
 #include "Rect.h"
 #include "Strings.h"
 #include "Text.h"
@@ -133,9 +135,29 @@ struct TextBoxRecord : RectRecord {
 // after it when asked. A height of 0 becomes 19 in the record.
 void DrawTextBox(TextBoxRecord& box, const std::string& text, bool cursor = false,
                  const ThemeColorSet& theme = ThemeColors);
-// Modal editing at the end of text: Enter (or a press outside the box) keeps
-// the edit, Escape restores the text of entry.
-void EditTextBox(TextBoxRecord& box, std::string& text);
+// Keys that end editing besides Enter, Escape and Tab (with today's habits:
+// Alt with a hot-key letter of the screen's controls).
+using EditEnds = std::function<bool(const std::string& key)>;
+// Modal editing of text. Classic: at the end of the text; Enter (or a press
+// outside the box) keeps the edit, Escape restores the text of entry, and the
+// key that ended editing is used up. With today's habits: at a caret
+// (TextField.h), the text selected on entry unless a press in the box placed
+// the caret; Enter, Tab and Shift+Tab keep the edit, Escape restores the
+// text of entry, and each of them, or a key of ends, ends editing and is
+// given back to the screen, so that Enter confirms and Escape cancels a
+// dialog in one press. A press outside the box keeps the edit and is left
+// for the screen.
+void EditTextBox(TextBoxRecord& box, std::string& text, const EditEnds& ends = {});
+
+class TextField;
+// Paints the box with the part of the field's text it shows, the selection
+// in the theme's selection colours, and the cursor line at the caret when
+// asked.
+void DrawTextField(TextBoxRecord& box, const TextField& field, bool caret,
+                   const ThemeColorSet& theme = ThemeColors);
+// A left press at mouse in the field's box: the caret goes to the pointer
+// and, while the button is held, the selection follows the pointer.
+void FollowPress(TextBoxRecord& box, TextField& field, MouseState mouse);
 
 // The dotted outline a control in focus wears, every second pixel of the
 // rectangle's edges from its corner.

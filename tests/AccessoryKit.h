@@ -130,7 +130,7 @@ inline std::string BoardIn(const RgbShot& shot) {
       TextBoxRecord cell = LayoutTicTacToe().cells[row - 1][column - 1];
       const std::vector<uint8_t> shown = shot.At(a);
       char mark = '?';
-      for (const int16_t player : {int16_t{0}, int16_t{1}, int16_t{2}}) {
+      for (const int player : {0, 1, 2}) {
         DrawTextBox(cell, "");
         if (player != 0) DrawMark(cell.x, cell.y, player);
         if (CanvasRgb(a) == shown) mark = ".XO"[player];

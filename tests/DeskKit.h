@@ -196,6 +196,17 @@ inline void Touch(const std::filesystem::path& path, const std::string& content 
   std::ofstream(path, std::ios::binary) << content;
 }
 
+// The path of a folder below base of exactly chars characters, as a person's
+// folders nest ("/Quarterly Reports" after "/Quarterly Reports", the last
+// one lengthened with "x"); base itself when it is as long already. Made.
+inline std::string DeepFolder(std::string base, size_t chars) {
+  const std::string step = "/Quarterly Reports";
+  while (base.size() + step.size() <= chars) base += step;
+  if (base.size() < chars) base.resize(chars, 'x');
+  std::filesystem::create_directories(base);
+  return base;
+}
+
 // A desktop test whose home folder is homeDir, <tmp>/C/HOME (drive C: maps
 // <tmp>/C); HOME is given back as it was afterwards.
 class HomeTreeTest : public DeskTest {

@@ -64,10 +64,9 @@ void XServerTest::SetUp() {
     GTEST_SKIP() << "Xvfb, xdotool or ImageMagick's import is not installed: no real-window check";
   }
   // Xvfb picks a free display itself and writes its number into the pipe.
-  // Without -noreset the server resets whenever its last client leaves (the
-  // shell's window closing at a hand-off or an exit while no X client of the
-  // test is connected), and refuses the connections that come during the
-  // reset: the restarted shell's own, or a screenshot's.
+  // It does not reset when its last client leaves: a shell that hands off
+  // and restarts would otherwise connect while the server resets, and fail
+  // to find it (a desktop's server always has other clients).
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
   ProcessOptions options;
@@ -216,7 +215,7 @@ bool XServerTest::OpenLinkMenu(const std::string& window, int x, int y, const st
   MoveTo(window, x, y);
   HeldClick();
   // The panel's face, right of the item texts, in the window colour.
-  const MenuPlace place = PlaceMenu(static_cast<int16_t>(x), static_cast<int16_t>(y));
+  const MenuPlace place = PlaceMenu(x, y);
   return WaitUntil(
       [&] {
         return CanvasPixelOf(Screenshot(window, name), {}, place.left + 90, place.top + 34)

@@ -10,8 +10,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
+#include "AppList.h"
 #include "Controls.h"
 #include "DeskKit.h"
 #include "DesktopRules.h"
@@ -22,6 +24,7 @@
 #include "LinkEditor.h"
 #include "MenuLayout.h"
 #include "Process.h"
+#include "SettingsTable.h"
 #include "XServer.h"
 
 namespace fs = std::filesystem;
@@ -58,6 +61,56 @@ TEST(AppImportTest, IconNamesAreShortReadableAndTagged) {
       {"...", "00AB"},
   };
   for (const auto& [icon, name] : cases) EXPECT_EQ(ImportedIconName(icon, 0xAB), name) << icon;
+}
+
+// With today's habits the list types ahead as the file browser's does.
+TEST(AppListTest, LettersJumpToTheFirstNameStartingWithThem) {
+  const std::vector<std::string> names = {"Blue Viewer", "Calculator", "Calendar", "Green Editor",
+                                          "Plain"};
+  struct Case {
+    const char* typed;  // the letters, typed one after the other
+    int64_t selected;
+  };
+  const Case cases[] = {{"c", 1},  {"cale", 2}, {"cc", 2},     {"ccc", 1}, {"G", 3},
+                        {"pl", 4}, {"x", 0},    {"blue v", 0}, {"calx", 1}};
+  for (const Case& c : cases) {
+    AppList list(names, 8, true);
+    for (const char* k = c.typed; *k; ++k) {
+      list.Cursor().Key(LowerKey(std::string(1, *k)), 100.0);
+    }
+    EXPECT_EQ(list.Cursor().scroll.selected, c.selected) << c.typed;
+  }
+  AppList classic(names, 8, false);
+  EXPECT_FALSE(classic.Cursor().TakesKey("c"));
+}
+
+TEST(AppListTest, ASearchShowsTheNamesThatHoldItAndKeepsThePicks) {
+  AppList list({"Blue Viewer", "Calculator", "Calendar", "Green Editor", "Plain"}, 8, true);
+  list.Cursor().scroll.Select(3);
+  list.SetSearch("CAL");
+  ASSERT_EQ(list.Rows(), 2u);
+  EXPECT_EQ(list.AppAt(0), 1u);
+  EXPECT_EQ(list.AppAt(1), 2u);
+  EXPECT_EQ(list.Cursor().scroll.selected, 0) << "the cursor's application is hidden";
+  list.Cursor().scroll.Select(1);
+  list.Toggle();  // Calendar picked
+  list.SetSearch("e");
+  EXPECT_EQ(list.Rows(), 3u);
+  EXPECT_EQ(list.AppAt(static_cast<size_t>(list.Cursor().scroll.selected)), 2u)
+      << "the cursor stays on its application";
+  list.SetSearch("zzz");
+  EXPECT_EQ(list.Rows(), 0u);
+  EXPECT_EQ(list.Cursor().scroll.selected, -1);
+  list.Toggle();  // nothing to toggle
+  EXPECT_EQ(list.Chosen(), std::vector<size_t>{2}) << "picks stay while hidden";
+  list.SetSearch("");
+  EXPECT_EQ(list.Rows(), 5u);
+  EXPECT_TRUE(list.Picked(2));
+  list.Cursor().scroll.Select(2);
+  list.Toggle();
+  EXPECT_EQ(list.Chosen(), std::vector<size_t>{2}) << "the cursor's one when none is picked";
+  list.SetSearch("zzz");
+  EXPECT_TRUE(list.Chosen().empty());
 }
 
 namespace {
@@ -238,6 +291,55 @@ TEST_F(ImportTest, CancellingTheListGoesBackToTheEditor) {
   const LinkEditorLayout editor = LayoutLinkEditor(LinkEditorMode::Add);
   EXPECT_EQ(Pixel(Snapped(back), editor.captionBox.x + 2, editor.captionBox.y + 2),
             ThemeColors.ClrTextbox);
+}
+
+// With today's habits the letters typed jump in the list, and the search
+// field shows only what holds its text.
+TEST_F(ImportTest, WithTodaysHabitsTheListFindsWhatIsTyped) {
+  WriteSetting(Setting::TodaysHabits, "1");
+  struct Case {
+    const char* name;
+    std::string script;
+    std::multiset<std::string> added;
+  };
+  const std::string green = "Green Editor of Texts and";
+  const Case cases[] = {
+      {"letters jump to the first name", "key m\ntype gr\nkey Enter", {green}},
+      {"Space picks what the letters found",
+       "key m\ntype p\nkey Space\nwait 1.2\ntype b\nkey Space\nkey alt+a",
+       {"Blue Viewer", "Plain"}},
+      {"Alt+S searches", "key m\nkey alt+s\ntype EDIT\nkey Enter", {green}},
+      {"Tab reaches the search", "key m\nkey Tab\ntype view\nkey Enter", {"Blue Viewer"}},
+      {"Escape empties the search",
+       "key m\nkey Tab\ntype view\nkey Esc\nkey Down\nkey Enter",
+       {green}},
+      {"a search that finds nothing adds nothing",
+       "key m\nkey Tab\ntype zzz\nkey Enter\nkey Esc\nkey Enter",
+       {"Blue Viewer"}},
+      {"picks stay while a search hides them",
+       "key m\nkey Space\nkey Tab\ntype plain\nkey ShiftTab\nkey Space\nkey Enter",
+       {"Blue Viewer", "Plain"}},
+  };
+  for (const Case& c : cases) {
+    std::multiset<std::string> before;
+    for (const LinkRecord& link : ReadLinkFile()) before.insert(Field(link.Description));
+    desk.Load();
+    desk.links.push_back(MakeLink("Unnamed link", static_cast<int16_t>(NewLinkPlace.x),
+                                  static_cast<int16_t>(NewLinkPlace.y)));
+    Script(c.script);
+    ASSERT_EQ(Add(), true) << c.name;
+    std::multiset<std::string> added;
+    for (const LinkRecord& link : ReadLinkFile()) added.insert(Field(link.Description));
+    for (const std::string& caption : before) added.erase(added.find(caption));
+    EXPECT_EQ(added, c.added) << c.name;
+  }
+  desk.Load();
+  desk.links.push_back(MakeLink("Unnamed link", static_cast<int16_t>(NewLinkPlace.x),
+                                static_cast<int16_t>(NewLinkPlace.y)));
+  Script("key m\nkey Tab\ntype e");
+  Snap("import_search_habits");
+  Script("key Esc\nkey Esc\nkey Esc");
+  EXPECT_EQ(Add(), false);
 }
 
 TEST_F(ImportTest, TheListScrollsAndTheCursorStaysInView) {

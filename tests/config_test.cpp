@@ -364,6 +364,16 @@ TEST_F(AssociationTest, TheFileTypeIsCutToThreeUpperCaseLettersAndTheProgramKept
   }
 }
 
+// With today's habits the type and the program are typed over what the boxes
+// show, and Alt with a letter goes on to the next control.
+TEST_F(AssociationTest, WithTodaysHabitsTheBoxesAreTypedOver) {
+  WriteSetting(Setting::TodaysHabits, "1");
+  Script("key f\ntype log\nkey alt+o\ntype Notes\nkey alt+s\nkey Enter\nkey c");
+  ASSERT_EQ(Run(FileAssociationEditor), -1);
+  EXPECT_EQ(ReadText(Paths::FileTypeCfg),
+            "$TXT,\"TARVO100\"\r\n$BAS,\"QBASIC\"\r\n$LOG,\"Notes\"\r\n");
+}
+
 TEST_F(AssociationTest, ATypedTypeShowsItsProgramOnlyWhenTheTypeChanged) {
   const AssociationLayout l = LayoutAssociations();
   // "txt" shows its program; typing it again keeps the program typed since.
@@ -475,17 +485,19 @@ class OtherSettingsTest : public ConfigTest {
   static constexpr const SettingKey* PageSettings[OptionCount] = {
       &Setting::ShowLinkDescriptions, &Setting::ShowLinkTargetFiles, &Setting::LinkMenuOnLeftClick,
       &Setting::ConfirmLinkDelete,    &Setting::Animations,          &Setting::ConfirmExit,
-      &Setting::GreyOutOnMsgBox,      &Setting::TodaysHabits};
-  // The eight stored values in table order.
-  std::vector<std::string> Stored() {
-    std::vector<std::string> values;
-    for (const SettingKey* s : PageSettings) values.push_back(ReadSetting(*s));
+      &Setting::GreyOutOnMsgBox,      &Setting::TodaysHabits,        &Setting::DesktopFileManager};
+  // The stored values of the first shown options in table order.
+  std::vector<std::string> Stored(int shown) {
+    std::vector<std::string> values(static_cast<size_t>(shown));
+    for (int i = 0; i < shown; ++i) values[static_cast<size_t>(i)] = ReadSetting(*PageSettings[i]);
     return values;
   }
+  // The stored values of the options the page showed, after it ran script.
   std::vector<std::string> Saved(const std::string& script) {
+    const int shown = LayoutOtherSettings().options;
     Script(script);
     EXPECT_EQ(Run([this] { pageChangedLook = OtherSettings(); }), -1) << script;
-    return Stored();
+    return Stored(shown);
   }
   using Values = std::vector<std::string>;
 };
@@ -512,7 +524,8 @@ TEST_F(OtherSettingsTest, OnlyAValueOfOneIsChecked) {
   const Case cases[] = {{"2", "0"},   {"yes", "0"}, {"1.0", "1"},
                         {"1.2", "1"}, {" 1", "1"},  {"0.5", "0"}};
   for (const Case& c : cases) {
-    for (const char* key : {"Animations", "ConfirmExit", "GreyOutOnMsgBox", "TodaysHabits"}) {
+    for (const char* key :
+         {"Animations", "ConfirmExit", "GreyOutOnMsgBox", "TodaysHabits", "DesktopFileManager"}) {
       SetSetting("TARVO.CFG", key, c.stored);
     }
     const Values saved = Saved("key s");
@@ -521,11 +534,13 @@ TEST_F(OtherSettingsTest, OnlyAValueOfOneIsChecked) {
 }
 
 TEST_F(OtherSettingsTest, EachHotKeyAndEachClickTogglesItsSetting) {
+  for (const SettingKey* s : PageSettings) WriteSetting(*s, "1");
   const OtherSettingsLayout l = LayoutOtherSettings();
-  const char* const keys = "dtmraxgh";
+  const char* const keys = "dtmraxghf";
   for (int i = 0; i < OptionCount; ++i) {
     for (const std::string& toggle : {std::string("key ") + keys[i], ClickLine(l.boxes[i])}) {
-      // The grey-out and habits flags start on, so that every flag goes from 1 to 0.
+      // Every flag starts on, so that each goes from 1 to 0; with the habits
+      // on, the page shows all of them.
       for (const SettingKey* s : PageSettings) WriteSetting(*s, "1");
       pageChangedLook = false;
       Values expected(OptionCount, "1");
@@ -534,6 +549,34 @@ TEST_F(OtherSettingsTest, EachHotKeyAndEachClickTogglesItsSetting) {
       EXPECT_EQ(pageChangedLook, i <= 1) << toggle;
     }
   }
+}
+
+// With today's habits the page shows one more option, the desktop's file
+// manager, in a row below the others; the classic page stays as it is, and
+// its Save leaves that setting alone.
+TEST_F(OtherSettingsTest, WithTodaysHabitsTheDesktopsFileManagerHasARowBelowTheOthers) {
+  const OtherSettingsLayout classic = LayoutOtherSettings();
+  ASSERT_EQ(classic.options, OptionCount - 1);
+  const size_t classicShot = Mark();
+  EXPECT_EQ(Saved("key f\nkey s").size(), 8u);
+  EXPECT_EQ(ReadSetting(Setting::DesktopFileManager), "0");
+
+  WriteSetting(Setting::TodaysHabits, "1");
+  const OtherSettingsLayout l = LayoutOtherSettings();
+  ASSERT_EQ(l.options, OptionCount);
+  const CheckBoxRecord& box = l.boxes[OptionCount - 1];
+  EXPECT_EQ(box.x, classic.boxes[OptionCount - 2].x);
+  EXPECT_EQ(box.y, classic.boxes[OptionCount - 2].y + 22);
+  EXPECT_EQ(l.window.y, classic.window.y);
+  EXPECT_EQ(l.window.height, classic.window.height + 22);
+  const size_t habitsShot = Snap("config-other-habits");
+  EXPECT_EQ(Saved("key f\nkey s").back(), "1");
+  EXPECT_EQ(Saved(ClickLine(box) + "key s").back(), "0");
+  EXPECT_EQ(Saved("key f\nkey c").back(), "0") << "Cancel writes nothing";
+  // Both pages agree above the habits' box, which only one of them has checked.
+  const RectRecord& w = l.window;
+  EXPECT_TRUE(SameOutside(Snapped(classicShot), Snapped(habitsShot), w.x - 1,
+                          classic.boxes[OptionCount - 2].y, w.x + w.width + 2, w.y + w.height + 2));
 }
 
 TEST_F(OtherSettingsTest, TargetsAreInertWhileDescriptionsAreOff) {

@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Backend.h"
 #include "Controls.h"
 #include "Fixture.h"
 #include "ListBox.h"
 #include "Modal.h"
+#include "SettingsTable.h"
+#include "TextField.h"
 #include "WidgetSupport.h"
 
 namespace {
@@ -194,8 +198,9 @@ TEST(ListCursorTest, TheWheelScrollsAndMayDragTheSelection) {
 }
 
 // A small screen: a list of names in focus first, then Open, a "Show all"
-// check box, Close, and a name box outside the focus order.
-enum class Act { List, Open, ShowAll, Close, Name };
+// check box, Close, and a name box outside the focus order; for today's
+// habits a "Find" field last in the focus order.
+enum class Act { List, Open, ShowAll, Close, Name, Find };
 
 class ControlScreenTest : public WidgetTest {
  protected:
@@ -208,6 +213,8 @@ class ControlScreenTest : public WidgetTest {
     SetButton(close, 240, 100, 92, 22, "&Close");
     SetRect(nameBox, 20, 200, 200, 19);
     SetLabel(nameLabel, 20, 184, "&Name:");
+    SetRect(findBox, 20, 250, 200, 19);
+    SetLabel(findLabel, 20, 234, "&Find:");
     cursor.rules = {9, true, true, false, 0, false};
     cursor.scroll.rows = 10;
     cursor.find = [this](const std::string& typed, size_t) -> std::optional<size_t> {
@@ -220,17 +227,23 @@ class ControlScreenTest : public WidgetTest {
   }
 
   ControlList<Act> Controls() {
-    return {ListBoxControl(list, Act::List).InFocusOrder(),
-            ButtonControl(open, Act::Open).InFocusOrder(),
-            CheckBoxControl(showAll, Act::ShowAll).Labelled(showAllLabel).InFocusOrder(),
-            ButtonControl(close, Act::Close).Cancel().InFocusOrder(),
-            TextBoxControl(nameBox, name, Act::Name).Labelled(nameLabel).Key(Keys::Insert)};
+    ControlList<Act> controls = {
+        ListBoxControl(list, Act::List).InFocusOrder(),
+        ButtonControl(open, Act::Open).InFocusOrder(),
+        CheckBoxControl(showAll, Act::ShowAll).Labelled(showAllLabel).InFocusOrder(),
+        ButtonControl(close, Act::Close).Cancel().InFocusOrder(),
+        TextBoxControl(nameBox, name, Act::Name).Labelled(nameLabel).Key(Keys::Insert)};
+    if (withFind) {
+      controls.Add(FieldControl(findBox, find, Act::Find).Labelled(findLabel).InFocusOrder());
+    }
+    return controls;
   }
 
   // Runs the screen on script until Close; what reached the step, one line
-  // each: an action and its trigger, or "key K".
+  // each: an action and its trigger (and the find field's text), or "key K".
   std::vector<std::string> Run(const std::string& script) {
-    Script(script + "\nkey Esc");
+    // A field that holds a text takes the first Escape.
+    Script(script + (withFind ? "\nkey Esc\nkey Esc" : "\nkey Esc"));
     ControlList<Act> controls = Controls();
     controls.Draw();
     std::vector<std::string> seen;
@@ -239,11 +252,15 @@ class ControlScreenTest : public WidgetTest {
         if (e.action == Act::Close) return 0;
         if (e.action) {
           seen.push_back(std::to_string(static_cast<int>(*e.action)) + "/" +
-                         std::to_string(static_cast<int>(e.trigger)));
+                         std::to_string(static_cast<int>(e.trigger)) +
+                         (e.action == Act::Find ? " " + find.Text() : ""));
         } else if (!e.key.empty()) {
           seen.push_back("key " + e.key);
         }
-        focused = controls.Focused(Act::Open) ? "open" : controls.Focused(Act::List) ? "list" : "";
+        focused = controls.Focused(Act::Open)   ? "open"
+                  : controls.Focused(Act::List) ? "list"
+                  : controls.Focused(Act::Find) ? "find"
+                                                : "";
         return std::nullopt;
       });
     });
@@ -261,8 +278,11 @@ class ControlScreenTest : public WidgetTest {
   ButtonRecord open, close;
   CheckBoxRecord showAll;
   LabelRecord showAllLabel, nameLabel;
-  TextBoxRecord nameBox;
+  TextBoxRecord nameBox, findBox;
+  LabelRecord findLabel;
   std::string name = "x";
+  bool withFind = false;
+  TextField find;
   std::string focused;
 };
 
@@ -311,6 +331,62 @@ TEST_F(ControlScreenTest, KeysReachTheirControls) {
     EXPECT_EQ(Run(c.script), c.seen) << c.name;
     EXPECT_EQ(cursor.scroll.selected, c.selected) << c.name;
   }
+}
+
+// With today's habits Alt with a letter presses hot keys too, and a field in
+// focus takes the typing: plain letters, the caret keys, Escape to empty it.
+TEST_F(ControlScreenTest, WithTodaysHabitsAFieldInFocusTakesTheTyping) {
+  WriteSetting(Setting::TodaysHabits, "1");
+  withFind = true;
+  auto find = [](const std::string& text, Trigger trigger = Trigger::Edited) {
+    return Did(Act::Find, trigger) + " " + text;
+  };
+  const std::string moved = Did(Act::List, Trigger::RowMoved);
+  const std::string opened = Did(Act::Open, Trigger::Pressed);
+  struct Case {
+    const char* name;
+    std::string script;
+    std::vector<std::string> seen;
+    int64_t selected;
+  };
+  const Case cases[] = {
+      {"Alt with a letter is its hot key", "key alt+o", {opened}, 0},
+      {"letters still type ahead in the list", "type ch", {moved, moved}, 2},
+      {"Alt with the field's letter takes the focus there",
+       "key alt+f\ntype Ab",
+       {find("", Trigger::Pressed), find("A"), find("Ab"), find("")},
+       0},
+      {"in the field letters are typed, not hot keys",
+       "key ShiftTab\ntype oc",
+       {find("o"), find("oc"), find("")},
+       0},
+      {"Alt presses hot keys from the field",
+       "key ShiftTab\ntype x\nkey alt+o",
+       {find("x"), opened, find("")},
+       0},
+      {"the caret keys are the field's",
+       "key ShiftTab\ntype ab\nkey Home\ntype >",
+       {find("a"), find("ab"), find(">ab"), find("")},
+       0},
+      {"Escape with nothing typed closes", "key ShiftTab", {}, 0},
+      {"the list moves from the field", "key ShiftTab\nkey Down\nkey Down", {moved, moved}, 2},
+      {"a click in the field takes the focus there",
+       ClickLine(findBox) + "type z",
+       {find("", Trigger::Pressed), find("z"), find("")},
+       0},
+  };
+  for (const Case& c : cases) {
+    InstallBackend(std::make_unique<HeadlessBackend>());  // no Escape left over
+    cursor.Reset(static_cast<int64_t>(names.size()), 0);
+    this->find = TextField(findBox, "");
+    EXPECT_EQ(Run(c.script), c.seen) << c.name;
+    EXPECT_EQ(cursor.scroll.selected, c.selected) << c.name;
+  }
+  // Without the habits Alt with a letter is a key like any other.
+  WriteSetting(Setting::TodaysHabits, "0");
+  withFind = false;
+  const std::vector<std::string> plainKey = {"key " + std::string{'\0', 24}};
+  EXPECT_EQ(Run("key alt+o"), plainKey);
 }
 
 TEST_F(ControlScreenTest, ClicksReachTheirControlsAndARowTakesTheFocus) {

@@ -15,6 +15,7 @@
 #include "Devices.h"
 #include "DialogLayout.h"
 #include "Images.h"
+#include "SettingsTable.h"
 #include "WidgetSupport.h"
 
 namespace {
@@ -438,6 +439,57 @@ TEST_F(DialogTest, InputBoxChoosingAndEditing) {
        "key n\nkey Backspace\nkey Backspace\nkey Backspace\nkey Enter\nkey o", ""},
   };
   for (const InputCase& e : cases) EXPECT_EQ(RunInputBox(e.script), e.result) << e.name;
+}
+
+// With today's habits the prompt takes typing at once: the field is active
+// with its text selected, Enter confirms and Escape cancels in one press,
+// letters type, Alt with a letter presses that hot key, Tab or a click
+// elsewhere leaves the field and the plain letters are hot keys again.
+TEST_F(DialogTest, InputBoxTakesTypingWithTodaysHabits) {
+  WriteSetting(Setting::TodaysHabits, "1");
+  const InputBoxLayout l = LayoutInputBox("Program to start:", "RUNPROG");
+  auto at = [](const RectRecord& r, int dx, int dy) {
+    return std::to_string(r.x + dx) + " " + std::to_string(r.y + dy);
+  };
+  const std::string ok = at(l.ok, 40, 11), cancel = at(l.cancel, 40, 11);
+  const std::string textStart = at(l.textBox, 6, 9), textEnd = at(l.textBox, 100, 9);
+  const std::string face = at(l.window, 100, 40);
+  const std::optional<std::string> open;
+  const InputCase cases[] = {
+      {"typing replaces the default", "type xcalc\nkey Enter", "xcalc"},
+      {"End keeps it", "key End\ntype EDIT.EXE\nkey Enter", "C:\\EDIT.EXE"},
+      {"Enter confirms the default", "key Enter", "C:\\"},
+      {"Escape cancels", "type xyz\nkey Esc", Cancelled},
+      {"o and c are typed", "type oc\nkey Enter", "oc"},
+      {"capitals are typed as capitals", "type ECHO Hi\nkey Enter", "ECHO Hi"},
+      {"Alt+O confirms", "type ab\nkey alt+o", "ab"},
+      {"Alt+C cancels", "type ab\nkey alt+c", Cancelled},
+      {"Alt+N selects the field again", "type ab\nkey alt+n\ntype c\nkey Enter", "c"},
+      {"Alt with no hot key keeps typing", "type ab\nkey alt+q\ntype c\nkey Enter", "abc"},
+      {"Tab leaves the field: o confirms", "type ab\nkey Tab\nkey o", "ab"},
+      {"Tab leaves the field: c cancels", "type ab\nkey Tab\nkey c", Cancelled},
+      {"n takes the field again", "type ab\nkey Tab\nkey n\ntype z\nkey Enter", "z"},
+      {"a click on the face leaves the field", "type ab\nclick " + face + "\nkey o", "ab"},
+      {"click OK", "type ab\nclick " + ok, "ab"},
+      {"click Cancel", "type ab\nclick " + cancel, Cancelled},
+      {"a click in the text places the caret", "click " + textStart + "\ntype >\nkey Enter",
+       ">C:\\"},
+      {"a click after leaving places it too", "key Tab\nclick " + textStart + "\ntype >\nkey Enter",
+       ">C:\\"},
+      {"a drag selects",
+       "move " + textStart + "\ndown left\nmove " + textEnd + "\nup left\ntype D:\nkey Enter",
+       "D:"},
+      {"Backspace empties it: confirmed, not cancelled", "key Backspace\nkey Enter", ""},
+      {"still open without a key", "type ab", open},
+  };
+  for (const InputCase& e : cases) EXPECT_EQ(RunInputBox(e.script), e.result) << e.name;
+  // The prompt as it opens: the offered text selected.
+  RunInputBox("");
+  ReviewShot("inputbox-habits-selected");
+  EXPECT_EQ(RunInputBox("type C:\\GAMES\\KEEN\\KEEN.EXE\nkey Home\nkey ctrl+right\n"
+                        "key ctrl+shift+right"),
+            open);
+  ReviewShot("inputbox-habits-caret");
 }
 
 TEST_F(DialogTest, InputBoxWithoutIconAndWithAMissingOne) {

@@ -2,6 +2,7 @@
 #include "Dos.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -254,18 +255,17 @@ TEST_F(DosTest, ReadFileTakesRegularFilesWhole) {
   EXPECT_EQ(ReadFile("C:\\TARVO\\PIPE"), std::nullopt);
 }
 
-TEST_F(DosTest, ReadingInPiecesHandsOverTheBytesInOrder) {
+TEST_F(DosTest, AMappedPieceHoldsTheFilesBytesUpToItsEnd) {
   struct Case {
     int64_t size;    // of the file
-    int64_t offset;  // where the read starts
-    int64_t asked;   // the length read
+    int64_t offset;  // where the piece starts
+    int64_t asked;   // the length asked for
   };
   constexpr int64_t MB = int64_t{1} << 20;
-  const Case cases[] = {{1000, 0, 1000},
-                        {(8 * MB) + 123, 0, (8 * MB) + 123},
-                        {8 * MB, 3 * MB + 5, 4 * MB},
-                        {8 * MB, 5 * MB, 4 * MB},
-                        {8 * MB, 9 * MB, MB}};
+  const Case cases[] = {{1000, 0, 1000},           {1000, 999, 10},
+                        {8 * MB + 123, 0, 9 * MB}, {8 * MB, 3 * MB + 5, 4 * MB},
+                        {8 * MB, 5 * MB, 4 * MB},  {8 * MB, 9 * MB, MB},
+                        {8 * MB, 8 * MB, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.size << " from " << c.offset);
     std::string bytes(static_cast<size_t>(c.size), '\0');
@@ -273,20 +273,51 @@ TEST_F(DosTest, ReadingInPiecesHandsOverTheBytesInOrder) {
     WriteText("BIG.BIN", bytes);
     InputFile file("C:\\TARVO\\BIG.BIN");
     ASSERT_TRUE(file.IsOpen());
-    EXPECT_EQ(file.Length(), c.size);
-    std::vector<char> buffer(static_cast<size_t>(c.asked));
-    std::vector<int64_t> arrived;
-    const int64_t read =
-        file.ReadAt(c.offset, buffer.data(), c.asked, [&](int64_t n) { arrived.push_back(n); });
+    const MappedBytes piece = file.Map(c.offset, c.asked);
     const int64_t expected = std::clamp<int64_t>(c.size - c.offset, 0, c.asked);
-    EXPECT_EQ(read, expected);
-    EXPECT_TRUE(std::is_sorted(arrived.begin(), arrived.end()));
-    EXPECT_EQ(arrived.empty() ? 0 : arrived.back(), expected);
-    EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(read)),
-              bytes.substr(static_cast<size_t>(std::min(c.offset, c.size)),
-                           static_cast<size_t>(expected)));
+    EXPECT_EQ(piece.Empty(), expected == 0);
+    if (expected == 0) continue;
+    EXPECT_EQ(piece.Offset(), c.offset);
+    ASSERT_EQ(piece.Length(), expected);
+    EXPECT_EQ(std::string(piece.Data(), static_cast<size_t>(expected)),
+              bytes.substr(static_cast<size_t>(c.offset), static_cast<size_t>(expected)));
   }
   EXPECT_FALSE(InputFile("C:\\TARVO\\NONE.BIN").IsOpen());
+}
+
+TEST_F(DosTest, AMappedFileThatBecomesShorterReadsAsZerosUnderTheGuard) {
+  constexpr size_t Size = size_t{1} << 20;
+  const std::string bytes(Size, 'x');
+  WriteText("SHRINKS.BIN", bytes);
+  InputFile file("C:\\TARVO\\SHRINKS.BIN");
+  const MappedBytes piece = file.Map(0, static_cast<int64_t>(Size));
+  ASSERT_EQ(piece.Length(), static_cast<int64_t>(Size));
+  auto sum = [&] {
+    size_t total = 0;
+    for (size_t i = 0; i < Size; i += 512) total += static_cast<unsigned char>(piece.Data()[i]);
+    return total;
+  };
+  size_t whole = 0;
+  EXPECT_TRUE(ReadGuarded(piece, [&] { whole = sum(); }));
+  EXPECT_EQ(whole, Size / 512 * 'x');
+  std::filesystem::resize_file(Host("SHRINKS.BIN"), Size / 4);
+  size_t shorter = 0;
+  EXPECT_FALSE(ReadGuarded(piece, [&] { shorter = sum(); }));
+  EXPECT_EQ(shorter, Size / 4 / 512 * 'x') << "the bytes past the end read as zeros";
+  // Outside the guard a fault past the end is not hidden.
+  const pid_t child = fork();
+  if (child == 0) {
+    MappedBytes again = file.Map(0, static_cast<int64_t>(Size / 4));
+    std::filesystem::resize_file(Host("SHRINKS.BIN"), 0);
+    volatile char c = again.Data()[Size / 8];
+    _exit(c == 'x' ? 0 : 2);
+  }
+  // The child ends by the fault (or by a sanitizer's report of it), not
+  // with the byte it read nor with a zero in its place.
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 2))
+      << status;
 }
 
 TEST(StringsTest, TrimmingAndCase) {

@@ -158,14 +158,15 @@ TEST_F(DosPageTest, SettingsChosenOnThePageReachTheProfileWhenTheLinkIsSaved) {
   Snap("linkeditor-dos-program");
   Script(ClickLine(editor.dos));
   Snap("dossettings-page");
-  // The speed box is emptied and typed, the machine stepped back to EGA, the
-  // CD image chosen in the picker, a command added; OK, then Save.
+  // The speed box is emptied and typed (Tab leaves it), the machine stepped
+  // back to EGA, the CD image chosen in the picker, a command typed into its
+  // prompt and confirmed; OK, then Save.
   Script(ClickLine(page.speedBox) +
-         "key Backspace\nkey Backspace\nkey Backspace\n"
-         "key Backspace\ntype 3000\nkey Enter\n" +
+         "key End\nkey Backspace\nkey Backspace\nkey Backspace\n"
+         "key Backspace\ntype 3000\nkey Tab\n" +
          ClickLine(page.machineBack) + ClickLine(page.machineBack) +
          "key b\ntype keen.i\n"
-         "key Enter\nkey a\nkey n\ntype SET BLASTER=A220\nkey Enter\nkey Enter\n");
+         "key Enter\nkey a\ntype SET BLASTER=A220\nkey Enter\n");
   Snap("dossettings-filled");
   Script(ClickLine(page.ok) + "key s\n");
   bool saved = false;
@@ -195,11 +196,12 @@ TEST_F(DosPageTest, OnlyAConfirmedPageInASavedLinkWritesAndWrongBoxesAreSaid) {
   Script("key o\n" + ClickLine(page.ownFolder) + "key Enter\nkey Esc\n");
   ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
   EXPECT_FALSE(fs::exists(homeDir + "/KEEN/KEEN.CONF"));
-  // A wrong box keeps the page open with a message, to be put right.
-  const std::string memory = ClickLine(page.memoryBox) + "key Backspace\nkey Backspace\n";
-  Script("key o\n" + memory + "type 99\nkey Enter\nkey Enter\n");
+  // A wrong box keeps the page open with a message, to be put right; Enter
+  // in a box presses OK.
+  const std::string memory = ClickLine(page.memoryBox) + "key End\nkey Backspace\nkey Backspace\n";
+  Script("key o\n" + memory + "type 99\nkey Enter\n");
   Snap("dossettings-wrong-memory");
-  Script("key Enter\n" + memory + "type 8\nkey Enter\nkey Enter\nkey s\n");
+  Script("key Enter\n" + memory + "type 8\nkey Enter\nkey s\n");
   ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Customize); }), -1);
   EXPECT_EQ(Profile(), "[dosbox]\r\nmemsize=8\r\n");
 }
@@ -213,7 +215,7 @@ TEST_F(DosPageTest, TheButtonShowsForDosProgramsOnlyAndANewLinkSeesItsFolder) {
   ShowDesktop({MakeLink("Keen", 40, 60, "KEEN.COM", "C:\\HOME\\KEEN\\", "PROGRAM")});
   Script("key p\n");
   for (int i = 0; i < 8; ++i) Script("key Backspace\n");
-  Script("type EDIT.EXE\nkey Enter\n");
+  Script("type EDIT.EXE\nkey Tab\n");
   const size_t changed = Snap("linkeditor-dos-taken-away");
   Script("key o\nkey Esc\n");
   ASSERT_EQ(Run([&] { EditLink(desk, 0, LinkEditorMode::Customize); }), -1);

@@ -86,9 +86,9 @@ TEST_F(DosSettingsWindowTest, TheSpeedAndTheCdImageSetOnThePageReachTheNextStart
   ASSERT_TRUE(TitleShown(window, page.window, "dossettings_window_page")) << FileText(log);
   MoveTo(window, page.speedBox.x + 30, page.speedBox.y + 9);
   HeldClick();
-  Keys({"BackSpace", "BackSpace", "BackSpace", "BackSpace"});
+  Keys({"End", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
   X({"xdotool", "type", "--delay", "100", "3000"});
-  Keys({"Return", "b"});
+  Keys({"Tab", "b"});
   const FileWindowLayout picker = LayoutFileWindow(FileWindowMode::PickFile);
   ASSERT_TRUE(TitleShown(window, picker.window, "dossettings_window_picker")) << FileText(log);
   // One letter: the name the list types ahead to is not cut by a slow hand.

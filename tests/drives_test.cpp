@@ -171,16 +171,24 @@ TEST_F(DriveTableTest, TheFolderToMapIsTheOneNearestTheRootThatMakesThePathFit) 
   }
 }
 
-// On the desktop: a dropped file of a path of 120 characters.
-class DriveOfferTest : public DeskTest {
+// How deep the dropped file lies: the characters of the home folder's path
+// (0: a short one) and of the file's path (0: right in the home folder).
+struct Depth {
+  const char* name;
+  size_t home, file;
+};
+
+// On the desktop: a dropped file of a long path (120 or 200 characters, or
+// in a home folder of 200).
+class DriveOfferTest : public DeskTest, public ::testing::WithParamInterface<Depth> {
  protected:
   void SetUp() override {
     DeskTest::SetUp();
-    deep = tempRoot + "/home/user";
-    setenv("HOME", deep.c_str(), 1);
-    while (deep.size() < 100) deep += "/Quarterly Reports";
-    fs::create_directories(deep);
-    file = deep + "/summary-report.rec";
+    const std::string name = "/summary-report.rec";
+    const std::string home = DeepFolder(tempRoot + "/home/user", GetParam().home);
+    setenv("HOME", home.c_str(), 1);
+    deep = DeepFolder(home, GetParam().file ? GetParam().file - name.size() : 0);
+    file = deep + name;
     std::ofstream(file) << "the report";
     record = tempRoot + "/record";
     const std::string opener = tempRoot + "/opener";
@@ -194,10 +202,18 @@ class DriveOfferTest : public DeskTest {
   std::string deep, file, record;
 };
 
-TEST_F(DriveOfferTest, YesMapsAFolderAndMakesALinkThatOpensTheFile) {
+INSTANTIATE_TEST_SUITE_P(Depths, DriveOfferTest,
+                         ::testing::Values(Depth{"File120", 0, 120}, Depth{"File200", 0, 200},
+                                           Depth{"Home200", 200, 0}),
+                         [](const ::testing::TestParamInfo<Depth>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_P(DriveOfferTest, YesMapsAFolderAndMakesALinkThatOpensTheFile) {
   ShowDesktop({MakeLink("Other", 20, 40, "OTHER.EXE")});
   Script("drop 300 250 " + file);
-  const size_t offer = Snap("drive_offer");
+  const size_t offer =
+      Snap(std::string("drive_offer") + (GetParam().file == 120 ? "" : GetParam().name));
   // Yes to the drive, then "Add" in the link editor.
   Script("key y\nkey a\n");
   ASSERT_EQ(Run([] { RunDesktop(); }), 3);
@@ -231,7 +247,7 @@ TEST_F(DriveOfferTest, YesMapsAFolderAndMakesALinkThatOpensTheFile) {
   EXPECT_EQ(ReadHostFile(record), file + "\n");
 }
 
-TEST_F(DriveOfferTest, NoAddsNothing) {
+TEST_P(DriveOfferTest, NoAddsNothing) {
   ShowDesktop({MakeLink("Other", 20, 40, "OTHER.EXE")});
   const std::string links = LinkFileBytes();
   Script("drop 300 250 " + file);

@@ -29,6 +29,7 @@
 #include "LinkFields.h"
 #include "LinkOfFile.h"
 #include "OuterLoop.h"
+#include "PageBar.h"
 #include "Paths.h"
 #include "Screens.h"
 #include "TextView.h"
@@ -64,7 +65,7 @@ class ListingTest : public ::testing::Test {
   std::string dir;
 };
 
-TEST_F(ListingTest, FoldersFirstThenFilesEachByNameWithoutRegardToCase) {
+TEST_F(ListingTest, FoldersFirstThenFilesEachByNameWithNumbersByTheirValue) {
   for (const char* name :
        {"beta.txt", "Alpha.txt", "alpha.txt", "ZED", "_under", "10.dat", "9.dat"}) {
     Touch(fs::path(dir) / name);
@@ -74,7 +75,7 @@ TEST_F(ListingTest, FoldersFirstThenFilesEachByNameWithoutRegardToCase) {
   fs::create_symlink(fs::path(dir) / "nowhere", fs::path(dir) / "broken");
   const DirectoryListing listing = Read();
   EXPECT_EQ(Names(listing), (std::vector<std::string>{"..", "apps", "Docs", "linked", "src",
-                                                      "10.dat", "9.dat", "_under", "Alpha.txt",
+                                                      "9.dat", "10.dat", "_under", "Alpha.txt",
                                                       "alpha.txt", "beta.txt", "broken", "ZED"}));
   EXPECT_TRUE(listing.At(0).parent);
   EXPECT_TRUE(listing.At(3).directory) << "a link to a folder is a folder";
@@ -286,6 +287,32 @@ class FileBrowserTest : public HomeTreeTest {
       notes.push_back(model.Folder().substr(homeDir.size()) + ":" + model.SelectedName());
     });
   }
+  // Puts stand-ins for the named programs first on PATH (until the test
+  // ends); each records where it ran and what it was given in
+  // <tmp>/<name>.args ("<dir>|<arguments>"). So does one for xdg-mime, which
+  // names no default program for any type, so that the opener is waited for
+  // whatever the machine has installed.
+  void StandInsOnPath(std::initializer_list<const char*> names) {
+    const std::string bin = tempRoot + "/bin";
+    fs::create_directories(bin);
+    std::vector<const char*> all(names);
+    all.push_back("xdg-mime");
+    for (const char* name : all) {
+      Touch(bin + "/" + name, std::string("#!/bin/sh\necho \"$(pwd)|$*\" > \"") + tempRoot + "/" +
+                                  name + ".args\"\n");
+      fs::permissions(bin + "/" + name, fs::perms::owner_all);
+    }
+    if (!savedPath) savedPath = GetEnv("PATH");
+    setenv("PATH", (bin + ":" + *savedPath).c_str(), 1);
+  }
+  std::string Recorded(const std::string& standIn) const {
+    return ReadHostFile(tempRoot + "/" + standIn + ".args");
+  }
+  void TearDown() override {
+    if (savedPath) setenv("PATH", savedPath->c_str(), 1);
+    HomeTreeTest::TearDown();
+  }
+  std::optional<std::string> savedPath;
   std::vector<std::string> notes;
   const FileWindowLayout layout = LayoutFileWindow(FileWindowMode::Browse);
 };
@@ -354,21 +381,12 @@ TEST_F(FileBrowserTest, OpensOtherFilesThroughTheHandOff) {
   // Stand-ins on PATH record what they were given: the desktop's opener, the
   // DOS emulator and a program associated with .dat files; tool.sh leaves a
   // mark of its own. tarvo's batch interpreter runs each RUN.BAT.
-  const std::string bin = tempRoot + "/bin";
-  fs::create_directories(bin);
-  for (const char* name : {"xdg-open", "fakedos", "datviewer"}) {
-    Touch(bin + "/" + name,
-          std::string("#!/bin/sh\necho \"$*\" > \"") + tempRoot + "/" + name + ".args\"\n");
-    fs::permissions(bin + "/" + name, fs::perms::owner_all);
-  }
+  StandInsOnPath({"xdg-open", "fakedos", "datviewer"});
   Touch(homeDir + "/tool.sh", "#!/bin/sh\necho ran > \"" + tempRoot + "/tool.args\"\n");
   fs::permissions(homeDir + "/tool.sh", fs::perms::owner_all);
   Touch(homeDir + "/zeta.dat", "data");
   WriteText("DATA\\CONFIG\\FILETYPE.CFG", "$TXT,\"TARVO100\"\r\n$DAT,\"datviewer\"\r\n");
   SetSetting("TARVO.CFG", "DosEmulator", "fakedos");
-  const char* path = std::getenv("PATH");
-  const std::string savedPath = path ? path : "";
-  setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
   struct Case {
     int row;
     std::string program;
@@ -388,12 +406,99 @@ TEST_F(FileBrowserTest, OpensOtherFilesThroughTheHandOff) {
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "PAUSE"), lines.end()) << c.program;
     std::ostringstream report;
     RunBatchText(ReadText("DATA\\TEMP\\RUN.BAT"), report);
-    const std::string recorded = ReadHostFile(tempRoot + "/" + c.standIn + ".args");
+    const std::string recorded = Recorded(c.standIn);
     EXPECT_NE(recorded.find(c.recorded), std::string::npos)
         << c.program << ": " << recorded << report.str();
     ResetDosState();
   }
-  setenv("PATH", savedPath.c_str(), 1);
+}
+
+// A file in a folder too deep for a link's fields opens at once, without a
+// drive, in its folder as its link would: with the viewer, the desktop's
+// opener, an association and as a program. Only a DOS program, which is
+// known by its DOS path, is first offered a drive: No leaves it unopened,
+// Yes maps the drive and opens it through it.
+TEST_F(FileBrowserTest, AFileInAFolderOfAnyDepthOpensWithoutADrive) {
+  StandInsOnPath({"xdg-open", "fakedos", "datviewer"});
+  WriteText("DATA\\CONFIG\\FILETYPE.CFG", "$TXT,\"TARVO100\"\r\n$DAT,\"datviewer\"\r\n");
+  SetSetting("TARVO.CFG", "DosEmulator", "fakedos");
+  for (const size_t depth : {120u, 200u}) {
+    SCOPED_TRACE(depth);
+    const std::string deep =
+        DeepFolder(homeDir + "/Client Reports", depth - std::string("/picture.png").size());
+    Touch(deep + "/Game.com", std::string(16, '\x90'));
+    Touch(deep + "/picture.png", "not really");
+    Touch(deep + "/readme.txt", "Deep down\r\n");
+    Touch(deep + "/tool.sh", "#!/bin/sh\necho \"$(pwd)|ran\" > \"" + tempRoot + "/tool.args\"\n");
+    fs::permissions(deep + "/tool.sh", fs::perms::owner_all);
+    Touch(deep + "/zeta.dat", "data");
+    ASSERT_EQ((deep + "/picture.png").size(), depth);
+    const auto browse = [&] { return Run([&] { RunAccessory("FILES", deep, &backdrop); }); };
+    // .. Game.com picture.png readme.txt tool.sh zeta.dat
+    struct Case {
+      int row;
+      const char* standIn;
+      std::string recorded;
+    };
+    const std::string here = deep + "|";
+    for (const Case& c : {Case{2, "xdg-open", here + deep + "/picture.png"},
+                          Case{4, "tool", here + "ran"}, Case{5, "datviewer", here + "zeta.dat"}}) {
+      SCOPED_TRACE(c.standIn);
+      Script("key Home\n" + Downs(c.row) + "key Enter\n");
+      ASSERT_EQ(browse(), 2) << "handed over at once, with no question";
+      std::ostringstream report;
+      RunBatchText(ReadText("DATA\\TEMP\\RUN.BAT"), report);
+      EXPECT_EQ(Recorded(c.standIn), c.recorded + "\n") << report.str();
+      ResetDosState();
+    }
+    Script("key Home\n" + Downs(3) + "key Enter\n");
+    std::string shown;
+    AtThisPoint([&] { shown = TextLine(1); });
+    Script("key Esc\nkey Esc\n");
+    ASSERT_EQ(browse(), -1);
+    EXPECT_EQ(shown, "Deep down") << "the viewer had the file";
+    EXPECT_FALSE(Exists("DATA\\CONFIG\\DRIVES.CFG"));
+
+    fs::remove(Host("DATA/TEMP/RUN.BAT"));
+    Script("key Home\n" + Downs(1) + "key Enter\nkey n\nkey Esc\n");
+    ASSERT_EQ(browse(), -1) << "No to the drive: nothing opens";
+    EXPECT_FALSE(Exists("DATA\\TEMP\\RUN.BAT"));
+    Script("key Home\n" + Downs(1) + "key Enter\nkey y\n");
+    ASSERT_EQ(browse(), 2);
+    EXPECT_EQ(RunBatch().at(1), "D:") << "it starts through the new drive";
+    std::ostringstream report;
+    RunBatchText(ReadText("DATA\\TEMP\\RUN.BAT"), report);
+    EXPECT_EQ(Recorded("fakedos").rfind(deep + "|", 0), 0u) << report.str();
+    EXPECT_NE(Recorded("fakedos").find("Game.com"), std::string::npos) << report.str();
+    ResetDosState();
+    fs::remove(Host("DATA/CONFIG/DRIVES.CFG"));
+    SetDriveTable({});
+  }
+}
+
+// The browser the restarted shell comes back to after a hand-off gives the
+// desktop back with its menu bar, whether a link was made there (the page is
+// repainted) or not.
+TEST_F(FileBrowserTest, TheBrowserResumedAfterAHandOffGivesTheDesktopBackWithItsBar) {
+  const PageBar bar = DesktopBar();
+  const ButtonRecord& exit = bar.commands.back().button;
+  for (const std::string& inBrowser :
+       {std::string("key Esc\n"), ClickLine(FileRowRect(RowReadme)) + "wait 1\n" +
+                                      ClickLine(layout.makeLink) + "key Enter\nkey Esc\n"}) {
+    SCOPED_TRACE(inBrowser);
+    ResumeAfterHandOff(FileBrowserId);
+    Script(inBrowser);
+    const size_t back = Mark();
+    ASSERT_EQ(Run([] { RunDesktop(); }), 3);
+    const std::vector<uint8_t> shown = Snapped(back);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(Pixel(shown, 300, 10), ThemeColors.ClrWindow) << "the bar";
+    EXPECT_GT(CountColour(shown, exit.x, exit.y, exit.x + exit.width, exit.y + exit.height,
+                          ThemeColors.ClrWindowText),
+              20)
+        << "its Exit button";
+  }
+  EXPECT_EQ(ReadLinkFile().size(), 2u);
 }
 
 TEST_F(FileBrowserTest, FoldersOpenAndBackspaceGoesUp) {
@@ -586,12 +691,8 @@ namespace {
 // the shell's own browser at that folder; the desktop's file manager only
 // when the setting chooses it and xdg-open is there to start it.
 TEST_F(FileBrowserTest, FoldersOpenInTheShellsOwnBrowser) {
-  const std::string bin = tempRoot + "/bin";
-  fs::create_directories(bin);
-  Touch(bin + "/xdg-open", "#!/bin/sh\necho \"$*\" > \"" + tempRoot + "/xdg-open.args\"\n");
-  fs::permissions(bin + "/xdg-open", fs::perms::owner_all);
-  const std::string savedPath = GetEnv("PATH");
-  const std::string withOpener = bin + ":" + savedPath;
+  StandInsOnPath({"xdg-open"});
+  const std::string withOpener = GetEnv("PATH");
   struct Case {
     const char* what;
     std::string program, path;
@@ -617,7 +718,7 @@ TEST_F(FileBrowserTest, FoldersOpenInTheShellsOwnBrowser) {
     request.backdrop = &backdrop;
     Script("key Esc\n");
     const int code = Run([&] { LaunchProgram(request); });
-    setenv("PATH", savedPath.c_str(), 1);
+    setenv("PATH", withOpener.c_str(), 1);
     if (c.browser) {
       EXPECT_EQ(code, -1);
       EXPECT_FALSE(Exists("DATA\\TEMP\\RUN.BAT"));

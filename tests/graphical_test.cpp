@@ -18,6 +18,7 @@
 #include "LinkFields.h"
 #include "OuterLoop.h"
 #include "Paths.h"
+#include "Process.h"
 #include "Settings.h"
 #include "SettingsTable.h"
 #include "StartProgram.h"
@@ -41,7 +42,7 @@ class GraphicalTest : public DeskTest {
     setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
     // Both stand-ins record their arguments once the test lets them go on,
     // so that a start that waited for them would never return.
-    for (const char* name : {"viewpic", "plaintool"}) {
+    for (const char* name : {"viewpic", "plaintool", "xdg-open"}) {
       const std::string program = bin + "/" + name;
       std::ofstream(program) << "#!/bin/sh\ni=0\nwhile [ ! -e \"" << tempRoot
                              << "/go\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
@@ -86,6 +87,10 @@ class GraphicalTest : public DeskTest {
 TEST_F(GraphicalTest, TheProgramOfAWindowedDesktopEntryIsKnownByNameOrPath) {
   EXPECT_TRUE(IsGraphicalProgram("viewpic"));
   EXPECT_TRUE(IsGraphicalProgram(bin + "/viewpic"));
+  // Another name that leads to it, as the system's alternatives give one.
+  fs::create_symlink(bin + "/viewpic", bin + "/picture-viewer");
+  EXPECT_TRUE(IsGraphicalProgram("picture-viewer"));
+  EXPECT_FALSE(IsGraphicalProgram("no-such-viewer"));
   EXPECT_FALSE(IsGraphicalProgram("plaintool")) << "its entry runs in a terminal";
   EXPECT_FALSE(IsGraphicalProgram("sh"));
 }
@@ -111,6 +116,67 @@ TEST_F(GraphicalTest, FromExecuteAndFromAnAssociationItStartsBesideTheDesktop) {
   std::ofstream(tempRoot + "/go") << "";
   EXPECT_FALSE(RunCommandLine("plaintool now", false, std::cerr).detached);
   EXPECT_EQ(ReadHostFile(tempRoot + "/plaintool.ran"), "now\n");
+}
+
+// A document the desktop's opener opens in the desktop's default program for
+// its type starts beside the desktop when that program has a window of its
+// own, as the opener may wait for it; the opener is waited for when the
+// program runs in the terminal or the desktop names none.
+TEST_F(GraphicalTest, ADocumentTheOpenerShowsInAWindowedProgramStartsBesideTheDesktop) {
+  fs::create_directories(tempRoot + "/xdg/mime");
+  std::ofstream(tempRoot + "/xdg/mime/globs2")
+      << "50:image/png:*.png\n50:text/plain:*.txt\n50:application/x-tar:*.tar\n";
+  const std::string query = bin + "/xdg-mime";
+  std::ofstream(query) << "#!/bin/sh\n[ \"$1 $2\" = \"query default\" ] || exit 1\n"
+                          "case \"$3\" in\n"
+                          "  image/png) echo viewpic.desktop ;;\n"
+                          "  text/plain) echo plaintool.desktop ;;\n"
+                          "  inode/directory) echo viewpic.desktop ;;\n"
+                          "esac\n";
+  chmod(query.c_str(), 0755);
+  fs::create_directories(home + "/album");
+  for (const char* name : {"photo.png", "notes.txt", "box.tar"})
+    std::ofstream(home + "/" + name) << "x";
+  struct Case {
+    const char* program;
+    bool atOnce;
+  };
+  for (const Case& c : {Case{"photo.png", true}, Case{"./album", true}, Case{"notes.txt", false},
+                        Case{"box.tar", false}}) {
+    SCOPED_TRACE(c.program);
+    fs::remove(tempRoot + "/xdg-open.ran");
+    if (c.atOnce) {
+      EXPECT_TRUE(ReturnsAtOnce(std::string("@ECHO OFF\r\n") + c.program + "\r\n", "xdg-open"));
+    } else {
+      std::ofstream(tempRoot + "/go") << "";
+      std::ostringstream report;
+      StartBatchInHome();
+      RunBatchText(std::string("@ECHO OFF\r\n") + c.program + "\r\n", report);
+      EXPECT_EQ(report.str(), "");
+    }
+    const std::string name = std::string(c.program).substr(c.program[0] == '.' ? 2 : 0);
+    EXPECT_EQ(ReadHostFile(tempRoot + "/xdg-open.ran"), home + "/" + name + "\n");
+  }
+}
+
+// What a program writes, as the question to the desktop is asked: only from
+// a program that ends well and in time, and never more than 64 KiB.
+TEST(ProgramOutputTest, OnlyAProgramThatEndsWellInTimeGivesItsOutput) {
+  struct Case {
+    std::vector<std::string> argv;
+    std::optional<std::string> output;
+    int wallMilliseconds = 5000;
+  };
+  const Case cases[] = {
+      {{"sh", "-c", "echo viewpic.desktop; echo to the errors >&2"}, "viewpic.desktop\n"},
+      {{"sh", "-c", "echo half; exit 3"}, std::nullopt},
+      {{"no-such-program-here"}, std::nullopt},
+      {{"sh", "-c", "head -c 100000 /dev/zero"}, std::string(64 << 10, '\0')},
+      {{"sh", "-c", "echo early; sleep 30"}, std::nullopt, 300},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProgramOutput(c.argv, c.wallMilliseconds), c.output) << c.argv.back();
+  }
 }
 
 TEST_F(GraphicalTest, AMarkedLinkStartsBesideTheDesktopAndOldLinkFilesStayAsTheyAre) {

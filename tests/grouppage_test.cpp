@@ -310,7 +310,7 @@ TEST_F(GroupPageTest, TheAddEditorMakesANewGroupWithTodaysHabits) {
   // Named by the caption typed, with the icon stepped to.
   std::string clear;
   for (int i = 0; i < 12; ++i) clear += "key Backspace\n";
-  ASSERT_EQ(RunDesktopWith("key l\nkey d\n" + clear + "type Tools\nkey Enter\nkey Right\nkey g\n"),
+  ASSERT_EQ(RunDesktopWith("key l\nkey d\n" + clear + "type Tools\nkey Tab\nkey Right\nkey g\n"),
             3);
   const std::vector<LinkRecord> toolsPage = PageLinks("");
   const LinkRecord* tools = Named(toolsPage, "Tools");

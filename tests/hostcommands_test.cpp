@@ -199,6 +199,9 @@ class OpenerTest : public ShellTest {
     fs::create_directories(bin);
     setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
     WriteText("WORK/README.TXT", "Read me");
+    // The desktop names no default program for any type here, so that the
+    // opener is waited for whatever the machine has installed.
+    StandIn("xdg-mime");
   }
   void TearDown() override {
     setenv("PATH", savedPath.c_str(), 1);

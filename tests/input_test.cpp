@@ -276,6 +276,72 @@ TEST(ScriptTest, CtrlWithALetterIsItsControlCharacter) {
   }
 }
 
+// Shift, Ctrl and Alt as the BIOS gives them: Ctrl with a letter is its
+// control character, Ctrl with a grey arrow and Alt with a letter have codes
+// of their own, and the shift state goes with every key.
+TEST(ScriptTest, ModifiersGiveTheBiosCodesAndTheShiftState) {
+  struct Case {
+    const char* line;
+    bool valid;
+    int ascii, scan, flags;
+  };
+  const Case cases[] = {
+      {"key shift+left", true, 0, 75, LeftShiftHeld},
+      {"key Shift+End", true, 0, 79, LeftShiftHeld},
+      {"key shift+ins", true, 0, 82, LeftShiftHeld},
+      {"key shift+tab", true, 0, 15, LeftShiftHeld},
+      {"key shift+backspace", true, 8, 14, LeftShiftHeld},
+      {"key ctrl+left", true, 0, 115, CtrlHeld},
+      {"key Ctrl+Right", true, 0, 116, CtrlHeld},
+      {"key ctrl+shift+left", true, 0, 115, CtrlHeld | LeftShiftHeld},
+      {"key shift+ctrl+right", true, 0, 116, CtrlHeld | LeftShiftHeld},
+      {"key ctrl+a", true, 1, 0, CtrlHeld},
+      {"key alt+q", true, 0, 16, AltHeld},
+      {"key Alt+C", true, 0, 46, AltHeld},
+      {"key alt+m", true, 0, 50, AltHeld},
+      {"key alt+l", true, 0, 38, AltHeld},
+      {"key left", true, 0, 75, 0},
+      {"key shift+a", false, 0, 0, 0},
+      {"key ctrl+shift+a", false, 0, 0, 0},
+      {"key ctrl+home", false, 0, 0, 0},
+      {"key alt+left", false, 0, 0, 0},
+      {"key alt+1", false, 0, 0, 0},
+      {"key alt+shift+c", false, 0, 0, 0},
+      {"key shift+", false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_EQ(ParseScript(c.line, events, error), c.valid) << c.line;
+    if (!c.valid) continue;
+    ASSERT_EQ(events.size(), 1u) << c.line;
+    EXPECT_EQ(events[0].a, c.ascii) << c.line;
+    EXPECT_EQ(events[0].b, c.scan) << c.line;
+    EXPECT_EQ(events[0].flags, c.flags) << c.line;
+  }
+}
+
+TEST_F(InputTest, EachKeyKeepsTheShiftStateItWasTypedIn) {
+  Script("key shift+left\nkey left\nkey shift+home\ntype A");
+  // Typed ahead: all four wait in the buffer before the first is taken.
+  while (Headless().NextEvent() < Headless().EventCount()) ReadMouse();
+  const std::pair<std::string, bool> expected[] = {{std::string("\0K", 2), true},
+                                                   {std::string("\0K", 2), false},
+                                                   {std::string("\0G", 2), true},
+                                                   {"A", false}};
+  for (const auto& [key, shift] : expected) {
+    EXPECT_EQ(PollKey(), key);
+    EXPECT_EQ(ShiftHeld(), shift) << LowerKey(key);
+  }
+  // A key given back keeps its state.
+  Script("key shift+end");
+  std::string key;
+  while (key.empty()) key = PollKey();
+  GiveBackKey(key);
+  EXPECT_EQ(PollKey(), key);
+  EXPECT_TRUE(ShiftHeld());
+}
+
 TEST_F(InputTest, TheHeadlessClipboardHoldsTheLastTextPutOnIt) {
   EXPECT_EQ(ClipboardText(), "");
   SetClipboardText("12.5");

@@ -11,6 +11,7 @@
 #include "DeskKit.h"
 #include "DesktopRules.h"
 #include "ImageList.h"
+#include "SettingsTable.h"
 
 namespace fs = std::filesystem;
 
@@ -410,6 +411,42 @@ TEST_F(LinkEditorTest, HotKeysAndClicksEditTheirFieldsUpToTheirLengths) {
     EXPECT_EQ(Field(link.Program), c.program) << c.open;
     EXPECT_EQ(Field(link.Parameters), c.parameters) << c.open;
     EXPECT_EQ(Field(link.Path), c.path) << c.open;
+  }
+}
+
+// With today's habits a field edits at its caret, its text selected when it
+// is entered by its hot key; Enter saves and Escape cancels in one press, Alt
+// with a letter goes to that control, Tab leaves the field.
+TEST_F(LinkEditorTest, WithTodaysHabitsTheFieldsEditAtTheCaret) {
+  WriteSetting(Setting::TodaysHabits, "1");
+  const std::string thirty = "abcdefghijklmnopqrstuvwxyz0123";
+  struct Case {
+    std::string script;
+    bool saved;
+    std::string description, program, path;
+    int16_t pause;
+  };
+  const Case cases[] = {
+      {"key d\ntype Notes\nkey Enter", true, "Notes", "EDIT.EXE", "", 0},
+      {"key d\nkey End\ntype X\nkey Enter", true, "EditorX", "EDIT.EXE", "", 0},
+      {"key d\nkey Home\ntype My\nkey Space\nkey Enter", true, "My Editor", "EDIT.EXE", "", 0},
+      {"key d\nkey End\ntype " + thirty + "\nkey Enter", true, ("Editor" + thirty).substr(0, 25),
+       "EDIT.EXE", "", 0},
+      {"key d\ntype abc\nkey Esc", false, "Editor", "EDIT.EXE", "", 0},
+      {"key d\ntype abc\nkey alt+p\ntype VI.EXE\nkey Enter", true, "abc", "VI.EXE", "", 0},
+      {"key d\ntype abc\nkey Tab\nkey x\nkey Enter", true, "abc", "EDIT.EXE", "", -1},
+      {"key d\ntype x\nkey alt+x\nkey Enter", true, "x", "EDIT.EXE", "", -1},
+      {"key t\ntype D:\\X\nkey Enter", true, "Editor", "EDIT.EXE", "D:\\X\\", 0},
+  };
+  for (const Case& c : cases) {
+    ShowDesktop({MakeLink("Editor", 40, 60, "EDIT.EXE", "", "BETA")});
+    Script(c.script);
+    ASSERT_EQ(Edit(LinkEditorMode::Customize), c.saved) << c.script;
+    const LinkRecord& link = desk.links[0];
+    EXPECT_EQ(Field(link.Description), c.description) << c.script;
+    EXPECT_EQ(Field(link.Program), c.program) << c.script;
+    EXPECT_EQ(Field(link.Path), c.path) << c.script;
+    EXPECT_EQ(int{link.PauseAfter}, c.pause) << c.script;
   }
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 TEST(MenuLayoutTest, OpensRightAndDownWhileItFitsElseFlips) {
   struct Case {
-    int16_t x, y, left, top;
+    int x, y, left, top;
     bool opensLeft, opensUp;
   };
   const Case cases[] = {
@@ -40,7 +40,7 @@ TEST(MenuLayoutTest, ItemUnderThePointer) {
   const MenuPlace p = PlaceMenu(100, 100);
   struct Case {
     int dx, dy;
-    int16_t item;
+    int item;
   };
   const Case cases[] = {
       {50, 2, 0},  {50, 3, 1},  {50, 18, 1}, {50, 19, 2}, {50, 34, 2}, {50, 35, 3},
@@ -54,8 +54,8 @@ TEST(MenuLayoutTest, ItemUnderThePointer) {
 
 TEST(MenuLayoutTest, ItemPointsLieOnTheirItems) {
   for (const auto& [x, y] : {std::pair{100, 100}, {600, 100}, {100, 450}, {600, 450}}) {
-    const MenuPlace p = PlaceMenu(static_cast<int16_t>(x), static_cast<int16_t>(y));
-    for (int16_t item = 1; item <= 4; ++item) {
+    const MenuPlace p = PlaceMenu(x, y);
+    for (int item = 1; item <= 4; ++item) {
       const MenuPoint at = MenuItemPoint(p, item);
       EXPECT_EQ(MenuItemAt(p, at.x, at.y), item) << x << "," << y << ": " << item;
     }
@@ -63,8 +63,7 @@ TEST(MenuLayoutTest, ItemPointsLieOnTheirItems) {
 }
 
 TEST(MenuLayoutTest, OutlineGrowsFromTheCornerNearestThePoint) {
-  for (const auto& [x, y] :
-       {std::pair<int16_t, int16_t>{100, 100}, {600, 100}, {100, 450}, {600, 450}}) {
+  for (const auto& [x, y] : {std::pair{100, 100}, {600, 100}, {100, 450}, {600, 450}}) {
     const MenuPlace p = PlaceMenu(x, y);
     const std::vector<OutlineBox> boxes = GrowingOutline(p);
     ASSERT_EQ(boxes.size(), 94u) << x << "," << y;
@@ -139,7 +138,7 @@ class LinkMenuTest : public DeskTest {
 
 TEST_F(LinkMenuTest, OpensWhereTheRulesPutItAndVanishesOnEscape) {
   struct Case {
-    int16_t x, y, left, top;
+    int x, y, left, top;
   };
   const Case cases[] = {{600, 450, 506, 381},
                         {545, 410, 545, 410},
@@ -384,7 +383,7 @@ TEST_F(LinkMenuTest, ArrowKeysMoveFifteenPixelsWithinTheLimits) {
 TEST_F(LinkMenuTest, DragsStopAtTheTopRowAndTheRightColumn) {
   struct Case {
     int px, py;
-    int16_t endX, endY;
+    int endX, endY;
   };
   const Case cases[] = {
       {300, 5, 284, 30}, {639, 200, 608, 184}, {0, 479, 0, 448}, {200, 150, 184, 134}};

@@ -232,9 +232,9 @@ TEST_F(CanvasTest, APixelBlockActsAsSetPixelColumnByColumn) {
                         {300, 200, 5, 3},   {0, 0, 1, 1},       {-40, 10, 32, 32}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.width << "x" << c.height);
-    std::vector<int16_t> colours(static_cast<size_t>(c.width * c.height));
+    std::vector<int> colours(static_cast<size_t>(c.width * c.height));
     for (size_t k = 0; k < colours.size(); ++k) {
-      colours[k] = static_cast<int16_t>(k % 7 == 3 ? -1 : (k * 5 + 3) % 40);
+      colours[k] = k % 7 == 3 ? -1 : static_cast<int>((k * 5 + 3) % 40);
     }
     // The last column's lowest pixels are transparent, so that the pen stops
     // above them.
@@ -243,7 +243,7 @@ TEST_F(CanvasTest, APixelBlockActsAsSetPixelColumnByColumn) {
     ThePen() = PenState{};
     for (int i = 0; i < c.width; ++i) {
       for (int j = 0; j < c.height; ++j) {
-        const int16_t v = colours[static_cast<size_t>(j) * c.width + i];
+        const int v = colours[static_cast<size_t>(j) * c.width + i];
         if (v >= 0) SetPixel(c.x + i, c.y + j, v);
       }
     }
@@ -257,7 +257,7 @@ TEST_F(CanvasTest, APixelBlockActsAsSetPixelColumnByColumn) {
     EXPECT_EQ(ThePen().y256, pen.y256);
   }
   // All transparent: nothing changes, the pen stays.
-  const std::vector<int16_t> clear(4, -1);
+  const std::vector<int> clear(4, -1);
   MovePen(7, 8);
   SetPixels(1, 1, 2, 2, clear.data());
   EXPECT_EQ(Count(0), ScreenWidth * ScreenHeight);

@@ -12,6 +12,7 @@
 #include "Dos.h"
 #include "Screen.h"
 #include "Screens.h"
+#include "SettingsTable.h"
 
 namespace {
 
@@ -111,6 +112,23 @@ TEST_F(ShellDialogsTest, RunHandsATypedCommandOffWithAPause) {
   ResetCanvas();
   RestoreScreen("DESKTOP");
   EXPECT_EQ(Pixels(), before);
+}
+
+// With today's habits Execute takes the command as it is typed, in place of
+// the "C:\" it offers, and Enter starts it.
+TEST_F(ShellDialogsTest, RunTakesATypedCommandAtOnceWithTodaysHabits) {
+  WriteSetting(Setting::TodaysHabits, "1");
+  Script("type xcalc\nkey Enter");
+  ASSERT_EQ(Run(RunCommand), 2);
+  EXPECT_EQ(ReadText("DATA\\TEMP\\RUN.BAT"),
+            "@ECHO OFF\r\nxcalc\r\nPAUSE\r\nC:\r\nCD C:\\TARVO\r\n");
+  // Escape, or Enter on what it offers, starts nothing.
+  for (const char* script : {"type xcalc\nkey Esc", "key Enter"}) {
+    std::filesystem::remove(Host("DATA\\TEMP\\RUN.BAT"));
+    Script(script);
+    ASSERT_EQ(Run(RunCommand), -1) << script;
+    EXPECT_FALSE(Exists("DATA\\TEMP\\RUN.BAT")) << script;
+  }
 }
 
 TEST_F(ShellDialogsTest, RunOpensADocumentOfTheShellItself) {

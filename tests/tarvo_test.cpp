@@ -1,10 +1,14 @@
 // The outer loop "tarvo": the RUN.BAT interpreter in this process, and the
 // built programs end to end with input scripts across hand-offs.
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -527,6 +531,82 @@ TEST_F(TarvoTest, AProgramStartedFromTheBrowserComesBackToTheBrowser) {
                {}, tempRoot);
   EXPECT_EQ(same.out, "0") << same.err;
   KeepShot("after", "browser_back_after_handoff");
+}
+
+}  // namespace
+
+namespace {
+
+// Runs argv[0] (a host path) in dir with the test's environment and extra
+// variables, on a pseudo-terminal of its own, as a person starts it from a
+// terminal: everything it wrote there, and its exit code (-1 when it had to
+// be stopped after a minute without output).
+ChildResult RunOnTerminal(const std::vector<std::string>& argv,
+                          const std::map<std::string, std::string>& extra, const std::string& dir) {
+  std::map<std::string, std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const size_t eq = entry.find('=');
+    if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  for (const auto& [key, value] : extra) env[key] = value;
+  std::vector<std::string> entries;
+  entries.reserve(env.size());
+  for (const auto& [key, value] : env)
+    entries.push_back(std::string(key).append("=").append(value));
+  // Everything the child needs is made before the fork.
+  std::vector<char*> args, envp;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& e : entries) envp.push_back(const_cast<char*>(e.c_str()));
+  args.push_back(nullptr);
+  envp.push_back(nullptr);
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    if (chdir(dir.c_str()) == 0) execve(args[0], args.data(), envp.data());
+    _exit(127);
+  }
+  ChildResult result;
+  if (pid < 0) return result;
+  char buffer[4096];
+  for (pollfd ready{terminal, POLLIN, 0}; poll(&ready, 1, 60000) > 0;) {
+    const ssize_t n = read(terminal, buffer, sizeof buffer);
+    if (n <= 0) break;  // EIO once the child and its children have closed it
+    result.out.append(buffer, static_cast<size_t>(n));
+  }
+  close(terminal);
+  int status = 0;
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return result;
+  }
+  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+// Leaving the shell leaves the terminal as it was, with what the shell and
+// the programs it started wrote there: no sequence clears it, resets it or
+// switches to a screen of its own. A start-up failure clears it before its
+// message, as the classic shell did, which shows that a clearing would be
+// seen here.
+TEST_F(TarvoTest, LeavingTheShellDoesNotClearTheTerminal) {
+  WriteLinks({MakeLink("Hello", 20, 40, "echo from the program", "", "PROMPT")});
+  const std::string script = tempRoot + "/script.txt";
+  std::ofstream(script) << ClickLine(LinkMiddle(20, 40)) << "key o\nwait 0.5\nkey Esc\n";
+  const std::map<std::string, std::string> headless = {{"TARVO_VIDEO", "headless"},
+                                                       {"TARVO_SCRIPT", script}};
+  const std::regex clearing("\x1b(c|\\[[0-3]?J|\\[\\?(47|1047|1049)[hl])");
+  const ChildResult run = RunOnTerminal({BinDir() + "/tarvo"}, headless, tempRoot);
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_NE(run.out.find("  The Tarvo Graphical Shell"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("from the program"), std::string::npos) << run.out;
+  EXPECT_FALSE(std::regex_search(run.out, clearing)) << run.out;
+
+  const ChildResult failed = RunOnTerminal({Host("TARVO100.EXE")}, headless, tempRoot);
+  EXPECT_EQ(failed.code, 0) << failed.out;
+  EXPECT_NE(failed.out.find("should not be executed"), std::string::npos) << failed.out;
+  EXPECT_TRUE(std::regex_search(failed.out, clearing)) << failed.out;
 }
 
 }  // namespace

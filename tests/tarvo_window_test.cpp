@@ -8,6 +8,7 @@
 #include <map>
 #include <thread>
 
+#include "DeskKit.h"
 #include "Desktop.h"
 #include "DialogLayout.h"
 #include "Dialogs.h"
@@ -17,6 +18,8 @@
 #include "Settings.h"
 #include "SettingsTable.h"
 #include "ShippedLinks.h"
+#include "Strings.h"
+#include "TextView.h"
 #include "XServer.h"
 
 namespace {
@@ -74,6 +77,12 @@ class TarvoWindowTest : public XServerTest {
       return testing::AssertionFailure() << "the desktop did not come back\n" << FileText(log);
     }
     return testing::AssertionSuccess();
+  }
+  // The settings the template ships (today's habits among them) in place of
+  // the tree's classic ones.
+  void UseTemplateSettings() {
+    fs::copy_file(TemplateDir() + "/DATA/CONFIG/TARVO.CFG", Host("DATA/CONFIG/TARVO.CFG"),
+                  fs::copy_options::overwrite_existing);
   }
   // Leaves the desktop through the exit question.
   void ExitShell() {
@@ -252,6 +261,74 @@ TEST_F(TarvoWindowTest, TypedAccentedLettersNameTheFile) {
   EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
 }
 
+// With the template's settings (today's habits) Execute takes typing at
+// once: X, "xcalc" typed straight after it and Enter start xcalc, whose
+// window appears; once it is closed the desktop comes back.
+TEST_F(TarvoWindowTest, WithTodaysHabitsExecuteStartsTheTypedCommand) {
+  if (!OnPath("xcalc")) GTEST_SKIP() << "xcalc is not installed (x11-apps; ./setup.sh test)";
+  UseTemplateSettings();
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log);
+  std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "habits_window_desktop")) << FileText(log);
+  // No pause for the prompt to open: what is typed meanwhile waits for it.
+  Keys({"x"});
+  X({"xdotool", "type", "--delay", "100", "xcalc"});
+  Keys({"Return"});
+  std::string calculator;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        calculator = X({"xdotool", "search", "--onlyvisible", "--class", "XCalc"}).out;
+        return !calculator.empty();
+      },
+      20s))
+      << "no calculator window\n"
+      << FileText(log);
+  Screenshot("root", "habits_window_xcalc");
+  X({"xdotool", "windowkill", calculator.substr(0, calculator.find('\n'))});
+  window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "the shell did not come back\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "habits_window_back")) << FileText(log);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
+}
+
+// With today's habits the viewer's Open takes a host path typed over the name
+// it offers, and Enter opens that file: its first row of full blocks shows.
+TEST_F(TarvoWindowTest, WithTodaysHabitsATypedPathOpensInTheViewer) {
+  const std::string notes = tempRoot + "/notes.txt";
+  std::ofstream(notes) << "\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\nsecond line\n";
+  UseTemplateSettings();
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log);
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "habits_window_viewer_desktop")) << FileText(log);
+  ASSERT_TRUE(OpenLinkMenu(window, ShippedLinkMiddle("Text viewer").x,
+                           ShippedLinkMiddle("Text viewer").y, "habits_window_viewer_menu"))
+      << FileText(log);
+  Keys({"o"});
+  const std::string empty = ViewerShown(window, "habits_window_viewer_empty");
+  ASSERT_FALSE(empty.empty()) << FileText(log);
+  const int x = TextRowX() + 3, y = TextRowY(0) + 6;
+  ASSERT_EQ(CanvasPixelOf(empty, {}, x, y), "srgb(255,255,255)");
+  Keys({"o"});
+  X({"xdotool", "type", "--delay", "100", notes});
+  Keys({"Return"});
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return CanvasPixelOf(Screenshot(window, "habits_window_viewer_file"), {}, x, y) ==
+               "srgb(0,0,0)";
+      },
+      20s))
+      << FileText(log);
+  Keys({"Escape"});
+  ASSERT_TRUE(DesktopShown(window, "habits_window_viewer_closed")) << FileText(log);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
+}
+
 // The keyboard alone in a real window: Shift+Tab selects the "File browser"
 // link (the last in the order), its menu opens it; typing "no" jumps to
 // notes.txt in the home folder, Tab steps to "Make link", Enter opens the
@@ -400,6 +477,130 @@ TEST_F(TarvoWindowTest, TheDrivesPageAddsADriveInARealWindow) {
   std::this_thread::sleep_for(500ms);
   Keys({"Escape"});
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_drives_back")) << FileText(log);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
+}
+
+// A new user's home folder of 200 characters, in a real window with today's
+// habits: a picture opens from the browser at once, without a drive, and the
+// browser is back on its row; Make link offers a drive for the text file,
+// Yes maps it and adds the link; the link opens the file in the viewer.
+TEST_F(TarvoWindowTest, AFileUnderAHomeOf200CharactersOpensAndIsLinked) {
+  const std::string home = DeepFolder(tempRoot + "/C/HOME/Client Reports", 200);
+  Touch(home + "/picture.png", "not really");
+  Touch(home + "/quarterly.txt", "The quarter in figures\n");
+  const std::string bin = tempRoot + "/bin";
+  // The desktop's opener, and xdg-mime naming no program for any type, so
+  // that the opener is waited for.
+  Touch(bin + "/xdg-open", "#!/bin/sh\necho \"$(pwd)|$*\" > \"" + tempRoot + "/opened\"\n");
+  Touch(bin + "/xdg-mime", "#!/bin/sh\n");
+  for (const char* name : {"xdg-open", "xdg-mime"})
+    fs::permissions(bin + "/" + name, fs::perms::owner_all);
+  WriteSetting(Setting::TodaysHabits, "1");
+  WriteSetting(Paths::FileTypeCfg, "TXT", "TARVO100");
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log, {{"HOME", home}, {"PATH", bin + ":" + GetEnv("PATH")}});
+  std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_deep_desktop")) << FileText(log);
+  const ScreenPoint files = ShippedLinkMiddle("File browser");
+  const auto browserShown = [&](const std::string& name) {
+    return WaitUntil(
+        [&] {
+          const std::string shot = Screenshot(window, name);
+          return CanvasPixelOf(shot, {}, 600, 300).find("255,255,255") != std::string::npos;
+        },
+        20s);
+  };
+  ASSERT_TRUE(OpenLinkMenu(window, files.x, files.y, "tarvo_window_deep_menu")) << FileText(log);
+  Keys({"o"});
+  ASSERT_TRUE(browserShown("tarvo_window_deep_browser")) << FileText(log);
+
+  // The picture: the opener runs in its folder, and the browser comes back.
+  Keys({"p", "Return"});
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(tempRoot + "/opened"); }, 20s)) << FileText(log);
+  EXPECT_EQ(FileText(tempRoot + "/opened"), home + "|" + home + "/picture.png\n");
+  EXPECT_FALSE(fs::exists(Host("DATA/CONFIG/DRIVES.CFG"))) << "no drive was needed";
+  window = FindWindow();
+  ASSERT_FALSE(window.empty()) << FileText(log);
+  ASSERT_TRUE(browserShown("tarvo_window_deep_back")) << FileText(log);
+
+  // Make link on the text file: the offer, Yes, then the editor's Add.
+  Keys({"q", "Tab", "Tab", "Tab", "Tab", "Return"});
+  std::this_thread::sleep_for(800ms);
+  Screenshot(window, "tarvo_window_deep_offer");
+  Keys({"y"});
+  std::this_thread::sleep_for(800ms);
+  Keys({"Return"});
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return FileText(Host("DATA/CONFIG/DESKLINK.DAT")).find("quarterly.txt") !=
+               std::string::npos;
+      },
+      20s))
+      << FileText(log);
+  EXPECT_EQ(FileText(Host("DATA/CONFIG/DRIVES.CFG")), "$D,\"" + home + "\"\r\n");
+  Keys({"Escape"});
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_deep_linked")) << FileText(log);
+
+  // The new link opens the file in the viewer.
+  const std::vector<LinkRecord> links = ParseLinks(FileText(Host("DATA/CONFIG/DESKLINK.DAT")));
+  const auto link = std::find_if(links.begin(), links.end(), [](const LinkRecord& l) {
+    return Field(l.Program) == "quarterly.txt";
+  });
+  ASSERT_NE(link, links.end());
+  EXPECT_EQ(Field(link->Path), "D:\\");
+  const ScreenPoint middle = LinkMiddle(link->X, link->Y);
+  ASSERT_TRUE(OpenLinkMenu(window, middle.x, middle.y, "tarvo_window_deep_link_menu"))
+      << FileText(log);
+  Keys({"o"});
+  const std::string viewer = ViewerShown(window, "tarvo_window_deep_viewer");
+  ASSERT_FALSE(viewer.empty()) << FileText(log);
+  Keys({"Escape"});
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_deep_closed")) << FileText(log);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
+}
+
+// A file dropped on the window from a home of 200 characters, as a file
+// manager drops it (through XDND): the shell offers a drive, Yes maps it and
+// the editor's Add makes the link through it.
+TEST_F(TarvoWindowTest, AFileDroppedFromAHomeOf200CharactersIsLinkedThroughADrive) {
+  const std::string dropper = BinDir() + "/xdnd_drop";
+  if (!fs::exists(dropper)) GTEST_SKIP() << "xdnd_drop was not built (no X11 headers)";
+  const std::string home = DeepFolder(tempRoot + "/C/HOME/Music", 200);
+  const std::string file = home + "/Track 01 - Allegro.flac";
+  Touch(file, "la");
+  WriteSetting(Setting::TodaysHabits, "1");
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log, {{"HOME", home}});
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_drop_desktop")) << FileText(log);
+  MoveTo(window, 400, 300);
+  const ChildResult dropped = X({dropper, window, file});
+  ASSERT_EQ(dropped.code, 0) << dropped.err << FileText(log);
+  std::this_thread::sleep_for(800ms);
+  Screenshot(window, "tarvo_window_drop_offer");
+  Keys({"y"});
+  std::this_thread::sleep_for(800ms);
+  Screenshot(window, "tarvo_window_drop_editor");
+  Keys({"Return"});
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return FileText(Host("DATA/CONFIG/DESKLINK.DAT")).find("Allegro.flac") != std::string::npos;
+      },
+      20s))
+      << FileText(log);
+  EXPECT_EQ(FileText(Host("DATA/CONFIG/DRIVES.CFG")), "$D,\"" + home + "\"\r\n");
+  const std::vector<LinkRecord> links = ParseLinks(FileText(Host("DATA/CONFIG/DESKLINK.DAT")));
+  const auto link = std::find_if(links.begin(), links.end(), [](const LinkRecord& l) {
+    return Field(l.Program).find("Allegro.flac") != std::string::npos;
+  });
+  ASSERT_NE(link, links.end());
+  EXPECT_EQ(Field(link->Path), "D:\\");
+  EXPECT_EQ(Field(link->Image), "MUSIC");
+  ASSERT_TRUE(DesktopShown(window, "tarvo_window_drop_linked")) << FileText(log);
   ExitShell();
   EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
 }

@@ -317,7 +317,8 @@ TEST_F(TextViewTest, WithTodaysHabitsAFileErrorNamesTheFile) {
   const std::string shown = File("SHOWN.TXT", NumberedLines(40));
   const std::string missing = "C:\\TARVO\\MISSING.TXT";
   RestoreScreen("DESKTOP");
-  Script(Answer(shown.size(), missing));
+  // The prompt takes the typed path in place of the name it offers.
+  Script("key o\ntype " + missing + "\nkey Enter");
   const size_t box = Snap("textview_fail_named");
   Script("key Enter");
   ASSERT_TRUE(View(shown, "key c"));
@@ -345,6 +346,18 @@ TEST_F(TextViewTest, TheOpenPromptLoadsAnotherFileButNotTheSameOneAgain) {
   EXPECT_TRUE(Same(TextArea(Snapped(other)), PageOf(second, 1)));
   // The caption holds the name as typed.
   EXPECT_TRUE(Same(TitleBar(Snapped(other)), TitleOf("Textviewer - c:\\tarvo\\second.txt")));
+}
+
+// With today's habits the prompt takes the typed path in place of the name
+// it offers, a host path too, and opens it with Enter.
+TEST_F(TextViewTest, WithTodaysHabitsATypedPathOpensAtOnce) {
+  WriteSetting(Setting::TodaysHabits, "1");
+  const std::string first = File("FIRST.TXT", NumberedLines(80));
+  const std::string second = File("SECOND.TXT", MixedLines(40));
+  Script("key o\ntype " + root + "/SECOND.TXT\nkey Enter");
+  const size_t other = Mark();
+  ASSERT_TRUE(View(first, "key c"));
+  EXPECT_TRUE(Same(TextArea(Snapped(other)), PageOf(second, 1)));
 }
 
 // Three files whose names differ only in letter case: each typed name opens

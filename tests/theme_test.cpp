@@ -23,7 +23,7 @@ std::vector<int> AsList(const ThemeColorSet& c) {
 }
 
 // The position of a role in AsList.
-size_t At(int16_t ThemeColorSet::*colour) {
+size_t At(int ThemeColorSet::*colour) {
   size_t i = 0;
   while (ThemeRoles[i].colour != colour) ++i;
   return i;
@@ -43,7 +43,7 @@ TEST(ThemeRoleTest, EachRoleIsOneFieldWithItsOwnKeyAndTheStartupDefaultOfAFreshS
   std::set<std::string> keys;
   for (const ThemeRole& role : ThemeRoles) keys.insert(role.key);
   EXPECT_EQ(keys.size(), std::size(ThemeRoles));
-  EXPECT_EQ(sizeof(ThemeColorSet), std::size(ThemeRoles) * sizeof(int16_t));
+  EXPECT_EQ(sizeof(ThemeColorSet), std::size(ThemeRoles) * sizeof(int));
   EXPECT_EQ(AsList(ThemeColorSet{}), StartupDefaults);
   EXPECT_EQ(std::string(ThemeRoles[At(&ThemeColorSet::Clr3DShadow)].key), "Clr3DShadow");
 }
@@ -153,7 +153,7 @@ TEST_F(ShippedThemeTest, EveryThemeIsCompleteDistinctAndInTheSixteenColours) {
       look.push_back(colour);
     }
     // Text must stand out from what it is drawn on.
-    const auto colour = [&look](int16_t ThemeColorSet::*role) { return look[At(role)]; };
+    const auto colour = [&look](int ThemeColorSet::*role) { return look[At(role)]; };
     using C = ThemeColorSet;
     EXPECT_NE(colour(&C::ClrDesktop), colour(&C::ClrDesktopText)) << name << ": desktop captions";
     EXPECT_NE(colour(&C::ClrWindow), colour(&C::ClrWindowText)) << name << ": window text";

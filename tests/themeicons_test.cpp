@@ -53,12 +53,14 @@ icongen::RgbaImage Square(int side, int from, int to, std::array<uint8_t, 3> col
   return image;
 }
 
-// An icon drawn as a source grid ("." transparent, hex digits colours).
-std::string Grid(const IconPixels& pixels) {
+// An icon drawn as a source grid ("." transparent, hex digits colours): the
+// shell's pixels or those of the icon tool's grid files.
+template <typename Pixels>
+std::string Grid(const Pixels& pixels) {
   std::string text;
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
-      const int16_t p = pixels[IconIndex(x, y)];
+      const int p = pixels[IconIndex(x, y)];
       text += p < 0 ? '.' : "0123456789ABCDEF"[p];
     }
     text += '\n';
@@ -66,7 +68,7 @@ std::string Grid(const IconPixels& pixels) {
   return text;
 }
 
-IconPixels SquareIcon(int from, int to, int16_t colour) {
+IconPixels SquareIcon(int from, int to, int colour) {
   IconPixels pixels;
   pixels.fill(-1);
   for (int y = from; y < to; ++y) {

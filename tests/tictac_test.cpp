@@ -21,7 +21,7 @@ Board BoardOf(const char* row1, const char* row2, const char* row3) {
   const char* rows[3] = {row1, row2, row3};
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c) {
-      board[r][c] = static_cast<int16_t>(rows[r][c] == 'X' ? 1 : rows[r][c] == 'O' ? 2 : 0);
+      board[r][c] = rows[r][c] == 'X' ? 1 : rows[r][c] == 'O' ? 2 : 0;
     }
   }
   return board;

@@ -164,9 +164,8 @@ const ScreenPoint AddedLink = LinkMiddle(AddPlace.x, AddPlace.y),
 
 // The middle of item (1 = "Open/run" ... 4 = "Remove") of the menu of the link
 // whose icon holds at.
-ScreenPoint MenuItem(ScreenPoint at, int16_t item) {
-  const MenuPoint p =
-      MenuItemPoint(PlaceMenu(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y)), item);
+ScreenPoint MenuItem(ScreenPoint at, int item) {
+  const MenuPoint p = MenuItemPoint(PlaceMenu(at.x, at.y), item);
   return ScreenPoint{p.x, p.y};
 }
 

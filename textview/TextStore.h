@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include "MappedBytes.h"
+
 class InputFile;
 
 class TextStore {
@@ -55,10 +57,12 @@ class TextStore {
   bool Open(const std::string& dosPath);
   // The bytes IndexPiece reads unless told otherwise.
   static constexpr size_t PieceBytes = size_t{1} << 20;
-  // Reads the next bytes of the file (at most bytes of them) and indexes
-  // them; false once the index has reached the end. A read that fails or
-  // comes back short (the file became shorter) ends the text there and counts
-  // as a change.
+  // Indexes the next bytes of the file (at most bytes of them), read where
+  // they lie through a window of the file mapped into memory (read into a
+  // buffer where the file cannot be mapped); false once the index has
+  // reached the end. A read that fails or comes back short, or a file that
+  // becomes shorter while it is read (MappedBytes.h), ends the text there and
+  // counts as a change.
   bool IndexPiece(size_t bytes = PieceBytes);
   // Whether the index has reached the end of the text.
   bool Complete() const;
@@ -145,7 +149,8 @@ class TextStore {
   std::deque<uint64_t> marks_;  // the first entry of every block, packed
   int64_t lines_ = 0;
 
-  std::vector<char> piece_;            // the piece being indexed
+  MappedBytes window_;                 // the part of the file being indexed
+  std::vector<char> piece_;            // the piece being indexed, where the file is read
   mutable std::vector<char> room_;     // bytes read for finding lines
   mutable std::vector<Block> blocks_;  // blocks found lately, newest last
 };

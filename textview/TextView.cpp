@@ -37,9 +37,13 @@ constexpr int WheelLines = 3;  // lines moved by one step of the wheel
 // The plaque shows the progress once a load has taken this long, and is
 // redrawn no more often than this.
 constexpr double ProgressMoment = 0.25;
-// What the viewer reads first of a file; while it indexes the rest, it reads
-// one piece of the store's size between two polls.
+// What the viewer reads first of a file.
 constexpr size_t FirstPieceBytes = size_t{64} << 10;
+// While it indexes the rest, it works for this long between two polls, in
+// pieces of at most this many bytes, so that a key is answered soon whatever
+// the file holds.
+constexpr double PassSeconds = 0.002;
+constexpr size_t PassPieceBytes = size_t{64} << 10;
 
 const char* const Caption = "Textviewer";
 // The widest a file's name may be on a line of a message, in font 2.
@@ -80,6 +84,17 @@ std::string TitleOf(const std::string& fileName) {
 
 // Reading failed for a reason other than memory.
 struct ReadFailure {};
+
+// Indexes more of the file for one pass between polls; false once all of it
+// is indexed.
+bool IndexForAPass(TextStore& text) {
+  Backend& backend = CurrentBackend();
+  const double until = backend.WorkSeconds() + PassSeconds;
+  while (text.IndexPiece(PassPieceBytes)) {
+    if (backend.WorkSeconds() >= until) return true;
+  }
+  return false;
+}
 
 // The plaque while a file loads: its caption, then its progress once the
 // load takes longer than a moment (counted from start when given: a wait
@@ -238,7 +253,7 @@ struct Viewer {
     const double start = CurrentBackend().TimeOfDay();
     while (!text.Complete() && TextLineCount() < index) {
       CurrentBackend().StayAwake();
-      text.IndexPiece();
+      IndexForAPass(text);
       const double now = CurrentBackend().TimeOfDay();
       if (!plaque && (now - start >= ProgressMoment || now < start)) {
         plaque.emplace(layout.plaque, start);
@@ -356,7 +371,7 @@ struct Viewer {
     }
     if (text.Complete()) return true;
     CurrentBackend().StayAwake();
-    text.IndexPiece();
+    IndexForAPass(text);
     if (text.TextEncoding() != shownEncoding) {
       shownEncoding = text.TextEncoding();
       if (!Need(topLine + TextRows - 1)) return false;
@@ -383,7 +398,7 @@ TextViewLayout LayoutTextViewer() {
 }
 
 RectRecord TextRowRect(int row) {
-  return RectRecord{7, static_cast<int16_t>(69 + RowHeight * row), 626, RowHeight - 1};
+  return RectRecord{7, 69 + RowHeight * row, 626, RowHeight - 1};
 }
 
 int TextRowX() {
@@ -464,7 +479,7 @@ bool OpenTextFile(const std::string& path) {
 }
 
 bool IndexTextFile() {
-  return Store().filled && Store().text.IndexPiece();
+  return Store().filled && IndexForAPass(Store().text);
 }
 
 void DrawTextPage(int64_t top) {

@@ -56,7 +56,8 @@ bool LoadTextFile(const std::string& path);
 // The same as far as the first page: the rest of the file is indexed by
 // IndexTextFile, a piece at a time.
 bool OpenTextFile(const std::string& path);
-// Indexes the next piece of the loaded file; false once all of it is.
+// Indexes more of the loaded file, as much as one pass between two polls
+// does (a few milliseconds); false once all of it is indexed.
 bool IndexTextFile();
 // Draws rows 0 to 26 with the lines top to top + 26; rows without a line are
 // left as they are.

@@ -35,7 +35,7 @@ const char* ModeCaption(bool onePlayerMode) {
   return onePlayerMode ? "2 &players" : "1 &player";
 }
 
-std::string Letter(int16_t player) {
+std::string Letter(int player) {
   return player == 1 ? "X" : "O";
 }
 
@@ -45,14 +45,14 @@ void EraseStatus(int x1, int x2) {
 }
 
 // The letter of the player to move, beside the "'s turn" that stays.
-void ShowTurnLetter(int16_t player) {
+void ShowTurnLetter(int player) {
   EraseStatus(TicTacStatus.turnLetter, TicTacStatus.turnLetter + 5);
   HiddenPointer hidden;
   DrawText(Letter(player), TicTacStatus.turnLetter, StatusY, ThemeColors.ClrWindowText,
            Font::System);
 }
 
-void ShowWin(int16_t player) {
+void ShowWin(int player) {
   EraseStatus(376, 476);
   HiddenPointer hidden;
   DrawText(Letter(player), TicTacStatus.winLetter, StatusY, ThemeColors.ClrWindowText,
@@ -72,9 +72,9 @@ struct Game {
   TicTacLayout& l;
   RandomSource& random;
   Board board{};
-  int16_t CurrentPlayer = 1;
-  int16_t Starter = 2;
-  int16_t MoveCount = 0;
+  int CurrentPlayer = 1;
+  int Starter = 2;
+  int MoveCount = 0;
   bool OnePlayerMode = true;
 
   void Mark(const Cell& cell) {
@@ -154,7 +154,7 @@ TicTacLayout LayoutTicTacToe() {
   return l;
 }
 
-void DrawMark(int a, int b, int16_t player) {
+void DrawMark(int a, int b, int player) {
   const int colour = ThemeColors.ClrTextboxText;
   HiddenPointer hidden;
   if (player == 1) {

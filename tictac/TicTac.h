@@ -32,7 +32,7 @@ inline constexpr StatusPlaces TicTacStatus{271, 400, 408, 377, 388, 393};
 
 // Draws the mark of player (1 X, any other O) in the cell whose top-left corner
 // is (a, b), in ClrTextboxText.
-void DrawMark(int a, int b, int16_t player);
+void DrawMark(int a, int b, int player);
 
 // Runs the game until "Close" or "c", over the desktop; the caller gives the
 // desktop back (RunAccessory). The computer draws from random.

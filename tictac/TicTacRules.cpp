@@ -19,7 +19,7 @@ constexpr std::array<Line, 8> Lines = {{
     {{{1, 3}, {2, 2}, {3, 1}}},
 }};
 
-int16_t At(const Board& board, const Cell& cell) {
+int At(const Board& board, const Cell& cell) {
   return board[cell.row - 1][cell.column - 1];
 }
 
@@ -30,14 +30,14 @@ int OneToThree(double r) {
 
 }  // namespace
 
-bool HasWon(const Board& board, int16_t player) {
+bool HasWon(const Board& board, int player) {
   return std::any_of(Lines.begin(), Lines.end(), [&](const Line& line) {
     return std::all_of(line.begin(), line.end(),
                        [&](const Cell& cell) { return At(board, cell) == player; });
   });
 }
 
-std::optional<Cell> LineToComplete(const Board& board, int16_t value) {
+std::optional<Cell> LineToComplete(const Board& board, int value) {
   // Which two cells hold the value, and which one is taken.
   constexpr int patterns[3][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}};
   for (const Line& line : Lines) {

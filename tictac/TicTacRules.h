@@ -9,7 +9,7 @@
 
 // The cells' marks: 0 empty, 1 X, 2 O; Board[row - 1][column - 1], row 1 at
 // the top, column 1 at the left.
-using Board = std::array<std::array<int16_t, 3>, 3>;
+using Board = std::array<std::array<int, 3>, 3>;
 
 // A cell by row and column, 1 to 3 each.
 struct Cell {
@@ -19,13 +19,13 @@ struct Cell {
 };
 
 // True when the three cells of a row, column or diagonal all hold player.
-bool HasWon(const Board& board, int16_t player);
+bool HasWon(const Board& board, int player);
 
 // The lines in the order the computer reads them: rows 1 to 3 (left to right),
 // columns 1 to 3 (top to bottom), the diagonal from (1, 1), the diagonal from
 // (1, 3). In each line the patterns A B _, A _ C, _ B C; the empty cell of the
 // first line and pattern whose two other cells hold value, or nothing.
-std::optional<Cell> LineToComplete(const Board& board, int16_t value);
+std::optional<Cell> LineToComplete(const Board& board, int value);
 
 // A uniform random source on [0, 1) that is reseeded from the time of day.
 class RandomSource {

@@ -132,6 +132,29 @@ TEST_F(IconTools, ConvertTakesPicturesOfAnySizeAsTheShellDoes) {
   EXPECT_FALSE(fs::exists(Path("x.BIF")));
 }
 
+// The drawing libraries are loaded for an SVG file alone.
+TEST_F(IconTools, OnlyAnSvgFileLoadsTheDrawingModule) {
+  const std::string tool = TARVO_ICON_EXE;
+  std::string err;
+  ASSERT_EQ(Run(tool + " txt2png " + ICON_SOURCE_DIR "/PROGRAM.txt " + Arg("icon.png"), err), 0)
+      << err;
+  WriteText("square.svg",
+            "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32'>"
+            "<rect width='32' height='32' fill='#55ff55'/></svg>");
+  struct Case {
+    const char* in;
+    bool drawn;
+  };
+  for (const Case& c : {Case{"icon.png", false}, Case{"square.svg", true}}) {
+    SCOPED_TRACE(c.in);
+    ASSERT_EQ(Run("LD_DEBUG=files " + tool + " convert " + Arg(c.in) + " " + Arg("out.BIF"), err),
+              0)
+        << err;
+    EXPECT_EQ(err.find("tarvo-svg.so") != std::string::npos, c.drawn);
+    EXPECT_EQ(err.find("librsvg") != std::string::npos, c.drawn);
+  }
+}
+
 TEST(IconFormat, EveryShippedIconRoundTripsThroughPng) {
   const char* names[] = {"LOGO",     "MSGINFO",  "MSGWARN", "MSGQUEST", "MSGERROR", "UNKNOWN",
                          "THEMES",   "MISCOPT",  "PROGRAM", "RUNPROG",  "35disk",   "CALC",
