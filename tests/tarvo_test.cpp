@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -585,6 +584,19 @@ ChildResult RunOnTerminal(const std::vector<std::string>& argv,
   return result;
 }
 
+// Whether text holds a sequence that clears or resets a terminal or switches
+// it to or from a screen of its own: ESC c, ESC [ J with 0..3 or nothing,
+// ESC [ ? 47, 1047 or 1049 with h or l.
+bool ClearsTheTerminal(const std::string& text) {
+  static const char* const sequences[] = {
+      "\033c",     "\033[J",    "\033[0J",     "\033[1J",     "\033[2J",     "\033[3J",
+      "\033[?47h", "\033[?47l", "\033[?1047h", "\033[?1047l", "\033[?1049h", "\033[?1049l"};
+  for (const char* sequence : sequences) {
+    if (text.find(sequence) != std::string::npos) return true;
+  }
+  return false;
+}
+
 // Leaving the shell leaves the terminal as it was, with what the shell and
 // the programs it started wrote there: no sequence clears it, resets it or
 // switches to a screen of its own. A start-up failure clears it before its
@@ -596,17 +608,16 @@ TEST_F(TarvoTest, LeavingTheShellDoesNotClearTheTerminal) {
   std::ofstream(script) << ClickLine(LinkMiddle(20, 40)) << "key o\nwait 0.5\nkey Esc\n";
   const std::map<std::string, std::string> headless = {{"TARVO_VIDEO", "headless"},
                                                        {"TARVO_SCRIPT", script}};
-  const std::regex clearing("\x1b(c|\\[[0-3]?J|\\[\\?(47|1047|1049)[hl])");
   const ChildResult run = RunOnTerminal({BinDir() + "/tarvo"}, headless, tempRoot);
   EXPECT_EQ(run.code, 0) << run.out;
   EXPECT_NE(run.out.find("  The Tarvo Graphical Shell"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("from the program"), std::string::npos) << run.out;
-  EXPECT_FALSE(std::regex_search(run.out, clearing)) << run.out;
+  EXPECT_FALSE(ClearsTheTerminal(run.out)) << run.out;
 
   const ChildResult failed = RunOnTerminal({Host("TARVO100.EXE")}, headless, tempRoot);
   EXPECT_EQ(failed.code, 0) << failed.out;
   EXPECT_NE(failed.out.find("should not be executed"), std::string::npos) << failed.out;
-  EXPECT_TRUE(std::regex_search(failed.out, clearing)) << failed.out;
+  EXPECT_TRUE(ClearsTheTerminal(failed.out)) << failed.out;
 }
 
 }  // namespace
