@@ -151,25 +151,43 @@ std::optional<std::string> ProgramOutput(const std::vector<std::string>& argv,
   }
   constexpr size_t cap = 64 << 10;
   std::string output;
+  const auto append = [&output](const char* bytes, ssize_t n) {
+    if (n > 0 && output.size() < cap) {
+      output.append(bytes, std::min(static_cast<size_t>(n), cap - output.size()));
+    }
+  };
+  // The program's end, not the pipe's, ends the wait: a helper it leaves
+  // running may hold the pipe open.
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(wallMilliseconds);
-  bool ended = false;
+  std::optional<int> code;
+  bool closed = false;
   char buffer[4096];
-  while (!ended) {
+  while (!code) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
     pollfd ready{pipeFds[0], POLLIN, 0};
-    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
-    const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    ended = n <= 0;
-    if (n > 0 && output.size() < cap) {
-      output.append(buffer, std::min(static_cast<size_t>(n), cap - output.size()));
+    const int wait = static_cast<int>(std::min<long long>(left.count(), 20));
+    if (closed) {
+      poll(nullptr, 0, wait);
+    } else if (poll(&ready, 1, wait) > 0) {
+      const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+      append(buffer, n);
+      closed = n == 0 || (n < 0 && errno != EINTR);
     }
+    code = ProcessEnded(pid);
+  }
+  if (code && !closed) {
+    fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) append(buffer, n);
   }
   close(pipeFds[0]);
-  if (!ended) SignalProcess(pid, SIGKILL, true);
-  const int code = WaitProcess(pid);
-  if (!ended || code != 0) return std::nullopt;
+  if (!code) {
+    SignalProcess(pid, SIGKILL, true);
+    WaitProcess(pid);
+    return std::nullopt;
+  }
+  if (*code != 0) return std::nullopt;
   return output;
 }
 

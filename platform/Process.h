@@ -47,8 +47,9 @@ int RunProcess(const std::vector<std::string>& argv, const ProcessOptions& optio
 
 // Runs argv[0] (looked up along PATH when it has no "/") with standard input
 // and error on /dev/null, and gives what it wrote on standard output (at most
-// 64 KiB) when it ended with exit code 0 within wallMilliseconds; nothing
-// otherwise (a program still running then is ended, with its group).
+// 64 KiB) when it ended with exit code 0 within wallMilliseconds (a helper
+// it leaves running is not waited for); nothing otherwise (a program still
+// running then is ended, with its group).
 std::optional<std::string> ProgramOutput(const std::vector<std::string>& argv,
                                          int wallMilliseconds = 5000);
 

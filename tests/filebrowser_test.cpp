@@ -432,17 +432,21 @@ TEST_F(FileBrowserTest, AFileInAFolderOfAnyDepthOpensWithoutADrive) {
     Touch(deep + "/tool.sh", "#!/bin/sh\necho \"$(pwd)|ran\" > \"" + tempRoot + "/tool.args\"\n");
     fs::permissions(deep + "/tool.sh", fs::perms::owner_all);
     Touch(deep + "/zeta.dat", "data");
+    // A name longer than a link's field opens too.
+    const std::string longName = "zz-the-annual-report-with-a-name-no-link-can-hold.dat";
+    Touch(fs::path(deep) / longName, "data");
     ASSERT_EQ((deep + "/picture.png").size(), depth);
     const auto browse = [&] { return Run([&] { RunAccessory("FILES", deep, &backdrop); }); };
-    // .. Game.com picture.png readme.txt tool.sh zeta.dat
+    // .. Game.com picture.png readme.txt tool.sh zeta.dat zz-...dat
     struct Case {
       int row;
       const char* standIn;
       std::string recorded;
     };
     const std::string here = deep + "|";
-    for (const Case& c : {Case{2, "xdg-open", here + deep + "/picture.png"},
-                          Case{4, "tool", here + "ran"}, Case{5, "datviewer", here + "zeta.dat"}}) {
+    for (const Case& c :
+         {Case{2, "xdg-open", here + deep + "/picture.png"}, Case{4, "tool", here + "ran"},
+          Case{5, "datviewer", here + "zeta.dat"}, Case{6, "datviewer", here + longName}}) {
       SCOPED_TRACE(c.standIn);
       Script("key Home\n" + Downs(c.row) + "key Enter\n");
       ASSERT_EQ(browse(), 2) << "handed over at once, with no question";

@@ -173,6 +173,8 @@ TEST(ProgramOutputTest, OnlyAProgramThatEndsWellInTimeGivesItsOutput) {
       {{"no-such-program-here"}, std::nullopt},
       {{"sh", "-c", "head -c 100000 /dev/zero"}, std::string(64 << 10, '\0')},
       {{"sh", "-c", "echo early; sleep 30"}, std::nullopt, 300},
+      // A helper left running with the output open does not hold the answer.
+      {{"sh", "-c", "sleep 4 & echo answer"}, "answer\n", 2000},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ProgramOutput(c.argv, c.wallMilliseconds), c.output) << c.argv.back();
