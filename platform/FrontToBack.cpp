@@ -191,7 +191,7 @@ void FrontToBack::ExtendRun(int y) {
   islands = std::min(islands, start);
 }
 
-FrontToBack::Settled FrontToBack::Settle(int x, int y, const Shape& shape, int16_t (&starts)[32]) {
+FrontToBack::Settled FrontToBack::Settle(int x, int y, const Shape& shape, int16_t (&fresh)[32]) {
   // Row j is hidden when its run holds the row's columns; it takes the fast
   // way when it is one run that reaches the row's run from before its start,
   // where nothing is set (no islands), and does not pass the run's end.
@@ -214,7 +214,7 @@ FrontToBack::Settled FrontToBack::Settle(int x, int y, const Shape& shape, int16
         _mm_or_si128(_mm_or_si128(pastEnd, _mm_cmpgt_epi16(s, n)), _mm_cmpgt_epi16(i, f));
     const __m128i quick =
         _mm_andnot_si128(blocked, _mm_and_si128(beforeStart, load(shape.runAt.data())));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(starts + k), s);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(fresh + k), _mm_sub_epi16(s, f));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(start + k),
                      _mm_or_si128(_mm_and_si128(quick, f), _mm_andnot_si128(quick, s)));
     const __m128i none = _mm_setzero_si128();
@@ -224,7 +224,7 @@ FrontToBack::Settled FrontToBack::Settle(int x, int y, const Shape& shape, int16
 #else
   for (size_t j = 0; j < 32; ++j) {
     const int f = x + shape.first[j], n = x + shape.end[j];
-    starts[j] = start[j];
+    fresh[j] = static_cast<int16_t>(start[j] - f);
     if (start[j] <= f && n <= end[j]) {
       hidden |= uint32_t{1} << j;
     } else if (shape.runAt[j] != 0 && f < start[j] && start[j] <= n && n <= end[j] &&
@@ -241,24 +241,24 @@ FrontToBack::Settled FrontToBack::Settle(int x, int y, const Shape& shape, int16
 template <class ColourOf>
 uint32_t FrontToBack::PaintByRuns(int x, int y, const Shape& shape, const ColourOf& colourOf,
                                   bool& painted) {
-  int16_t starts[32];
-  const Settled settled = Settle(x, y, shape, starts);
-  Canvas& canvas = TheCanvas();
+  int16_t fresh[32];
+  const Settled settled = Settle(x, y, shape, fresh);
   // The fast rows' pixels from their first column up to where their run
-  // started are fresh.
+  // started are fresh: in a crowded page mostly one or two.
+  uint8_t* const origin = CanvasRow(TheCanvas(), y) + x;
   for (uint32_t fast = settled.fast; fast != 0; fast &= fast - 1) {
-    const int j = std::countr_zero(fast);
-    const int first = x + shape.first[static_cast<size_t>(j)], start = starts[j];
-    uint8_t* const pixels = CanvasRow(canvas, y + j);
-    const uint8_t* const colours = colourOf(j);
-    if (start - first <= 2) {
-      pixels[first] = colours[first - x];
-      pixels[start - 1] = colours[start - 1 - x];
+    const int j = std::countr_zero(fast), from = shape.first[static_cast<size_t>(j)];
+    uint8_t* const pixels = origin + static_cast<ptrdiff_t>(j) * ScreenWidth + from;
+    const uint8_t* const colours = colourOf(j) + from;
+    const int count = fresh[j];
+    if (count <= 2) {
+      pixels[0] = colours[0];
+      pixels[count - 1] = colours[count - 1];
     } else {
-      std::memcpy(pixels + first, colours + (first - x), static_cast<size_t>(start - first));
+      std::memcpy(pixels, colours, static_cast<size_t>(count));
     }
-    painted = true;
   }
+  painted = painted || settled.fast != 0;
   return settled.rest;
 }
 

@@ -108,12 +108,12 @@ class FrontToBack {
   // For a shape wholly within the screen's columns, the rows that the runs
   // settle: hidden by the row's run, or fast, one run that reaches the row's
   // run from before its start where nothing is set, which moves the start
-  // to the shape row's first column (starts gets the starts before). The
-  // rest go through the bits.
+  // to the shape row's first column (fresh gets the count of columns that
+  // became set in each fast row). The rest go through the bits.
   struct Settled {
     uint32_t fast = 0, rest = 0;
   };
-  Settled Settle(int x, int y, const Shape& shape, int16_t (&starts)[32]);
+  Settled Settle(int x, int y, const Shape& shape, int16_t (&fresh)[32]);
   // Paints the fast rows that Settle finds and gives the rest; painted tells
   // whether a pixel was set.
   template <class ColourOf>
