@@ -85,9 +85,9 @@ std::vector<std::string> IconNames() {
   return names;
 }
 
-std::vector<LinkRecord> FiftyLinks() {
+LinkTable FiftyLinks() {
   const std::vector<std::string> icons = IconNames();
-  std::vector<LinkRecord> links;
+  LinkTable links;
   for (int i = 0; i < 50; ++i) {
     LinkRecord link{};
     SetField(link.Description, "Link number " + std::to_string(i));
@@ -125,7 +125,7 @@ BENCHMARK(BM_DrawLinks50IconsFromFiles)->Unit(benchmark::kMicrosecond);
 
 void BM_BaselineDraw50IconsFromMemory(benchmark::State& state) {
   TheTree();
-  const std::vector<LinkRecord> links = FiftyLinks();
+  const LinkTable links = FiftyLinks();
   // The icons' pixels, read once.
   std::map<std::string, std::vector<int>> icons;
   for (const LinkRecord& link : links) {
@@ -149,8 +149,8 @@ void BM_BaselineDraw50IconsFromMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineDraw50IconsFromMemory)->Unit(benchmark::kMicrosecond);
 
-std::vector<LinkRecord> ScatteredLinks(int count) {
-  std::vector<LinkRecord> links;
+LinkTable ScatteredLinks(int count) {
+  LinkTable links;
   for (int i = 0; i < count; ++i) {
     LinkRecord link{};
     SetField(link.Description, "Link " + std::to_string(i));
@@ -180,7 +180,7 @@ void WriteGroups(int groups, int size) {
   for (int i = 0; i < groups; ++i) {
     const std::optional<std::string> id = MakeGroup();
     if (!id) return;
-    std::vector<LinkRecord> links = ScatteredLinks(size);
+    LinkTable links = ScatteredLinks(size);
     WritePage(*id, links);
     desk.links.push_back(GroupLink("Group " + std::to_string(i), *id,
                                    FreeLinkPlace(desk.links).value_or(NewLinkPlace)));

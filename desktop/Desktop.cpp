@@ -123,7 +123,7 @@ struct PageRun {
   void Reload(int top) {
     page.selected = -1;
     if (bar.Group()) {
-      page.links = writable ? ReadPage(PageIdOf(page)).links : std::vector<LinkRecord>(1);
+      page.links = writable ? ReadPage(PageIdOf(page)).links : LinkTable(1);
     } else {
       page.Load();
     }

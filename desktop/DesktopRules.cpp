@@ -7,7 +7,7 @@
 #include "LinkFields.h"
 #include "Settings.h"
 
-int HitLink(const std::vector<LinkRecord>& links, int mx, int my) {
+int HitLink(const LinkTable& links, int mx, int my) {
   if (links.empty() || FieldText(links[0].Description).empty()) return -1;
   for (int i = static_cast<int>(links.size()) - 1; i >= 0; --i) {
     const LinkRecord& link = links[static_cast<size_t>(i)];
@@ -24,7 +24,7 @@ int StepSelection(int selected, int count, bool backwards) {
   return next;
 }
 
-int ArrowTarget(const std::vector<LinkRecord>& links, int selected, ArrowWay way) {
+int ArrowTarget(const LinkTable& links, int selected, ArrowWay way) {
   auto centre = [&](size_t i) { return LinkPlace{links[i].X + 16, links[i].Y + 16}; };
   int best = -1;
   int64_t bestScore = 0;
@@ -81,14 +81,14 @@ int CentredCaptionX(int x, int width) {
   return static_cast<int>(RoundHalfEven(x + 16 - width / 2.0));
 }
 
-bool PlaceIsFree(const std::vector<LinkRecord>& links, LinkPlace place) {
+bool PlaceIsFree(const LinkTable& links, LinkPlace place) {
   return std::none_of(links.begin(), links.end(), [place](const LinkRecord& link) {
     return IsLive(link) && link.X < place.x + 32 && place.x < link.X + 32 &&
            link.Y < place.y + 32 && place.y < link.Y + 32;
   });
 }
 
-std::vector<LinkPlace> FreeLinkPlaces(const std::vector<LinkRecord>& links) {
+std::vector<LinkPlace> FreeLinkPlaces(const LinkTable& links) {
   std::vector<LinkPlace> free;
   for (int x = FirstLinkPlace.x; x <= LastLinkPlace.x; x += LinkColumnStep) {
     for (int y = FirstLinkPlace.y; y <= LastLinkPlace.y; y += LinkRowStep) {
@@ -98,7 +98,7 @@ std::vector<LinkPlace> FreeLinkPlaces(const std::vector<LinkRecord>& links) {
   return free;
 }
 
-std::optional<LinkPlace> FreeLinkPlace(const std::vector<LinkRecord>& links) {
+std::optional<LinkPlace> FreeLinkPlace(const LinkTable& links) {
   const std::vector<LinkPlace> free = FreeLinkPlaces(links);
   if (free.empty()) return std::nullopt;
   return free.front();

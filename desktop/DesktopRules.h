@@ -13,7 +13,7 @@
 // Y <= my <= Y + 31), scanning from the highest index down so that the icon
 // drawn last wins where icons overlap; -1 when none does or when record 0 has
 // an empty description (no links).
-int HitLink(const std::vector<LinkRecord>& links, int mx, int my);
+int HitLink(const LinkTable& links, int mx, int my);
 
 // The selection after Tab (backwards false) or Shift+Tab from selected (-1 for
 // none) among count links: Tab past the last index wraps to 0, Shift+Tab below
@@ -29,7 +29,7 @@ enum class ArrowWay { Up, Down, Left, Right };
 // come first. Without a selection, the live link nearest the screen's
 // top-left corner. selected when no link lies that way; -1 when there are no
 // live links.
-int ArrowTarget(const std::vector<LinkRecord>& links, int selected, ArrowWay way);
+int ArrowTarget(const LinkTable& links, int selected, ArrowWay way);
 
 // A press that moves the pointer more than this many pixels across or down
 // before its release drags the link under it (today's habits); less is a
@@ -58,7 +58,7 @@ inline constexpr LinkPlace FirstLinkPlace{20, 104};
 inline constexpr LinkPlace LastLinkPlace{532, 424};
 inline constexpr int LinkRowStep = 64;
 // Whether a 32x32 icon at place overlaps no live link's icon.
-bool PlaceIsFree(const std::vector<LinkRecord>& links, LinkPlace place);
+bool PlaceIsFree(const LinkTable& links, LinkPlace place);
 // Where a link dragged with the pointer lands: its icon's corner grabbed at
 // offset (ox, oy) from it and released with the pointer at (mx, my), kept on
 // the screen and below the menu bar as Move keeps it (0 <= X <= 608,
@@ -68,6 +68,6 @@ LinkPlace DroppedPlace(int mx, int my, int ox, int oy);
 // The first place of the link area, column by column and top down in each,
 // where a 32x32 icon overlaps no live link's icon; none when every place is
 // taken.
-std::optional<LinkPlace> FreeLinkPlace(const std::vector<LinkRecord>& links);
+std::optional<LinkPlace> FreeLinkPlace(const LinkTable& links);
 // Every such free place, in that order.
-std::vector<LinkPlace> FreeLinkPlaces(const std::vector<LinkRecord>& links);
+std::vector<LinkPlace> FreeLinkPlaces(const LinkTable& links);

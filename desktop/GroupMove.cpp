@@ -8,6 +8,7 @@
 #include "Groups.h"
 #include "HostFile.h"
 #include "LinkFields.h"
+#include "LinkRoom.h"
 #include "Paths.h"
 
 namespace {
@@ -33,19 +34,19 @@ bool SameRecord(const LinkRecord& a, const LinkRecord& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-int32_t CountOf(const std::vector<LinkRecord>& links, const LinkRecord& link) {
+int32_t CountOf(const LinkTable& links, const LinkRecord& link) {
   return static_cast<int32_t>(std::count_if(
       links.begin(), links.end(), [&](const LinkRecord& l) { return SameRecord(l, link); }));
 }
 
-std::vector<LinkRecord> LiveLinks(const std::vector<LinkRecord>& links) {
-  std::vector<LinkRecord> live;
+LinkTable LiveLinks(const LinkTable& links) {
+  LinkTable live;
   std::copy_if(links.begin(), links.end(), std::back_inserter(live), IsLive);
   return live;
 }
 
 // The table as the link store keeps it: never without a record.
-std::vector<LinkRecord> NotEmpty(std::vector<LinkRecord> links) {
+LinkTable NotEmpty(LinkTable links) {
   if (links.empty()) links.assign(1, LinkRecord{});
   return links;
 }
@@ -62,9 +63,9 @@ void MakeFolders(const std::string& pageId) {
 
 }  // namespace
 
-std::optional<MovePlan> PlanMove(const std::string& sourceId, const std::vector<LinkRecord>& source,
-                                 size_t index, const std::string& targetId,
-                                 const std::vector<LinkRecord>& target, MovePlace place) {
+std::optional<MovePlan> PlanMove(const std::string& sourceId, const LinkTable& source, size_t index,
+                                 const std::string& targetId, const LinkTable& target,
+                                 MovePlace place) {
   if (sourceId == targetId || index >= source.size() || !IsLive(source[index])) return std::nullopt;
   MovePlan plan;
   plan.moved = source[index];
@@ -72,7 +73,7 @@ std::optional<MovePlan> PlanMove(const std::string& sourceId, const std::vector<
   // A page's file holds at most MaxLinks links; one more would be lost.
   if (plan.targetAfter.size() >= MaxLinks) return std::nullopt;
   if (place == MovePlace::Free) {
-    const std::optional<LinkPlace> free = FreeLinkPlace(plan.targetAfter);
+    const std::optional<LinkPlace> free = RoomForLink(plan.targetAfter, plan.moved);
     if (!free) return std::nullopt;
     plan.moved.X = static_cast<int16_t>(free->x);
     plan.moved.Y = static_cast<int16_t>(free->y);
@@ -115,9 +116,8 @@ size_t ApplyWrites(const std::vector<PageWrite>& writes, int* error) {
   return done;
 }
 
-MoveResult MoveLinkToPage(const std::string& sourceId, std::vector<LinkRecord>& source,
-                          size_t index, const std::string& targetId, MovePlace place,
-                          std::string* why) {
+MoveResult MoveLinkToPage(const std::string& sourceId, LinkTable& source, size_t index,
+                          const std::string& targetId, MovePlace place, std::string* why) {
   MendInterruptedMove();
   const Page target = ReadPage(targetId);
   if (target.state == PageState::Unreadable) return MoveResult::TargetUnreadable;
@@ -140,7 +140,7 @@ MoveResult MoveLinkToPage(const std::string& sourceId, std::vector<LinkRecord>& 
     // The target holds the link but the source could not lose it: the target
     // is put back, so that the link is where it was. Should that fail too,
     // the journal stays and the next start takes the link off the source.
-    std::vector<LinkRecord> before = target.links;
+    LinkTable before = target.links;
     if (target.state == PageState::Missing) before.assign(1, LinkRecord{});
     if (!ReplaceFile(InstallPath() + PageLinkFile(targetId), LinkFileBytes(before),
                      Flush::ToDisk)) {

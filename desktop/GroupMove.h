@@ -31,10 +31,10 @@ struct PageWrite {
 
 // What a planned move leaves in memory when its writes are done.
 struct MovePlan {
-  std::vector<PageWrite> writes;        // in the order they are to be done
-  std::vector<LinkRecord> sourceAfter;  // the source page without the link
-  std::vector<LinkRecord> targetAfter;  // the target page with it
-  LinkRecord moved{};                   // the link as the target holds it
+  std::vector<PageWrite> writes;  // in the order they are to be done
+  LinkTable sourceAfter;          // the source page without the link
+  LinkTable targetAfter;          // the target page with it
+  LinkRecord moved{};             // the link as the target holds it
 };
 
 // Where the moved link goes on the target page.
@@ -47,9 +47,9 @@ enum class MovePlace {
 // page (its links as read): nothing when it needs a free place and the target
 // has none, when the target holds MaxLinks links, or when the two pages are
 // one.
-std::optional<MovePlan> PlanMove(const std::string& sourceId, const std::vector<LinkRecord>& source,
-                                 size_t index, const std::string& targetId,
-                                 const std::vector<LinkRecord>& target, MovePlace place);
+std::optional<MovePlan> PlanMove(const std::string& sourceId, const LinkTable& source, size_t index,
+                                 const std::string& targetId, const LinkTable& target,
+                                 MovePlace place);
 
 // Does the writes in order, each one whole (a deletion that finds no file
 // counts as done); how many were done before the first that failed, whose
@@ -66,9 +66,9 @@ enum class MoveResult {
 // Moves source[index] from the page sourceId (its links as shown, which the
 // move updates) to the page targetId. Mends an earlier interrupted move first.
 // When a write failed, why (when given) names the file and the reason.
-MoveResult MoveLinkToPage(const std::string& sourceId, std::vector<LinkRecord>& source,
-                          size_t index, const std::string& targetId,
-                          MovePlace place = MovePlace::Free, std::string* why = nullptr);
+MoveResult MoveLinkToPage(const std::string& sourceId, LinkTable& source, size_t index,
+                          const std::string& targetId, MovePlace place = MovePlace::Free,
+                          std::string* why = nullptr);
 
 // Finishes a move that a kill interrupted: when the journal is there, takes
 // the link off the source page if the target holds it too, then deletes the

@@ -101,7 +101,7 @@ Page ReadPage(const std::string& pageId) {
   return page;
 }
 
-bool WritePage(const std::string& pageId, std::vector<LinkRecord>& links) {
+bool WritePage(const std::string& pageId, LinkTable& links) {
   if (!ValidPageId(pageId)) return false;
   const std::string file = PageFile(pageId);
   // A file that is there but cannot be read may hold links that were never
@@ -117,7 +117,7 @@ std::optional<std::string> MakeGroup() {
     const std::string id = "G" + std::to_string(number);
     if (SomethingAt(groups + id)) continue;
     if (!MakeDir(groups + id)) return std::nullopt;
-    std::vector<LinkRecord> none(1);
+    LinkTable none(1);
     if (!WritePage(id, none)) return std::nullopt;
     return id;
   }

@@ -66,8 +66,7 @@ enum class PageState {
   Unreadable,  // a file is there but cannot be read: it is never written over
 };
 struct Page {
-  std::vector<LinkRecord> links =
-      std::vector<LinkRecord>(1);  // the single all-zero record when none
+  LinkTable links = LinkTable(1);  // the single all-zero record when none
   PageState state = PageState::Read;
 };
 // Reads a page's links; touches nothing, whatever it finds. A file that
@@ -77,7 +76,7 @@ Page ReadPage(const std::string& pageId);
 // the old file, flushed, renamed over it). False, with nothing written, when
 // the page's id is not valid, when a file is there that cannot be read, or
 // when the write failed (said in a message, as OwnedFiles.h does).
-bool WritePage(const std::string& pageId, std::vector<LinkRecord>& links);
+bool WritePage(const std::string& pageId, LinkTable& links);
 
 // Makes a new group: its folder, under an id no group has used, and an empty
 // link file. Its id, or nothing when the folder cannot be made.

@@ -7,6 +7,7 @@
 #include "DesktopRules.h"
 #include "Groups.h"
 #include "LinkFields.h"
+#include "LinkRoom.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ struct Bucket {
 
 // The index of the page's live group link captioned name whose group has not
 // been filled on the way here; -1 for none.
-int ExistingGroup(const std::vector<LinkRecord>& page, const std::string& name,
+int ExistingGroup(const LinkTable& page, const std::string& name,
                   const std::set<std::string>& visited) {
   for (size_t i = 0; i < page.size(); ++i) {
     const std::string id = GroupIdOf(page[i]);
@@ -84,18 +85,18 @@ std::vector<Bucket> CategoryBuckets(const std::vector<ImportedLink>& links) {
   return buckets;
 }
 
-void PlaceOnPage(std::vector<LinkRecord>& page, LinkRecord link, LinkPlace place) {
+void PlaceOnPage(LinkTable& page, LinkRecord link, LinkPlace place) {
   link.X = static_cast<int16_t>(place.x);
   link.Y = static_cast<int16_t>(place.y);
   page.push_back(link);
 }
 
-size_t Place(std::vector<LinkRecord>& page, const std::vector<ImportedLink>& links,
-             Overflow overflow, std::set<std::string>& visited);
+size_t Place(LinkTable& page, const std::vector<ImportedLink>& links, Overflow overflow,
+             std::set<std::string>& visited);
 
 // Fills a bucket's group, writes its file, and shows a new group on the page:
 // how many of its links found no room.
-size_t FillGroup(std::vector<LinkRecord>& page, const Bucket& bucket, Overflow inner,
+size_t FillGroup(LinkTable& page, const Bucket& bucket, Overflow inner,
                  std::set<std::string>& visited) {
   std::optional<std::string> id;
   if (bucket.existing >= 0) {
@@ -114,14 +115,17 @@ size_t FillGroup(std::vector<LinkRecord>& page, const Bucket& bucket, Overflow i
   return unplaced;
 }
 
-size_t Place(std::vector<LinkRecord>& page, const std::vector<ImportedLink>& links,
-             Overflow overflow, std::set<std::string>& visited) {
+size_t Place(LinkTable& page, const std::vector<ImportedLink>& links, Overflow overflow,
+             std::set<std::string>& visited) {
   if (page.size() == 1 && !IsLive(page[0])) page.clear();
   // A page's file holds at most MaxLinks links: what would go beyond goes
   // into a group the page has, or finds no room.
   const size_t live = static_cast<size_t>(std::count_if(page.begin(), page.end(), IsLive));
   const size_t room = live < MaxLinks ? MaxLinks - live : 0;
-  std::vector<LinkPlace> free = FreeLinkPlaces(page);
+  std::vector<LinkRecord> records;
+  records.reserve(links.size());
+  for (const ImportedLink& link : links) records.push_back(link.link);
+  std::vector<LinkPlace> free = RoomForLinks(page, records);
   if (free.size() > room) free.resize(room);
   if (links.size() <= free.size()) {
     for (size_t i = 0; i < links.size(); ++i) PlaceOnPage(page, links[i].link, free[i]);
@@ -172,7 +176,7 @@ std::string MainCategoryGroup(const std::vector<std::string>& categories) {
   return OtherGroup;
 }
 
-size_t PlaceImportedLinks(const std::string& pageId, std::vector<LinkRecord>& page,
+size_t PlaceImportedLinks(const std::string& pageId, LinkTable& page,
                           const std::vector<ImportedLink>& links) {
   std::set<std::string> visited = {pageId};
   const size_t unplaced = Place(page, links, Overflow::Applications, visited);

@@ -42,5 +42,5 @@ struct ImportedLink {
 // The page itself is left to the caller to save. How many links found no room
 // (they are not added): none unless a page is full with no group to take them
 // or a group's file cannot be read or written.
-size_t PlaceImportedLinks(const std::string& pageId, std::vector<LinkRecord>& page,
+size_t PlaceImportedLinks(const std::string& pageId, LinkTable& page,
                           const std::vector<ImportedLink>& links);

@@ -6,6 +6,7 @@
 #include "FileLink.h"
 #include "LinkEditor.h"
 #include "LinkPage.h"
+#include "LinkRoom.h"
 
 bool AddLinkOfFile(LinkPage& page, const std::string& hostPath) {
   if (page.Full()) {
@@ -15,11 +16,13 @@ bool AddLinkOfFile(LinkPage& page, const std::string& hostPath) {
                MessageKind::Information);
     return false;
   }
-  // The first free place of the link area, else where "Add link" puts one;
-  // DroppedLink takes the point the icon is centred on.
-  const LinkPlace place = FreeLinkPlace(page.links).value_or(NewLinkPlace);
   const std::optional<FileLinkFields> fields = LinkFieldsOffering(hostPath);
   if (!fields) return false;
+  // The first free place of the link area for it, else where "Add link" puts
+  // one; LinkForFields takes the point the icon is centred on.
+  const LinkRecord link =
+      LinkForFields(*fields, hostPath, NewLinkPlace.x + 16, NewLinkPlace.y + 16);
+  const LinkPlace place = RoomForLink(page.links, link).value_or(NewLinkPlace);
   page.links.push_back(LinkForFields(*fields, hostPath, place.x + 16, place.y + 16));
   if (!EditLink(page, page.links.size() - 1, LinkEditorMode::Add)) {
     page.links.pop_back();

@@ -17,6 +17,7 @@
 #include "FrontToBack.h"
 #include "Groups.h"
 #include "HiddenPointer.h"
+#include "HostCommands.h"
 #include "LinkFields.h"
 #include "Settings.h"
 #include "SettingsTable.h"
@@ -70,8 +71,9 @@ namespace {
 
 // What the settings say of a page's texts: whether captions are drawn,
 // whether beside the icon with the target under it, and whether a target
-// keeps the case it is stored in (today's habits: Linux names are
-// case-sensitive, and the classic lower case may name another file).
+// keeps the case it is stored in and shows a file's name without the shell's
+// quotes (today's habits: Linux names are case-sensitive, and the classic
+// lower case may name another file; the quotes are not part of the name).
 struct Captions {
   bool descriptions = false, targets = false, storedCase = false;
 };
@@ -96,12 +98,13 @@ Captions CaptionsNow() {
 
 // A link's texts as the page draws them: the caption beside the icon with the
 // target under it, or the caption alone centred under the icon. The target is
-// the program as the field holds it; Lowered gives it as it is drawn.
+// the program as the field holds it; ShownTarget gives it as it is drawn.
 struct LinkTexts {
   std::string_view first, second;  // second is empty without targets
   int firstX = 0, firstY = 0, secondX = 0, secondY = 0;
   Font firstFont = Font::Heading;
   bool lowerSecond = false;
+  bool unquoteSecond = false;  // a file's name in the shell's quotes
 };
 
 LinkTexts TextsOf(const LinkRecord& link, const Captions& captions) {
@@ -117,6 +120,7 @@ LinkTexts TextsOf(const LinkRecord& link, const Captions& captions) {
     t.second = IsBuiltIn(link) ? "Built-in"
                : IsGroup(link) ? "Group"
                                : std::string_view(link.Program, sizeof link.Program);
+    t.unquoteSecond = !named && captions.storedCase && t.second.front() == '\'';
     t.secondX = link.X + 38;
     t.secondY = link.Y + 18;
   } else {
@@ -128,17 +132,26 @@ LinkTexts TextsOf(const LinkRecord& link, const Captions& captions) {
   return t;
 }
 
-// The target as it is drawn (its trailing blanks dropped), lower-cased into
-// buffer when it is a program.
-std::string_view Lowered(const LinkTexts& t, char (&buffer)[sizeof LinkRecord::Program]) {
-  if (!t.lowerSecond) return t.second;
+// The target as it is drawn (its trailing blanks dropped): lower-cased into
+// buffer when it is a program, or the name a single word in the shell's
+// quotes stands for (never longer than the word) when it is to be unquoted.
+std::string_view ShownTarget(const LinkTexts& t, char (&buffer)[sizeof LinkRecord::Program]) {
   const size_t length = TrimmedLength(t.second);
+  if (t.unquoteSecond) {
+    const std::optional<std::vector<std::string>> words =
+        LiteralWords(std::string(t.second.substr(0, length)));
+    if (!words || words->size() != 1) return t.second;
+    const std::string& name = words->front();
+    std::copy(name.begin(), name.end(), buffer);
+    return std::string_view(buffer, name.size());
+  }
+  if (!t.lowerSecond) return t.second;
   for (size_t i = 0; i < length; ++i) buffer[i] = LowerChar(t.second[i]);
   return std::string_view(buffer, length);
 }
 
 // Draws the links in order, each icon and then its texts over what is there.
-void DrawInOrder(const std::vector<LinkRecord>& links, const Captions& captions) {
+void DrawInOrder(const LinkTable& links, const Captions& captions) {
   char program[sizeof LinkRecord::Program];
   for (const LinkRecord& link : links) {
     ImageRecord icon = IconOf(link);
@@ -147,8 +160,8 @@ void DrawInOrder(const std::vector<LinkRecord>& links, const Captions& captions)
     const LinkTexts t = TextsOf(link, captions);
     DrawText(std::string(t.first), t.firstX, t.firstY, ThemeColors.ClrDesktopText, t.firstFont);
     if (captions.targets) {
-      DrawText(std::string(Lowered(t, program)), t.secondX, t.secondY, ThemeColors.ClrDesktopText,
-               Font::Normal);
+      DrawText(std::string(ShownTarget(t, program)), t.secondX, t.secondY,
+               ThemeColors.ClrDesktopText, Font::Normal);
     }
   }
 }
@@ -184,16 +197,27 @@ bool HiddenByGlyphs(const FrontToBack& painter, std::string_view text, int x, in
   return box && painter.Hides(*box);
 }
 
+// Boxes that hold every text of its kind of a link at (0, 0), where known.
+struct Hidden {
+  std::optional<PixelBox> caption, target;
+  // Whether the painter surely hides the text of the link whose box is at.
+  static bool Surely(const FrontToBack& painter, const std::optional<PixelBox>& at,
+                     const LinkRecord& link) {
+    return at && painter.SurelyHides(
+                     {at->x1 + link.X, at->y1 + link.Y, at->x2 + link.X, at->y2 + link.Y});
+  }
+};
+
 // Paints a text of a link from the front unless it is hidden; the target is
-// lower-cased only when it may show.
+// made as it is shown only when it may show.
 void PaintUnlessHidden(FrontToBack& painter, const LinkTexts& t, bool second,
                        char (&program)[sizeof LinkRecord::Program]) {
   const std::string_view text = second ? t.second : t.first;
   const int x = second ? t.secondX : t.firstX, y = second ? t.secondY : t.firstY;
   const Font font = second ? Font::Normal : t.firstFont;
-  // The length of the target does not change with its case.
+  // The target as shown is never longer than as stored.
   if (HiddenByLength(painter, text, x, y, font)) return;
-  const std::string_view drawn = second ? Lowered(t, program) : text;
+  const std::string_view drawn = second ? ShownTarget(t, program) : text;
   if (HiddenByGlyphs(painter, drawn, x, y, font)) return;
   PaintText(painter, drawn, x, y, ThemeColors.ClrDesktopText, font);
 }
@@ -201,16 +225,28 @@ void PaintUnlessHidden(FrontToBack& painter, const LinkTexts& t, bool second,
 // The same picture as DrawInOrder, painted from the last link to the first
 // and in each link from its last text to its icon: every pixel is set once,
 // and the many links a large page holds under later ones cost a look each.
-void PaintFromTheFront(const std::vector<LinkRecord>& links, const Captions& captions) {
+void PaintFromTheFront(const LinkTable& links, const Captions& captions) {
   auto painter = std::make_unique<FrontToBack>();
   IconCache icons;
   char program[sizeof LinkRecord::Program];
+  // Beside the icon, where any caption and any target of a link at (0, 0)
+  // stay, from their fields' lengths ("Built-in" and "Group" are shorter):
+  // most texts of a crowded page lie under later links, which tells at one
+  // look, without their characters.
+  const Hidden hidden =
+      captions.targets ? Hidden{TextBound(sizeof LinkRecord::Description, 38, 4, Font::Heading),
+                                TextBound(sizeof LinkRecord::Program, 38, 18, Font::Normal)}
+                       : Hidden{};
   for (size_t i = links.size(); i-- > 0;) {
     const LinkRecord& link = links[i];
     if (captions.descriptions) {
-      const LinkTexts t = TextsOf(link, captions);
-      if (captions.targets) PaintUnlessHidden(*painter, t, true, program);
-      PaintUnlessHidden(*painter, t, false, program);
+      const bool captionShows = !hidden.Surely(*painter, hidden.caption, link);
+      const bool targetShows = captions.targets && !hidden.Surely(*painter, hidden.target, link);
+      if (captionShows || targetShows) {
+        const LinkTexts t = TextsOf(link, captions);
+        if (targetShows) PaintUnlessHidden(*painter, t, true, program);
+        if (captionShows) PaintUnlessHidden(*painter, t, false, program);
+      }
     }
     PaintIcon(*painter, link.X, link.Y, icons.Of(link));
   }
@@ -232,15 +268,26 @@ void LinkPage::Draw() const {
   }
 }
 
+namespace {
+
+// The box of a text line of a link: across its width from its left edge, 14
+// rows down from its top.
+PixelBox LineBox(std::string_view text, int x, int y, Font font) {
+  const int width = TextWidth(text.substr(0, TrimmedLength(text)), font);
+  return {x, y, x + width + 1, y + 13};
+}
+
+bool Holds(const PixelBox& box, int x, int y) {
+  return box.x1 <= x && x <= box.x2 && box.y1 <= y && y <= box.y2;
+}
+
+}  // namespace
+
 int LinkPage::HitWithCaptions(int mx, int my) const {
   if (links.empty() || FieldText(links[0].Description).empty()) return -1;
   SettingsBatch settings;
   const Captions captions = CaptionsNow();
   char program[sizeof LinkRecord::Program];
-  auto within = [&](std::string_view text, int x, int y, Font font) {
-    const int width = TextWidth(text.substr(0, TrimmedLength(text)), font);
-    return x <= mx && mx <= x + width + 1 && y <= my && my <= y + 13;
-  };
   for (size_t i = links.size(); i-- > 0;) {
     const LinkRecord& link = links[i];
     if (link.X <= mx && mx <= link.X + 31 && link.Y <= my && my <= link.Y + 31) {
@@ -248,12 +295,25 @@ int LinkPage::HitWithCaptions(int mx, int my) const {
     }
     if (!captions.descriptions) continue;
     const LinkTexts t = TextsOf(link, captions);
-    if (within(t.first, t.firstX, t.firstY, t.firstFont) ||
-        (captions.targets && within(Lowered(t, program), t.secondX, t.secondY, Font::Normal))) {
+    if (Holds(LineBox(t.first, t.firstX, t.firstY, t.firstFont), mx, my) ||
+        (captions.targets &&
+         Holds(LineBox(ShownTarget(t, program), t.secondX, t.secondY, Font::Normal), mx, my))) {
       return static_cast<int>(i);
     }
   }
   return -1;
+}
+
+std::vector<PixelBox> LinkTextBoxes(const LinkRecord& link) {
+  SettingsBatch settings;
+  const Captions captions = CaptionsNow();
+  if (!captions.descriptions) return {};
+  const LinkTexts t = TextsOf(link, captions);
+  std::vector<PixelBox> boxes = {LineBox(t.first, t.firstX, t.firstY, t.firstFont)};
+  char program[sizeof LinkRecord::Program];
+  if (captions.targets)
+    boxes.push_back(LineBox(ShownTarget(t, program), t.secondX, t.secondY, Font::Normal));
+  return boxes;
 }
 
 void LinkPage::Repaint(int top) const {

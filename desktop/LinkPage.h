@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Canvas.h"
 #include "Images.h"
 #include "Links.h"
 #include "Paths.h"
@@ -46,7 +47,7 @@ class LinkPage {
 
   // The links: indexes 0 to the upper bound, never without an element (the
   // empty table is one record of all-zero bytes).
-  std::vector<LinkRecord> links = std::vector<LinkRecord>(1);
+  LinkTable links = LinkTable(1);
   // The link selected with the keyboard (-1 for none), and its icon as it was
   // when it was selected, to take the frame away again.
   int selected = -1;
@@ -63,3 +64,7 @@ class LinkPage {
 
 // The icon of a link as DrawImage places it.
 ImageRecord IconOf(const LinkRecord& link);
+// The boxes of a link's texts as the settings draw them (its caption, and the
+// target under it where targets show), each as HitWithCaptions counts a line;
+// none when captions are not drawn.
+std::vector<PixelBox> LinkTextBoxes(const LinkRecord& link);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Dos.h"
 #include "OwnedFiles.h"
@@ -37,24 +38,42 @@ size_t RecordsToRead(int16_t count, int64_t length) {
   return std::min(n, MaxLinks);
 }
 
+// From this many bytes of records on, a table is read as a mapping of its
+// file: a mapping costs its own setting up, which a small read does not,
+// while a large read costs the fresh memory it fills, page by page.
+constexpr int64_t MappedFrom = int64_t{64} * 1024;
+
+// The n records of the open link file as a table that keeps them where they
+// lie in the file (see LinkTable); nothing when the file cannot be mapped or
+// its pages read, so that it is read as any other (which then tells why).
+std::optional<LinkTable> MappedLinks(const InputFile& file, size_t n) {
+  MappedBytes mapping =
+      file.Map(2, static_cast<int64_t>(n * sizeof(LinkRecord)), MapAccess::CopyOnWrite);
+  const size_t whole = static_cast<size_t>(mapping.Length()) / sizeof(LinkRecord);
+  if (mapping.Empty() || whole == 0 || !mapping.Populate() || !mapping.GuardForLife()) {
+    return std::nullopt;
+  }
+  return LinkTable(std::move(mapping), whole);
+}
+
 }  // namespace
 
-std::vector<LinkRecord> LinksOfFile(const std::string& bytes) {
+LinkTable LinksOfFile(const std::string& bytes) {
   int16_t count = 0;
   if (bytes.size() >= 2) std::memcpy(&count, bytes.data(), 2);
   const size_t n = RecordsToRead(count, static_cast<int64_t>(bytes.size()));
-  if (n == 0) return std::vector<LinkRecord>(1);
-  std::vector<LinkRecord> links(n);
+  if (n == 0) return LinkTable(1);
+  LinkTable links(n);
   std::memcpy(links.data(), bytes.data() + 2, n * sizeof(LinkRecord));
   return links;
 }
 
-std::vector<LinkRecord> LoadLinks(const std::string& linkFile) {
+LinkTable LoadLinks(const std::string& linkFile) {
   const std::string path = InstallPath() + linkFile;
-  std::vector<LinkRecord> links(1);
+  LinkTable links(1);
   bool unreadable = false;
   // The records are read straight into the table, not through a copy of the
-  // file: a large file costs its pages once.
+  // file, or left where they lie in a large file.
   const bool read = ReadOwnedFileWith(
       path,
       [&links](const InputFile& file) {
@@ -63,6 +82,12 @@ std::vector<LinkRecord> LoadLinks(const std::string& linkFile) {
         if (head < 0) return false;
         const size_t n = RecordsToRead(head == 2 ? count : int16_t{0}, file.Length());
         if (n == 0) return true;
+        if (static_cast<int64_t>(n * sizeof(LinkRecord)) >= MappedFrom) {
+          if (std::optional<LinkTable> mapped = MappedLinks(file, n)) {
+            links = std::move(*mapped);
+            return true;
+          }
+        }
         links.resize(n);
         const int64_t got = file.ReadAt(2, reinterpret_cast<char*>(links.data()),
                                         static_cast<int64_t>(n * sizeof(LinkRecord)));
@@ -81,12 +106,12 @@ std::vector<LinkRecord> LoadLinks(const std::string& linkFile) {
     // A missing file means no links; it is created empty, as opening it did.
     // One that cannot be read is left as it is (see OwnedFiles.h).
     if (!unreadable && FileLength(path) < 0) WriteFile(path, "");
-    return std::vector<LinkRecord>(1);
+    return LinkTable(1);
   }
   return links;
 }
 
-void SortLinks(std::vector<LinkRecord>& links) {
+void SortLinks(LinkTable& links) {
   // A stable sort: links at equal positions keep their order. A table loaded
   // from the file is sorted already and costs one pass.
   auto before = [](const LinkRecord& a, const LinkRecord& b) {
@@ -96,7 +121,7 @@ void SortLinks(std::vector<LinkRecord>& links) {
   std::stable_sort(links.begin(), links.end(), before);
 }
 
-std::string LinkFileBytes(std::vector<LinkRecord>& links) {
+std::string LinkFileBytes(LinkTable& links) {
   if (links.size() > 1) SortLinks(links);
   std::string bytes(2, '\0');
   bytes.reserve(2 + std::min(links.size(), MaxLinks) * sizeof(LinkRecord));
@@ -113,12 +138,12 @@ std::string LinkFileBytes(std::vector<LinkRecord>& links) {
   return bytes;
 }
 
-bool SaveLinks(const std::string& linkFile, std::vector<LinkRecord>& links) {
+bool SaveLinks(const std::string& linkFile, LinkTable& links) {
   // Written beside the old file and renamed over it, so that the links survive
   // a failure half-way, and flushed, so that they survive a power loss.
   return SaveOwnedFile(InstallPath() + linkFile, LinkFileBytes(links));
 }
 
-bool LinksFull(const std::vector<LinkRecord>& links) {
+bool LinksFull(const LinkTable& links) {
   return static_cast<size_t>(std::count_if(links.begin(), links.end(), IsLive)) >= MaxLinks;
 }

@@ -18,8 +18,9 @@
 //   starts through /bin/sh with its arguments as words that the shell reads
 //   back exactly, so that the shell's own commands and PATH work as typed;
 // - a graphical host program (the program of an installed desktop entry with
-//   Terminal=false, see IsGraphicalProgram, or one whose link says it runs in
-//   its own window) starts on its own, as an imported application does: the
+//   Terminal=false, or a program that links a graphical toolkit, see
+//   IsGraphicalProgram, or one whose link says it runs in its own window)
+//   starts on its own, as an imported application does: the
 //   desktop comes back at once and no pause follows.
 //
 // A command line of the hand-off is read as what a person typed, where the

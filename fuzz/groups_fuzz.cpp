@@ -18,14 +18,14 @@
 
 namespace {
 
-int Moved(const std::vector<LinkRecord>& links) {
+int Moved(const LinkTable& links) {
   int n = 0;
   for (const LinkRecord& link : links)
     n += IsLive(link) && FieldText(link.Description) == "*moved*";
   return n;
 }
 
-std::vector<std::string> Others(const std::vector<LinkRecord>& links) {
+std::vector<std::string> Others(const LinkTable& links) {
   std::vector<std::string> out;
   for (const LinkRecord& link : links) {
     if (IsLive(link) && FieldText(link.Description) != "*moved*")
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetField(moving.Description, "*moved*");
   moving.X = 20;
   moving.Y = 104;
-  std::vector<LinkRecord> desktop = {moving, GroupLink("Group", "G1", {20, 168})};
+  LinkTable desktop = {moving, GroupLink("Group", "G1", {20, 168})};
   WriteTreeFile("DATA/CONFIG/DESKLINK.DAT", LinkFileBytes(desktop));
   MakeDir(InstallPath() + "DATA\\GROUPS");
   MakeDir(GroupFolder("G1"));
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const MoveResult in = MoveLinkToPage("", desktop, 0, "G1");
   Require(in == MoveResult::Moved || in == MoveResult::NoRoom,
           "a move in is done or finds no room");
-  std::vector<LinkRecord> inside = ReadPage("G1").links;
+  LinkTable inside = ReadPage("G1").links;
   const bool movedIn = in == MoveResult::Moved;
   Require(Moved(ReadPage("").links) == (movedIn ? 0 : 1), "the link left the desktop when moved");
   Require(Moved(inside) == movedBefore + (movedIn ? 1 : 0), "the group took the link when moved");

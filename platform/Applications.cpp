@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Dos.h"
+#include "ElfLibraries.h"
 #include "HostCommands.h"
 #include "HostFile.h"
 #include "MimeTypes.h"
@@ -168,28 +169,98 @@ bool SameProgram(const std::string& entryProgram, const std::string& program,
   return entryFile == programFile;
 }
 
+// The toolkits, by the name of a library before its ".so" ("libXaw" of
+// "libXaw.so.7"). A name ending in "*" stands for every name it begins
+// (wxWidgets names its GUI library after its port, version and build).
+// Names are matched whole, so that "libXt" is not "libXtst", the input
+// testing extension a command-line tool such as xdotool links.
+struct Toolkit {
+  const char* library;
+  const char* toolkit;
+};
+constexpr Toolkit ToolkitLibraries[] = {
+    {"libXt", "X Toolkit"},
+    {"libXaw", "Athena widgets"},
+    {"libXaw3d", "Athena widgets"},
+    {"libXm", "Motif"},
+    {"libgtk-x11-2.0", "GTK 2"},
+    {"libgtk-3", "GTK 3"},
+    {"libgtk-4", "GTK 4"},
+    {"libQtGui", "Qt 4"},
+    {"libQt5Gui", "Qt 5"},
+    {"libQt5Widgets", "Qt 5"},
+    {"libQt6Gui", "Qt 6"},
+    {"libQt6Widgets", "Qt 6"},
+    {"libSDL-1.2", "SDL 1"},
+    {"libSDL2-2.0", "SDL 2"},
+    {"libSDL3", "SDL 3"},
+    {"libfltk", "FLTK"},
+    {"libtk8.5", "Tk 8.5"},
+    {"libtk8.6", "Tk 8.6"},
+    {"libtcl9tk9.0", "Tk 9"},
+    {"libelementary", "Enlightenment"},
+    {"libecore_evas", "Enlightenment"},
+    {"libwx_gtk*", "wxWidgets"},
+    {"libwx_qt*", "wxWidgets"},
+    {"libwx_x11*", "wxWidgets"},
+    {"libglut", "GLUT"},
+    {"libglfw", "GLFW"},
+};
+
 }  // namespace
+
+bool IsToolkitLibrary(const std::string& library) {
+  const std::string stem = library.substr(0, library.find(".so"));
+  for (const Toolkit& toolkit : ToolkitLibraries) {
+    const std::string name = toolkit.library;
+    const bool prefix = name.back() == '*';
+    const std::string begins = prefix ? name.substr(0, name.size() - 1) : name;
+    if (prefix ? stem.compare(0, begins.size(), begins) == 0 : stem == begins) return true;
+  }
+  return false;
+}
 
 bool IsGraphicalProgram(const std::string& program) {
   if (program.empty() || IsDesktopEntryName(program)) return false;
   const std::string programFile = ProgramFileOf(program);
+  // An entry of the program's own name says how it runs, even where another
+  // name of the same file has a window (vim and gvim may be one file); an
+  // entry of another name of the file counts only when none of its own does.
+  std::optional<bool> byName;
+  bool byFile = false;
   for (const auto& [id, file] : EntryFiles()) {
     std::string error;
     const std::optional<Application> app = LoadApplication(id, file, error);
-    if (!app || app->entry.terminal || app->entry.hidden || app->entry.exec.empty()) continue;
+    if (!app || app->entry.hidden || app->entry.exec.empty()) continue;
     const std::vector<std::string> words = CommandWords(app->entry.exec);
-    if (!words.empty() && SameProgram(words[0], program, programFile)) return true;
+    if (words.empty() || !SameProgram(words[0], program, programFile)) continue;
+    const bool windowed = !app->entry.terminal;
+    if (BaseName(words[0]) == BaseName(program)) {
+      byName = byName.value_or(false) || windowed;
+    } else {
+      byFile = byFile || windowed;
+    }
   }
-  return false;
+  if (byName) return *byName;
+  if (byFile) return true;
+  if (programFile.empty()) return false;
+  const std::optional<std::vector<std::string>> libraries = NeededLibraries(programFile);
+  return libraries && std::any_of(libraries->begin(), libraries->end(), IsToolkitLibrary);
+}
+
+std::optional<std::string> DefaultApplicationFor(const std::string& type) {
+  const std::optional<std::string> answer =
+      ProgramOutput({DesktopTypeQuery, "query", "default", type});
+  if (!answer) return std::nullopt;
+  return Trim(answer->substr(0, answer->find_first_of("\r\n;")));
 }
 
 bool OpensInItsOwnWindow(const std::string& hostPath) {
   const std::string type = MimeTypeOf(hostPath);
   if (type.empty()) return false;
-  const std::optional<std::string> answer =
-      ProgramOutput({DesktopTypeQuery, "query", "default", type});
+  const std::optional<std::string> answer = DefaultApplicationFor(type);
   if (!answer) return false;
-  const std::string id = Trim(answer->substr(0, answer->find_first_of("\r\n;")));
+  const std::string& id = *answer;
   if (!IsDesktopEntryName(id) || id.find('/') != std::string::npos) return false;
   std::string error;
   const std::optional<Application> app = FindApplication(id, error);

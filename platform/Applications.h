@@ -52,15 +52,36 @@ std::optional<Application> FindApplication(const std::string& program, std::stri
 // (letter case ignored), each id once.
 std::vector<Application> InstalledApplications();
 
-// Whether program (a bare name or a path, as a command's first word) is the
-// program of the Exec line of an installed desktop entry that does not run in
-// a terminal (Terminal=false), so that it opens a window of its own: the same
-// file, links resolved (so "display" is the display-im6.q16 it leads to), or
-// the same name when one side is not found.
+// Whether a shared library, by the name a program gives for it
+// ("libXaw.so.7"), is a graphical toolkit's: one whose programs draw windows
+// of their own (X Toolkit and Athena, Motif, GTK, Qt's Gui and Widgets, SDL,
+// FLTK, Tk, the Enlightenment libraries, wxWidgets' GUI ports, GLUT, GLFW).
+// The window system's own libraries (libX11, libxcb, libwayland-client) are
+// not toolkits: command-line tools such as xprop or wl-paste link them to ask
+// the window system something and print the answer to the terminal.
+bool IsToolkitLibrary(const std::string& library);
+
+// Whether program (a bare name or a path, as a command's first word) opens a
+// window of its own, the first of these that tells:
+// - the installed desktop entries whose Exec program is program by its own
+//   name (the same file where both are found, else the same name): graphical
+//   when one of them does not run in a terminal (Terminal=false), not when
+//   they all do;
+// - an installed entry with Terminal=false whose Exec program is another name
+//   of the same file, links resolved (so "display" is the display-im6.q16 it
+//   leads to);
+// - its file, found along PATH with links resolved, is an ELF program that
+//   links a toolkit library itself (see IsToolkitLibrary), as xcalc does,
+//   which has no desktop entry. A script has no such libraries: it is
+//   graphical only through an entry, or through its link's mark.
 bool IsGraphicalProgram(const std::string& program);
 
 // The program that asks the desktop which application opens a MIME type.
 inline constexpr const char* DesktopTypeQuery = "xdg-mime";
+// The desktop-file id the desktop names as the default application for a
+// MIME type (xdg-mime query default, its first id): "" when it names none,
+// nothing when it cannot be asked (no such program, or it failed).
+std::optional<std::string> DefaultApplicationFor(const std::string& type);
 // Whether the desktop's opener opens the host file or folder at hostPath in a
 // window of its own: the application the desktop names as the default for its
 // MIME type (xdg-mime query default, as the opener asks it) is an installed

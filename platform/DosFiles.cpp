@@ -150,11 +150,11 @@ InputFile::Stamp InputFile::Now() const {
                static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-MappedBytes InputFile::Map(int64_t offset, int64_t length) const {
+MappedBytes InputFile::Map(int64_t offset, int64_t length, MapAccess access) const {
   const Stamp now = Now();
   length = std::min(length, now.length - offset);
   if (length <= 0) return MappedBytes();
-  return MappedBytes(fd_, offset, length);
+  return MappedBytes(fd_, offset, length, access);
 }
 
 bool WriteFile(const std::string& dosPath, const std::string& bytes) {

@@ -79,7 +79,7 @@ class InputFile {
   // Maps up to length bytes from offset on, no further than the file's end
   // now (MappedBytes.h); an empty mapping when there are none or mapping
   // failed.
-  MappedBytes Map(int64_t offset, int64_t length) const;
+  MappedBytes Map(int64_t offset, int64_t length, MapAccess access = MapAccess::Read) const;
 
  private:
   int fd_ = -1;

@@ -83,6 +83,34 @@ std::optional<std::string> HostFile::ReadAll(int64_t cap) {
   return bytes;
 }
 
+std::optional<std::string> HostFile::ReadAt(int64_t offset, int64_t count, int64_t cap) {
+  if (fd_ < 0) return std::nullopt;
+  if (offset < 0 || count < 0) {
+    error_ = EINVAL;
+    return std::nullopt;
+  }
+  if (count > cap) {
+    error_ = EFBIG;
+    return std::nullopt;
+  }
+  std::string bytes(static_cast<size_t>(count), '\0');
+  size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t n = pread(fd_, bytes.data() + filled, bytes.size() - filled,
+                            static_cast<off_t>(offset + static_cast<int64_t>(filled)));
+    if (n > 0) {
+      filled += static_cast<size_t>(n);
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      error_ = errno;
+      return std::nullopt;
+    }
+  }
+  bytes.resize(filled);
+  return bytes;
+}
+
 std::optional<std::string> ReadHostBytes(const std::string& hostPath, int64_t cap, int* error) {
   HostFile file(hostPath, HostFileKind::Regular);
   std::optional<std::string> bytes = file.ReadAll(cap);

@@ -25,6 +25,9 @@ inline constexpr int64_t DesktopEntry = 1 << 20;  // a .desktop file
 inline constexpr int64_t IconTheme = 1 << 20;     // an index.theme, a settings.ini
 inline constexpr int64_t Picture = 4 << 20;       // an icon's PNG or SVG
 inline constexpr int64_t MimeDatabase = 8 << 20;  // a file of the shared MIME database
+// One table of a program's ELF headers (its program headers, its dynamic
+// section, its string table of names).
+inline constexpr int64_t ElfTable = 1 << 20;
 // Anything else the shell reads whole (its settings, links, fonts, icons,
 // screen dumps): more than the largest of them, a full link file.
 inline constexpr int64_t ShellFile = 64 << 20;
@@ -54,6 +57,11 @@ class HostFile {
   // read to its end, or to the cap). Nothing when reading fails (Error()
   // tells why) or the file holds more than cap bytes (EFBIG).
   std::optional<std::string> ReadAll(int64_t cap);
+  // Reads at most count bytes (no more than cap) from offset on, without
+  // moving the file's position: fewer where the file ends first. Nothing when
+  // count is over cap (EFBIG), offset or count is negative (EINVAL) or reading
+  // fails (Error() tells why).
+  std::optional<std::string> ReadAt(int64_t offset, int64_t count, int64_t cap);
 
  private:
   int fd_ = -1;

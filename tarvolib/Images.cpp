@@ -108,14 +108,16 @@ PaintableIcon PaintableIconOf(const ImageRecord& image) {
   const std::shared_ptr<const IconPixels> pixels = IconOfName(image.name.Trimmed());
   if (!pixels) return icon;
   icon.placeholder = false;
+  ShapeRows opaque{};
   for (int j = 0; j < IconSize; ++j) {
     for (int i = 0; i < IconSize; ++i) {
       const int colour = (*pixels)[IconSize * j + i];
       if (colour < 0) continue;
-      icon.opaque[j] |= uint32_t{1} << i;
+      opaque[j] |= uint32_t{1} << i;
       icon.colours[j][i] = static_cast<uint8_t>(colour & 15);
     }
   }
+  icon.opaque = Shape(opaque);
   return icon;
 }
 

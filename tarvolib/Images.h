@@ -26,7 +26,7 @@ std::shared_ptr<const IconPixels> IconOfName(const std::string& name);
 // that stands in for an icon that cannot be read.
 struct PaintableIcon {
   bool placeholder = true;
-  ShapeRows opaque{};
+  Shape opaque;
   uint8_t colours[32][32]{};
 };
 PaintableIcon PaintableIconOf(const ImageRecord& image);

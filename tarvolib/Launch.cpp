@@ -3,7 +3,12 @@
 // DOS program that cannot start.
 #include "Launch.h"
 
+#include <filesystem>
+
+#include "Applications.h"
 #include "Backend.h"
+#include "CodePage.h"
+#include "Dialogs.h"
 #include "Dos.h"
 #include "DosPrograms.h"
 #include "Exit.h"
@@ -11,19 +16,21 @@
 #include "HostDirectory.h"
 #include "Input.h"
 #include "LaunchSteps.h"
+#include "MimeTypes.h"
 #include "Paths.h"
 #include "Settings.h"
 #include "SettingsTable.h"
 #include "Strings.h"
+#include "Text.h"
 
 namespace {
 
-// The host folder a program names as a link or Execute gives it (one word,
-// from the path, or from the home folder where a command without one runs),
-// when it is one.
-std::optional<std::string> FolderNamed(const std::string& program,
-                                       const std::vector<std::string>& arguments,
-                                       const std::string& path) {
+// The host file or folder a program names as a link or Execute gives it (one
+// word, from the path, or from the home folder where a command without one
+// runs), when it is there.
+std::optional<std::string> HostFileNamed(const std::string& program,
+                                         const std::vector<std::string>& arguments,
+                                         const std::string& path) {
   if (!arguments.empty()) return std::nullopt;
   // A word of the host shell (a link made from a folder), or a DOS path as
   // typed or browsed.
@@ -43,11 +50,36 @@ std::optional<std::string> FolderNamed(const std::string& program,
   } else if (const std::string home = HomeFolder(); !home.empty()) {
     host = JoinHostPath(home, name);
   }
-  if (!host || !IsHostDirectory(*host)) return std::nullopt;
+  std::error_code error;
+  if (!host || !std::filesystem::exists(*host, error)) return std::nullopt;
   return host;
 }
 
+// Whether the desktop's opener would find no program for the document at
+// host, which then is not handed over: the desktop names none for its type
+// (a folder opens in the file browser, and a desktop entry is started as
+// one). The box says so, naming the file and its type.
+bool SaidNoProgramOpens(const std::string& host) {
+  if (KindOfFile(host) != FileKind::Document || IsDesktopEntryName(host)) return false;
+  if (!FindProgram(DesktopOpener)) return false;  // the hand-off says what is missing
+  const std::string type = MimeTypeOf(host);
+  if (type.empty() || DefaultApplicationFor(type) != "") return false;
+  const FileNotice notice = NoProgramNotice(host, type);
+  MessageBox(notice.heading, notice.message, MessageKind::Information);
+  return true;
+}
+
 }  // namespace
+
+FileNotice NoProgramNotice(const std::string& host, const std::string& type) {
+  const std::string name = host.substr(host.find_last_of('/') + 1);
+  const std::string shown = Cp437FromUtf8(name).value_or(name);
+  return {"No program for this file",
+          "No program is set to open " + CutFromLeft(shown, 280, Font::Normal) + "\r(its type is " +
+              type +
+              ").\rSet a program for that type in your Linux desktop,\ror one for its "
+              "extension in the configuration's\rfile associations."};
+}
 
 void LaunchProgram(const LaunchRequest& request) {
   if (const AccessoryEntry* accessory = NamedAccessory(request.path)) {
@@ -90,9 +122,14 @@ void LaunchProgram(const LaunchRequest& request) {
 
   // A folder opens in the shell's own file browser, unless the desktop's
   // file manager is chosen and there is one to open it with.
-  if (const std::optional<std::string> folder = FolderNamed(program, arguments, path)) {
-    if (!SettingOn(Setting::DesktopFileManager) || !FindProgram(DesktopOpener)) {
-      RunAccessory(FileBrowserId, *folder, request.backdrop);
+  // A document that no program opens is not handed over.
+  if (const std::optional<std::string> host = HostFileNamed(program, arguments, path)) {
+    if (IsHostDirectory(*host)) {
+      if (!SettingOn(Setting::DesktopFileManager) || !FindProgram(DesktopOpener)) {
+        RunAccessory(FileBrowserId, *host, request.backdrop);
+        return;
+      }
+    } else if (SaidNoProgramOpens(*host)) {
       return;
     }
   }

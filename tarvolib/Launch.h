@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Accessories.h"
+#include "OwnedFiles.h"
 
 // What to start, as a link or the Run dialog gives it.
 struct LaunchRequest {
@@ -29,7 +30,12 @@ struct LaunchRequest {
 };
 
 // Starts what request names. Returns only for a built-in target, for a
-// document opened in the built-in text viewer and for a DOS program that
-// cannot start (DosProgramReady, after its message box); otherwise writes
-// DATA\TEMP\RUN.BAT and ends the process with exit code 2.
+// document opened in the built-in text viewer, for a DOS program that
+// cannot start (DosProgramReady, after its message box) and for a document
+// of a type the desktop names no program for (after NoProgramNotice's box);
+// otherwise writes DATA\TEMP\RUN.BAT and ends the process with exit code 2.
 void LaunchProgram(const LaunchRequest& request);
+
+// The message box that says no program opens the host file at host, of MIME
+// type type: the file's name, cut from the left to fit, and its type.
+FileNotice NoProgramNotice(const std::string& host, const std::string& type);

@@ -21,12 +21,14 @@
 #include "Canvas.h"
 #include "Desktop.h"
 #include "Devices.h"
+#include "DialogLayout.h"
 #include "Fixture.h"
 #include "Headless.h"
 #include "Input.h"
 #include "LinkPage.h"
 #include "LinkStart.h"
 #include "Links.h"
+#include "OwnedFiles.h"
 #include "Settings.h"
 #include "Theme.h"
 
@@ -73,8 +75,8 @@ inline LinkRecord MakeLink(const std::string& description, int16_t x, int16_t y,
 
 // The records of a link file's bytes (after its two-byte count), as many
 // whole records as there are.
-inline std::vector<LinkRecord> ParseLinks(const std::string& bytes) {
-  std::vector<LinkRecord> links;
+inline LinkTable ParseLinks(const std::string& bytes) {
+  LinkTable links;
   for (size_t at = 2; at + sizeof(LinkRecord) <= bytes.size(); at += sizeof(LinkRecord)) {
     LinkRecord link;
     std::memcpy(&link, bytes.data() + at, sizeof link);
@@ -103,6 +105,21 @@ class DeskTest : public ShellTest {
   }
 
   SnappingBackend& Snapper() { return static_cast<SnappingBackend&>(CurrentBackend()); }
+
+  // Whether the picture (a Snapped canvas) shows the message box of notice,
+  // of that kind, face and text.
+  static bool ShowsMessageBox(const std::vector<uint8_t>& picture, const FileNotice& notice,
+                              MessageKind kind) {
+    if (picture.empty()) return false;
+    auto& canvas = TheCanvas().pixels;
+    const std::vector<uint8_t> now(canvas.begin(), canvas.end());
+    std::copy(picture.begin(), picture.end(), canvas.begin());
+    MessageBoxLayout layout = LayoutMessageBox(notice.message, kind);
+    DrawMessageBoxFace(layout, notice.heading);
+    const bool same = std::equal(picture.begin(), picture.end(), canvas.begin());
+    std::copy(now.begin(), now.end(), canvas.begin());
+    return same;
+  }
 
   // Adds a "shot" event that writes <build>/shots/<name>.png for review and
   // keeps the canvas of that moment; returns the key for Snapped.
@@ -141,7 +158,7 @@ class DeskTest : public ShellTest {
   }
 
   std::string LinkFileBytes() const { return ReadText("DATA\\CONFIG\\DESKLINK.DAT"); }
-  void WriteLinkFile(const std::vector<LinkRecord>& links) const {
+  void WriteLinkFile(const LinkTable& links) const {
     std::string bytes(2, '\0');
     const int16_t n = static_cast<int16_t>(links.size());
     std::memcpy(bytes.data(), &n, 2);
@@ -150,10 +167,10 @@ class DeskTest : public ShellTest {
     }
     WriteText("DATA\\CONFIG\\DESKLINK.DAT", bytes);
   }
-  std::vector<LinkRecord> ReadLinkFile() const { return ParseLinks(LinkFileBytes()); }
+  LinkTable ReadLinkFile() const { return ParseLinks(LinkFileBytes()); }
   // Writes the links, loads them and paints the desktop under a hidden menu
   // bar, as the desktop's screen is when it opens the link menu.
-  void ShowDesktop(const std::vector<LinkRecord>& links) {
+  void ShowDesktop(const LinkTable& links) {
     WriteLinkFile(links);
     desk.Load();
     desk.Repaint(0);

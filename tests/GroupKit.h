@@ -13,7 +13,7 @@
 #include "Links.h"
 
 // The bytes of a link file holding links, as many as given.
-inline std::string FileOf(const std::vector<LinkRecord>& links) {
+inline std::string FileOf(const LinkTable& links) {
   const int16_t count = static_cast<int16_t>(links.size());
   std::string bytes(reinterpret_cast<const char*>(&count), 2);
   for (const LinkRecord& r : links) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
@@ -21,7 +21,7 @@ inline std::string FileOf(const std::vector<LinkRecord>& links) {
 }
 
 // The captions of the live links, in table order.
-inline std::vector<std::string> Captions(const std::vector<LinkRecord>& links) {
+inline std::vector<std::string> Captions(const LinkTable& links) {
   std::vector<std::string> out;
   for (const LinkRecord& link : links) {
     if (IsLive(link)) out.push_back(FieldText(link.Description));
@@ -30,14 +30,14 @@ inline std::vector<std::string> Captions(const std::vector<LinkRecord>& links) {
 }
 
 // The first live link captioned caption; null when there is none.
-inline const LinkRecord* Named(const std::vector<LinkRecord>& links, const std::string& caption) {
+inline const LinkRecord* Named(const LinkTable& links, const std::string& caption) {
   for (const LinkRecord& link : links) {
     if (IsLive(link) && FieldText(link.Description) == caption) return &link;
   }
   return nullptr;
 }
 // The answer points into links: a list made for the call would be gone at once.
-const LinkRecord* Named(std::vector<LinkRecord>&& links, const std::string& caption) = delete;
+const LinkRecord* Named(LinkTable&& links, const std::string& caption) = delete;
 
 // Where every link that is no group is, reached from a page through the
 // groups it holds (each group once): the path of group captions to it; and
@@ -46,8 +46,8 @@ struct LinksFound {
   std::map<std::string, std::vector<std::string>> where;  // caption -> paths
   std::vector<std::string> overlaps;
 };
-inline void WalkPage(const std::vector<LinkRecord>& links, const std::string& path,
-                     LinksFound& found, std::set<std::string>& seen) {
+inline void WalkPage(const LinkTable& links, const std::string& path, LinksFound& found,
+                     std::set<std::string>& seen) {
   std::vector<const LinkRecord*> live;
   for (const LinkRecord& link : links) {
     if (!IsLive(link)) continue;
@@ -66,7 +66,7 @@ inline void WalkPage(const std::vector<LinkRecord>& links, const std::string& pa
     }
   }
 }
-inline LinksFound WalkFrom(const std::vector<LinkRecord>& page) {
+inline LinksFound WalkFrom(const LinkTable& page) {
   LinksFound found;
   std::set<std::string> seen;
   WalkPage(page, "", found, seen);

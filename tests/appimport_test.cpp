@@ -191,7 +191,7 @@ class ImportTest : public DeskTest {
     if (code != -1) return std::nullopt;
     return saved;
   }
-  const LinkRecord* Named(const std::vector<LinkRecord>& links, const std::string& caption) {
+  const LinkRecord* Named(const LinkTable& links, const std::string& caption) {
     for (const LinkRecord& link : links) {
       if (Field(link.Description) == caption) return &link;
     }
@@ -225,7 +225,7 @@ TEST_F(ImportTest, PickedApplicationsBecomeLinksOnFreePlacesWithTheirIcons) {
   EXPECT_EQ(Pixel(shown, row1.x + 1, row1.y + 1), ThemeColors.ClrTextbox);
   EXPECT_FALSE(Snapped(picked).empty());
 
-  const std::vector<LinkRecord> links = ReadLinkFile();
+  const LinkTable links = ReadLinkFile();
   ASSERT_EQ(links.size(), 5u);
   EXPECT_EQ(Named(links, "Unnamed link"), nullptr);  // the new record became the first
   const LinkRecord* blue = Named(links, "Blue Viewer");
@@ -262,7 +262,7 @@ TEST_F(ImportTest, PickedApplicationsBecomeLinksOnFreePlacesWithTheirIcons) {
   Script("key m\nkey Enter");
   ASSERT_EQ(Add(), true);
   EXPECT_EQ(ImageFiles(), imagesBefore + 2);
-  const std::vector<LinkRecord> again = ReadLinkFile();
+  const LinkTable again = ReadLinkFile();
   ASSERT_EQ(again.size(), 6u);
   int blues = 0;
   for (const LinkRecord& link : again) {
@@ -350,7 +350,7 @@ TEST_F(ImportTest, TheListScrollsAndTheCursorStaysInView) {
   // 15 applications: End shows the last eight, the last one picked.
   Script("key m\nkey End\nkey Space\nkey PgUp\nkey Up\nkey Space\nkey Enter");
   ASSERT_EQ(Add(), true);
-  const std::vector<LinkRecord> links = ReadLinkFile();
+  const LinkTable links = ReadLinkFile();
   ASSERT_EQ(links.size(), 4u);
   // Sorted by name: Blue, Extra A..L, Green, Plain; the cursor went from Plain
   // (14) up a page to 6 and one more to 5 (Extra E).
@@ -462,7 +462,7 @@ TEST_F(ImportWindowTest, AnImportedApplicationStartsAndTheDesktopComesBackAtOnce
 }
 
 TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoIntoAGroupWhereAddLinkPutsOne) {
-  std::vector<LinkRecord> full;
+  LinkTable full;
   for (int x = FirstLinkPlace.x; x <= LastLinkPlace.x; x += LinkColumnStep) {
     for (int y = FirstLinkPlace.y; y <= LastLinkPlace.y; y += LinkRowStep) {
       full.push_back(MakeLink("Taken", static_cast<int16_t>(x), static_cast<int16_t>(y)));
@@ -474,12 +474,12 @@ TEST_F(ImportTest, WithTheLinkAreaFullTheLinksGoIntoAGroupWhereAddLinkPutsOne) {
                                 static_cast<int16_t>(NewLinkPlace.y)));
   Script("key m\nkey Enter");
   ASSERT_EQ(Add(), true);
-  const std::vector<LinkRecord> links = ReadLinkFile();
+  const LinkTable links = ReadLinkFile();
   ASSERT_EQ(links.size(), full.size() + 1);
   const LinkRecord* group = Named(links, "Applications");
   ASSERT_TRUE(group);
   EXPECT_EQ((LinkPlace{group->X, group->Y}), NewLinkPlace);
-  const std::vector<LinkRecord> inside = ReadPage(GroupIdOf(*group)).links;
+  const LinkTable inside = ReadPage(GroupIdOf(*group)).links;
   const LinkRecord* blue = Named(inside, "Blue Viewer");
   ASSERT_TRUE(blue);
   EXPECT_EQ((LinkPlace{blue->X, blue->Y}), FirstLinkPlace);
@@ -496,7 +496,7 @@ TEST_F(ImportTest, AHundredApplicationsOnAnAlmostFullDesktopAreEachFoundAndStart
     WriteEntry(tempRoot, "app" + n + ".desktop", entry);
   }
   // 28 of the 30 places taken.
-  std::vector<LinkRecord> taken;
+  LinkTable taken;
   for (int x = FirstLinkPlace.x; x <= LastLinkPlace.x; x += LinkColumnStep) {
     for (int y = FirstLinkPlace.y; y <= LastLinkPlace.y; y += LinkRowStep) {
       if (taken.size() < 28) {
@@ -513,7 +513,7 @@ TEST_F(ImportTest, AHundredApplicationsOnAnAlmostFullDesktopAreEachFoundAndStart
   Script(pick + "key Enter");
   ASSERT_EQ(Add(), true);
 
-  const std::vector<LinkRecord> desktop = ReadLinkFile();
+  const LinkTable desktop = ReadLinkFile();
   const LinksFound found = WalkFrom(desktop);
   EXPECT_TRUE(found.overlaps.empty()) << found.overlaps.front();
   for (int i = 0; i < 100; ++i) {

@@ -26,8 +26,8 @@ const char* const Settings = "C:\\TARVO\\DATA\\CONFIG\\TARVO.CFG";
 
 class BadDiskTest : public DeskTest {
  protected:
-  std::vector<LinkRecord> SevenLinks() const {
-    std::vector<LinkRecord> links;
+  LinkTable SevenLinks() const {
+    LinkTable links;
     links.reserve(7);
     for (int i = 0; i < 7; ++i) {
       links.push_back(MakeLink("Link " + std::to_string(i), static_cast<int16_t>(20 + 60 * i), 60,
@@ -37,15 +37,7 @@ class BadDiskTest : public DeskTest {
   }
   // Whether the picture shows the error message box of notice, face and text.
   static bool ShowsNotice(const std::vector<uint8_t>& picture, const FileNotice& notice) {
-    if (picture.empty()) return false;
-    auto& canvas = TheCanvas().pixels;
-    const std::vector<uint8_t> now(canvas.begin(), canvas.end());
-    std::copy(picture.begin(), picture.end(), canvas.begin());
-    MessageBoxLayout layout = LayoutMessageBox(notice.message, MessageKind::Error);
-    DrawMessageBoxFace(layout, notice.heading);
-    const bool same = std::equal(picture.begin(), picture.end(), canvas.begin());
-    std::copy(now.begin(), now.end(), canvas.begin());
-    return same;
+    return ShowsMessageBox(picture, notice, MessageKind::Error);
   }
   // Pixels of the link place that are not the desktop's colour.
   static int DrawnAt(const std::vector<uint8_t>& picture, int x, int y) {

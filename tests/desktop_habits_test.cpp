@@ -24,7 +24,7 @@ LinkRecord Link(const std::string& name, int x, int y) {
   return MakeLink(name, static_cast<int16_t>(x), static_cast<int16_t>(y), name + ".EXE");
 }
 
-std::vector<std::string> Names(const std::vector<LinkRecord>& links) {
+std::vector<std::string> Names(const LinkTable& links) {
   std::vector<std::string> names;
   names.reserve(links.size());
   for (const LinkRecord& link : links) names.push_back(Field(link.Description));
@@ -32,7 +32,7 @@ std::vector<std::string> Names(const std::vector<LinkRecord>& links) {
 }
 
 // The name of the link an arrow selects, "" for none.
-std::string Target(const std::vector<LinkRecord>& links, int selected, ArrowWay way) {
+std::string Target(const LinkTable& links, int selected, ArrowWay way) {
   const int target = ArrowTarget(links, selected, way);
   return target < 0 ? "" : Field(links[static_cast<size_t>(target)].Description);
 }
@@ -40,16 +40,15 @@ std::string Target(const std::vector<LinkRecord>& links, int selected, ArrowWay 
 TEST(ArrowTargets, TheNearestLinkThatWayOnEachLayout) {
   using enum ArrowWay;
   // A grid of three columns and two rows, as the link area places links.
-  const std::vector<LinkRecord> grid = {Link("A", 20, 104),  Link("B", 20, 168),
-                                        Link("C", 148, 104), Link("D", 148, 168),
-                                        Link("E", 276, 104), Link("F", 276, 168)};
+  const LinkTable grid = {Link("A", 20, 104),  Link("B", 20, 168),  Link("C", 148, 104),
+                          Link("D", 148, 168), Link("E", 276, 104), Link("F", 276, 168)};
   // Scattered: F lies right of C and nearer than G, but more down than
   // right; G far right, nearly on C's row; H above C.
-  const std::vector<LinkRecord> scattered = {Link("C", 100, 100), Link("F", 140, 145),
-                                             Link("G", 300, 110), Link("H", 90, 60)};
+  const LinkTable scattered = {Link("C", 100, 100), Link("F", 140, 145), Link("G", 300, 110),
+                               Link("H", 90, 60)};
   struct Case {
     const char* what;
-    const std::vector<LinkRecord>& links;
+    const LinkTable& links;
     const char* from;  // "" for no selection
     ArrowWay way;
     const char* to;
@@ -75,7 +74,7 @@ TEST(ArrowTargets, TheNearestLinkThatWayOnEachLayout) {
     EXPECT_EQ(Target(c.links, from, c.way), c.to) << c.what;
   }
   // Dead links are never chosen; a page without live links has nothing.
-  std::vector<LinkRecord> dead = grid;
+  LinkTable dead = grid;
   SetField(dead[2].Description, "");
   EXPECT_EQ(Target(dead, 0, Right), "E");
   EXPECT_EQ(ArrowTarget({LinkRecord{}}, -1, Right), -1);
@@ -89,7 +88,7 @@ class DesktopHabitsTest : public DeskTest {
   }
   // Runs the desktop on links with a script; the exit code (3: the script
   // ran out while the desktop waited).
-  int RunWith(const std::vector<LinkRecord>& links, const std::string& script) {
+  int RunWith(const LinkTable& links, const std::string& script) {
     std::remove(Host(Paths::RunBatch).c_str());
     WriteLinkFile(links);
     Script(script);
@@ -107,8 +106,7 @@ class DesktopHabitsTest : public DeskTest {
     return Pixel(screen, link.X - 3, link.Y - 3) == 15;
   }
 
-  const std::vector<LinkRecord> links = {Link("A", 20, 104), Link("B", 20, 168),
-                                         Link("C", 148, 104)};
+  const LinkTable links = {Link("A", 20, 104), Link("B", 20, 168), Link("C", 148, 104)};
 };
 
 TEST_F(DesktopHabitsTest, ArrowsFrameTheNearestLinkAndEnterOpensItsMenu) {
@@ -187,7 +185,7 @@ TEST_F(DesktopHabitsTest, ADragMovesTheLinkAndAClickStillOpensItsMenu) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RunWith(links, c.script);
-    const std::vector<LinkRecord> saved = ParseLinks(LinkFileBytes());
+    const LinkTable saved = ParseLinks(LinkFileBytes());
     bool found = false;
     for (const LinkRecord& link : saved) {
       if (Field(link.Description) != "B") continue;
@@ -210,7 +208,7 @@ TEST_F(DesktopHabitsTest, ADragMovesTheLinkAndAClickStillOpensItsMenu) {
 
 TEST_F(DesktopHabitsTest, TheArrowsReachEveryLinkOfTheShippedDesktop) {
   desk.Load();
-  const std::vector<LinkRecord>& shipped = desk.links;
+  const LinkTable& shipped = desk.links;
   ASSERT_GT(shipped.size(), 5u);
   std::set<int> reached;
   std::vector<int> todo = {ArrowTarget(shipped, -1, ArrowWay::Down)};

@@ -43,7 +43,7 @@ class DesktopTest : public ShellTest {
   // keyboard, mouse and clock, and opens the screen. The menu bar is not
   // animated here: its pauses would let the first scripted key fall due
   // before the desktop discards typed-ahead keys.
-  void Start(const std::vector<LinkRecord>& links) {
+  void Start(const LinkTable& links) {
     InstallBackend(std::make_unique<HeadlessBackend>());
     ClearKeys();
     ResetMouseDriver();
@@ -80,7 +80,7 @@ class DesktopTest : public ShellTest {
 };
 
 TEST(DesktopRules, HitTestCoversTheIconAndPrefersTheHigherIndex) {
-  const std::vector<LinkRecord> links = {Link("LOW", 100, 100), Link("HIGH", 110, 110)};
+  const LinkTable links = {Link("LOW", 100, 100), Link("HIGH", 110, 110)};
   struct Case {
     int x, y, hit;
   } cases[] = {{100, 100, 0}, {131, 109, 0}, {99, 100, -1},  {132, 105, -1}, {110, 110, 1},
@@ -89,17 +89,16 @@ TEST(DesktopRules, HitTestCoversTheIconAndPrefersTheHigherIndex) {
     EXPECT_EQ(HitLink(links, c.x, c.y), c.hit) << c.x << "," << c.y;
   }
   // A first record without a caption means no links at all.
-  std::vector<LinkRecord> none = {Link("", 100, 100), Link("HIGH", 110, 110)};
+  LinkTable none = {Link("", 100, 100), Link("HIGH", 110, 110)};
   EXPECT_EQ(HitLink(none, 120, 120), -1);
 }
 
 TEST(DesktopRules, FreePlacesFillTheLinkAreaColumnByColumnAroundOtherLinks) {
-  const std::vector<LinkRecord> shipped = {Link("A", 20, 104), Link("B", 20, 168),
-                                           Link("C", 20, 232), Link("D", 20, 296),
-                                           Link("E", 20, 360), Link("F", 20, 424)};
+  const LinkTable shipped = {Link("A", 20, 104), Link("B", 20, 168), Link("C", 20, 232),
+                             Link("D", 20, 296), Link("E", 20, 360), Link("F", 20, 424)};
   struct Case {
     const char* what;
-    std::vector<LinkRecord> links;
+    LinkTable links;
     std::optional<LinkPlace> place;
   } cases[] = {
       {"no links", {LinkRecord{}}, LinkPlace{20, 104}},
@@ -113,7 +112,7 @@ TEST(DesktopRules, FreePlacesFillTheLinkAreaColumnByColumnAroundOtherLinks) {
     EXPECT_EQ(FreeLinkPlace(c.links), c.place) << c.what;
   }
   // Filling place after place takes the whole area once, then none is left.
-  std::vector<LinkRecord> links;
+  LinkTable links;
   std::vector<LinkPlace> taken;
   while (const std::optional<LinkPlace> place = FreeLinkPlace(links)) {
     ASSERT_LT(taken.size(), 100u);
@@ -238,7 +237,7 @@ TEST_F(DesktopTest, TabAndShiftTabOrderWithThreeLinks) {
 }
 
 TEST_F(DesktopTest, TheSelectionFrameMovesWithTabAndSpaceClearsIt) {
-  const std::vector<LinkRecord> links = {Link("A", 20, 40), Link("B", 20, 104), Link("C", 300, 40)};
+  const LinkTable links = {Link("A", 20, 40), Link("B", 20, 104), Link("C", 300, 40)};
   // The frame's white outer edge at the top-left corner, 3 pixels out.
   auto framed = [&](const LinkRecord& link) { return GetPixel(link.X - 3, link.Y - 3) == 15; };
   struct Case {
@@ -293,7 +292,7 @@ TEST_F(DesktopTest, AddLinkConfirmedSavesTheDefaultLink) {
     SCOPED_TRACE(key);
     Start({});
     EXPECT_EQ(RunDesktopWith(std::string("key ") + key + "\nkey Enter"), 3);
-    const std::vector<LinkRecord> saved = ParseLinks(ReadText(LinkFile));
+    const LinkTable saved = ParseLinks(ReadText(LinkFile));
     ASSERT_EQ(saved.size(), 1u);
     const LinkRecord& link = saved[0];
     EXPECT_EQ(FieldText(link.Description), "Unnamed link");
@@ -505,7 +504,7 @@ class FullDesktopTest : public DeskTest {
   // Writes a link file of a negative count followed by count records, all of
   // them at one place clear of the screen's centre.
   void WriteManyLinks(size_t count) {
-    std::vector<LinkRecord> links(count, MakeLink("A", 40, 60, "A.EXE", "C:\\"));
+    LinkTable links(count, MakeLink("A", 40, 60, "A.EXE", "C:\\"));
     WriteLinkFile(links);
     std::string bytes = LinkFileBytes();
     bytes[0] = bytes[1] = '\xFF';

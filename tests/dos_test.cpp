@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "CodePage.h"
 #include "Fixture.h"
@@ -318,6 +319,36 @@ TEST_F(DosTest, AMappedFileThatBecomesShorterReadsAsZerosUnderTheGuard) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFSIGNALED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 2))
       << status;
+}
+
+TEST_F(DosTest, AMappingGuardedForLifeReadsAndWritesZerosPastTheNewEndOnAnyThread) {
+  constexpr size_t Size = size_t{1} << 20;
+  WriteText("KEPT.BIN", std::string(Size, 'k'));
+  InputFile file("C:\\TARVO\\KEPT.BIN");
+  MappedBytes kept = file.Map(0, static_cast<int64_t>(Size), MapAccess::CopyOnWrite);
+  ASSERT_NE(kept.Writable(), nullptr);
+  ASSERT_TRUE(kept.Populate());
+  ASSERT_TRUE(kept.GuardForLife());
+  // Written bytes are the process's own: the file keeps its own.
+  kept.Writable()[10] = 'w';
+  EXPECT_EQ(ReadText("KEPT.BIN"), std::string(Size, 'k'));
+  std::filesystem::resize_file(Host("KEPT.BIN"), Size / 2);
+  size_t ks = 0, zeros = 0;
+  std::thread reader([&] {
+    for (size_t i = 0; i < Size; i += 4096) {
+      const char c = kept.Data()[i + 100];
+      ks += c == 'k';
+      zeros += c == '\0';
+    }
+    kept.Writable()[Size - 1] = 'e';
+  });
+  reader.join();
+  EXPECT_EQ(ks, Size / 2 / 4096);
+  EXPECT_EQ(zeros, Size / 2 / 4096);
+  EXPECT_EQ(kept.Data()[Size - 1], 'e');
+  // A mapping read only keeps reading the file as it is.
+  EXPECT_EQ(MappedBytes().Writable(), nullptr);
+  EXPECT_EQ(file.Map(0, 16).Writable(), nullptr);
 }
 
 TEST(StringsTest, TrimmingAndCase) {

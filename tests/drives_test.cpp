@@ -217,7 +217,7 @@ TEST_P(DriveOfferTest, YesMapsAFolderAndMakesALinkThatOpensTheFile) {
   // Yes to the drive, then "Add" in the link editor.
   Script("key y\nkey a\n");
   ASSERT_EQ(Run([] { RunDesktop(); }), 3);
-  const std::vector<LinkRecord> links = ReadLinkFile();
+  const LinkTable links = ReadLinkFile();
   ASSERT_EQ(links.size(), 2u);
   const LinkRecord& link = links[1];
   const std::vector<DriveMapping> table = ReadDriveTable();

@@ -84,7 +84,7 @@ TEST_F(DroppedLinkTest, ADroppedFileBecomesALinkWhereItFellOnceConfirmed) {
   const size_t editor = Snap("dropped_link_editor");
   Script("key Enter");
   ASSERT_EQ(Run([] { RunDesktop(); }), 3);
-  const std::vector<LinkRecord> links = ReadLinkFile();
+  const LinkTable links = ReadLinkFile();
   ASSERT_EQ(links.size(), 2u);
   const LinkRecord& added = links[1];
   EXPECT_EQ(Field(added.Description), "KEEN");

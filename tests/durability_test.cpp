@@ -104,8 +104,8 @@ TEST_F(DurabilityTest, AKilledSaveLeavesTheOldOrTheNewFileAndTheNextStartDropsIt
   OpenShell();
   const char* const settings = "DATA\\CONFIG\\TARVO.CFG";
   const char* const linkFile = "DATA\\CONFIG\\DESKLINK.DAT";
-  const std::vector<LinkRecord> tables[2] = {{MakeLink("One", 10, 40)},
-                                             {MakeLink("Two", 10, 40), MakeLink("Three", 50, 40)}};
+  const LinkTable tables[2] = {{MakeLink("One", 10, 40)},
+                               {MakeLink("Two", 10, 40), MakeLink("Three", 50, 40)}};
   const char* const themes[2] = {"One", "Two"};
   std::string linkBytes[2], settingsText[2];
   for (int i = 0; i < 2; ++i) {

@@ -32,6 +32,7 @@
 #include "PageBar.h"
 #include "Paths.h"
 #include "Screens.h"
+#include "SettingsTable.h"
 #include "TextView.h"
 
 namespace fs = std::filesystem;
@@ -297,9 +298,12 @@ class FileBrowserTest : public HomeTreeTest {
     fs::create_directories(bin);
     std::vector<const char*> all(names);
     all.push_back("xdg-mime");
+    // xdg-mime names for every type a program with no desktop entry here,
+    // so that the opener is waited for.
     for (const char* name : all) {
+      const std::string answer = name == std::string("xdg-mime") ? "echo elsewhere.desktop\n" : "";
       Touch(bin + "/" + name, std::string("#!/bin/sh\necho \"$(pwd)|$*\" > \"") + tempRoot + "/" +
-                                  name + ".args\"\n");
+                                  name + ".args\"\n" + answer);
       fs::permissions(bin + "/" + name, fs::perms::owner_all);
     }
     if (!savedPath) savedPath = GetEnv("PATH");
@@ -553,6 +557,29 @@ TEST_F(FileBrowserTest, HiddenToggleByKeyAndByClick) {
   EXPECT_EQ(Snapped(again), Snapped(plain));
 }
 
+// The browser has no text field, and its list types ahead: Ctrl with a
+// letter presses a button, and with today's habits Alt with it does too.
+TEST_F(FileBrowserTest, CtrlAndWithTodaysHabitsAltPressTheButtonsOfTheirLetters) {
+  struct Case {
+    bool habits;
+    const char* key;
+    bool pressed;
+  };
+  for (const Case& c : {Case{false, "ctrl+l", true}, Case{false, "alt+l", false},
+                        Case{true, "ctrl+l", true}, Case{true, "alt+l", true}}) {
+    SCOPED_TRACE(std::string(c.key) + (c.habits ? " with today's habits" : ""));
+    WriteSetting(Setting::TodaysHabits, c.habits ? "1" : "0");
+    Script("type rea\n");
+    const size_t before = Mark();
+    Script(std::string("key ") + c.key + "\n");
+    const size_t after = Mark();
+    Script(c.pressed ? "key Esc\nkey Esc\n" : "key Esc\n");
+    ASSERT_EQ(Browse(), -1);
+    ASSERT_FALSE(Snapped(after).empty());
+    EXPECT_EQ(Snapped(after) != Snapped(before), c.pressed) << "the link editor opened";
+  }
+}
+
 TEST_F(FileBrowserTest, MakeLinkAddsTheLinkADropWouldAndCancelAddsNone) {
   // Keyboard: Tab to "Make link" (list, Open, Up, Drive, Make link), Enter;
   // the editor opens; Escape cancels.
@@ -571,7 +598,7 @@ TEST_F(FileBrowserTest, MakeLinkAddsTheLinkADropWouldAndCancelAddsNone) {
   Script(ClickLine(FileRowRect(RowReadme)) + "wait 1\n" + ClickLine(layout.makeLink) +
          "key Enter\nkey Esc\n");
   ASSERT_EQ(Browse(), -1);
-  const std::vector<LinkRecord> links = ReadLinkFile();
+  const LinkTable links = ReadLinkFile();
   ASSERT_EQ(links.size(), 2u);
   std::string error;
   const LinkRecord expected =

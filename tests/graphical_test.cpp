@@ -159,6 +159,60 @@ TEST_F(GraphicalTest, ADocumentTheOpenerShowsInAWindowedProgramStartsBesideTheDe
   }
 }
 
+// A document of a type the desktop names no program for is not handed over:
+// a box in the shell names the file and its type, and the desktop stays. One
+// the desktop has a program for, and a folder, go on as before.
+TEST_F(GraphicalTest, ADocumentOfATypeNoProgramOpensIsSaidInTheShell) {
+  fs::create_directories(tempRoot + "/xdg/mime");
+  std::ofstream(tempRoot + "/xdg/mime/globs2")
+      << "50:image/png:*.png\n50:application/x-oddity:*.odd\n";
+  const std::string query = bin + "/xdg-mime";
+  std::ofstream(query) << "#!/bin/sh\n[ \"$1 $2 $3\" = \"query default image/png\" ] && "
+                          "echo viewpic.desktop\nexit 0\n";
+  chmod(query.c_str(), 0755);
+  fs::create_directories(home + "/album");
+  for (const char* name : {"my notes.odd", "photo.png", "plain.odd"})
+    std::ofstream(home + "/" + name) << "x";
+  struct Case {
+    std::string program;  // as a link made from the file, or as typed
+    std::string shownName;
+    std::string type;  // "" for what is handed over
+  };
+  const Case cases[] = {
+      {"'my notes.odd'", "my notes.odd", "application/x-oddity"},
+      {"plain.odd", "plain.odd", "application/x-oddity"},
+      {"photo.png", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    DeleteFile(InstallPath() + Paths::RunBatch);
+    LaunchRequest request;
+    request.program = c.program;
+    size_t box = 0;
+    if (!c.type.empty()) {
+      box = Snap("no_program_" + c.shownName.substr(0, c.shownName.find(' ')));
+      Script("key Enter\n");
+    }
+    EXPECT_EQ(Run([&] { LaunchProgram(request); }), c.type.empty() ? 2 : -1);
+    EXPECT_EQ(Exists(Paths::RunBatch), c.type.empty());
+    if (!c.type.empty()) {
+      EXPECT_TRUE(ShowsMessageBox(Snapped(box), NoProgramNotice(home + "/" + c.shownName, c.type),
+                                  MessageKind::Information));
+      EXPECT_NE(NoProgramNotice(home + "/" + c.shownName, c.type)
+                    .message.find("No program is set to open " + c.shownName + "\r(its type is " +
+                                  c.type + ")"),
+                std::string::npos);
+    }
+  }
+  // A folder still opens in the file browser.
+  DeleteFile(InstallPath() + Paths::RunBatch);
+  LaunchRequest folder;
+  folder.program = "album";
+  Script("key Esc\n");
+  EXPECT_EQ(Run([&] { LaunchProgram(folder); }), -1);
+  EXPECT_FALSE(Exists(Paths::RunBatch));
+}
+
 // What a program writes, as the question to the desktop is asked: only from
 // a program that ends well and in time, and never more than 64 KiB.
 TEST(ProgramOutputTest, OnlyAProgramThatEndsWellInTimeGivesItsOutput) {

@@ -53,10 +53,10 @@ class GroupPageTest : public DeskTest {
     WritePage("G1", {MakeLink("Chess", 20, 104, "CHESS.EXE", "C:\\GAMES\\"),
                      MakeLink("Cards", 20, 168, "CARDS.EXE", "C:\\GAMES\\")});
   }
-  void WritePage(const std::string& id, const std::vector<LinkRecord>& links) const {
+  void WritePage(const std::string& id, const LinkTable& links) const {
     WriteText(PageLinkFile(id), FileOf(links));
   }
-  std::vector<LinkRecord> PageLinks(const std::string& id) const {
+  LinkTable PageLinks(const std::string& id) const {
     return ParseLinks(ReadText(PageLinkFile(id)));
   }
   int RunDesktopWith(const std::string& script) {
@@ -143,7 +143,7 @@ TEST_F(GroupPageTest, EveryLinkOperationWorksOnTheGroupsOwnLinks) {
   ASSERT_EQ(
       RunDesktopWith(OpenGames() + ClickIcon(20, 168) + "key m\nkey Right\nkey Right\nkey Enter\n"),
       3);
-  const std::vector<LinkRecord> cardsPage = PageLinks("G1");
+  const LinkTable cardsPage = PageLinks("G1");
   const LinkRecord* cards = Named(cardsPage, "Cards");
   ASSERT_TRUE(cards);
   EXPECT_EQ(std::make_pair(int{cards->X}, int{cards->Y}), std::make_pair(20 + 2 * ArrowStep, 168));
@@ -190,7 +190,7 @@ TEST_F(GroupPageTest, AGroupIsRenamedAndRemovedKeepingItsLinks) {
          "key Backspace\nkey Backspace\ntype Board games\nkey Enter\n" +
          ClickLine(editor.next) + "key s\n");
   ASSERT_EQ(RunDesktopWith(""), 3);
-  const std::vector<LinkRecord> renamedPage = PageLinks("");
+  const LinkTable renamedPage = PageLinks("");
   const LinkRecord* renamed = Named(renamedPage, "Board games");
   ASSERT_TRUE(renamed);
   EXPECT_EQ(GroupIdOf(*renamed), "G1");
@@ -204,7 +204,7 @@ TEST_F(GroupPageTest, AGroupIsRenamedAndRemovedKeepingItsLinks) {
   ASSERT_EQ(RunDesktopWith(""), 3);
   ASSERT_FALSE(Snapped(asked).empty());
   EXPECT_EQ(Captions(PageLinks("")), std::vector<std::string>{"Editor"});
-  const std::vector<LinkRecord> removed = PageLinks(RemovedGroupsId);
+  const LinkTable removed = PageLinks(RemovedGroupsId);
   ASSERT_EQ(removed.size(), 1u);
   EXPECT_EQ(GroupIdOf(removed[0]), "G1");
   EXPECT_EQ(ReadText(PageLinkFile("G1")), inner);
@@ -279,7 +279,7 @@ TEST_F(GroupPageTest, WithTodaysHabitsTheArrowsAndADragWorkOnTheGroupsLinks) {
   ASSERT_EQ(
       RunDesktopWith(OpenGames() + "move 30 180\ndown left\nmove 40 190\nmove 210 300\nup left\n"),
       3);
-  const std::vector<LinkRecord> group = PageLinks("G1");
+  const LinkTable group = PageLinks("G1");
   const LinkRecord* cards = Named(group, "Cards");
   ASSERT_TRUE(cards);
   EXPECT_EQ(std::make_pair(int{cards->X}, int{cards->Y}), std::make_pair(200, 288));
@@ -293,7 +293,7 @@ TEST_F(GroupPageTest, TheAddEditorMakesANewGroupWithTodaysHabits) {
   Script("key l\n");
   Snap("group_add_editor");
   ASSERT_EQ(RunDesktopWith(ClickLine(editor.group)), 3);
-  const std::vector<LinkRecord> madePage = PageLinks("");
+  const LinkTable madePage = PageLinks("");
   const LinkRecord* made = Named(madePage, "New group");
   ASSERT_TRUE(made);
   EXPECT_EQ(std::make_pair(int{made->X}, int{made->Y}),
@@ -312,7 +312,7 @@ TEST_F(GroupPageTest, TheAddEditorMakesANewGroupWithTodaysHabits) {
   for (int i = 0; i < 12; ++i) clear += "key Backspace\n";
   ASSERT_EQ(RunDesktopWith("key l\nkey d\n" + clear + "type Tools\nkey Tab\nkey Right\nkey g\n"),
             3);
-  const std::vector<LinkRecord> toolsPage = PageLinks("");
+  const LinkTable toolsPage = PageLinks("");
   const LinkRecord* tools = Named(toolsPage, "Tools");
   ASSERT_TRUE(tools);
   EXPECT_TRUE(IsGroup(*tools));

@@ -46,12 +46,10 @@ class GroupPickerTest : public DeskTest {
     Write("G2", {});
     Write("G3", {});
   }
-  void Write(const std::string& id, const std::vector<LinkRecord>& links) const {
+  void Write(const std::string& id, const LinkTable& links) const {
     WriteText(PageLinkFile(id), FileOf(links));
   }
-  std::vector<LinkRecord> Links(const std::string& id) const {
-    return ParseLinks(ReadText(PageLinkFile(id)));
-  }
+  LinkTable Links(const std::string& id) const { return ParseLinks(ReadText(PageLinkFile(id))); }
   int RunDesktopWith(const std::string& script) {
     Script(script);
     return Run([] { RunDesktop(); });
@@ -81,7 +79,7 @@ TEST_F(GroupPickerTest, ALinkMovesWithItsSettingsToTheGroupPickedByKeysOrMouse) 
     Snap("group_picker");
     ASSERT_EQ(RunDesktopWith(test.pick), 3);
     EXPECT_EQ(Captions(Links("")), std::vector<std::string>({"Games", "Tools"}));
-    const std::vector<LinkRecord> games = Links("G1");
+    const LinkTable games = Links("G1");
     ASSERT_EQ(Captions(games), std::vector<std::string>({"Chess", "Cards", "Editor"}));
     // With its program, path and icon, on the group's first free place.
     LinkRecord moved = games[2];
@@ -127,7 +125,7 @@ TEST_F(GroupPickerTest, FromAGroupToTheDesktopAndAGroupNeverIntoItself) {
 }
 
 TEST_F(GroupPickerTest, CancelledOrToAFullGroupNothingMoves) {
-  std::vector<LinkRecord> full;
+  LinkTable full;
   for (int x = FirstLinkPlace.x; x <= LastLinkPlace.x; x += LinkColumnStep) {
     for (int y = FirstLinkPlace.y; y <= LastLinkPlace.y; y += LinkRowStep) {
       full.push_back(MakeLink("Taken", static_cast<int16_t>(x), static_cast<int16_t>(y)));

@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FileOf(int16_t count, const std::vector<LinkRecord>& records) {
+std::string FileOf(int16_t count, const LinkTable& records) {
   std::string bytes(reinterpret_cast<const char*>(&count), 2);
   for (const LinkRecord& r : records) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
   return bytes;
@@ -51,7 +51,7 @@ class GroupStoreTest : public ShellTest {
   static std::string PageName(const std::string& id) {
     return id.empty() ? "DATA\\CONFIG\\DESKLINK.DAT" : "DATA\\GROUPS\\" + id + "\\DESKLINK.DAT";
   }
-  void WritePageFile(const std::string& id, const std::vector<LinkRecord>& links) const {
+  void WritePageFile(const std::string& id, const LinkTable& links) const {
     WriteText(PageName(id), FileOf(static_cast<int16_t>(links.size()), links));
   }
   std::vector<std::string> PageCaptions(const std::string& id) const {
@@ -135,13 +135,13 @@ TEST_F(GroupStoreTest, AGroupFileBrokenInAnyWayReadsItsWholeRecordsAndTakesAMove
     EXPECT_EQ(Captions(page.links), test.links);
     EXPECT_EQ(ReadText(PageName("G1")), test.bytes);  // reading touched nothing
 
-    std::vector<LinkRecord> desktop = {MakeLink("Moved", 20, 104)};
+    LinkTable desktop = {MakeLink("Moved", 20, 104)};
     ASSERT_EQ(MoveLinkToPage("", desktop, 0, "G1"), MoveResult::Moved);
     std::vector<std::string> in = test.links;
     in.push_back("Moved");
     EXPECT_EQ(Captions(ReadPage("G1").links), in);
     EXPECT_TRUE(PageCaptions("").empty());
-    std::vector<LinkRecord> group = ReadPage("G1").links;
+    LinkTable group = ReadPage("G1").links;
     const size_t moved = static_cast<size_t>(
         std::find_if(group.begin(), group.end(),
                      [](const LinkRecord& l) { return FieldText(l.Description) == "Moved"; }) -
@@ -171,9 +171,9 @@ TEST_F(GroupStoreTest, AMissingOrUnreadableGroupReadsEmptyAndIsNeverWrittenOver)
     const Page page = ReadPage(id);
     EXPECT_EQ(page.state, PageState::Unreadable);
     EXPECT_TRUE(Captions(page.links).empty());
-    std::vector<LinkRecord> links = {MakeLink("A", 20, 104)};
+    LinkTable links = {MakeLink("A", 20, 104)};
     EXPECT_FALSE(WritePage(id, links));
-    std::vector<LinkRecord> desktop = {MakeLink("Kept", 20, 104)};
+    LinkTable desktop = {MakeLink("Kept", 20, 104)};
     WritePageFile("", desktop);
     EXPECT_EQ(MoveLinkToPage("", desktop, 0, id), MoveResult::TargetUnreadable);
     EXPECT_EQ(Captions(desktop), std::vector<std::string>{"Kept"});
@@ -185,14 +185,14 @@ TEST_F(GroupStoreTest, AMissingOrUnreadableGroupReadsEmptyAndIsNeverWrittenOver)
 
 TEST_F(GroupStoreTest, AMoveNeedsAFreePlaceAndPutsTheTargetBackWhenTheSourceCannotBeWritten) {
   // A full group takes no link; nothing is written.
-  std::vector<LinkRecord> full;
+  LinkTable full;
   for (int x = FirstLinkPlace.x; x <= LastLinkPlace.x; x += LinkColumnStep) {
     for (int y = FirstLinkPlace.y; y <= LastLinkPlace.y; y += LinkRowStep) {
       full.push_back(MakeLink("Taken", static_cast<int16_t>(x), static_cast<int16_t>(y)));
     }
   }
   WritePageFile("G1", full);
-  std::vector<LinkRecord> desktop = {MakeLink("Link", 20, 104)};
+  LinkTable desktop = {MakeLink("Link", 20, 104)};
   WritePageFile("", desktop);
   const std::string groupBefore = ReadText(PageName("G1"));
   EXPECT_EQ(MoveLinkToPage("", desktop, 0, "G1"), MoveResult::NoRoom);
@@ -234,9 +234,9 @@ TEST_F(GroupStoreTest, AMoveKilledAtAnyWriteLeavesTheLinkOnExactlyOnePage) {
         SCOPED_TRACE(std::string(move.what) + ", writes done " + std::to_string(done) +
                      (midWrite ? ", killed in the next" : ""));
         fs::remove_all(Host("DATA\\GROUPS"));
-        std::vector<LinkRecord> source = {MakeLink("S1", 20, 104), MakeLink("Moved", 20, 168)};
+        LinkTable source = {MakeLink("S1", 20, 104), MakeLink("Moved", 20, 168)};
         if (move.twins) source.push_back(MakeLink("Moved", 20, 168));
-        const std::vector<LinkRecord> target = {MakeLink("T1", 20, 104)};
+        const LinkTable target = {MakeLink("T1", 20, 104)};
         WritePageFile(move.source, source);
         WritePageFile(move.target, target);
 

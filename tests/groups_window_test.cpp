@@ -34,7 +34,7 @@ class GroupsWindowTest : public XServerTest {
     bytes.append(reinterpret_cast<const char*>(&editor), sizeof editor);
     WriteText(PageLinkFile(""), bytes);
   }
-  std::vector<LinkRecord> PageLinks(const std::string& id) const {
+  LinkTable PageLinks(const std::string& id) const {
     return ParseLinks(ReadText(PageLinkFile(id)));
   }
   // The live links of the desktop's file as "caption:group id" ("" for a
@@ -107,7 +107,7 @@ TEST_F(GroupsWindowTest, AGroupIsMadeOpenedNestedRenamedAndRemoved) {
   Screenshot(window, "groups_window_remove_question");
   Keys({"y"});
   ASSERT_TRUE(DesktopIs({"Editor:"})) << FileText(log);
-  const std::vector<LinkRecord> removed = PageLinks(RemovedGroupsId);
+  const LinkTable removed = PageLinks(RemovedGroupsId);
   ASSERT_EQ(removed.size(), 1u);
   EXPECT_EQ(GroupIdOf(removed[0]), "G1");
   EXPECT_EQ(LinksInGroup("G1"), 1u);

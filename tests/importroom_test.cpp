@@ -17,8 +17,8 @@
 namespace {
 
 // The first n places of the link area, taken by links named "Taken".
-std::vector<LinkRecord> Taken(size_t n) {
-  std::vector<LinkRecord> links;
+LinkTable Taken(size_t n) {
+  LinkTable links;
   for (int x = FirstLinkPlace.x; x <= LastLinkPlace.x; x += LinkColumnStep) {
     for (int y = FirstLinkPlace.y; y <= LastLinkPlace.y; y += LinkRowStep) {
       if (links.size() < n) {
@@ -47,7 +47,7 @@ using ImportRoomTest = ShellTest;
 TEST_F(ImportRoomTest, LinksTakeFreePlacesAndTheRestGoIntoOneGroup) {
   const struct {
     const char* what;
-    std::vector<LinkRecord> page;
+    LinkTable page;
     size_t apps;
     size_t onPage;           // imported links left on the page itself
     std::string group;       // where the rest are: "" none
@@ -70,7 +70,7 @@ TEST_F(ImportRoomTest, LinksTakeFreePlacesAndTheRestGoIntoOneGroup) {
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
-    std::vector<LinkRecord> page = test.page;
+    LinkTable page = test.page;
     const size_t unplaced = PlaceImportedLinks("", page, Apps(test.apps));
     const LinksFound found = WalkFrom(page);
     EXPECT_TRUE(found.overlaps.empty()) << found.overlaps.front();
@@ -100,7 +100,7 @@ TEST_F(ImportRoomTest, LinksTakeFreePlacesAndTheRestGoIntoOneGroup) {
 TEST_F(ImportRoomTest, AHundredApplicationsOnAnAlmostFullDesktopEachGetAPlaceOfTheirOwn) {
   const std::vector<std::string> categories = {"Office",      "Graphics", "Games",
                                                "Accessories", "Internet", "Other"};
-  std::vector<LinkRecord> desktop = Taken(28);
+  LinkTable desktop = Taken(28);
   ASSERT_EQ(PlaceImportedLinks("", desktop, Apps(100, categories)), 0u);
   const LinksFound found = WalkFrom(desktop);
   EXPECT_TRUE(found.overlaps.empty()) << found.overlaps.front();

@@ -355,7 +355,7 @@ TEST_F(LinkEditorTest, AddModeSavesTheNewLinkWithItsDefaults) {
   Script("key a");
   ASSERT_EQ(Run([&] { saved = EditLink(desk, 1, LinkEditorMode::Add); }), -1);
   ASSERT_TRUE(saved);
-  const std::vector<LinkRecord> file = ReadLinkFile();
+  const LinkTable file = ReadLinkFile();
   ASSERT_EQ(file.size(), 2u);
   // Sorted by position: the new-link place (25, 53) comes before (40, 60).
   EXPECT_EQ(Field(file[0].Description), "Unnamed link");

@@ -107,12 +107,12 @@ class LinkMenuTest : public DeskTest {
     before = Pixels();
     fileBefore = LinkFileBytes();
   }
-  static std::vector<LinkRecord> Links() {
+  static LinkTable Links() {
     return {MakeLink("Editor", 40, 60, "EDIT.EXE", "C:\\TOOLS\\", "EDITOR"),
             MakeLink("Games", 40, 200, "GAME.EXE", "C:\\GAMES\\"),
             MakeLink("Calculator", 220, 50, "", "\rCALC", "CALC")};
   }
-  static std::vector<std::string> Captions(const std::vector<LinkRecord>& links) {
+  static std::vector<std::string> Captions(const LinkTable& links) {
     std::vector<std::string> out;
     for (const LinkRecord& link : links) {
       if (IsLive(link)) out.push_back(Field(link.Description));

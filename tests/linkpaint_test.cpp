@@ -14,6 +14,7 @@
 #include "DesktopRules.h"
 #include "Dos.h"
 #include "FrontToBack.h"
+#include "HostCommands.h"
 #include "Images.h"
 #include "LinkFields.h"
 #include "LinkPage.h"
@@ -38,10 +39,17 @@ void StrokeText(const std::string& text, int x, int y, int colour, Font font) {
   }
 }
 
+// A target as today's habits show it: a file's name given as one word in the
+// shell's quotes without them, anything else as it is stored.
+std::string NameOf(const std::string& program) {
+  const std::optional<std::vector<std::string>> words = LiteralWords(program);
+  return program.rfind('\'', 0) == 0 && words && words->size() == 1 ? words->front() : program;
+}
+
 // Every link in order: its icon, then its texts (targets in their stored case
-// with today's habits); nothing when the first record is the empty table's.
-void DrawEveryLink(const std::vector<LinkRecord>& links, bool descriptions, bool targets,
-                   bool storedCase) {
+// and unquoted with today's habits); nothing when the first record is the
+// empty table's.
+void DrawEveryLink(const LinkTable& links, bool descriptions, bool targets, bool storedCase) {
   if (FieldText(links.front().Image).empty()) return;
   const int colour = ThemeColors.ClrDesktopText;
   for (const LinkRecord& link : links) {
@@ -53,7 +61,7 @@ void DrawEveryLink(const std::vector<LinkRecord>& links, bool descriptions, bool
       StrokeText(caption, link.X + 38, link.Y + 4, colour, Font::Heading);
       const std::string program = FieldText(link.Program);
       const std::string target = IsBuiltIn(link) ? "Built-in"
-                                 : storedCase    ? program
+                                 : storedCase    ? NameOf(program)
                                                  : ToLower(program);
       StrokeText(target, link.X + 38, link.Y + 18, colour, Font::Normal);
     } else {
@@ -68,12 +76,12 @@ class LinkPaintTest : public DeskTest {
   // A random page: count links around a crowded spot or over the whole
   // screen and past its edges, some with icons that are not there, texts of
   // any characters, built-in ones; in the file's order.
-  std::vector<LinkRecord> RandomPage(std::mt19937& random, int count) {
+  LinkTable RandomPage(std::mt19937& random, int count) {
     const char* const icons[] = {"PROGRAM", "FOLDER", "CALC", "DOCUMENT", "LOGO", "NOSUCH", ""};
     std::uniform_int_distribution<int> any(0, 1 << 30);
     const bool crowded = any(random) % 2 == 0;
     const int cx = any(random) % 640, cy = any(random) % 480;
-    std::vector<LinkRecord> links;
+    LinkTable links;
     for (int i = 0; i < count; ++i) {
       std::string caption, program;
       for (int n = any(random) % 26; n > 0; --n) {
@@ -81,6 +89,8 @@ class LinkPaintTest : public DeskTest {
       }
       for (int n = any(random) % 20; n > 0; --n)
         program += static_cast<char>(32 + any(random) % 95);
+      // A file's name, as a link made from the file holds it.
+      if (any(random) % 4 == 0) program = ShellWord(program);
       const int x = crowded ? cx + any(random) % 81 - 40 : any(random) % 800 - 80;
       const int y = crowded ? cy + any(random) % 81 - 40 : any(random) % 640 - 80;
       LinkRecord link =
@@ -94,7 +104,7 @@ class LinkPaintTest : public DeskTest {
 
   // The page drawn both ways over the same random background; "" when the
   // pictures agree, else where they first differ.
-  std::string Compare(const std::vector<LinkRecord>& links, std::mt19937& random) {
+  std::string Compare(const LinkTable& links, std::mt19937& random) {
     const bool descriptions = SettingOn(Setting::ShowLinkDescriptions);
     const bool targets = SettingOn(Setting::ShowLinkTargetFiles);
     std::uniform_int_distribution<int> colour(0, 15);
@@ -121,8 +131,40 @@ TEST_F(LinkPaintTest, RandomPagesPaintAsEveryLinkDrawnInOrder) {
     SetSetting("DESKTOP.CFG", "ShowLinkTargetFiles", targets);
     SetSetting("TARVO.CFG", "TodaysHabits", round % 4 == 3 ? "1" : "0");
     const int count = round % 10 == 0 ? 2000 : 1 + static_cast<int>(random() % 120);
-    const std::vector<LinkRecord> links = RandomPage(random, count);
+    const LinkTable links = RandomPage(random, count);
     ASSERT_EQ(Compare(links, random), "") << "round " << round << ", " << count << " links";
+  }
+}
+
+// With today's habits a link made from a file shows the file's name, not
+// the quotes the shell needs around it; a target of more than one word, or
+// not a whole word, shows as it is stored; the classic page is as before.
+TEST_F(LinkPaintTest, WithTodaysHabitsAFilesNameShowsWithoutTheShellsQuotes) {
+  SetSetting("DESKTOP.CFG", "ShowLinkDescriptions", "1");
+  SetSetting("DESKTOP.CFG", "ShowLinkTargetFiles", "1");
+  struct Case {
+    const char* stored;
+    bool habits;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"'my file.txt'", true, "my file.txt"},
+      {"'it'\\''s here.txt'", true, "it's here.txt"},
+      {"'Report (final).PDF'", true, "Report (final).PDF"},
+      {"'a b' c", true, "'a b' c"},
+      {"'open", true, "'open"},
+      {"notes.txt", true, "notes.txt"},
+      {"'My File.TXT'", false, "'my file.txt'"},
+  };
+  for (const Case& c : cases) {
+    SetSetting("TARVO.CFG", "TodaysHabits", c.habits ? "1" : "0");
+    FillBox(0, 0, 639, 479, ThemeColors.ClrDesktop);
+    desk.links = {MakeLink("Notes", 100, 104, c.stored, "C:\\", "DOCUMENT")};
+    desk.Draw();
+    const std::vector<uint8_t> drawn = Pixels();
+    FillBox(0, 0, 639, 479, ThemeColors.ClrDesktop);
+    DrawEveryLink({MakeLink("Notes", 100, 104, c.shown, "C:\\", "DOCUMENT")}, true, true, c.habits);
+    EXPECT_EQ(ScreenDiff(drawn, Pixels()), "") << c.stored;
   }
 }
 
@@ -137,7 +179,7 @@ TEST_F(LinkPaintTest, AFontThatCannotBePaintedAheadDrawsInOrder) {
   ASSERT_FALSE(TextPaintable());
   std::mt19937 random(7);
   for (int round = 0; round < 6; ++round) {
-    std::vector<LinkRecord> links = RandomPage(random, 60);
+    LinkTable links = RandomPage(random, 60);
     for (LinkRecord& link : links) SetField(link.Description, "kkk link");
     ASSERT_EQ(Compare(links, random), "") << "round " << round;
   }

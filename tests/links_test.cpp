@@ -23,20 +23,20 @@ LinkRecord Link(const std::string& description, int16_t x, int16_t y) {
 }
 
 // The bytes of a link file: a count and the records.
-std::string FileBytes(int16_t count, const std::vector<LinkRecord>& records) {
+std::string FileBytes(int16_t count, const LinkTable& records) {
   std::string bytes(reinterpret_cast<const char*>(&count), 2);
   for (const LinkRecord& r : records) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
   return bytes;
 }
 
-std::vector<std::string> Descriptions(const std::vector<LinkRecord>& links) {
+std::vector<std::string> Descriptions(const LinkTable& links) {
   std::vector<std::string> out;
   out.reserve(links.size());
   for (const LinkRecord& link : links) out.push_back(FieldText(link.Description));
   return out;
 }
 
-bool IsEmptyTable(const std::vector<LinkRecord>& links) {
+bool IsEmptyTable(const LinkTable& links) {
   static const LinkRecord zero{};
   return links.size() == 1 && std::memcmp(&links[0], &zero, sizeof zero) == 0;
 }
@@ -45,9 +45,9 @@ class LinkStoreTest : public ShellTest {
  protected:
   std::string FileContent() const { return ReadText(LinkFile); }
   // The records of the link file, as the file holds them.
-  std::vector<LinkRecord> FileRecords() const {
+  LinkTable FileRecords() const {
     const std::string bytes = FileContent();
-    std::vector<LinkRecord> records((bytes.size() - 2) / sizeof(LinkRecord));
+    LinkTable records((bytes.size() - 2) / sizeof(LinkRecord));
     std::memcpy(records.data(), bytes.data() + 2, records.size() * sizeof(LinkRecord));
     return records;
   }
@@ -88,8 +88,8 @@ TEST_F(LinkStoreTest, EqualPositionsKeepTheirOrder) {
 // takes the smallest position left, the first of equal ones. Checked on a
 // large table with many equal positions, in sorted, reversed and mixed order.
 TEST(LinkSort, LargeTablesTakeTheSelectionRulesOrder) {
-  auto selectionOrder = [](std::vector<LinkRecord> links) {
-    std::vector<LinkRecord> sorted;
+  auto selectionOrder = [](LinkTable links) {
+    LinkTable sorted;
     while (!links.empty()) {
       size_t best = 0;
       for (size_t i = 1; i < links.size(); ++i) {
@@ -103,7 +103,7 @@ TEST(LinkSort, LargeTablesTakeTheSelectionRulesOrder) {
     }
     return sorted;
   };
-  std::vector<LinkRecord> mixed;
+  LinkTable mixed;
   uint32_t seed = 12345;
   for (int i = 0; i < 1500; ++i) {
     seed = seed * 1103515245 + 12345;
@@ -111,10 +111,10 @@ TEST(LinkSort, LargeTablesTakeTheSelectionRulesOrder) {
     const auto y = static_cast<int16_t>(static_cast<int>(seed >> 8) % 5);
     mixed.push_back(Link(std::to_string(i), x, y));
   }
-  std::vector<LinkRecord> sorted = selectionOrder(mixed);
-  std::vector<LinkRecord> reversed(sorted.rbegin(), sorted.rend());
-  for (const std::vector<LinkRecord>& table : {mixed, sorted, reversed}) {
-    std::vector<LinkRecord> links = table;
+  LinkTable sorted = selectionOrder(mixed);
+  LinkTable reversed(sorted.rbegin(), sorted.rend());
+  for (const LinkTable& table : {mixed, sorted, reversed}) {
+    LinkTable links = table;
     SortLinks(links);
     EXPECT_EQ(Descriptions(links), Descriptions(selectionOrder(table)));
   }
@@ -197,7 +197,7 @@ TEST_F(LinkStoreTest, DamagedFilesLoadTheWholeRecordsThatAreThere) {
 TEST_F(LinkStoreTest, LoadingKeepsTheFirstLinksTheCountCanHold) {
   // A negative count followed by more records than a signed 16-bit count can
   // say: the table stops at the largest count.
-  std::vector<LinkRecord> records(MaxLinks + 2, Link("A", 10, 40));
+  LinkTable records(MaxLinks + 2, Link("A", 10, 40));
   records[MaxLinks - 1] = Link("KEPT", 10, 40);
   records[MaxLinks] = Link("DROPPED", 10, 40);
   WriteText(LinkFile, FileBytes(-1, records));
@@ -235,6 +235,71 @@ TEST_F(LinkStoreTest, AFailedSaveKeepsTheOldLinks) {
   desk.links = {Link("B", 10, 40)};
   desk.Save();
   EXPECT_EQ(FileContent(), original);
+}
+
+// Large files are read where they lie (a mapping of the file): the same
+// records under the same rules for damaged files, changes kept in the table
+// alone until it is saved, and a file cut short meanwhile reads as zeros
+// past its new end.
+TEST_F(LinkStoreTest, LargeFilesAreReadInPlaceUnderTheSameRules) {
+  LinkTable many;
+  for (int i = 0; i < 1000; ++i) many.push_back(Link("L" + std::to_string(i), 10, 40));
+  struct Case {
+    const char* what;
+    std::string bytes;
+    size_t loaded;
+  } cases[] = {
+      {"whole", FileBytes(1000, many), 1000},
+      {"negative count", FileBytes(-1, many), 1000},
+      {"count larger, a partial record at the end", FileBytes(1200, many) + "partial", 1000},
+      {"bytes beyond the count", FileBytes(900, many), 900},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    WriteText(LinkFile, test.bytes);
+    desk.Load();
+    EXPECT_TRUE(desk.links.Mapped());
+    ASSERT_EQ(desk.links.size(), test.loaded);
+    EXPECT_EQ(std::memcmp(desk.links.data(), many.data(), test.loaded * sizeof(LinkRecord)), 0);
+  }
+}
+
+TEST_F(LinkStoreTest, ALargeTableChangesApartFromItsFileUntilSaved) {
+  LinkTable many;
+  for (int i = 0; i < 1000; ++i) many.push_back(Link("L" + std::to_string(i), 10, int16_t(40 + i)));
+  const std::string original = FileBytes(1000, many);
+  WriteText(LinkFile, original);
+  desk.Load();
+  ASSERT_TRUE(desk.links.Mapped());
+  SetField(desk.links[5].Description, "Changed");
+  EXPECT_EQ(FileContent(), original);
+  // A change of size takes the records, changed ones too, out of the file.
+  desk.links.push_back(Link("Added", 10, 2000));
+  EXPECT_FALSE(desk.links.Mapped());
+  EXPECT_EQ(FieldText(desk.links[5].Description), "Changed");
+  EXPECT_EQ(FieldText(desk.links[999].Description), "L999");
+  ASSERT_TRUE(desk.Save());
+  EXPECT_EQ(Descriptions(FileRecords())[5], "Changed");
+  EXPECT_EQ(FileRecords().size(), 1001u);
+}
+
+TEST_F(LinkStoreTest, ALargeFileCutShortUnderItsTableReadsAsZerosPastItsNewEnd) {
+  LinkTable many;
+  for (int i = 0; i < 1000; ++i) many.push_back(Link("L" + std::to_string(i), 10, int16_t(40 + i)));
+  WriteText(LinkFile, FileBytes(1000, many));
+  desk.Load();
+  ASSERT_TRUE(desk.links.Mapped());
+  std::filesystem::resize_file(Host(LinkFile), 2 + 100 * sizeof(LinkRecord));
+  static const LinkRecord zero{};
+  ASSERT_EQ(desk.links.size(), 1000u);
+  EXPECT_EQ(std::memcmp(desk.links.data(), many.data(), 100 * sizeof(LinkRecord)), 0);
+  for (size_t i = 100; i < 1000; ++i) {
+    ASSERT_EQ(std::memcmp(&desk.links[i], &zero, sizeof zero), 0) << i;
+  }
+  desk.Draw();
+  // Saved, the records that are not live any more are dropped.
+  ASSERT_TRUE(desk.Save());
+  EXPECT_EQ(Descriptions(FileRecords()), Descriptions(LinkTable(many.begin(), many.begin() + 100)));
 }
 
 TEST(LinkLiveness, DescriptionDecides) {

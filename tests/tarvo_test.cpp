@@ -94,7 +94,7 @@ class TarvoTest : public ShellTest {
     fs::create_symlink(BinDir() + "/TARVO100.EXE", Host("TARVO100.EXE"));
     WriteSetting("DATA\\CONFIG\\TARVO.CFG", "ConfirmExit", "0");
   }
-  void WriteLinks(const std::vector<LinkRecord>& links) {
+  void WriteLinks(const LinkTable& links) {
     int16_t count = static_cast<int16_t>(links.size());
     std::string bytes(reinterpret_cast<const char*>(&count), 2);
     for (const LinkRecord& r : links) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);

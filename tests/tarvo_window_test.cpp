@@ -137,7 +137,7 @@ TEST_F(TarvoWindowTest, AFailedMessageToTheClosedWindowEndsNeitherHandOffNorExit
 // Full screen chosen with Alt+Enter (under a window manager, which grants it)
 // is kept across the hand-off: the restarted shell's window fills the screen.
 TEST_F(TarvoWindowTest, FullScreenIsKeptAcrossTheHandOff) {
-  if (!StartWindowManager()) GTEST_SKIP() << "no window manager (evilwm) to test with";
+  StartWindowManager();  // where there is one, as a desktop has
   const std::string log = tempRoot + "/tarvo.log";
   const pid_t tarvo = StartWithPrompt(log);
   std::string window = FindWindow();
@@ -263,8 +263,10 @@ TEST_F(TarvoWindowTest, TypedAccentedLettersNameTheFile) {
 
 // With the template's settings (today's habits) Execute takes typing at
 // once: X, "xcalc" typed straight after it and Enter start xcalc, whose
-// window appears; once it is closed the desktop comes back.
-TEST_F(TarvoWindowTest, WithTodaysHabitsExecuteStartsTheTypedCommand) {
+// window appears. xcalc has no desktop entry, but it links a toolkit: it
+// starts beside the desktop, which stays usable (its About box opens) while
+// the calculator is open, and is there still once it is closed.
+TEST_F(TarvoWindowTest, WithTodaysHabitsExecuteStartsTheTypedCommandBesideTheDesktop) {
   if (!OnPath("xcalc")) GTEST_SKIP() << "xcalc is not installed (x11-apps; ./setup.sh test)";
   UseTemplateSettings();
   const std::string log = tempRoot + "/tarvo.log";
@@ -286,6 +288,21 @@ TEST_F(TarvoWindowTest, WithTodaysHabitsExecuteStartsTheTypedCommand) {
       << "no calculator window\n"
       << FileText(log);
   Screenshot("root", "habits_window_xcalc");
+  window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "the shell's window is gone\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "habits_window_beside_xcalc")) << FileText(log);
+  Keys({"a"});
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return CanvasPixelOf(Screenshot(window, "habits_window_about"), {}, 320, 190) ==
+               "srgb(255,255,255)";
+      },
+      20s))
+      << "no About box\n"
+      << FileText(log);
+  EXPECT_EQ(X({"xdotool", "search", "--onlyvisible", "--class", "XCalc"}).out, calculator)
+      << "the calculator is still open";
+  Keys({"Escape"});
   X({"xdotool", "windowkill", calculator.substr(0, calculator.find('\n'))});
   window = FindWindow();
   ASSERT_FALSE(window.empty()) << "the shell did not come back\n" << FileText(log);
@@ -490,10 +507,10 @@ TEST_F(TarvoWindowTest, AFileUnderAHomeOf200CharactersOpensAndIsLinked) {
   Touch(home + "/picture.png", "not really");
   Touch(home + "/quarterly.txt", "The quarter in figures\n");
   const std::string bin = tempRoot + "/bin";
-  // The desktop's opener, and xdg-mime naming no program for any type, so
-  // that the opener is waited for.
+  // The desktop's opener, and xdg-mime naming for every type a program with
+  // no desktop entry here, so that the opener is waited for.
   Touch(bin + "/xdg-open", "#!/bin/sh\necho \"$(pwd)|$*\" > \"" + tempRoot + "/opened\"\n");
-  Touch(bin + "/xdg-mime", "#!/bin/sh\n");
+  Touch(bin + "/xdg-mime", "#!/bin/sh\necho elsewhere.desktop\n");
   for (const char* name : {"xdg-open", "xdg-mime"})
     fs::permissions(bin + "/" + name, fs::perms::owner_all);
   WriteSetting(Setting::TodaysHabits, "1");
@@ -544,7 +561,7 @@ TEST_F(TarvoWindowTest, AFileUnderAHomeOf200CharactersOpensAndIsLinked) {
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_deep_linked")) << FileText(log);
 
   // The new link opens the file in the viewer.
-  const std::vector<LinkRecord> links = ParseLinks(FileText(Host("DATA/CONFIG/DESKLINK.DAT")));
+  const LinkTable links = ParseLinks(FileText(Host("DATA/CONFIG/DESKLINK.DAT")));
   const auto link = std::find_if(links.begin(), links.end(), [](const LinkRecord& l) {
     return Field(l.Program) == "quarterly.txt";
   });
@@ -593,7 +610,7 @@ TEST_F(TarvoWindowTest, AFileDroppedFromAHomeOf200CharactersIsLinkedThroughADriv
       20s))
       << FileText(log);
   EXPECT_EQ(FileText(Host("DATA/CONFIG/DRIVES.CFG")), "$D,\"" + home + "\"\r\n");
-  const std::vector<LinkRecord> links = ParseLinks(FileText(Host("DATA/CONFIG/DESKLINK.DAT")));
+  const LinkTable links = ParseLinks(FileText(Host("DATA/CONFIG/DESKLINK.DAT")));
   const auto link = std::find_if(links.begin(), links.end(), [](const LinkRecord& l) {
     return Field(l.Program).find("Allegro.flac") != std::string::npos;
   });
@@ -601,6 +618,46 @@ TEST_F(TarvoWindowTest, AFileDroppedFromAHomeOf200CharactersIsLinkedThroughADriv
   EXPECT_EQ(Field(link->Path), "D:\\");
   EXPECT_EQ(Field(link->Image), "MUSIC");
   ASSERT_TRUE(DesktopShown(window, "tarvo_window_drop_linked")) << FileText(log);
+  ExitShell();
+  EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
+}
+
+// With today's habits the file browser, which has no text field, takes
+// Alt with a hot-key letter as it takes Ctrl with it: Alt+L on a file's row
+// presses "Make link", and the editor's Add puts the link on the desktop.
+TEST_F(TarvoWindowTest, WithTodaysHabitsAltWithALetterPressesTheBrowsersButton) {
+  StartWindowManager();  // where there is one, as a desktop has
+  const std::string home = tempRoot + "/C/HOME";
+  Touch(home + "/notes.txt", "notes\n");
+  UseTemplateSettings();
+  const std::string log = tempRoot + "/tarvo.log";
+  StartWithShippedLinks(log, {{"HOME", home}});
+  const std::string window = FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window appeared\n" << FileText(log);
+  ASSERT_TRUE(DesktopShown(window, "habits_window_alt_desktop")) << FileText(log);
+  const ScreenPoint files = ShippedLinkMiddle("File browser");
+  ASSERT_TRUE(OpenLinkMenu(window, files.x, files.y, "habits_window_alt_menu")) << FileText(log);
+  Keys({"o"});
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const std::string shot = Screenshot(window, "habits_window_alt_browser");
+        return CanvasPixelOf(shot, {}, 600, 300).find("255,255,255") != std::string::npos;
+      },
+      20s))
+      << FileText(log);
+  Keys({"n", "alt+l"});
+  std::this_thread::sleep_for(800ms);
+  Screenshot(window, "habits_window_alt_editor");
+  Keys({"Return"});
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return FileText(Host("DATA/CONFIG/DESKLINK.DAT")).find("notes.txt") != std::string::npos;
+      },
+      20s))
+      << "Alt+L made no link\n"
+      << FileText(log);
+  Keys({"Escape"});
+  ASSERT_TRUE(DesktopShown(window, "habits_window_alt_back")) << FileText(log);
   ExitShell();
   EXPECT_EQ(WaitForExit(shell, 15s), 0) << FileText(log);
 }

@@ -128,7 +128,7 @@ TEST_F(WalkTest, KeyboardAlone) {
 
   // The link as it was saved when it started.
   ASSERT_TRUE(Exists("RAN.DAT")) << "the link's command ran\n" << result.out << result.err;
-  const std::vector<LinkRecord> ran = ParseLinks(ReadText("RAN.DAT"));
+  const LinkTable ran = ParseLinks(ReadText("RAN.DAT"));
   ASSERT_EQ(ran.size(), ParseLinks(shippedLinks).size() + 1);
   const LinkRecord& walker = ran[ran.size() - 2];
   EXPECT_EQ(Field(walker.Description), "Walker");
@@ -289,9 +289,7 @@ class WindowWalkTest : public XServerTest {
     std::this_thread::sleep_for(500ms);
   }
   void KeepShot(const std::string& name) { Screenshot(window, name); }
-  std::vector<LinkRecord> Links() const {
-    return ParseLinks(ReadText("DATA\\CONFIG\\DESKLINK.DAT"));
-  }
+  LinkTable Links() const { return ParseLinks(ReadText("DATA\\CONFIG\\DESKLINK.DAT")); }
   // The link file once it holds a link at (x, y), else nothing.
   bool LinkAt(int16_t x, int16_t y, LinkRecord& found) const {
     for (const LinkRecord& link : Links()) {

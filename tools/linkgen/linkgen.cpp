@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
   const std::string list = argv[1];
   std::vector<Entry> entries;
   if (!Parse(list, entries)) return 1;
-  std::vector<LinkRecord> records(entries.size());
+  LinkTable records(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
     if (entries[i].placed && !ToRecord(list, entries[i], records[i])) return 1;
   }
