@@ -69,7 +69,9 @@ TEST_F(LinkRoomTest, ANewLinkCoversNoNeighboursCaptionWithTodaysHabits) {
     const LinkRecord link = MakeLink(c.caption, 0, 0, c.program, "C:\\HOME\\", "DOCUMENT");
     const std::optional<LinkPlace> place = RoomForLink(shipped, link);
     ASSERT_TRUE(place.has_value());
-    if (!c.habits) EXPECT_EQ(*place, FreeLinkPlace(shipped).value());
+    if (!c.habits) {
+      EXPECT_EQ(*place, FreeLinkPlace(shipped).value());
+    }
     EXPECT_TRUE(PlaceIsFree(shipped, *place));
     EXPECT_EQ(CoversADrawnPixel(shipped, {Placed(link, *place)}), c.covers);
   }

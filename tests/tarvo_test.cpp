@@ -539,7 +539,8 @@ namespace {
 // Runs argv[0] (a host path) in dir with the test's environment and extra
 // variables, on a pseudo-terminal of its own, as a person starts it from a
 // terminal: everything it wrote there, and its exit code (-1 when it had to
-// be stopped after a minute without output).
+// be stopped after a minute without output or a minute after it closed the
+// terminal).
 ChildResult RunOnTerminal(const std::vector<std::string>& argv,
                           const std::map<std::string, std::string>& extra, const std::string& dir) {
   std::map<std::string, std::string> env;
@@ -574,13 +575,13 @@ ChildResult RunOnTerminal(const std::vector<std::string>& argv,
     result.out.append(buffer, static_cast<size_t>(n));
   }
   close(terminal);
-  int status = 0;
-  if (waitpid(pid, &status, WNOHANG) == 0) {
+  // The terminal reads its end while the child is still on its way out: give
+  // it time to end before calling it stuck.
+  result.code = WaitForExit(pid, std::chrono::seconds(60));
+  if (result.code < 0) {
     kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return result;
+    waitpid(pid, nullptr, 0);
   }
-  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
 }
 
