@@ -193,7 +193,10 @@ case "${1:-}" in
     need_locales "${test_locales[@]}"
     configure_and_build build
     (cd build && ctest --output-on-failure -j "$jobs")
-    configure_and_build build-asan -DTARVO_SANITIZE=ON -DTARVO_BENCH=OFF
+    # The sanitizer build is optimised less and keeps only line tables: it
+    # compiles in half the time, and its reports still name file and line.
+    configure_and_build build-asan -DTARVO_SANITIZE=ON -DTARVO_BENCH=OFF \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
     (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --output-on-failure -j "$jobs")
     if have_fuzzer; then
