@@ -15,9 +15,11 @@ namespace {
 
 const std::string Folder = "/games/keen";
 
-// The settings read, changed as spec says.
-DosSettings Changed(DosSettings settings, const std::string& spec) {
-  const auto byte = [&](size_t i) { return i < spec.size() ? static_cast<uint8_t>(spec[i]) : 0; };
+// The settings read, changed as the input's first line asks.
+DosSettings Changed(DosSettings settings, const std::string& changes) {
+  const auto byte = [&](size_t i) {
+    return i < changes.size() ? static_cast<uint8_t>(changes[i]) : 0;
+  };
   const uint8_t mask = byte(0);
   if (mask & 1) {
     const auto kind = static_cast<CyclesKind>(byte(1) % 3);
@@ -68,13 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input = InputText(data, size);
   const size_t cut = input.find('\n');
   if (cut == std::string::npos || cut > 16) return 0;
-  const std::string spec = input.substr(0, cut);
+  const std::string changes = input.substr(0, cut);
   const std::string text = input.substr(cut + 1);
   const DosConf base("[cpu]\r\ncycles=max\r\n");
 
   DosConf profile(text);
   const DosSettings read = ReadDosSettings(base, profile, Folder);
-  DosSettings wanted = Changed(read, spec);
+  DosSettings wanted = Changed(read, changes);
   WriteDosSettings(profile, base, Folder, wanted);
   if (wanted == read) Require(profile.Text() == DosConf(text).Text(), "no change writes nothing");
 
