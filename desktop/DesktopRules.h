@@ -47,6 +47,11 @@ struct LinkPlace {
   int y = 0;
   bool operator==(const LinkPlace&) const = default;
 };
+// Puts link's icon at place (the record keeps its 16-bit corner).
+inline void PutLinkAt(LinkRecord& link, LinkPlace place) {
+  link.X = static_cast<int16_t>(place.x);
+  link.Y = static_cast<int16_t>(place.y);
+}
 // The link area that shipped and placed links fill: columns LinkColumnStep
 // pixels apart from x = 20, each with the places y = 104, 168, ... 424 (64
 // apart, room for a caption under or beside each icon); the last column's

@@ -75,8 +75,7 @@ std::optional<MovePlan> PlanMove(const std::string& sourceId, const LinkTable& s
   if (place == MovePlace::Free) {
     const std::optional<LinkPlace> free = RoomForLink(plan.targetAfter, plan.moved);
     if (!free) return std::nullopt;
-    plan.moved.X = static_cast<int16_t>(free->x);
-    plan.moved.Y = static_cast<int16_t>(free->y);
+    PutLinkAt(plan.moved, *free);
   }
   MoveJournal journal{};
   SetField(journal.source, sourceId);

@@ -79,8 +79,7 @@ LinkRecord GroupLink(const std::string& name, const std::string& id, LinkPlace p
   SetField(link.Parameters, "");
   SetField(link.Image, GroupImage);
   link.PauseAfter = 0;
-  link.X = static_cast<int16_t>(place.x);
-  link.Y = static_cast<int16_t>(place.y);
+  PutLinkAt(link, place);
   return link;
 }
 

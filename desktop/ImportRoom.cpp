@@ -86,8 +86,7 @@ std::vector<Bucket> CategoryBuckets(const std::vector<ImportedLink>& links) {
 }
 
 void PlaceOnPage(LinkTable& page, LinkRecord link, LinkPlace place) {
-  link.X = static_cast<int16_t>(place.x);
-  link.Y = static_cast<int16_t>(place.y);
+  PutLinkAt(link, place);
   page.push_back(link);
 }
 

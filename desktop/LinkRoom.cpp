@@ -37,8 +37,7 @@ struct Covered {
 int Fit(const Covered& page, const LinkRecord& link, LinkPlace place) {
   if (OverlapsAny(IconBox(place.x, place.y), page.texts)) return 2;
   LinkRecord there = link;
-  there.X = static_cast<int16_t>(place.x);
-  there.Y = static_cast<int16_t>(place.y);
+  PutLinkAt(there, place);
   for (const PixelBox& box : LinkTextBoxes(there)) {
     if (OverlapsAny(box, page.icons) || OverlapsAny(box, page.texts)) return 1;
   }
@@ -64,7 +63,6 @@ std::optional<LinkPlace> BestPlace(const LinkTable& links, const Covered& page,
 }  // namespace
 
 std::optional<LinkPlace> RoomForLink(const LinkTable& links, const LinkRecord& newLink) {
-  if (!SettingOn(Setting::TodaysHabits)) return FreeLinkPlace(links);
   const std::vector<LinkPlace> places = RoomForLinks(links, {newLink});
   if (places.empty()) return std::nullopt;
   return places.front();
@@ -87,8 +85,7 @@ std::vector<LinkPlace> RoomForLinks(const LinkTable& links,
     if (!place) break;
     places.push_back(*place);
     LinkRecord there = link;
-    there.X = static_cast<int16_t>(place->x);
-    there.Y = static_cast<int16_t>(place->y);
+    PutLinkAt(there, *place);
     page.push_back(there);
     covered.Add(there);
   }
